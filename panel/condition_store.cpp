@@ -1,0 +1,65 @@
+#include "panel/condition_store.h"
+
+namespace numsieve::panel {
+
+SchemeColours ConditionButton::current_colours() const {
+  if (checked) return check_colours();
+  return {kUncheckedBackground, kUncheckedText};
+}
+
+ConditionStore::ConditionStore() {
+  for (const ConditionGroup& g : condition_groups())
+    for (int t = g.first; t <= g.last; ++t) {
+      ConditionButton* b = find(t);
+      b->tag = t;
+      b->caption = caption_of_tag(t);
+      b->group = &g;
+      b->scheme = g.scheme;
+    }
+}
+
+ConditionButton* ConditionStore::find(int tag) {
+  ConditionButton* b = nullptr;
+  if (tag >= 1 && tag <= 279)
+    b = &low_[static_cast<std::size_t>(tag)];
+  else if (tag >= 301 && tag <= kMaxTag)
+    b = &high_[static_cast<std::size_t>(tag - 300)];
+  return (b && b->group) ? b : nullptr;  // unused slots have no group
+}
+
+const ConditionButton* ConditionStore::button(int tag) const {
+  return const_cast<ConditionStore*>(this)->find(tag);
+}
+
+bool ConditionStore::is_checked(int tag) const {
+  const ConditionButton* b = button(tag);
+  return b && b->checked;
+}
+
+std::string_view ConditionStore::caption(int tag) const {
+  const ConditionButton* b = button(tag);
+  return b ? b->caption : std::string_view{};
+}
+
+void ConditionStore::set_checked(int tag, bool on) {
+  ConditionButton* b = find(tag);
+  if (!b || b->checked == on) return;
+  b->checked = on;
+  if (listener_) listener_(tag);
+}
+
+void ConditionStore::set_check_colours(int first, int last, Scheme scheme) {
+  for (int t = first; t <= last; ++t) {
+    ConditionButton* b = find(t);
+    if (!b || b->scheme == scheme) continue;
+    b->scheme = scheme;
+    if (listener_) listener_(t);
+  }
+}
+
+void ConditionStore::uncheck_all() {
+  for (const ConditionGroup& g : condition_groups())
+    for (int t = g.first; t <= g.last; ++t) set_checked(t, false);
+}
+
+}  // namespace numsieve::panel

@@ -1,0 +1,51 @@
+#pragma once
+// ConditionStore: lookup from tag to ConditionButton, in two dense tables (tags
+// 1..279 and 301..530). Built once with every button unchecked and in its
+// group's initial colour scheme. set_checked() does not count as a click: no
+// handler runs, only the listener (the window repaints the button).
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "panel/catalogue.h"
+
+namespace numsieve::panel {
+
+struct ConditionButton {
+  int tag = 0;
+  std::string_view caption;
+  bool checked = false;
+  const ConditionGroup* group = nullptr;
+  Scheme scheme = Scheme::standard;  // colours used while checked
+
+  SchemeColours check_colours() const { return scheme_colours(scheme); }
+  // Colours to paint now: the scheme while checked, light blue/black otherwise.
+  SchemeColours current_colours() const;
+};
+
+class ConditionStore {
+ public:
+  ConditionStore();
+
+  // nullptr for a tag that carries no button (280..300, 225..227, ...).
+  const ConditionButton* button(int tag) const;
+  bool is_checked(int tag) const;     // false for a tag without a button
+  std::string_view caption(int tag) const;  // empty for a tag without a button
+  // Ignored for a tag without a button. Calls the listener when the flag changes.
+  void set_checked(int tag, bool on);
+  // Check colours of tags first..last (tags without a button are skipped).
+  void set_check_colours(int first, int last, Scheme scheme);
+  void uncheck_all();
+
+  // Called with the tag whose checked flag or colours changed.
+  void set_listener(std::function<void(int tag)> listener) { listener_ = std::move(listener); }
+
+ private:
+  ConditionButton* find(int tag);
+  std::array<ConditionButton, 280> low_{};   // index = tag (0 unused)
+  std::array<ConditionButton, 231> high_{};  // index = tag - 300 (0 unused)
+  std::function<void(int)> listener_;
+};
+
+}  // namespace numsieve::panel

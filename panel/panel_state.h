@@ -1,0 +1,81 @@
+#pragma once
+// PanelState: the value of every control of the condition panel at one moment.
+// It is a plain copyable value: the panel model owns one and hands out copies
+// (snapshots) to the selection run and the report, which never see widgets.
+// A default-constructed PanelState is the state a scheme file starts from:
+// nothing checked, 直选号, 定位, all switches off, all boxes empty.
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "panel/catalogue.h"
+
+namespace numsieve::panel {
+
+// Number type radios, in their row order.
+enum class NumberType { direct, group6_direct, group3_direct, group, group6_group, group3_group };
+// Method radios 定位 / 不定位 / 胆拖 / 大底.
+enum class Method { positional, free_digits, banker_drag, base_set };
+// Result classification radios 常规 / 和值 / 和尾 / 跨度 / 奇偶比 / 大小比.
+enum class Classification { regular, digit_sum, sum_tail, span, parity_ratio, big_small_ratio };
+// The three 包含 boxes: at the 二码 row, the 组三对码 row and the 组三单码 row.
+enum class IncludeBox { pair, trio_pair, trio_single };
+
+// Captions as the radios show them ("直选号", "定位", "常 规", ...) and the
+// plain names used by scheme files ("常规"); parse_* return nullopt for an
+// unknown text.
+std::string_view caption(NumberType t);
+std::string_view caption(Method m);
+std::string_view caption(Classification c);        // "常 规", "和 值", ...
+std::string_view plain_name(Classification c);     // "常规", "和值", ...
+std::string_view plain_name(IncludeBox b);         // "二码", "组三对码", "组三单码"
+std::optional<NumberType> parse_number_type(std::string_view s);
+std::optional<Method> parse_method(std::string_view s);
+std::optional<Classification> parse_classification(std::string_view s);  // plain or radio caption
+std::optional<IncludeBox> parse_include_box(std::string_view s);
+
+// The entries of the 位置 list (index 0..3); -1 means nothing selected.
+inline constexpr std::array<std::string_view, 4> kPositionEntries = {"不定位", "百  位", "十  位",
+                                                                      "个  位"};
+
+struct PanelState {
+  std::bitset<kMaxTag + 1> checked;  // condition buttons by tag
+  std::bitset<kLastSelectAll - 1000 + 1> select_all;  // index = tag - 1000
+
+  NumberType type = NumberType::direct;
+  Method method = Method::positional;
+  bool exclude = false;      // 排 除
+  bool random_pick = false;  // 条件随机
+  bool gold = false;         // 启用金选
+  std::array<bool, 3> include{};  // indexed by IncludeBox
+
+  std::string digits;   // page 0: digit sequence for 不定位
+  std::string banker;   // page 1: 胆码 box
+  std::string drag;     // page 1: 拖码 box
+  int position = 0;     // page 1: 位置 list index, -1..3
+  std::string base;     // page 2: 大底 box
+  bool intersect = false;    // 取 交 集
+  bool to_straight = false;  // 组选转直
+  std::string pick_count;    // page 3: 选择注数
+  std::array<std::string, 4> compound;  // page 4: the four 复式排除 boxes
+  std::string single;        // page 4: 单式排除 box
+
+  Classification classification = Classification::regular;
+
+  // A tag without a button is never checked.
+  bool is_checked(int tag) const {
+    return tag >= 1 && tag <= kMaxTag && has_button(tag) && checked.test(static_cast<std::size_t>(tag));
+  }
+  bool is_select_all_checked(int tag) const {
+    return tag >= 1000 && tag <= kLastSelectAll && select_all.test(static_cast<std::size_t>(tag - 1000));
+  }
+  bool is_included(IncludeBox b) const { return include[static_cast<std::size_t>(b)]; }
+  // True when the group has at least one checked button.
+  bool any_checked(const ConditionGroup& g) const;
+};
+
+}  // namespace numsieve::panel
