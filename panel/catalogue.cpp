@@ -115,7 +115,7 @@ const std::array<std::string, kMaxTag + 1>& captions() {
     std::array<std::string, kMaxTag + 1> c;
     for (int first : {1, 11, 21}) {
       for (int i = 0; i < 9; ++i) c[first + i] = decimal(i + 1);
-      c[first + 9] = "0";
+      c[first + 9] = decimal(0);  // not = "0": g++ 12 warns falsely (-Wrestrict) on that form
     }
     fill_numbers(c, 31, 40);
     fill_numbers(c, 41, 50);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "panel/condition_store.h"
 #include "panel/panel_state.h"
@@ -43,6 +44,19 @@ class RandomSource {
 
 inline constexpr int kInputHidden = -1;
 
+// Texts the main window puts into two boxes when it is created (UTF-8).
+inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
+inline constexpr std::string_view kBaseExampleText =
+    "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n";
+
+// Maximum lengths (in characters) of the boxes that have one; the widgets
+// enforce them together with "digits only". The other boxes are unlimited.
+inline constexpr int kDigitsBoxMax = 10;     // page 0
+inline constexpr int kBankerBoxMax = 3;      // page 1, 胆码
+inline constexpr int kDragBoxMax = 9;        // page 1, 拖码
+inline constexpr int kPickCountBoxMax = 3;   // page 3
+inline constexpr int kCompoundBoxMax = 7;    // page 4, each 复式排除 box
+
 class PanelModel {
  public:
   // The panel as the main window creates it (example texts in the digit
@@ -51,9 +65,20 @@ class PanelModel {
   // Starts from a given state (a scheme file); derived control states
   // (input page, enabled rows, colours) follow from the state as the handlers
   // would have left them.
+  // Checked flags, select-all states, switches, radios and texts are taken
+  // as given (nothing is recomputed or unchecked); the 包含 boxes decide the
+  // colours; the input page and the enabled state of the 胆码/废码 rows are
+  // those the method handler, then the 排 除 handler and then the 条件随机
+  // handler leave when run in that order for the switches that are on (so
+  // with both switches on, page 3 shows).
   PanelModel(RandomSource& random, const PanelState& state);
 
-  // Called after every handler with the set of Change bits it caused.
+  // The store reports its changes to this object: it must stay where it is.
+  PanelModel(const PanelModel&) = delete;
+  PanelModel& operator=(const PanelModel&) = delete;
+
+  // Called once per user action (or direct call of a shared operation) with
+  // the Change bits it caused; not called when the action changed nothing.
   void set_observer(std::function<void(std::uint32_t changes)> observer);
 
   PanelState snapshot() const;
@@ -62,11 +87,18 @@ class PanelModel {
   // --- reading control state (for repainting) ---
   bool is_checked(int tag) const { return store_.is_checked(tag); }
   bool is_select_all_checked(int tag) const;
+  // Check colours of a select-all. Only 1017 follows a scheme (the one of the
+  // 二码 row, switched by its 包含 box); the others show their state by a
+  // picture and always answer Scheme::standard. Tags without a select-all
+  // answer Scheme::standard too.
+  Scheme select_all_scheme(int tag) const;
   int input_page() const { return input_page_; }        // 0..4 or kInputHidden
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
   bool gold_panel_enabled() const;                      // = 启用金选
   // A button in a disabled row (胆码/废码 while disabled, the 金选 panel while
-  // 启用金选 is off) cannot be clicked.
+  // 启用金选 is off) cannot be clicked. Also answers for select-all tags
+  // (1001..1038: those of the 金选 panel follow 启用金选); false for a tag
+  // with neither a condition button nor a select-all.
   bool is_clickable(int tag) const;
   bool kept_aside_once() const { return kept_aside_once_; }
 
@@ -74,16 +106,23 @@ class PanelModel {
   // Click on a condition button: toggles it (ignored when not clickable) and,
   // except for 连号 222..224, runs condition_click().
   void click_condition(int tag);
-  // Click on a select-all: toggles it and runs apply_select_all().
+  // Click on a select-all: toggles it and runs apply_select_all() with the
+  // group's arguments (ignored when not clickable or not a select-all tag).
   void click_select_all(int select_all_tag);
   void click_include_box(IncludeBox box);  // toggles, then include_mode()
   void choose_type(NumberType t);
-  void choose_method(Method m);            // selects, then the method handler
+  // Selects, then runs the method handler (also when it was selected
+  // already: clicking the selected radio shows its page again).
+  void choose_method(Method m);
+  // The three switches: a call that does not change the box is no click and
+  // runs no handler.
   void set_exclude(bool on);               // 排 除 and its handler
   void set_random_pick(bool on);           // 条件随机 and its handler
   void set_gold(bool on);                  // 启用金选 and its handler
+  // The report is rebuilt by whoever observes kRadios; the model only keeps
+  // the choice.
   void choose_classification(Classification c);
-  void choose_position(int index);         // 位置 list, -1..3
+  void choose_position(int index);         // 位置 list, -1..3; others ignored
   void set_intersect(bool on);
   void set_to_straight(bool on);
   void press_digits_box();                 // empties the page-0 digits box
@@ -95,22 +134,31 @@ class PanelModel {
   void set_drag(std::string s);
   void set_base(std::string s);
   void set_pick_count(std::string s);
-  void set_compound(int index, std::string s);  // index 0..3
+  void set_compound(int index, std::string s);  // index 0..3; others ignored
   void set_single(std::string s);
   void mark_kept_aside();                  // sets kept_aside_once for good
 
   // --- the shared operations the handlers are built from ---
   void condition_click(int tag);  // after the button has toggled
+  // Select-all 1017 always counts 177..221 and 260..269 together, whatever
+  // range is passed.
   void refresh_select_all(int select_all_tag, int first, int last);
   void apply_select_all(int select_all_tag, int first, int count);
   void include_mode(IncludeBox box);
+  // Tags first..last; a range holding 1017 also sets that select-all's colours.
   void set_check_colours(int first, int last, Scheme scheme);
 
  private:
-  // (implementation detail: see panel_model.cpp)
-  void notify(std::uint32_t changes);
+  class Action;  // collects the Change bits of one action, notifies at its end
+
+  void notify(std::uint32_t changes);  // records changes for the running action
+  void set_input_page(int page);
+  void set_banker_rows_enabled(bool on);
   void show_method_page();
+  void run_method_handler();
   void make_position_rows_uniform();
+  void set_select_all(int select_all_tag, bool on);
+  void set_text(std::string& box, std::string s);
 
   RandomSource& random_;
   ConditionStore store_;
@@ -118,7 +166,10 @@ class PanelModel {
   int input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;
+  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of 1017
   std::function<void(std::uint32_t)> observer_;
+  std::uint32_t pending_ = 0;  // Change bits of the running action
+  int action_depth_ = 0;       // nested handler calls notify only once
 };
 
 }  // namespace numsieve::panel
