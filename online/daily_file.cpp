@@ -1,0 +1,136 @@
+// SQLCipher 3.4: the header is taken from <sqlcipher/sqlite3.h> on purpose,
+// the system SQLite header would not declare sqlite3_key(). The key is
+// passed through sqlite3_key(), never spliced into SQL text.
+#include "online/daily_file.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "online/gbk.h"
+
+namespace numsieve::online {
+
+namespace {
+
+struct Db {
+  sqlite3* handle = nullptr;
+  ~Db() {
+    if (handle) sqlite3_close(handle);
+  }
+};
+
+struct Stmt {
+  sqlite3_stmt* handle = nullptr;
+  ~Stmt() {
+    if (handle) sqlite3_finalize(handle);
+  }
+};
+
+std::string key_bytes(std::string_view password) {
+  if (auto gbk = utf8_to_gbk(password)) return *gbk;
+  return std::string(password);
+}
+
+std::string quoted_identifier(std::string_view name) {
+  std::string q = "\"";
+  for (char c : name) {
+    if (c == '"') q += '"';
+    q += c;
+  }
+  return q + "\"";
+}
+
+Status open_keyed(const std::filesystem::path& path, std::string_view password, int flags, Db& db) {
+  if (sqlite3_open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
+    return Status::error(StatusCode::io_error, "cannot open " + path.string());
+  const std::string key = key_bytes(password);
+  if (sqlite3_key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
+    return Status::error(StatusCode::crypto_error, "cannot set the key");
+  return Status::success();
+}
+
+}  // namespace
+
+const std::array<const char*, 12>& daily_field_names() {
+  using namespace daily_fields;
+  static const std::array<const char*, 12> names = {kRecommenders, kDownloads, kAnnouncement, kPl3Date,
+                                                    kPl3Banker,    kPl3Base,   kPl3Video,     kF3dDate,
+                                                    kF3dBanker,    kF3dBase,   kF3dVideo,     kLatestVersion};
+  return names;
+}
+
+Status read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    return Status::error(StatusCode::not_found, "no daily file at " + path.string());
+  Db db;
+  if (Status s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s;
+  // The first statement that touches the file tells whether the key fits.
+  Stmt check;
+  if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
+      sqlite3_step(check.handle) != SQLITE_ROW)
+    return Status::error(StatusCode::crypto_error, "the daily file does not open with this key");
+  Stmt select;
+  const std::string sql = std::string("SELECT * FROM ") + kDailyTable + " LIMIT 1";
+  if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &select.handle, nullptr) != SQLITE_OK)
+    return Status::error(StatusCode::invalid_input, "the daily file has no table daynews");
+  if (sqlite3_step(select.handle) != SQLITE_ROW)
+    return Status::error(StatusCode::invalid_input, "the daily file holds no record");
+  DailyRecord record;
+  const int columns = sqlite3_column_count(select.handle);
+  for (int i = 0; i < columns; ++i) {
+    const char* name = sqlite3_column_name(select.handle, i);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, i));
+    const int size = sqlite3_column_bytes(select.handle, i);
+    if (name) record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
+  }
+  out = std::move(record);
+  return Status::success();
+}
+
+Status write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record) {
+  for (const auto& [name, value] : record) {
+    bool known = false;
+    for (const char* f : daily_field_names()) known = known || name == f;
+    if (!known) return Status::error(StatusCode::invalid_input, "unknown field '" + name + "'");
+  }
+  const std::filesystem::path temp = path.string() + ".new";
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);
+  {
+    Db db;
+    if (Status s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;
+    std::string create = std::string("CREATE TABLE ") + kDailyTable + " (";
+    std::string insert = std::string("INSERT INTO ") + kDailyTable + " VALUES (";
+    for (size_t i = 0; i < daily_field_names().size(); ++i) {
+      create += (i ? ", " : "") + quoted_identifier(daily_field_names()[i]) + " TEXT";
+      insert += i ? ", ?" : "?";
+    }
+    create += ")";
+    insert += ")";
+    char* err = nullptr;
+    if (sqlite3_exec(db.handle, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      const std::string why = err ? err : "?";
+      sqlite3_free(err);
+      return Status::error(StatusCode::io_error, "cannot create the table: " + why);
+    }
+    Stmt stmt;
+    if (sqlite3_prepare_v2(db.handle, insert.c_str(), -1, &stmt.handle, nullptr) != SQLITE_OK)
+      return Status::error(StatusCode::io_error, sqlite3_errmsg(db.handle));
+    for (size_t i = 0; i < daily_field_names().size(); ++i) {
+      const auto it = record.find(daily_field_names()[i]);
+      const std::string& value = it == record.end() ? std::string() : it->second;
+      sqlite3_bind_text(stmt.handle, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(stmt.handle) != SQLITE_DONE)
+      return Status::error(StatusCode::io_error, sqlite3_errmsg(db.handle));
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) return Status::error(StatusCode::io_error, "cannot replace " + path.string() + ": " + ec.message());
+  return Status::success();
+}
+
+}  // namespace numsieve::online

@@ -1,0 +1,77 @@
+// Today's information: what the daily file says, turned into the texts of
+// the page " 今日信息 " by pure functions of (record, today, earlier state).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "online/daily_date.h"
+#include "online/daily_file.h"
+
+namespace numsieve::online {
+
+// The program's own version text (compared with the daily file's 新版本号).
+inline constexpr const char* kCurrentVersion = "V3.63";
+
+struct DailyInfo {
+  std::string recommender;
+  std::vector<std::string> download_entries;
+  std::string announcement;
+  std::string pl3_date, pl3_banker, pl3_base, pl3_video;
+  std::string f3d_date, f3d_banker, f3d_base, f3d_video;
+  std::string latest_version;
+  std::string local_notice;
+};
+
+// The six texts of the page, in the order they are shown.
+struct DailyTexts {
+  std::string f3d_notice;  // 公告框
+  std::string f3d_date;    // 福彩日期
+  std::string f3d_box;     // 福彩推荐框
+  std::string pl3_notice;  // 公告框1
+  std::string pl3_date;    // 体彩日期
+  std::string pl3_box;     // 体彩推荐框
+};
+
+// A caption for one of the download-address buttons (tags 6001-6003).
+struct DownloadCaption {
+  int tag;
+  std::string caption;
+};
+
+inline constexpr const char* kNoRecommendation = "  暂时没有推荐，请稍候";
+inline constexpr const char* kNewVersionNotice = "    新版本发布，请及时下载更新！注意个别杀毒软件的误报";
+
+// Byte-wise comparison with unsigned bytes; "" is smallest.
+int compare_versions(const std::string& a, const std::string& b);
+
+// Splits at every occurrence of `sep`; an empty text gives no pieces.
+std::vector<std::string> split(const std::string& text, const std::string& sep);
+
+// Name at position (day mod count) + 1 when there are three or more names;
+// otherwise `previous`.
+std::string choose_recommender(const std::string& names_field, int day_of_month, const std::string& previous);
+
+// "下载地址 <i>" or, for "address&code", "下载地址 <i>\r\n提取码 <code>";
+// entries past the third get no caption.
+std::vector<DownloadCaption> download_captions(const std::vector<std::string>& entries);
+
+// The announcement text while its last day (after the "-") is today or
+// later; "" when blank, expired, undated or unreadable.
+std::string announcement_for(const std::string& field, const Date& today);
+
+// What a successful read of the daily file does to DailyInfo (steps of the
+// refresh between "open" and "close"); returns whether 排列3 is stale.
+struct ApplyResult {
+  bool pl3_stale = false;
+  std::vector<DownloadCaption> captions;
+};
+ApplyResult apply_daily_record(const DailyRecord& record, const Date& today, DailyInfo& info);
+
+// local_notice from latest_version.
+std::string local_notice_for(const std::string& latest_version);
+
+// The six texts shown from `info`.
+DailyTexts daily_texts(const DailyInfo& info);
+
+}  // namespace numsieve::online

@@ -1,0 +1,85 @@
+// DailyUpdater: owns DailyInfo and the stored daily file (daynews.dat), shows
+// it through a DailyView, and fetches the day's file from the vendor's server
+// on a worker thread while the stored one is out of date.
+//
+// Wiring by the window side:
+//   - welcome window created:     read_latest_version()
+//   - main window created:        load_daily_info(); start 视频时钟 at 5000 ms
+//   - every tick of 视频时钟:      on_video_clock_tick()
+// The object must outlive the ticks; its destructor waits for a running check.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "online/daily_date.h"
+#include "online/daily_info.h"
+#include "online/daily_view.h"
+#include "online/fetch.h"
+
+namespace numsieve::online {
+
+inline constexpr int kVideoClockFirstPeriodMs = 5000;
+inline constexpr int kVideoClockRetryPeriodMs = 1200000;
+inline constexpr const char* kNotPublishedMarker = "系统找不到指定的文件";
+inline constexpr const char* kUpdatedText = "《今日信息》推荐已更新，请及时查看。";
+inline constexpr const char* kUpdatedTitle = "友情提示";
+
+struct DailyUpdaterConfig {
+  std::filesystem::path stored_file;  // <program folder>/daynews.dat
+  std::string vendor_host;            // host[:port]
+  std::string password;               // daily_file_password; never shown
+};
+
+// Address of the day's file: "http://<host>/qmtdata/<m>-<d>daynews.jpg".
+std::string daily_file_url(const std::string& vendor_host, const Date& today);
+
+// True when the text before the first zero byte holds the server's
+// not-found phrase, in UTF-8 or in GBK.
+bool is_not_published_page(const std::string& body);
+
+class DailyUpdater {
+ public:
+  DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher = [](const std::string& u) { return fetch(u); },
+               TodayFn today = local_today);
+  ~DailyUpdater();
+  DailyUpdater(const DailyUpdater&) = delete;
+  DailyUpdater& operator=(const DailyUpdater&) = delete;
+
+  // latest_version = 新版本号 of the stored file; unchanged when it cannot be read.
+  void read_latest_version();
+  // Reads the stored file into DailyInfo and refreshes the page and captions.
+  void load_daily_info();
+  // Starts check_daily_update() on a worker unless one is still running.
+  void on_video_clock_tick();
+  // Fetches and stores the day's file when the stored one is stale (blocking).
+  void check_daily_update();
+
+  DailyInfo info() const;
+  bool updated_this_run() const { return updated_this_run_.load(); }
+  bool pl3_stale() const { return pl3_stale_.load(); }
+  // Waits for a worker started by on_video_clock_tick() (for tests and exit).
+  void wait_for_check();
+
+ private:
+  void run_check();
+  bool store_if_daily_file(const std::string& body);
+
+  DailyUpdaterConfig config_;
+  DailyView& view_;
+  Fetcher fetcher_;
+  TodayFn today_;
+
+  mutable std::mutex info_mutex_;  // DailyInfo is read and written from both threads
+  DailyInfo info_;
+  std::atomic<bool> updated_this_run_{false};
+  std::atomic<bool> pl3_stale_{false};
+  std::atomic<bool> check_running_{false};
+  std::mutex worker_mutex_;
+  std::thread worker_;
+};
+
+}  // namespace numsieve::online

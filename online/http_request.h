@@ -1,0 +1,56 @@
+// HttpRequest: the asynchronous request object the range downloader drives.
+// Its members carry the names of the system request object the downloader was
+// designed around ("open", "setRequestHeader", "send", "readyState",
+// "waitForResponse", "status", "statusText", "responseBody",
+// "getResponseHeader", "abort"), so the transfer loop reads like its design.
+//
+// Threading: every member except abort() is called by one thread, the one
+// running the transfer. abort() may be called from any thread at any time and
+// ends the request in flight; a later open() starts afresh.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace numsieve::online {
+
+class HttpRequest {
+ public:
+  // readyState values.
+  static constexpr int kUnsent = 0;
+  static constexpr int kOpened = 1;
+  static constexpr int kSent = 2;
+  static constexpr int kDone = 4;
+
+  virtual ~HttpRequest() = default;
+
+  // Prepares a new request; drops any earlier one (and its response).
+  virtual void open(const std::string& method, const std::string& url, bool asynchronous) = 0;
+  // Adds a header; headers go out in the order they were set.
+  virtual void setRequestHeader(const std::string& name, const std::string& value) = 0;
+  // Starts the request and returns at once.
+  virtual void send() = 0;
+  // 4 when the response is complete (or the transfer failed: status() is then 0).
+  virtual int readyState() = 0;
+  // Blocks until the response is complete or `seconds` have passed, or the
+  // request is aborted. Returns true when the response is complete.
+  virtual bool waitForResponse(int seconds) = 0;
+  // HTTP status of the last complete response, 0 when there is none.
+  virtual int status() const = 0;
+  // Reason phrase of the status line; for a failed transfer, what went wrong.
+  virtual std::string statusText() const = 0;
+  virtual const std::string& responseBody() const = 0;
+  // Value of the first header of that name (case-insensitive), "" when absent.
+  virtual std::string getResponseHeader(const std::string& name) const = 0;
+  // Ends the request in flight. Safe from any thread.
+  virtual void abort() = 0;
+};
+
+// Creates a request object; returns nullptr when none can be created.
+using HttpRequestFactory = std::function<std::unique_ptr<HttpRequest>()>;
+
+// The libcurl (multi interface) implementation.
+std::unique_ptr<HttpRequest> make_curl_http_request();
+
+}  // namespace numsieve::online

@@ -1,0 +1,118 @@
+// RangeDownloader: a resumable downloader that fetches a remote file block by
+// block with HTTP Range requests and appends each block to a local file.
+//
+// Use: initialise(), set_address(), set_local_file(), set_block_size(),
+// download(). download() blocks its thread and calls both callbacks on it.
+// cancel() may come from any thread while download() waits; it is the only
+// member that may. An existing local file is always taken for an earlier
+// partial download of the same remote file and is continued.
+//
+// Every outcome ends up in `message` (UTF-8) and in the completion callback;
+// nothing is thrown. A 206 block is written only after its Content-Range and
+// body length have been checked against the request, so a wrong block never
+// reaches the file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "online/http_request.h"
+
+namespace numsieve::online {
+
+// (local path, total bytes, speed in KB/s, percent 0-100)
+using ProgressCallback = std::function<void(const std::string&, int32_t, int32_t, int32_t)>;
+// (local path, HTTP status of the last response or 0, message, percent)
+using CompletionCallback = std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
+
+// Milliseconds since some fixed point; the transfer measures block time-outs
+// and speed with it. Tests pass a faster clock.
+using UptimeMs = std::function<int64_t()>;
+int64_t system_uptime_ms();
+
+// The messages, exactly as shown to the user.
+namespace download_messages {
+inline constexpr const char* kNotInitialised = "没有完成初始化，重新启动";
+inline constexpr const char* kAlreadyDownloading = "已经正在下载中……";
+inline constexpr const char* kCannotOpenLocal = "本地文件无法打开";
+inline constexpr const char* kTimedOut = "数据下载超时，建议重试。";
+inline constexpr const char* kCancelled = "用户中止了下载";
+inline constexpr const char* kNoResume = "服务器不支持断点续传！";
+inline constexpr const char* kUnknownLength = "文件长度未知！";
+inline constexpr const char* kDone = "下载完毕";
+// Not in the original message set: a block that does not match its request,
+// a transfer that got no HTTP answer at all, a local write that failed.
+inline constexpr const char* kBadBlock = "服务器返回的数据与请求的范围不符，下载已停止，本地文件保持不变。";
+inline constexpr const char* kNoAnswer = "无法连接到服务器，建议重试。";
+inline constexpr const char* kWriteFailed = "本地文件写入失败";
+}  // namespace download_messages
+
+class RangeDownloader {
+ public:
+  static constexpr int32_t kDefaultBlockSize = 10240;
+  inline static const char* const kUserAgent = "Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)";
+
+  // `factory` makes the request object in initialise(); `uptime` is the clock.
+  explicit RangeDownloader(HttpRequestFactory factory = make_curl_http_request,
+                           UptimeMs uptime = system_uptime_ms);
+  ~RangeDownloader();
+  RangeDownloader(const RangeDownloader&) = delete;
+  RangeDownloader& operator=(const RangeDownloader&) = delete;
+
+  // Cancels, drops the request object and returns every field to zero/empty.
+  void release();
+  // Only when neither initialised nor downloading; false otherwise, and when
+  // no request object can be made.
+  bool initialise(ProgressCallback on_progress, CompletionCallback on_complete);
+  // Kilobytes per block (0 counts as 4); only when initialised and idle.
+  void set_block_size(uint8_t kilobytes);
+  void set_address(const std::string& url, const std::string& referer);
+  bool set_local_file(const std::string& path);
+  // The transfer; true exactly when `message` is "下载完毕" at the end.
+  bool download();
+  void reset_progress();
+  void report_completion();
+  // Only while downloading: stops the transfer at its next wait step.
+  void cancel();
+
+  // Read-only views of the fields, for callers and tests.
+  bool initialised() const { return initialised_; }
+  bool downloading() const { return downloading_; }
+  const std::string& url() const { return url_; }
+  const std::string& referer() const { return referer_; }
+  int32_t timeout_ms() const { return timeout_ms_; }
+  const std::string& message() const { return message_; }
+  const std::string& local_path() const { return local_path_; }
+  int32_t received() const { return received_; }
+  int32_t total() const { return total_; }
+  int32_t block_size() const { return block_size_; }
+  bool abort_requested() const { return abort_requested_.load(); }
+
+ private:
+  enum class BlockOutcome { next, end, timed_out };
+  BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
+  void finish(int fd);
+
+  HttpRequestFactory factory_;
+  UptimeMs uptime_;
+
+  std::unique_ptr<HttpRequest> request_;
+  bool initialised_ = false;
+  std::string url_;
+  std::string referer_;
+  int32_t timeout_ms_ = 0;
+  std::string message_;
+  std::string local_path_;
+  std::atomic<bool> downloading_{false};
+  int32_t received_ = 0;
+  ProgressCallback on_progress_;
+  CompletionCallback on_complete_;
+  int32_t total_ = 0;
+  std::atomic<bool> abort_requested_{false};
+  int32_t block_size_ = 0;
+};
+
+}  // namespace numsieve::online

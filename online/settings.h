@@ -1,0 +1,75 @@
+// Settings of the online subsystem: one typed table of keys and build-time
+// defaults, overridden by a plain "key=value" settings file.
+//
+// File format: one "key=value" per line; blanks around key and value are
+// dropped; empty lines and lines starting with '#' are ignored; unknown keys
+// are reported as warnings and otherwise ignored. The file is UTF-8.
+//
+// Secret values (daily_file_password) never appear in describe() or in any
+// warning text.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "online/status.h"
+
+namespace numsieve::online {
+
+enum class SettingKey {
+  vendor_host,          // host[:port] of the vendor's web server
+  daily_file_password,  // key of the daily file (secret)
+};
+
+enum class SettingType { text, host_port };
+
+struct SettingDef {
+  SettingKey key;
+  std::string_view name;  // the key as written in the settings file
+  SettingType type;
+  bool secret;
+  std::string_view build_default;
+};
+
+// The table of every setting; defaults come from the CMake cache variables
+// NUMSIEVE_DEFAULT_* at build time.
+const std::vector<SettingDef>& setting_table();
+const SettingDef& setting_def(SettingKey key);
+
+class Settings {
+ public:
+  // All keys at their build-time defaults.
+  Settings();
+
+  const std::string& get(SettingKey key) const;
+  void set(SettingKey key, std::string value);
+
+  // Reads `path` over the current values. A missing file is not an error
+  // (the defaults stay). Lines with bad values leave the key unchanged and
+  // add a warning. Returns an error only when the file exists but cannot be
+  // read.
+  Status load(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
+
+  // "key=value" lines for people, with secrets masked.
+  std::string describe() const;
+
+ private:
+  std::vector<std::string> values_;
+};
+
+// $XDG_CONFIG_HOME/numsieve/numsieve.conf, else $HOME/.config/numsieve/numsieve.conf,
+// else "numsieve.conf" in the working folder.
+std::filesystem::path default_settings_path();
+
+// host[:port] split; the port is empty when absent. IPv6 literals in [..]
+// keep their brackets off in `host`.
+struct HostPort {
+  std::string host;
+  std::string port;
+};
+HostPort split_host_port(std::string_view text);
+
+}  // namespace numsieve::online

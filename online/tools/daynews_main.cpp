@@ -1,0 +1,78 @@
+// numsieve-daynews: writes a daily file from a description (see
+// daynews_description.h). The key is the setting daily_file_password of the
+// settings file (or its build-time default); it is never printed and never
+// taken from the command line, where other users could see it.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "online/daily_file.h"
+#include "online/settings.h"
+#include "online/tools/daynews_description.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: numsieve-daynews [--settings FILE] --out FILE DESCRIPTION\n"
+               "  DESCRIPTION: a JSON object or '字段=值' lines (UTF-8), '-' for standard input\n"
+               "  FILE given to --settings supplies daily_file_password (default: "
+            << numsieve::online::default_settings_path().string() << ")\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace numsieve::online;
+  std::string settings_path = default_settings_path().string();
+  std::string out_path;
+  std::string description_path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--settings" && i + 1 < argc) {
+      settings_path = argv[++i];
+    } else if (arg == "--out" && i + 1 < argc) {
+      out_path = argv[++i];
+    } else if (arg == "-h" || arg == "--help") {
+      return usage();
+    } else if (description_path.empty() && (arg == "-" || arg.rfind("-", 0) != 0)) {
+      description_path = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (out_path.empty() || description_path.empty()) return usage();
+
+  Settings settings;
+  std::vector<std::string> warnings;
+  if (Status s = settings.load(settings_path, &warnings); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << s.message << '\n';
+    return 1;
+  }
+  for (const auto& w : warnings) std::cerr << "numsieve-daynews: " << w << '\n';
+
+  std::stringstream text;
+  if (description_path == "-") {
+    text << std::cin.rdbuf();
+  } else {
+    std::ifstream in(description_path, std::ios::binary);
+    if (!in) {
+      std::cerr << "numsieve-daynews: cannot read " << description_path << '\n';
+      return 1;
+    }
+    text << in.rdbuf();
+  }
+  DailyRecord record;
+  if (Status s = parse_daynews_description(text.str(), record); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << description_path << ": " << s.message << '\n';
+    return 1;
+  }
+  if (Status s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << s.message << '\n';
+    return 1;
+  }
+  return 0;
+}
