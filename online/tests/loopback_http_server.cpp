@@ -1,0 +1,177 @@
+#include "loopback_http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
+
+#include "online/content_range.h"
+
+namespace numsieve::online::testing {
+
+namespace {
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void send_all(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+std::string TestRequest::header(const std::string& name) const {
+  for (const auto& [n, v] : headers)
+    if (lower(n) == lower(name)) return v;
+  return {};
+}
+
+LoopbackHttpServer::LoopbackHttpServer(TestHandler handler) : handler_(std::move(handler)) {
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listen_fd_, 16) != 0)
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  socklen_t len = sizeof addr;
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  stop_ = true;
+  acceptor_.join();
+  ::close(listen_fd_);
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (auto& w : workers) w.join();
+}
+
+std::string LoopbackHttpServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<TestRequest> LoopbackHttpServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+void LoopbackHttpServer::accept_loop() {
+  while (!stop_) {
+    pollfd p{listen_fd_, POLLIN, 0};
+    if (::poll(&p, 1, 20) != 1) continue;
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back([this, fd] { serve(fd); });
+  }
+}
+
+void LoopbackHttpServer::serve(int fd) {
+  std::string in;
+  char buf[4096];
+  while (in.find("\r\n\r\n") == std::string::npos && !stop_) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20) != 1) continue;
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    in.append(buf, static_cast<size_t>(n));
+  }
+  if (in.find("\r\n\r\n") == std::string::npos) {
+    ::close(fd);
+    return;
+  }
+  TestRequest request;
+  size_t pos = in.find("\r\n");
+  const std::string first = in.substr(0, pos);
+  const auto sp1 = first.find(' ');
+  const auto sp2 = first.find(' ', sp1 + 1);
+  request.method = first.substr(0, sp1);
+  request.path = first.substr(sp1 + 1, sp2 - sp1 - 1);
+  for (pos += 2; pos < in.size();) {
+    const size_t end = in.find("\r\n", pos);
+    if (end == pos || end == std::string::npos) break;
+    const std::string line = in.substr(pos, end - pos);
+    const auto colon = line.find(':');
+    if (colon != std::string::npos) {
+      std::string value = line.substr(colon + 1);
+      value.erase(0, value.find_first_not_of(' '));
+      request.headers.emplace_back(line.substr(0, colon), value);
+    }
+    pos = end + 2;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+  }
+  const TestResponse response = handler_(request);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delay_ms);
+  while (!stop_ && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+  for (const auto& [n, v] : response.headers) out += n + ": " + v + "\r\n";
+  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+  out += response.body;
+  if (!stop_) send_all(fd, out);
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}
+
+TestResponse serve_file_range(const std::string& content, const TestRequest& request) {
+  TestResponse r;
+  const std::string range = request.header("Range");
+  const int64_t size = static_cast<int64_t>(content.size());
+  if (range.rfind("bytes=", 0) != 0) {
+    r.body = content;
+    return r;
+  }
+  const int64_t first = leading_digits(range.substr(6));
+  const auto dash = range.find('-');
+  int64_t last = dash == std::string::npos ? size - 1 : leading_digits(range.substr(dash + 1));
+  if (first >= size) {
+    r.status = 416;
+    r.reason = "Requested Range Not Satisfiable";
+    r.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+    return r;
+  }
+  last = std::min(last, size - 1);
+  r.status = 206;
+  r.reason = "Partial Content";
+  r.headers.emplace_back("Content-Range",
+                         "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+  r.body = content.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+  return r;
+}
+
+std::string make_content(size_t size, uint32_t seed) {
+  std::string s(size, '\0');
+  uint32_t x = seed * 2654435761u + 12345u;
+  for (auto& c : s) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x & 0xFF);
+  }
+  return s;
+}
+
+}  // namespace numsieve::online::testing

@@ -1,0 +1,64 @@
+// A small HTTP/1.1 server on 127.0.0.1 for tests: every request is answered by
+// a handler that may misbehave on purpose (wrong status, headers, body, or a
+// delay). One request per connection, answered with "Connection: close".
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace numsieve::online::testing {
+
+struct TestRequest {
+  std::string method;
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
+  std::string header(const std::string& name) const;         // case-insensitive, "" when absent
+};
+
+struct TestResponse {
+  int status = 200;
+  std::string reason = "OK";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  int delay_ms = 0;  // wait before answering (cut short when the server stops)
+};
+
+using TestHandler = std::function<TestResponse(const TestRequest&)>;
+
+class LoopbackHttpServer {
+ public:
+  explicit LoopbackHttpServer(TestHandler handler);
+  ~LoopbackHttpServer();
+  uint16_t port() const { return port_; }
+  std::string url(const std::string& path) const;
+  std::vector<TestRequest> requests() const;
+
+ private:
+  void accept_loop();
+  void serve(int fd);
+
+  TestHandler handler_;
+  int listen_fd_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread acceptor_;
+  mutable std::mutex mutex_;
+  std::vector<std::thread> workers_;
+  std::vector<TestRequest> requests_;
+};
+
+// Serves `content` as a static file would: 206 with Content-Range for a
+// Range request, 416 with "bytes */size" past the end, 200 without Range.
+TestResponse serve_file_range(const std::string& content, const TestRequest& request);
+
+// Deterministic pseudo-random bytes.
+std::string make_content(size_t size, uint32_t seed = 1);
+
+}  // namespace numsieve::online::testing

@@ -1,0 +1,305 @@
+// The block downloader against a loopback server that misbehaves on demand.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "loopback_http_server.h"
+#include "online/range_downloader.h"
+
+namespace numsieve::online {
+namespace {
+
+using testing::LoopbackHttpServer;
+using testing::TestRequest;
+using testing::TestResponse;
+namespace msg = download_messages;
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& p, const std::string& data) {
+  std::ofstream(p, std::ios::binary) << data;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "numsieve-dl-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Completion {
+  int calls = 0;
+  int32_t status = -1;
+  std::string message;
+  int32_t percent = -1;
+};
+
+// Runs one download of `remote` through `server` into `local` (kilobyte blocks).
+struct RunResult {
+  bool ok = false;
+  std::string message;
+  Completion completion;
+  std::vector<int32_t> percents;
+};
+
+RunResult run_download(const std::string& url, const fs::path& local, uint8_t block_kb, UptimeMs clock = system_uptime_ms,
+                 RangeDownloader** out = nullptr) {
+  RunResult run;
+  RangeDownloader dl(make_curl_http_request, std::move(clock));
+  if (out) *out = &dl;
+  EXPECT_TRUE(dl.initialise([&](const std::string&, int32_t, int32_t, int32_t p) { run.percents.push_back(p); },
+                            [&](const std::string&, int32_t status, const std::string& m, int32_t p) {
+                              ++run.completion.calls;
+                              run.completion.status = status;
+                              run.completion.message = m;
+                              run.completion.percent = p;
+                            }));
+  dl.set_address(url, "");
+  EXPECT_TRUE(dl.set_local_file(local.string()));
+  dl.set_block_size(block_kb);
+  run.ok = dl.download();
+  run.message = dl.message();
+  EXPECT_FALSE(dl.downloading());
+  EXPECT_EQ(dl.received(), 0) << "reset_progress runs at the end";
+  return run;
+}
+
+// ---- the table of server behaviours -------------------------------------
+
+enum class Mode {
+  honest,            // a static file with Range support
+  ignore_range,      // 200 with the whole file
+  not_found,         // 404 "Not Found"
+  gone_custom,       // 410 with a reason phrase of its own
+  no_content_range,  // 206 without Content-Range
+  star_total,        // 206 with "bytes a-b/*"
+  always_from_zero,  // 206 carrying the block at 0 whatever was asked
+  short_body,        // 206 whose body is 100 bytes shorter than its Content-Range
+  total_changes,     // the second block reports another size
+};
+
+struct Case {
+  const char* name;
+  size_t remote_size;
+  uint8_t block_kb;
+  size_t local_prefix;  // bytes of the remote file already held locally
+  Mode mode;
+  bool ok;
+  const char* message;
+  size_t expected_local;  // length of the local file afterwards (always a prefix of the remote)
+  size_t expected_requests;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+TestResponse answer(Mode mode, const std::string& content, const TestRequest& rq, int index) {
+  TestResponse r = testing::serve_file_range(content, rq);
+  switch (mode) {
+    case Mode::honest:
+      break;
+    case Mode::ignore_range:
+      r = TestResponse{};
+      r.body = content;
+      break;
+    case Mode::not_found:
+      r = TestResponse{404, "Not Found", {}, "<html>missing</html>"};
+      break;
+    case Mode::gone_custom:
+      r = TestResponse{410, "Gone Fishing", {}, ""};
+      break;
+    case Mode::no_content_range:
+      r.headers.clear();
+      break;
+    case Mode::star_total: {
+      auto& v = r.headers.at(0).second;
+      v = v.substr(0, v.find('/')) + "/*";
+      break;
+    }
+    case Mode::always_from_zero: {
+      TestRequest zero = rq;
+      zero.headers = {{"Range", "bytes=0-" + std::to_string(r.body.size() - 1)}};
+      r = testing::serve_file_range(content, zero);
+      break;
+    }
+    case Mode::short_body:
+      r.body.resize(r.body.size() - 100);
+      break;
+    case Mode::total_changes:
+      if (index == 1) {
+        auto& v = r.headers.at(0).second;
+        v = v.substr(0, v.find('/')) + "/" + std::to_string(content.size() + 1);
+      }
+      break;
+  }
+  return r;
+}
+
+class DownloadAgainstServer : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
+  const Case& c = GetParam();
+  const std::string content = testing::make_content(c.remote_size, 7);
+  std::atomic<int> index{0};
+  LoopbackHttpServer server([&](const TestRequest& rq) { return answer(c.mode, content, rq, index++); });
+  TempDir dir;
+  const fs::path local = dir.path() / "setup.exe";
+  if (c.local_prefix > 0) write_file(local, content.substr(0, c.local_prefix));
+
+  const RunResult run = run_download(server.url("/qmtsoft/3dqmtsetup.jpg"), local, c.block_kb);
+
+  EXPECT_EQ(run.ok, c.ok);
+  EXPECT_EQ(run.message, c.message);
+  EXPECT_EQ(run.completion.calls, 1);
+  EXPECT_EQ(run.completion.message, c.message);
+  const std::string held = read_file(local);
+  EXPECT_EQ(held.size(), c.expected_local);
+  EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), c.expected_requests);
+  EXPECT_EQ(requests.front().header("Range"),
+            "bytes=" + std::to_string(c.local_prefix) + "-" + std::to_string(c.local_prefix + c.block_kb * 1024 - 1));
+}
+
+constexpr size_t K = 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadAgainstServer,
+    ::testing::Values(
+        Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true, msg::kDone, 30000, 3},
+        Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true, msg::kDone, 30000, 2},
+        Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true, msg::kDone, 30000, 1},
+        Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest, true, msg::kDone, 30 * K, 3},
+        Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1},
+        Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false, msg::kNoResume, 5000, 1},
+        Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false, "Not Found", 0, 1},
+        Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false, "Gone Fishing", 0, 1},
+        Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false, msg::kUnknownLength, 0, 1},
+        Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false, msg::kUnknownLength, 0, 1},
+        Case{"block_from_wrong_start_is_not_written", 30000, 10, 12345, Mode::always_from_zero, false, msg::kBadBlock,
+             12345, 1},
+        Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false, msg::kBadBlock, 0, 1},
+        Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes, false, msg::kBadBlock, 10 * K, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- time-out and cancel --------------------------------------------------
+
+TEST(DownloadTiming, SlowServerRunsIntoTheBlockTimeOut) {
+  // 4 KB blocks allow 40960 ms; the clock runs 100 times fast, so the
+  // time-out is seen at the first wait step (about a second) while the
+  // server is still holding its answer back.
+  const std::string content = testing::make_content(10000, 3);
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    TestResponse r = testing::serve_file_range(content, rq);
+    r.delay_ms = 4000;
+    return r;
+  });
+  TempDir dir;
+  const auto start = system_uptime_ms();
+  auto fast_clock = [start] { return start + (system_uptime_ms() - start) * 100; };
+  const RunResult run = run_download(server.url("/slow"), dir.path() / "slow.bin", 4, fast_clock);
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.message, msg::kTimedOut);
+  EXPECT_EQ(run.completion.message, msg::kTimedOut);
+  EXPECT_EQ(fs::file_size(dir.path() / "slow.bin"), 0u);
+}
+
+TEST(DownloadTiming, CancelFromAnotherThreadEndsTheWait) {
+  const std::string content = testing::make_content(30000, 5);
+  std::mutex m;
+  std::condition_variable cv;
+  bool second_block_asked = false;
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    TestResponse r = testing::serve_file_range(content, rq);
+    if (rq.header("Range").rfind("bytes=0-", 0) != 0) {
+      {
+        std::lock_guard lock(m);
+        second_block_asked = true;
+      }
+      cv.notify_all();
+      r.delay_ms = 60000;  // never comes in time; the server's stop cuts it short
+    }
+    return r;
+  });
+  TempDir dir;
+  const fs::path local = dir.path() / "cancel.bin";
+  RangeDownloader dl;
+  Completion done;
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t s, const std::string& text, int32_t p) {
+    ++done.calls;
+    done.status = s;
+    done.message = text;
+    done.percent = p;
+  }));
+  dl.set_address(server.url("/f"), "http://referer.example/");
+  dl.set_local_file(local.string());
+  std::thread canceller([&] {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return second_block_asked; });
+    lock.unlock();
+    dl.cancel();
+  });
+  const bool ok = dl.download();
+  canceller.join();
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(dl.message(), msg::kCancelled);
+  EXPECT_EQ(done.calls, 1);
+  EXPECT_EQ(done.percent, 34) << "10240 of 30000 bytes were held when the transfer stopped";
+  EXPECT_EQ(read_file(local), content.substr(0, 10240));
+  EXPECT_FALSE(dl.abort_requested()) << "reset_progress clears the flag";
+  EXPECT_EQ(server.requests().front().header("Referer"), "http://referer.example/");
+}
+
+TEST(DownloadFailures, LocalFileThatCannotBeOpened) {
+  LoopbackHttpServer server([](const TestRequest&) { return TestResponse{}; });
+  const RunResult run = run_download(server.url("/f"), "/nonexistent-folder/x/setup.exe", 10);
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.message, msg::kCannotOpenLocal);
+  EXPECT_EQ(run.completion.status, 0);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(DownloadFailures, ServerThatDoesNotListenIsNotMistakenForAResumeRefusal) {
+  uint16_t port;
+  {
+    LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
+    port = gone.port();
+  }
+  TempDir dir;
+  const RunResult run = run_download("http://127.0.0.1:" + std::to_string(port) + "/f", dir.path() / "f", 10);
+  EXPECT_FALSE(run.ok);
+  EXPECT_EQ(run.message, msg::kNoAnswer);
+}
+
+TEST(DownloadFailures, LargeFileKeepsPercentInRange) {
+  // 3 MB in 208 KB blocks: received * 100 must not overflow on the way.
+  const std::string content = testing::make_content(3 * 1024 * 1024 + 17, 11);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  TempDir dir;
+  const RunResult run = run_download(server.url("/big"), dir.path() / "big.bin", 208);
+  EXPECT_TRUE(run.ok);
+  EXPECT_EQ(run.completion.percent, 100) << "report_completion runs before reset_progress";
+  ASSERT_FALSE(run.percents.empty());
+  EXPECT_EQ(run.percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(run.percents.begin(), run.percents.end()));
+  EXPECT_TRUE(read_file(dir.path() / "big.bin") == content);
+}
+
+}  // namespace
+}  // namespace numsieve::online
