@@ -7,10 +7,20 @@ SchemeColours ConditionButton::current_colours() const {
   return {kUncheckedBackground, kUncheckedText};
 }
 
+namespace {
+// The slot of a tag in the two tables, whether or not it holds a button yet.
+ConditionButton& slot(std::array<ConditionButton, 280>& low, std::array<ConditionButton, 231>& high,
+                      int tag) {
+  return tag <= 279 ? low[static_cast<std::size_t>(tag)] : high[static_cast<std::size_t>(tag - 300)];
+}
+}  // namespace
+
 ConditionStore::ConditionStore() {
+  // find() only answers for slots that already have a group, so the tables
+  // are filled through slot().
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t) {
-      ConditionButton* b = find(t);
+      ConditionButton* b = &slot(low_, high_, t);
       b->tag = t;
       b->caption = caption_of_tag(t);
       b->group = &g;
