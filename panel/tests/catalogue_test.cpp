@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +16,13 @@
 
 namespace numsieve::panel {
 namespace {
+
+// Table rows print as their name in test listings and failures.
+template <typename Row>
+  requires requires(const Row& r) { r.id; }
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.id;
+}
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);

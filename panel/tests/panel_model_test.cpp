@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 
 namespace numsieve::panel {
 namespace {
+
+// Table rows print as their name in test listings and failures.
+template <typename Row>
+  requires requires(const Row& r) { r.id; }
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.id;
+}
 
 using Step = std::function<void(PanelModel&)>;
 
