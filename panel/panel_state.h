@@ -71,7 +71,7 @@ struct PanelState {
     return tag >= 1 && tag <= kMaxTag && has_button(tag) && checked.test(static_cast<std::size_t>(tag));
   }
   bool is_select_all_checked(int tag) const {
-    return tag >= 1000 && tag <= kLastSelectAll && select_all.test(static_cast<std::size_t>(tag - 1000));
+    return tag >= kFirstSelectAll && tag <= kLastSelectAll && select_all.test(static_cast<std::size_t>(tag - 1000));
   }
   bool is_included(IncludeBox b) const { return include[static_cast<std::size_t>(b)]; }
   // True when the group has at least one checked button.
