@@ -51,8 +51,11 @@ std::optional<Date> parse_date(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   size_t pos = 0;
-  if (text.size() >= 8 && text.find_first_not_of("0123456789") == std::string_view::npos && text.size() == 8) {
-    return checked(read_number(text, pos, 4), read_number(text, pos, 2), read_number(text, pos, 2));
+  if (text.size() == 8 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+    const int y = read_number(text, pos, 4);  // one at a time: argument order is unspecified
+    const int m = read_number(text, pos, 2);
+    const int d = read_number(text, pos, 2);
+    return checked(y, m, d);
   }
   const int y = read_number(text, pos, 4);
   if (y < 0) return std::nullopt;

@@ -1,0 +1,250 @@
+// Today's information end to end without a window: the stored file, the page
+// texts, and the check that fetches the day's file.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "loopback_http_server.h"
+#include "online/daily_updater.h"
+#include "online/gbk.h"
+
+namespace numsieve::online {
+namespace {
+
+namespace fs = std::filesystem;
+namespace f = daily_fields;
+
+constexpr const char* kPassword = "云算子测试Key-01";
+const Date kToday{2026, 1, 10};
+
+class RecordingView : public DailyView {
+ public:
+  void set_daily_texts(const DailyTexts& t) override {
+    std::lock_guard lock(m);
+    texts.push_back(t);
+  }
+  void set_download_caption(int tag, const std::string& c) override {
+    std::lock_guard lock(m);
+    captions[tag] = c;
+  }
+  void set_video_clock_period(int ms) override {
+    std::lock_guard lock(m);
+    periods.push_back(ms);
+  }
+  void show_information(const std::string& text, const std::string& title) override {
+    std::lock_guard lock(m);
+    boxes.push_back(title + "|" + text);
+  }
+  std::mutex m;
+  std::vector<DailyTexts> texts;
+  std::map<int, std::string> captions;
+  std::vector<int> periods;
+  std::vector<std::string> boxes;
+};
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+DailyRecord record_dated(const std::string& iso, const std::string& banker) {
+  return {{f::kRecommenders, "甲-乙-丙"},  {f::kDownloads, "http://pan.test/a&x1y2"},
+          {f::kPl3Date, iso},             {f::kPl3Banker, banker},
+          {f::kPl3Base, "123"},           {f::kF3dDate, iso},
+          {f::kF3dBanker, banker},        {f::kF3dBase, "456"},
+          {f::kAnnouncement, "公告-2026/1/31"}, {f::kLatestVersion, "V3.64"}};
+}
+
+class DailyUpdaterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "numsieve-du-XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
+    stored_ = dir_ / "daynews.dat";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string daily_file_bytes(const DailyRecord& rec, const std::string& password = kPassword) {
+    const fs::path p = dir_ / "publish.tmp";
+    EXPECT_TRUE(write_daily_file(p, password, rec).ok());
+    std::string bytes = read_bytes(p);
+    fs::remove(p);
+    return bytes;
+  }
+  void store(const DailyRecord& rec) { ASSERT_TRUE(write_daily_file(stored_, kPassword, rec).ok()); }
+
+  std::unique_ptr<DailyUpdater> make(Fetcher fetcher) {
+    return std::make_unique<DailyUpdater>(DailyUpdaterConfig{stored_, "vendor.test:8080", kPassword}, view_,
+                                          std::move(fetcher), [] { return kToday; });
+  }
+
+  fs::path dir_, stored_;
+  RecordingView view_;
+  std::vector<std::string> asked_;
+};
+
+TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
+  store(record_dated("2026-01-10", "3 7"));
+  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  up->read_latest_version();
+  up->load_daily_info();
+  EXPECT_FALSE(up->pl3_stale());
+  ASSERT_EQ(view_.texts.size(), 1u);
+  EXPECT_EQ(view_.texts[0].pl3_date, "※※ 2026年1月10日  本期推荐者： 乙 ※※");  // 10 mod 3 = 1: the second name
+  EXPECT_EQ(view_.texts[0].f3d_box, "福彩3D胆码预测：3 7\r\n\r\n推荐内容：\r\n456");
+  EXPECT_EQ(view_.texts[0].pl3_notice,
+            "公告\r\n\r\n  ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n    新版本发布，请及时下载更新！注意个别杀毒软件的误报");
+  EXPECT_EQ(view_.captions, (std::map<int, std::string>{{6001, "下载地址 1\r\n提取码 x1y2"}}));
+  up->check_daily_update();
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(view_.periods, std::vector<int>{kVideoClockRetryPeriodMs});
+}
+
+TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
+  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  up->read_latest_version();
+  up->load_daily_info();
+  ASSERT_EQ(view_.texts.size(), 1u);
+  EXPECT_EQ(view_.texts[0].f3d_date, "※※   本期推荐者：  ※※");
+  EXPECT_TRUE(view_.captions.empty());
+  up->check_daily_update();
+  EXPECT_TRUE(asked_.empty());
+}
+
+// What the server answers to the stale file's check, and whether it is kept.
+struct BodyCase {
+  const char* name;
+  enum Kind { not_found_gbk, not_found_utf8, empty, garbage, other_key, daily_file } kind;
+  bool stored;
+};
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleFileCheck : public DailyUpdaterTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
+  store(record_dated("2026-01-09", "old"));
+  const std::string before = read_bytes(stored_);
+  const std::string page = "<html><body>HTTP 错误 404：系统找不到指定的文件。</body></html>";
+  std::string body;
+  switch (GetParam().kind) {
+    case BodyCase::not_found_gbk: body = *utf8_to_gbk(page); break;
+    case BodyCase::not_found_utf8: body = page; break;
+    case BodyCase::empty: break;
+    case BodyCase::garbage: body = testing::make_content(4096); break;
+    case BodyCase::other_key: body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong"); break;
+    case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
+  }
+  auto up = make([&](const std::string& url) { asked_.push_back(url); return body; });
+  up->load_daily_info();
+  ASSERT_TRUE(up->pl3_stale());
+  EXPECT_EQ(view_.texts.back().pl3_date, "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
+  EXPECT_EQ(view_.texts.back().pl3_box, "体彩排列3胆码预测：\r\n\r\n推荐内容：\r\n");
+
+  up->check_daily_update();
+  EXPECT_EQ(asked_, std::vector<std::string>{"http://vendor.test:8080/qmtdata/1-10daynews.jpg"});
+  EXPECT_EQ(up->updated_this_run(), GetParam().stored);
+  EXPECT_FALSE(fs::exists(dir_ / "daynews.dat.download")) << "no half-made file is left behind";
+  if (GetParam().stored) {
+    EXPECT_EQ(read_bytes(stored_), body);
+    EXPECT_FALSE(up->pl3_stale());
+    EXPECT_EQ(view_.texts.back().pl3_box, "体彩排列3胆码预测：new\r\n\r\n推荐内容：\r\n123");
+    EXPECT_EQ(view_.boxes, std::vector<std::string>{"友情提示|《今日信息》推荐已更新，请及时查看。"});
+    EXPECT_EQ(view_.periods, (std::vector<int>{kVideoClockRetryPeriodMs, 0}));
+    up->check_daily_update();  // at most one successful fetch per run
+    EXPECT_EQ(asked_.size(), 1u);
+  } else {
+    EXPECT_EQ(read_bytes(stored_), before);
+    EXPECT_TRUE(view_.boxes.empty());
+    EXPECT_EQ(view_.periods, std::vector<int>{kVideoClockRetryPeriodMs});
+    up->check_daily_update();  // the next tick tries again
+    EXPECT_EQ(asked_.size(), 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StaleFileCheck,
+                         ::testing::Values(BodyCase{"not_found_page_in_gbk", BodyCase::not_found_gbk, false},
+                                           BodyCase{"not_found_page_in_utf8", BodyCase::not_found_utf8, false},
+                                           BodyCase{"empty_body", BodyCase::empty, false},
+                                           BodyCase{"garbage", BodyCase::garbage, false},
+                                           BodyCase{"daily_file_with_another_key", BodyCase::other_key, false},
+                                           BodyCase{"todays_daily_file", BodyCase::daily_file, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
+  store(record_dated("2026-01-09", "old"));
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  int fetches = 0;
+  auto up = make([&](const std::string&) {
+    std::unique_lock lock(m);
+    ++fetches;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    return std::string();
+  });
+  up->load_daily_info();
+  up->on_video_clock_tick();
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return fetches == 1; });
+  }
+  up->on_video_clock_tick();  // the first check is still waiting for its answer
+  up->check_daily_update();
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  up->wait_for_check();
+  EXPECT_EQ(fetches, 1);
+  up->on_video_clock_tick();  // after it ended, a tick starts a new check
+  up->wait_for_check();
+  EXPECT_EQ(fetches, 2);
+}
+
+TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
+  store(record_dated("2026-01-10", "3 7"));
+  auto up = make([](const std::string&) { return std::string(); });
+  up->load_daily_info();
+  std::ofstream(stored_, std::ios::trunc) << "broken";
+  up->load_daily_info();
+  EXPECT_EQ(up->info().pl3_banker, "3 7");
+  EXPECT_EQ(view_.texts.at(0).pl3_box, view_.texts.at(1).pl3_box);
+}
+
+TEST(NotPublishedPage, OnlyTheTextBeforeTheFirstZeroByteCounts) {
+  EXPECT_TRUE(is_not_published_page("系统找不到指定的文件"));
+  EXPECT_TRUE(is_not_published_page(*utf8_to_gbk("x系统找不到指定的文件x")));
+  EXPECT_FALSE(is_not_published_page(std::string("abc\0系统找不到指定的文件", 33)));
+  EXPECT_FALSE(is_not_published_page("找不到"));
+}
+
+TEST(Fetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
+  using testing::LoopbackHttpServer;
+  using testing::TestRequest;
+  using testing::TestResponse;
+  const std::string big = testing::make_content(300000);
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    if (rq.path == "/missing") return TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
+    return TestResponse{200, "OK", {}, big};
+  });
+  EXPECT_TRUE(fetch(server.url("/file")) == big);
+  EXPECT_EQ(fetch(server.url("/missing")), "系统找不到指定的文件");
+  FetchOptions small;
+  small.max_bytes = 1000;
+  EXPECT_EQ(fetch(server.url("/file"), small), "");
+  EXPECT_EQ(fetch("file:///etc/passwd"), "") << "only http and https";
+  uint16_t port;
+  {
+    LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
+    port = gone.port();
+  }
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x"), "");
+}
+
+}  // namespace
+}  // namespace numsieve::online
