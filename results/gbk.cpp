@@ -1,0 +1,99 @@
+#include "results/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace numsieve::results {
+namespace {
+
+// One iconv conversion descriptor per call: the descriptors carry shift state
+// and are not safe to share between threads, and opening one is cheap next to
+// the file operations these conversions serve.
+Result<std::string> convert(std::string_view in, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return Error{ErrorCode::encoding, std::string("the C library cannot convert ") + from + " to " + to};
+
+  std::string out;
+  out.resize(in.size() * 2 + 16);  // GBK <-> UTF-8 grows at most by 3/2
+  char* src = const_cast<char*>(in.data());
+  std::size_t src_left = in.size();
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+
+  Error failure{ErrorCode::encoding, {}};
+  bool failed = false;
+  while (src_left > 0) {
+    std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    const std::size_t offset = in.size() - src_left;
+    if (errno == E2BIG) {
+      const std::size_t used = out.size() - dst_left;
+      out.resize(out.size() * 2);
+      dst = out.data() + used;
+      dst_left = out.size() - used;
+      continue;
+    }
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(in[offset]));
+    failed = true;
+    if (errno == EILSEQ)
+      failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte + "): not a character " +
+                        (std::string_view(to) == "GBK" ? "GBK can hold" : std::string("of ") + from);
+    else  // EINVAL: the input ends inside a multi-byte sequence
+      failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte +
+                        "): the text ends inside a " + from + " character";
+    break;
+  }
+  iconv_close(cd);
+  if (failed) return failure;
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+}  // namespace
+
+Result<std::string> utf8_to_gbk(std::string_view utf8) {
+  if (!is_valid_utf8(utf8)) return Error{ErrorCode::encoding, "the text is not valid UTF-8"};
+  return convert(utf8, "GBK", "UTF-8");
+}
+
+Result<std::string> gbk_to_utf8(std::string_view gbk) { return convert(gbk, "UTF-8", "GBK"); }
+
+bool is_valid_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;       // no overlong forms
+      if (c == 0xED) hi = 0x9F;       // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;       // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace numsieve::results

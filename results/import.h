@@ -1,0 +1,35 @@
+#pragma once
+// Reading a base-set file into the 大底 box. The file is read whole; its text
+// ends at the first byte 0 or 0x1A (an old end-of-file mark) or at the end of
+// the file. The bytes are taken as GBK, the encoding the program writes; bytes
+// that are not GBK but are valid UTF-8 (a list pasted on Linux) are taken as
+// UTF-8. Nothing is parsed here: numbers are read from the box when a run or
+// keep-aside uses it.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "panel/panel_model.h"
+#include "results/result.h"
+
+namespace numsieve::results {
+
+// The bytes up to (not including) the first 0 or 0x1A byte.
+std::string_view cut_at_stop_byte(std::string_view bytes);
+
+// cut_at_stop_byte, then GBK -> UTF-8; when the bytes are not GBK but valid
+// UTF-8 they are kept as they are (without a leading byte-order mark). Bytes
+// that are neither give ErrorCode::encoding naming the first offending byte.
+Result<std::string> decode_import_bytes(std::string_view bytes);
+
+// Reads and decodes a file (ErrorCode::io when it cannot be opened or read).
+Result<std::string> read_import_file(const std::filesystem::path& path);
+
+// The import action: replaces the 大底 box text of `model` with the file's
+// text. A file that cannot be opened empties the box (the text read is empty)
+// and returns the io error; a file whose bytes cannot be decoded leaves the
+// box as it was and returns the encoding error, so that the window can say why.
+Result<Done> import_base_set(panel::PanelModel& model, const std::filesystem::path& path);
+
+}  // namespace numsieve::results

@@ -1,0 +1,51 @@
+#include "results/keep_aside.h"
+
+#include "engine/inputs.h"
+
+namespace numsieve::results {
+namespace {
+
+constexpr std::string_view kCountLineStart = "符合条件的";
+constexpr std::string_view kCountMark = "注";
+
+}  // namespace
+
+std::string kept_listing(std::string_view report) {
+  // The count line starts a line; the listing after it never holds
+  // "符合条件的", the exclusion header before it may (typed by the user).
+  std::size_t line = std::string_view::npos;
+  for (std::size_t at = report.rfind(kCountLineStart); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : report.rfind(kCountLineStart, at - 1)) {
+    if (at == 0 || report[at - 1] == '\n') {
+      line = at;
+      break;
+    }
+  }
+  if (line == std::string_view::npos) return {};
+  const std::size_t mark = report.find(kCountMark, line);
+  if (mark == std::string_view::npos) return {};
+
+  // Keep every line of the listing that is not a class heading (headings end
+  // in "注"; number lines hold only digits and spaces).
+  std::string out;
+  std::string_view rest = report.substr(mark + kCountMark.size());
+  while (!rest.empty()) {
+    const std::size_t eol = rest.find('\n');
+    const std::string_view piece = rest.substr(0, eol == std::string_view::npos ? rest.size() : eol + 1);
+    if (piece.find(kCountMark) == std::string_view::npos) out += piece;
+    rest.remove_prefix(piece.size());
+  }
+  return out;
+}
+
+KeepAsideOutcome keep_aside(panel::PanelModel& model, std::string_view report) {
+  if (report.find(kCountMark) == std::string_view::npos) return KeepAsideOutcome::nothing;
+  const panel::PanelState state = model.snapshot();
+  std::string base = model.kept_aside_once() ? state.base : std::string();
+  base += engine::parse_base_set(kept_listing(report), state.intersect, state.to_straight);
+  model.set_base(std::move(base));
+  model.mark_kept_aside();
+  return KeepAsideOutcome::kept;
+}
+
+}  // namespace numsieve::results

@@ -1,0 +1,38 @@
+#pragma once
+// Keep-aside: the numbers of the current report are appended to the 大底
+// (base-set) box, so that several results kept aside can later be intersected
+// by a run with the method 大底 and 取 交 集.
+//
+// Which numbers: the whole listing that follows the count line
+// "符合条件的…号    共有N注". After a classified report that is every class;
+// the class headings ("和值13的有375注", "奇偶比为2:1的有12注") are left out,
+// so their digits never become numbers. The count line is found as the last
+// line that starts with "符合条件的", so a "注" typed into an exclusion box
+// (which is shown above the count line) changes nothing.
+
+#include <string>
+#include <string_view>
+
+#include "panel/panel_model.h"
+
+namespace numsieve::results {
+
+// The listing text whose numbers keep-aside takes: the text after the count
+// line with the class heading lines removed. Empty when the report has no
+// count line (an emptied result box); for the empty-result report it holds
+// no digits.
+std::string kept_listing(std::string_view report);
+
+enum class KeepAsideOutcome {
+  nothing,  // the report holds no "注": the box is left alone
+  kept,     // the numbers were appended (possibly none)
+};
+
+// The keep-aside action on `model`: parses kept_listing(report) with the
+// base-set parser under the model's 取 交 集 and 组选转直 states, and appends
+// the result to the 大底 box. The first keep-aside of the model first empties
+// the box (its example text, or whatever the user typed); later ones only
+// append. Marks the model as kept aside.
+KeepAsideOutcome keep_aside(panel::PanelModel& model, std::string_view report);
+
+}  // namespace numsieve::results

@@ -1,0 +1,45 @@
+#pragma once
+// Result<T>: a value or an Error (code + message). Used at the boundaries of
+// the results library and by numsieve-cli, which report failures by value and
+// never throw.
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace numsieve::results {
+
+enum class ErrorCode {
+  io,        // a file could not be opened, read, created or written
+  encoding,  // a text could not be converted between UTF-8 and GBK
+  input,     // malformed input (scheme files, command-line arguments)
+};
+
+struct Error {
+  ErrorCode code;
+  std::string message;  // names the culprit (a path, a byte offset, a key...)
+};
+
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::move(value)) {}        // NOLINT: implicit on purpose
+  Result(Error error) : v_(std::move(error)) {}    // NOLINT
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  // Only valid when ok() / !ok() respectively.
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T&& value() && { return std::get<0>(std::move(v_)); }
+  const Error& error() const { return std::get<1>(v_); }
+
+ private:
+  std::variant<T, Error> v_;
+};
+
+// For operations that produce nothing but may fail.
+struct Done {};
+
+}  // namespace numsieve::results

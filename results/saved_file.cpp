@@ -1,0 +1,83 @@
+#include "results/saved_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "results/gbk.h"
+
+namespace numsieve::results {
+namespace {
+
+Error io_error(const std::filesystem::path& path, std::string_view what, int err) {
+  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err)};
+}
+
+Result<Done> write_all(std::FILE* f, const std::filesystem::path& path, const std::string& bytes) {
+  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int write_errno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!wrote) return io_error(path, "cannot write", write_errno);
+  if (!closed) return io_error(path, "cannot write", errno);
+  return Done{};
+}
+
+}  // namespace
+
+std::string creating_layout(std::string_view report, std::string_view time, std::string_view version) {
+  std::string s = "云算子数码精筛工具   ";
+  s += version;
+  s += " 版\r\n\r\n";
+  s += time;
+  s += "\r\n";
+  s += report;
+  s += "\r\n";
+  return s;
+}
+
+std::string appending_layout(std::string_view report, std::string_view time) {
+  std::string s = "\r\n";
+  s += time;
+  s += "\r\n";
+  s += report;
+  return s;
+}
+
+std::string to_crlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view report, const LocalTime& now) {
+  const std::string time = time_text(now);
+  const std::string body = to_crlf(report);
+  // Both layouts are converted up front: which one is written is only known
+  // once the file is (or is not) created, and nothing may be written when the
+  // text cannot be converted.
+  auto created = utf8_to_gbk(creating_layout(body, time));
+  if (!created) return Error{ErrorCode::encoding, "the report cannot be saved as GBK: " + created.error().message};
+  auto appended = utf8_to_gbk(appending_layout(body, time));
+  if (!appended) return Error{ErrorCode::encoding, "the report cannot be saved as GBK: " + appended.error().message};
+
+  // "x": create only when no file of that name exists, in one step, so that a
+  // file appearing between a check and the creation is never truncated.
+  if (std::FILE* f = std::fopen(path.c_str(), "wbx")) {
+    auto r = write_all(f, path, created.value());
+    if (!r) return r.error();
+    return SaveKind::created;
+  }
+  if (errno != EEXIST) return io_error(path, "cannot create", errno);
+
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return io_error(path, "cannot open", errno);
+  auto r = write_all(f, path, appended.value());
+  if (!r) return r.error();
+  return SaveKind::appended;
+}
+
+}  // namespace numsieve::results

@@ -1,0 +1,152 @@
+// GBK conversion and base-set import: stop bytes, GBK files, UTF-8 files
+// (accepted when they are not GBK), undecodable files, unreadable files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "panel/panel_model.h"
+#include "results/gbk.h"
+#include "results/import.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace numsieve::results;
+using numsieve::panel::PanelModel;
+using numsieve::panel::RandomSource;
+
+TEST(Gbk, KnownBytesAndRoundTrip) {
+  const std::string text = "符合条件的直选号    共有3注";
+  const std::string bytes =
+      "\xb7\xfb\xba\xcf\xcc\xf5\xbc\xfe\xb5\xc4\xd6\xb1\xd1\xa1\xba\xc5\x20\x20\x20\x20\xb9\xb2\xd3\xd0\x33\xd7\xa2";
+  auto enc = utf8_to_gbk(text);
+  ASSERT_TRUE(enc.ok());
+  EXPECT_EQ(enc.value(), bytes);
+  auto dec = gbk_to_utf8(bytes);
+  ASSERT_TRUE(dec.ok());
+  EXPECT_EQ(dec.value(), text);
+}
+
+TEST(Gbk, ErrorsNameTheByte) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool to_gbk;
+    const char* offset;
+  };
+  const Case cases[] = {
+      {"emoji has no GBK form", "12\xF0\x9F\x98\x80", true, "byte 2"},
+      {"invalid UTF-8 input", "12\xC0\xAF", true, "not valid UTF-8"},
+      {"lone GBK lead byte at the end", "123\xB7", false, "byte 3"},
+      {"GBK trail byte out of range", "\xB7\x20", false, "byte 0"},
+  };
+  for (const auto& c : cases) {
+    auto r = c.to_gbk ? utf8_to_gbk(c.input) : gbk_to_utf8(c.input);
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error().code, ErrorCode::encoding) << c.name;
+    EXPECT_NE(r.error().message.find(c.offset), std::string::npos) << c.name << ": " << r.error().message;
+  }
+}
+
+TEST(Gbk, Utf8Validity) {
+  EXPECT_TRUE(is_valid_utf8("abc 中文，"));
+  EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
+  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));          // overlong '/'
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+  EXPECT_FALSE(is_valid_utf8("\xE4\xB8"));          // cut short
+  EXPECT_FALSE(is_valid_utf8("\xB7\xFB"));          // GBK bytes
+}
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::string text;  // expected UTF-8 text
+};
+
+class DecodeImport : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeImport, Decodes) {
+  auto r = decode_import_bytes(GetParam().bytes);
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_EQ(r.value(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeImport,
+    testing::Values(
+        DecodeCase{"ascii", "123 456\r\n789", "123 456\r\n789"},
+        DecodeCase{"gbk_full_width_comma", "123\xA3\xAC" "456 789", "123，456 789"},
+        DecodeCase{"utf8_full_width_comma", "123\xEF\xBC\x8C" "456 789", "123，456 789"},
+        DecodeCase{"utf8_with_byte_order_mark", "\xEF\xBB\xBF" "123\xEF\xBC\x8C" "456", "123，456"},
+        DecodeCase{"stops_at_byte_0", std::string("123 456\0 789", 12), "123 456"},
+        DecodeCase{"stops_at_0x1A", "123 456\x1A 789\x00", "123 456"},
+        DecodeCase{"stop_byte_first", "\x1A" "123", ""},
+        DecodeCase{"stop_byte_cuts_a_broken_tail", "123 \xB7\xFB\x1A\xFF\xFF", "123 符"},
+        DecodeCase{"empty", "", ""}),
+    [](const testing::TestParamInfo<DecodeCase>& i) { return std::string(i.param.name); });
+
+TEST(DecodeImportErrors, NeitherGbkNorUtf8IsAnError) {
+  auto r = decode_import_bytes("123 \xFF\xFF 456");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, ErrorCode::encoding);
+}
+
+class ImportFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("numsieve_import_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path write(const char* name, const std::string& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  fs::path dir_;
+  RandomSource random_{1};
+};
+
+TEST_F(ImportFileTest, GbkFileReplacesTheBoxUnchanged) {
+  PanelModel model(random_);
+  const auto p = write("base.txt", "123\xA3\xAC" "456 789\r\n\x1A trailing junk");
+  auto r = import_base_set(model, p);
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_EQ(model.snapshot().base, "123，456 789\r\n");
+}
+
+TEST_F(ImportFileTest, UnreadableFileEmptiesTheBox) {
+  PanelModel model(random_);
+  model.set_base("111 222 ");
+  auto r = import_base_set(model, dir_ / "missing.txt");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, ErrorCode::io);
+  EXPECT_NE(r.error().message.find("missing.txt"), std::string::npos);
+  EXPECT_EQ(model.snapshot().base, "");
+}
+
+TEST_F(ImportFileTest, UndecodableFileKeepsTheBoxAndSaysWhy) {
+  PanelModel model(random_);
+  model.set_base("111 222 ");
+  auto r = import_base_set(model, write("bad.txt", "123 \xFF\xFE 456"));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, ErrorCode::encoding);
+  EXPECT_NE(r.error().message.find("bad.txt"), std::string::npos);
+  EXPECT_EQ(model.snapshot().base, "111 222 ");
+}
+
+TEST_F(ImportFileTest, ReadsLargeFilesWhole) {
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += "123 456 ";
+  auto r = read_import_file(write("big.txt", big));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value(), big);
+}
+
+}  // namespace
