@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Stand-in for the vendor's web server: nginx on 127.0.0.1 serving a generated
+# site that answers every request the program sends:
+#   /qmtdata/<m>-<d>daynews.jpg  today's daily file (other days: a 404 page
+#                                that says "系统找不到指定的文件", in GBK)
+#   /qmtsoft/*.jpg               the four product installers and the two new
+#                                installers of the program (random bytes), with
+#                                Range support (206, Content-Range, 416)
+#
+# usage:
+#   numsieve-vendor.sh start --root DIR [--port N] [--background]
+#                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
+#   numsieve-vendor.sh stop --root DIR
+#
+# start   generates the site under DIR (installers are kept across restarts,
+#         the daily file is rewritten) and runs nginx. In the foreground the
+#         script becomes nginx; with --background it returns once the port
+#         answers and prints "pid=<pid>". Port default 18080.
+#         --daynews-tool is numsieve-daynews (default: found on PATH); the daily
+#         file's key is daily_file_password from --settings (default: the
+#         tool's build-time default). DIR/numsieve.conf is written with the
+#         vendor_host of this server for clients to use.
+# stop    ends the nginx started for DIR by its own pid.
+set -euo pipefail
+
+die() { echo "numsieve-vendor: $*" >&2; exit 1; }
+
+cmd=${1:-}
+[ -n "$cmd" ] || die "usage: $0 start|stop --root DIR [...]"
+shift
+root="" port=18080 background=0 tool="" settings="" today=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --root) root=$2; shift 2 ;;
+    --port) port=$2; shift 2 ;;
+    --background) background=1; shift ;;
+    --daynews-tool) tool=$2; shift 2 ;;
+    --settings) settings=$2; shift 2 ;;
+    --today) today=$2; shift 2 ;;
+    *) die "unknown option $1" ;;
+  esac
+done
+[ -n "$root" ] || die "--root DIR is required"
+[[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] || die "bad port '$port'"
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+pidfile="$root/logs/nginx.pid"
+
+stop_server() {
+  [ -s "$pidfile" ] || { echo "numsieve-vendor: not running (no $pidfile)"; return 0; }
+  local pid
+  pid=$(cat "$pidfile")
+  [[ "$pid" =~ ^[0-9]+$ ]] || die "bad pid file $pidfile"
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -QUIT "$pid"
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid" 2>/dev/null || true; fi
+  fi
+  rm -f "$pidfile"
+}
+
+if [ "$cmd" = stop ]; then
+  stop_server
+  exit 0
+fi
+[ "$cmd" = start ] || die "unknown command $cmd"
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || die "nginx is not installed (scripts/install-deps.sh)"
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+if [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
+  die "already running for $root (pid $(cat "$pidfile"))"
+fi
+
+html="$root/html"
+mkdir -p "$root/conf" "$root/logs" "$root/temp" "$html/qmtdata" "$html/qmtsoft"
+
+# Installers: any bytes will do; sizes chosen to cover short, odd and
+# exact-multiple-of-208-KB files.
+declare -A sizes=(
+  [3dqmtsetup.jpg]=1000003 [3dvkrsetup.jpg]=638976 [pl3qmtsetup.jpg]=777777
+  [pl3vkrsetup.jpg]=123457 [vkrxhsetup.jpg]=500001 [qmtxhsetup.jpg]=400009
+)
+for name in "${!sizes[@]}"; do
+  f="$html/qmtsoft/$name"
+  if [ ! -f "$f" ] || [ "$(stat -c %s "$f")" -ne "${sizes[$name]}" ]; then
+    head -c "${sizes[$name]}" /dev/urandom > "$f.tmp" && mv "$f.tmp" "$f"
+  fi
+done
+
+# The not-found page in GBK, as the vendor's Windows server words it.
+printf '<html><head><title>404</title></head><body>HTTP 404: 系统找不到指定的文件。</body></html>\n' |
+  iconv -f UTF-8 -t GBK > "$html/404.html"
+
+# Today's daily file.
+[ -n "$today" ] || today=$(date +%F)
+day_name="$(date -d "$today" +%-m-%-d)daynews.jpg"
+later=$(date -d "$today +7 days" +%Y/%m/%d)
+rm -f "$html"/qmtdata/*daynews.jpg
+if [ -z "$tool" ]; then tool=$(command -v numsieve-daynews || true); fi
+if [ -n "$tool" ]; then
+  [ -x "$tool" ] || die "not executable: $tool"
+  desc="$root/daynews-description.txt"
+  cat > "$desc" <<DESC
+# The day's information served by the stand-in.
+提供者=张三-李四-王五
+下载地址=http://127.0.0.1:$port/qmtsoft/3dqmtsetup.jpg##http://127.0.0.1:$port/qmtsoft/pl3qmtsetup.jpg&q7w8
+体彩公告=本站为测试服务器，数据仅供演示-$later
+排3日期=$today
+排3胆=2 5
+排3大底=125 225 325 425
+排3视频=http://127.0.0.1:$port/video/pl3.html
+F3D日期=$today
+F3D胆=0 9
+F3D大底=009 019 029
+F3D视频=http://127.0.0.1:$port/video/f3d.html
+新版本号=V3.64
+DESC
+  "$tool" --settings "${settings:-/dev/null}" --out "$html/qmtdata/$day_name" "$desc" ||
+    die "numsieve-daynews failed"
+else
+  echo "numsieve-vendor: numsieve-daynews not found; serving no daily file" >&2
+fi
+
+# Settings for clients of this server (the key is copied only from the
+# settings file given; the build default needs no copy).
+{
+  echo "vendor_host=127.0.0.1:$port"
+  if [ -n "$settings" ] && [ -f "$settings" ]; then grep -E '^[[:space:]]*daily_file_password[[:space:]]*=' "$settings" || true; fi
+} > "$root/numsieve.conf"
+chmod 600 "$root/numsieve.conf"
+
+cat > "$root/conf/nginx.conf" <<CONF
+worker_processes 1;
+pid $pidfile;
+error_log $root/logs/error.log;
+daemon off;
+events { worker_connections 64; }
+http {
+  access_log $root/logs/access.log;
+  client_body_temp_path $root/temp/client;
+  proxy_temp_path $root/temp/proxy;
+  fastcgi_temp_path $root/temp/fastcgi;
+  uwsgi_temp_path $root/temp/uwsgi;
+  scgi_temp_path $root/temp/scgi;
+  default_type application/octet-stream;
+  sendfile on;
+  server {
+    listen 127.0.0.1:$port;
+    root $html;
+    error_page 404 /404.html;
+    location = /404.html { internal; types {} default_type text/html; charset gbk; }
+  }
+}
+CONF
+
+# nginx's workers run as nobody when started by root: the site must be
+# world-readable.
+chmod -R a+rX "$html"
+chmod a+x "$root"
+
+if [ "$background" = 0 ]; then
+  exec "$nginx_bin" -p "$root/" -c conf/nginx.conf -e "$root/logs/error.log"
+fi
+
+# Detached from our output, so that a caller reading it sees its end.
+"$nginx_bin" -p "$root/" -c conf/nginx.conf -e "$root/logs/error.log" </dev/null >>"$root/logs/nginx.out" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    cat "$root/logs/error.log" >&2 || true
+    die "nginx did not start"
+  fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "pid=$pid"
+    exit 0
+  fi
+  sleep 0.1
+done
+kill -QUIT "$pid" 2>/dev/null || true
+die "nginx did not open port $port"

@@ -1,0 +1,158 @@
+// The online core against the nginx stand-in of the vendor's server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "online/daily_updater.h"
+#include "online/ping.h"
+#include "online/range_downloader.h"
+#include "online/settings.h"
+#include "vendor_server.h"
+
+namespace numsieve::vendor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace numsieve::online;
+
+// The stand-in dates its daily file with this day.
+constexpr const char* kPublished = "2026-01-21";
+const Date kPublishedDay{2026, 1, 21};
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class VendorEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!nginx_available()) return;
+    server_ = std::make_unique<VendorServer>(NUMSIEVE_VENDOR_SCRIPT, NUMSIEVE_DAYNEWS_TOOL, kPublished);
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "nginx is not installed";
+    ASSERT_TRUE(server_->running()) << server_->error();
+    std::string tmpl = (fs::temp_directory_path() / "numsieve-e2e-XXXXXX").string();
+    dir_ = ::mkdtemp(tmpl.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  static std::unique_ptr<VendorServer> server_;
+  fs::path dir_;
+};
+
+std::unique_ptr<VendorServer> VendorEndToEnd::server_;
+
+class RecordingView : public DailyView {
+ public:
+  void set_daily_texts(const DailyTexts& t) override { texts.push_back(t); }
+  void set_download_caption(int tag, const std::string& c) override { captions[tag] = c; }
+  void set_video_clock_period(int ms) override { periods.push_back(ms); }
+  void show_information(const std::string& text, const std::string&) override { boxes.push_back(text); }
+  std::vector<DailyTexts> texts;
+  std::map<int, std::string> captions;
+  std::vector<int> periods;
+  std::vector<std::string> boxes;
+};
+
+struct InstallerCase {
+  const char* name;
+  size_t local_prefix;
+};
+void PrintTo(const InstallerCase& c, std::ostream* os) { *os << c.name; }
+
+class ProductInstaller : public VendorEndToEnd, public ::testing::WithParamInterface<InstallerCase> {};
+
+TEST_P(ProductInstaller, DownloadsCompletelyAndIdentically) {
+  const std::string name = GetParam().name;
+  const std::string remote = read_bytes(server_->site() / "qmtsoft" / name);
+  ASSERT_FALSE(remote.empty());
+  const fs::path local = dir_ / "setup.exe";
+  if (GetParam().local_prefix) std::ofstream(local, std::ios::binary) << remote.substr(0, GetParam().local_prefix);
+
+  EXPECT_GE(ping(server_->host(), 1000), 0) << "the server counts as reachable before a download";
+  RangeDownloader dl;
+  int progress_calls = 0;
+  int32_t last_percent = -1;
+  ASSERT_TRUE(dl.initialise([&](const std::string&, int32_t, int32_t, int32_t p) { ++progress_calls; last_percent = p; },
+                            nullptr));
+  dl.set_address(server_->url("/qmtsoft/" + name), "");
+  ASSERT_TRUE(dl.set_local_file(local.string()));
+  dl.set_block_size(208);
+  EXPECT_TRUE(dl.download()) << dl.message();
+  EXPECT_EQ(dl.message(), "下载完毕");
+  EXPECT_TRUE(read_bytes(local) == remote) << "the finished file equals the remote one byte for byte";
+  if (GetParam().local_prefix < remote.size()) {
+    EXPECT_EQ(last_percent, 100);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProductInstaller,
+                         ::testing::Values(InstallerCase{"3dqmtsetup.jpg", 0},
+                                           InstallerCase{"3dvkrsetup.jpg", 0},       // 3 blocks of 208 KB exactly
+                                           InstallerCase{"pl3qmtsetup.jpg", 300001},  // resumed
+                                           InstallerCase{"pl3vkrsetup.jpg", 123457}),  // already complete: 416
+                         [](const auto& row) {
+                           std::string n = row.param.name;
+                           return n.substr(0, n.find('.'));
+                         });
+
+// A stored file of the day before makes the check fetch the day's file.
+void store_stale_file(const fs::path& stored, const std::string& password, const std::string& day_before) {
+  ASSERT_TRUE(write_daily_file(stored, password,
+                               {{daily_fields::kPl3Date, day_before}, {daily_fields::kF3dDate, day_before}})
+                  .ok());
+}
+
+TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
+  const Settings settings;  // build defaults: the same key as the stand-in's publisher
+  const fs::path stored = dir_ / "daynews.dat";
+  store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-20");
+  RecordingView view;
+  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
+                  [](const std::string& u) { return fetch(u); }, [] { return kPublishedDay; });
+  up.load_daily_info();
+  ASSERT_TRUE(up.pl3_stale());
+  up.check_daily_update();
+  ASSERT_TRUE(up.updated_this_run());
+  EXPECT_TRUE(read_bytes(stored) == read_bytes(server_->site() / "qmtdata" / "1-21daynews.jpg"));
+  const DailyTexts& t = view.texts.back();
+  EXPECT_EQ(t.pl3_date, "※※ 2026年1月21日  本期推荐者： 张三 ※※");  // 21 mod 3 = 0: the first name
+  EXPECT_EQ(t.pl3_box, "体彩排列3胆码预测：2 5\r\n\r\n推荐内容：\r\n125 225 325 425");
+  EXPECT_EQ(t.f3d_box, "福彩3D胆码预测：0 9\r\n\r\n推荐内容：\r\n009 019 029");
+  EXPECT_EQ(t.f3d_notice, "本站为测试服务器，数据仅供演示\r\n\r\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n");
+  EXPECT_EQ(view.captions.at(6002), "下载地址 2\r\n提取码 q7w8");
+  EXPECT_EQ(view.boxes, std::vector<std::string>{"《今日信息》推荐已更新，请及时查看。"});
+  EXPECT_EQ(view.periods.back(), 0);
+  up.read_latest_version();
+  EXPECT_EQ(up.info().latest_version, "V3.64");
+}
+
+TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
+  const Settings settings;
+  const fs::path stored = dir_ / "daynews.dat";
+  store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-21");
+  const std::string before = read_bytes(stored);
+  std::string body;
+  RecordingView view;
+  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
+                  [&](const std::string& u) { return body = fetch(u); }, [] { return Date{2026, 1, 22}; });
+  up.load_daily_info();
+  ASSERT_TRUE(up.pl3_stale());
+  up.check_daily_update();
+  EXPECT_TRUE(is_not_published_page(body)) << "the server answered 1-22daynews.jpg with its not-found page";
+  EXPECT_FALSE(up.updated_this_run());
+  EXPECT_TRUE(read_bytes(stored) == before);
+  EXPECT_TRUE(view.boxes.empty());
+}
+
+}  // namespace
+}  // namespace numsieve::vendor
