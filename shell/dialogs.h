@@ -1,0 +1,53 @@
+#pragma once
+// The program's dialogs behind one small interface: the common file dialog
+// shared by saving and importing, and message boxes. The windows only talk to
+// Dialogs, so tests can answer them with a scripted implementation.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace numsieve::shell {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // The save dialog (filter "文本文件*.txt|*.txt", default extension .txt).
+  // nullopt when the user cancels.
+  virtual std::optional<QString> ask_save_path() = 0;
+  // The open dialog with the same filter. nullopt when the user cancels.
+  virtual std::optional<QString> ask_open_path() = 0;
+
+  // An information box with one OK button.
+  virtual void inform(const QString& title, const QString& text) = 0;
+  // A question box with 是/否; true for 是.
+  virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+};
+
+// The real dialogs. The file dialog starts in `initial_folder` and offers the
+// path chosen last (by save or import) as the proposed name next time.
+class QtDialogs final : public Dialogs {
+ public:
+  QtDialogs(QWidget* parent, QString initial_folder);
+
+  std::optional<QString> ask_save_path() override;
+  std::optional<QString> ask_open_path() override;
+  void inform(const QString& title, const QString& text) override;
+  bool ask_yes_no(const QString& title, const QString& text) override;
+
+  const QString& last_path() const { return last_path_; }
+
+ private:
+  QString start_path() const;
+
+  QWidget* parent_;
+  QString initial_folder_;
+  QString last_path_;
+};
+
+// The filter of the file dialog in Qt's notation.
+QString text_file_filter();
+
+}  // namespace numsieve::shell

@@ -1,0 +1,231 @@
+#include "shell/input_pages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/text_bridge.h"
+
+namespace numsieve::shell {
+
+DigitBox::DigitBox(int max_length, QWidget* parent) : QLineEdit(parent), max_(max_length) {}
+
+void DigitBox::insert_digits(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c.isDigit() && c.unicode() < 128) digits += c;
+  const qsizetype room = max_ - (this->text().size() - selectedText().size());
+  if (room <= 0 || digits.isEmpty()) return;
+  insert(digits.left(room));
+}
+
+void DigitBox::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::Paste)) {
+    insert_digits(QApplication::clipboard()->text());
+    return;
+  }
+  const QString t = e->text();
+  const bool printable = !t.isEmpty() && t.at(0).isPrint();
+  if (printable && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    insert_digits(t);  // drops what is not a digit or does not fit
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void DigitBox::mousePressEvent(QMouseEvent* e) {
+  emit pressed();
+  QLineEdit::mousePressEvent(e);
+}
+
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+DigitBox* digit_box(int max, const char* name, QWidget* parent) {
+  auto* b = new DigitBox(max, parent);
+  b->setObjectName(QString::fromUtf8(name));
+  return b;
+}
+
+}  // namespace
+
+InputPages::InputPages(panel::PanelModel& model, QWidget* parent) : QStackedWidget(parent) {
+  setObjectName(QStringLiteral("选择夹"));
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  addWidget(digits_page(model));
+  addWidget(banker_page(model));
+  addWidget(base_page(model));
+  addWidget(pick_page(model));
+  addWidget(exclude_page(model));
+  refresh(model, ~0u);
+}
+
+QWidget* InputPages::digits_page(panel::PanelModel& model) {
+  auto* page = new QWidget(this);
+  auto* v = new QVBoxLayout(page);
+  v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
+  digits_ = digit_box(10, "digits", page);
+  v->addWidget(digits_);
+  v->addStretch();
+  connect(digits_, &QLineEdit::textEdited, this,
+          [&model](const QString& s) { model.set_digits(to_utf8(s)); });
+  // Pressing the box clears the example text and any digits typed before.
+  connect(digits_, &DigitBox::pressed, this, [&model] { model.press_digits_box(); });
+  return page;
+}
+
+QWidget* InputPages::banker_page(panel::PanelModel& model) {
+  auto* page = new QWidget(this);
+  auto* g = new QGridLayout(page);
+  g->addWidget(label(QStringLiteral("胆码"), page), 0, 0);
+  banker_ = digit_box(3, "banker", page);
+  g->addWidget(banker_, 0, 1);
+  g->addWidget(label(QStringLiteral("(胆码最多3个)"), page), 0, 2);
+  g->addWidget(label(QStringLiteral("位置"), page), 0, 3);
+  position_ = new QComboBox(page);
+  position_->setObjectName(QStringLiteral("position"));
+  for (std::string_view e : panel::kPositionEntries) position_->addItem(to_q(e));
+  g->addWidget(position_, 0, 4);
+  g->addWidget(label(QStringLiteral("拖码"), page), 1, 0);
+  drag_ = digit_box(9, "drag", page);
+  g->addWidget(drag_, 1, 1);
+  g->addWidget(label(QStringLiteral("（拖码最多9个而且不能包含胆码）"), page), 1, 2, 1, 3);
+  g->setRowStretch(2, 1);
+  connect(banker_, &QLineEdit::textEdited, this,
+          [&model](const QString& s) { model.set_banker(to_utf8(s)); });
+  connect(drag_, &QLineEdit::textEdited, this,
+          [&model](const QString& s) { model.set_drag(to_utf8(s)); });
+  connect(position_, &QComboBox::activated, this,
+          [&model](int index) { model.choose_position(index); });
+  return page;
+}
+
+QWidget* InputPages::base_page(panel::PanelModel& model) {
+  auto* page = new QWidget(this);
+  auto* h = new QHBoxLayout(page);
+  auto* left = new QVBoxLayout;
+  import_ = new QPushButton(QStringLiteral("导入大底:"), page);
+  import_->setObjectName(QStringLiteral("导入大底"));
+  import_->setToolTip(QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
+  left->addWidget(import_);
+  intersect_ = new QCheckBox(QStringLiteral("取 交 集"), page);
+  intersect_->setObjectName(QStringLiteral("取交集"));
+  to_straight_ = new QCheckBox(QStringLiteral("组选转直"), page);
+  to_straight_->setObjectName(QStringLiteral("组选转直"));
+  left->addWidget(intersect_);
+  left->addWidget(to_straight_);
+  left->addStretch();
+  h->addLayout(left);
+  base_ = new QPlainTextEdit(page);
+  base_->setObjectName(QStringLiteral("编辑框12"));
+  h->addWidget(base_, 1);
+  connect(import_, &QPushButton::clicked, this, &InputPages::import_requested);
+  connect(intersect_, &QCheckBox::clicked, this, [&model](bool on) { model.set_intersect(on); });
+  connect(to_straight_, &QCheckBox::clicked, this,
+          [&model](bool on) { model.set_to_straight(on); });
+  connect(base_, &QPlainTextEdit::textChanged, this, [this, &model] {
+    if (!showing_) model.set_base(box_to_crlf(base_->toPlainText()));
+  });
+  return page;
+}
+
+QWidget* InputPages::pick_page(panel::PanelModel& model) {
+  auto* page = new QWidget(this);
+  auto* v = new QVBoxLayout(page);
+  auto* h = new QHBoxLayout;
+  h->addWidget(label(QStringLiteral("选择注数："), page));
+  pick_count_ = digit_box(3, "编辑框11", page);
+  pick_count_->setMaximumWidth(60);
+  h->addWidget(pick_count_);
+  h->addWidget(label(QStringLiteral("注"), page));
+  h->addStretch();
+  v->addLayout(h);
+  auto* hint = label(
+      QStringLiteral("    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。"
+                     "加入条件后可能出现比你预想更少的注数。"),
+      page);
+  hint->setWordWrap(true);
+  v->addWidget(hint);
+  v->addStretch();
+  connect(pick_count_, &QLineEdit::textEdited, this,
+          [&model](const QString& s) { model.set_pick_count(to_utf8(s)); });
+  return page;
+}
+
+QWidget* InputPages::exclude_page(panel::PanelModel& model) {
+  auto* page = new QWidget(this);
+  auto* g = new QGridLayout(page);
+  g->addWidget(label(QStringLiteral("复式排除"), page), 0, 0);
+  g->addWidget(label(QStringLiteral("输入排除的复式，限4-7个数。"), page), 0, 1, 1, 4);
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new DigitBox(7, page);
+    b->setObjectName(QStringLiteral("编辑框%1").arg(5 + i));
+    compound_[static_cast<std::size_t>(i)] = b;
+    g->addWidget(b, 1, 1 + i);
+    connect(b, &QLineEdit::textEdited, this,
+            [&model, i](const QString& s) { model.set_compound(i, to_utf8(s)); });
+  }
+  g->addWidget(label(QStringLiteral("单式排除"), page), 2, 0);
+  g->addWidget(label(QStringLiteral("放入需要排除的号码"), page), 2, 1, 1, 4);
+  single_ = new QPlainTextEdit(page);
+  single_->setObjectName(QStringLiteral("编辑框9"));
+  g->addWidget(single_, 3, 1, 1, 4);
+  connect(single_, &QPlainTextEdit::textChanged, this, [this, &model] {
+    if (!showing_) model.set_single(box_to_crlf(single_->toPlainText()));
+  });
+  return page;
+}
+
+void InputPages::show_texts(const panel::PanelState& s) {
+  showing_ = true;
+  auto line = [](QLineEdit* box, const std::string& text) {
+    const QString q = to_q(text);
+    if (box->text() != q) box->setText(q);
+  };
+  auto multi = [](QPlainTextEdit* box, const std::string& text) {
+    if (box_to_crlf(box->toPlainText()) != text) box->setPlainText(crlf_to_box(text));
+  };
+  line(digits_, s.digits);
+  line(banker_, s.banker);
+  line(drag_, s.drag);
+  line(pick_count_, s.pick_count);
+  for (std::size_t i = 0; i < 4; ++i) line(compound_[i], s.compound[i]);
+  multi(base_, s.base);
+  multi(single_, s.single);
+  showing_ = false;
+}
+
+void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) {
+  if (!(changes & (panel::kTexts | panel::kInputPage | panel::kSwitches | panel::kRadios |
+                   panel::kKeptAside)))
+    return;
+  const panel::PanelState s = model.snapshot();
+  if (changes & (panel::kTexts | panel::kKeptAside)) show_texts(s);
+  if (changes & panel::kSwitches) {
+    intersect_->setChecked(s.intersect);
+    to_straight_->setChecked(s.to_straight);
+  }
+  if (changes & panel::kRadios) position_->setCurrentIndex(s.position);
+  if (changes & panel::kInputPage) {
+    const int page = model.input_page();
+    if (page == panel::kInputHidden) {
+      hide();
+    } else {
+      setCurrentIndex(page);
+      show();
+      raise();
+    }
+  }
+}
+
+}  // namespace numsieve::shell

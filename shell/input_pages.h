@@ -1,0 +1,85 @@
+#pragma once
+// 选择夹: the input tab without visible tabs, five pages (不定位 digits,
+// 胆拖, 大底, the pick count of 条件随机, 排除). The model decides which page
+// shows, or none. Typing goes to the model's text setters; texts the model
+// rewrites (a run normalises the digit boxes) are shown back.
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <array>
+
+#include "panel/panel_model.h"
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace numsieve::shell {
+
+// A box that takes only digits typed by the user, at most `max_length` of
+// them. Texts set by the program (the example text of the 不定位 box) are
+// not cut, as with a native digits-only box.
+class DigitBox final : public QLineEdit {
+  Q_OBJECT
+ public:
+  DigitBox(int max_length, QWidget* parent);
+  int max_digits() const { return max_; }
+
+ signals:
+  void pressed();  // a mouse button went down in the box
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  void insert_digits(const QString& text);
+  int max_;
+};
+
+class InputPages final : public QStackedWidget {
+  Q_OBJECT
+ public:
+  InputPages(panel::PanelModel& model, QWidget* parent);
+
+  DigitBox* digits_box() const { return digits_; }
+  DigitBox* banker_box() const { return banker_; }
+  DigitBox* drag_box() const { return drag_; }
+  QComboBox* position_list() const { return position_; }
+  QPlainTextEdit* base_box() const { return base_; }
+  QPushButton* import_button() const { return import_; }
+  QCheckBox* intersect_box() const { return intersect_; }
+  QCheckBox* to_straight_box() const { return to_straight_; }
+  DigitBox* pick_count_box() const { return pick_count_; }
+  DigitBox* compound_box(int i) const { return compound_[static_cast<std::size_t>(i)]; }
+  QPlainTextEdit* single_box() const { return single_; }
+
+  void refresh(const panel::PanelModel& model, std::uint32_t changes);
+
+ signals:
+  void import_requested();  // 导入大底 clicked
+
+ private:
+  QWidget* digits_page(panel::PanelModel& model);
+  QWidget* banker_page(panel::PanelModel& model);
+  QWidget* base_page(panel::PanelModel& model);
+  QWidget* pick_page(panel::PanelModel& model);
+  QWidget* exclude_page(panel::PanelModel& model);
+  void show_texts(const panel::PanelState& s);
+
+  DigitBox* digits_ = nullptr;
+  DigitBox* banker_ = nullptr;
+  DigitBox* drag_ = nullptr;
+  QComboBox* position_ = nullptr;
+  QPlainTextEdit* base_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QCheckBox* intersect_ = nullptr;
+  QCheckBox* to_straight_ = nullptr;
+  DigitBox* pick_count_ = nullptr;
+  std::array<DigitBox*, 4> compound_{};
+  QPlainTextEdit* single_ = nullptr;
+  bool showing_ = false;  // true while texts are copied from the model
+};
+
+}  // namespace numsieve::shell

@@ -1,0 +1,98 @@
+#include "shell/result_page.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "shell/busy_strip.h"
+#include "shell/text_bridge.h"
+
+namespace numsieve::shell {
+
+QString ResultPages::first_notice() {
+  return QStringLiteral(
+      "欢迎使用！\n\n"
+      "1. 在左边选择号码类型、选号方式，点选需要的条件；\n"
+      "2. 点击上方的“选号”按钮，选号结果显示在这里；\n"
+      "3. 可以“保存”结果，或“暂存”结果后用大底“取 交 集”。");
+}
+
+ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget(parent) {
+  setObjectName(QStringLiteral("选择夹1"));
+
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("page_选号结果"));
+  auto* v = new QVBoxLayout(page);
+  v->setContentsMargins(4, 4, 4, 4);
+  auto* frame = new QGroupBox(QStringLiteral("结果分类："), page);
+  auto* h = new QHBoxLayout(frame);
+  h->setContentsMargins(6, 2, 6, 2);
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < 6; ++i) {
+    const auto c = static_cast<panel::Classification>(i);
+    auto* r = new QRadioButton(to_q(panel::caption(c)), frame);
+    r->setObjectName(QStringLiteral("class_%1").arg(i));
+    group->addButton(r, i);
+    h->addWidget(r);
+    connect(r, &QAbstractButton::clicked, this, [this, &model, c] {
+      model.choose_classification(c);
+      emit classification_chosen();
+    });
+    radios_[static_cast<std::size_t>(i)] = r;
+  }
+  h->addStretch();
+  v->addWidget(frame);
+  busy_top_ = new BusyStrip(page);
+  busy_top_->setObjectName(QStringLiteral("busy_top"));
+  v->addWidget(busy_top_);
+  box_ = new QPlainTextEdit(page);
+  box_->setObjectName(QStringLiteral("编辑框1"));
+  QFont f = box_->font();
+  f.setPointSize(f.pointSize() + 1);
+  box_->setFont(f);
+  box_->setPlainText(first_notice());
+  v->addWidget(box_, 1);
+  busy_bottom_ = new BusyStrip(page);
+  busy_bottom_->setObjectName(QStringLiteral("busy_bottom"));
+  v->addWidget(busy_bottom_);
+  show_busy(false);
+  addTab(page, QStringLiteral(" 选号结果 "));
+
+  info_ = new QWidget(this);
+  info_->setObjectName(QStringLiteral("page_今日信息"));
+  addTab(info_, QStringLiteral(" 今日信息 "));
+  showcase_ = new QWidget(this);
+  showcase_->setObjectName(QStringLiteral("page_产品展区"));
+  addTab(showcase_, QStringLiteral(" 产品展区 "));
+
+  refresh(model, panel::kRadios);
+}
+
+std::string ResultPages::report_text() const { return box_to_crlf(box_->toPlainText()); }
+
+void ResultPages::set_report_text(const std::string& crlf_text) {
+  box_->setPlainText(crlf_to_box(crlf_text));
+}
+
+void ResultPages::show_busy(bool on) {
+  busy_top_->setVisible(on);
+  busy_bottom_->setVisible(on);
+}
+
+bool ResultPages::busy_shown() const { return !busy_top_->isHidden(); }
+
+void ResultPages::show_result_page() { setCurrentIndex(0); }
+
+QRadioButton* ResultPages::classification_radio(panel::Classification c) const {
+  return radios_[static_cast<std::size_t>(c)];
+}
+
+void ResultPages::refresh(const panel::PanelModel& model, std::uint32_t changes) {
+  if (changes & panel::kRadios) classification_radio(model.snapshot().classification)->setChecked(true);
+  if (changes & panel::kResultCleared) box_->clear();
+}
+
+}  // namespace numsieve::shell

@@ -1,0 +1,320 @@
+// The condition panel driven through its real widgets: select-alls kept in
+// step, colours, the method handlers and switches, the digits box and reset.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "panel/catalogue.h"
+#include "shell/condition_buttons.h"
+#include "shell/condition_frame.h"
+#include "shell/gold_panel.h"
+#include "shell/input_pages.h"
+#include "shell/method_bar.h"
+#include "shell/result_page.h"
+#include "shell/text_bridge.h"
+#include "shell/toolbar.h"
+#include "test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+using numsieve::shell::testing::click_condition;
+using numsieve::shell::testing::click_select_all;
+
+Q_DECLARE_METATYPE(numsieve::panel::Method)
+
+namespace {
+
+bool shown(MainWindow& w, int tag) { return w.condition_frame()->button(tag)->shown_checked(); }
+bool ball(MainWindow& w, int tag) { return w.condition_frame()->select_all(tag)->shown_checked(); }
+
+int input_page(MainWindow& w) {
+  InputPages* p = w.input_pages();
+  return p->isHidden() ? -1 : p->currentIndex();
+}
+
+void choose_method(MainWindow& w, panel::Method m) {
+  QTest::mouseClick(w.method_bar()->method_radio(m), Qt::LeftButton);
+}
+
+}  // namespace
+
+class PanelWidgetsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void every_select_all_follows_its_group();
+  void sum_row_select_all_on_last_button_off_on_any();
+  void pair_select_all_counts_both_rows();
+  void rows_without_select_all_change_none();
+  void consecutive_buttons_only_toggle();
+  void checked_buttons_paint_their_scheme();
+  void method_shows_page_and_enables_rows_data();
+  void method_shows_page_and_enables_rows();
+  void banker_drag_clears_banker_and_evens_position_rows();
+  void switches_show_their_pages();
+  void gold_switch_enables_the_gold_panel();
+  void digits_box_press_and_typing();
+  void reset_restores_and_keeps();
+};
+
+// Every select-all of the catalogue: checking all buttons of its group by
+// clicks turns the ball on, unchecking one turns it off, and a click on the
+// ball sets the whole group.
+void PanelWidgetsTest::every_select_all_follows_its_group() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);  // 金选 rows clickable
+  for (const panel::SelectAll& sa : panel::select_alls()) {
+    if (sa.tag == 1017) continue;  // own rule, below
+    const QByteArray name = QByteArray::number(sa.tag);
+    for (int t = sa.first; t < sa.first + sa.count; ++t) {
+      QVERIFY2(!ball(w, sa.tag), name.constData());
+      click_condition(w, t);
+    }
+    QVERIFY2(ball(w, sa.tag), name.constData());
+    click_condition(w, sa.first);
+    QVERIFY2(!ball(w, sa.tag), name.constData());
+    click_select_all(w, sa.tag);  // now on: checks all
+    QVERIFY2(ball(w, sa.tag), name.constData());
+    for (int t = sa.first; t < sa.first + sa.count; ++t) QVERIFY2(shown(w, t), name.constData());
+    click_select_all(w, sa.tag);  // off: clears all
+    for (int t = sa.first; t < sa.first + sa.count; ++t) QVERIFY2(!shown(w, t), name.constData());
+  }
+}
+
+void PanelWidgetsTest::sum_row_select_all_on_last_button_off_on_any() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t = 51; t <= 77; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, 1006));
+  click_condition(w, 78);  // the last unchecked 和值 button
+  QVERIFY(ball(w, 1006));
+  click_condition(w, 64);
+  QVERIFY(!ball(w, 1006));
+  QVERIFY(!shown(w, 64));
+  QVERIFY(shown(w, 65));
+}
+
+void PanelWidgetsTest::pair_select_all_counts_both_rows() {
+  Harness h;
+  MainWindow& w = *h.window;
+  click_select_all(w, 1017);
+  for (int t = 177; t <= 221; ++t) QVERIFY(shown(w, t));
+  for (int t = 260; t <= 269; ++t) QVERIFY(!shown(w, t));  // 组三对码 untouched
+  QVERIFY(ball(w, 1017));
+  click_condition(w, 200);
+  click_condition(w, 200);  // all 45 pairs again, but 260..269 are not
+  QVERIFY(!ball(w, 1017));
+  for (int t = 260; t <= 268; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, 1017));
+  click_condition(w, 269);  // now all 55
+  QVERIFY(ball(w, 1017));
+  click_condition(w, 265);
+  QVERIFY(!ball(w, 1017));
+}
+
+void PanelWidgetsTest::rows_without_select_all_change_none() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t : {240, 250, 270, 316}) click_condition(w, t);
+  for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
+  for (int t : {240, 250, 270, 316}) QVERIFY(shown(w, t));
+}
+
+void PanelWidgetsTest::consecutive_buttons_only_toggle() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t = 222; t <= 224; ++t) click_condition(w, t);
+  for (int t = 222; t <= 224; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
+  click_condition(w, 223);
+  QVERIFY(!shown(w, 223));
+  for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
+}
+
+void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
+  Harness h;
+  MainWindow& w = *h.window;
+  ConditionFrame* f = w.condition_frame();
+  const QColor unchecked(194, 228, 254), green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
+  QCOMPARE(f->button(5)->background(), unchecked);
+  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
+  for (int t : {5, 177, 240, 262, 273}) click_condition(w, t);
+  QCOMPARE(f->button(5)->background(), green);
+  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
+  for (int t : {177, 240, 262, 273}) {
+    QCOMPARE(f->button(t)->background(), red);
+    QCOMPARE(f->button(t)->text_colour(), yellow);
+  }
+  // 包含 turns its row to the standard scheme; 废码 always stays red.
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::trio_single), Qt::LeftButton);
+  for (int t : {177, 262, 273}) QCOMPARE(f->button(t)->background(), green);
+  QCOMPARE(f->button(240)->background(), red);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QCOMPARE(f->button(177)->background(), red);
+  QCOMPARE(f->button(262)->background(), green);
+  QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
+}
+
+void PanelWidgetsTest::method_shows_page_and_enables_rows_data() {
+  QTest::addColumn<panel::Method>("method");
+  QTest::addColumn<int>("page");
+  QTest::addColumn<bool>("rows_enabled");
+  QTest::newRow("定位 hides the input tab") << panel::Method::positional << -1 << true;
+  QTest::newRow("不定位 shows page 0") << panel::Method::free_digits << 0 << true;
+  QTest::newRow("胆拖 shows page 1, greys 胆码/废码") << panel::Method::banker_drag << 1 << false;
+  QTest::newRow("大底 shows page 2") << panel::Method::base_set << 2 << true;
+}
+
+void PanelWidgetsTest::method_shows_page_and_enables_rows() {
+  QFETCH(panel::Method, method);
+  QFETCH(int, page);
+  QFETCH(bool, rows_enabled);
+  Harness h;
+  MainWindow& w = *h.window;
+  // Start from 胆拖 so that every row shows the rows coming back too.
+  choose_method(w, panel::Method::banker_drag);
+  choose_method(w, method);
+  QCOMPARE(input_page(w), page);
+  QCOMPARE(w.condition_frame()->row("胆码")->isEnabled(), rows_enabled);
+  QCOMPARE(w.condition_frame()->row("废码")->isEnabled(), rows_enabled);
+  QVERIFY(w.method_bar()->method_radio(method)->isChecked());
+  // A click in a greyed row changes nothing.
+  click_condition(w, 253);
+  QCOMPARE(w.model().is_checked(253), rows_enabled);
+}
+
+void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
+  Harness h;
+  MainWindow& w = *h.window;
+  click_condition(w, 3);            // partial 百位, 1001 off
+  click_select_all(w, 1002);        // 十位 all on
+  click_condition(w, 12);           // one off again: 1002 off, nine on
+  click_select_all(w, 1003);        // 个位 all on, 1003 on
+  click_condition(w, 252);
+  click_condition(w, 245);
+  QVERIFY(!ball(w, 1002));
+  choose_method(w, panel::Method::banker_drag);
+  for (int t = 1; t <= 10; ++t) QVERIFY(!shown(w, t));   // 1001 off -> all off
+  for (int t = 11; t <= 20; ++t) QVERIFY(!shown(w, t));  // 1002 off -> all off
+  for (int t = 21; t <= 30; ++t) QVERIFY(shown(w, t));   // 1003 on -> all on
+  QVERIFY(!shown(w, 252));                               // 胆码 unchecked
+  QVERIFY(shown(w, 245));                                // 废码 keeps its value
+  QVERIFY(!w.condition_frame()->button(245)->isEnabled());
+}
+
+void PanelWidgetsTest::switches_show_their_pages() {
+  Harness h;
+  MainWindow& w = *h.window;
+  MethodBar* m = w.method_bar();
+  choose_method(w, panel::Method::free_digits);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 4);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 0);  // back to the method's page
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 3);
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), -1);  // hidden whatever the method
+  // 排 除 enables the rows 胆拖 greyed.
+  choose_method(w, panel::Method::banker_drag);
+  QVERIFY(!w.condition_frame()->row("胆码")->isEnabled());
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QVERIFY(w.condition_frame()->row("胆码")->isEnabled());
+  QVERIFY(m->exclude_box()->isChecked());
+}
+
+void PanelWidgetsTest::gold_switch_enables_the_gold_panel() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
+  click_condition(w, 340);
+  QVERIFY(!w.model().is_checked(340));
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
+  click_condition(w, 340);
+  QVERIFY(shown(w, 340));
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
+  QVERIFY(shown(w, 340));  // kept while ignored
+}
+
+void PanelWidgetsTest::digits_box_press_and_typing() {
+  Harness h;
+  MainWindow& w = *h.window;
+  choose_method(w, panel::Method::free_digits);
+  DigitBox* box = w.input_pages()->digits_box();
+  QCOMPARE(box->text(), QStringLiteral("格式如：0245689      "));
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCOMPARE(box->text(), QString());
+  QTest::keyClicks(box, QStringLiteral("12a3-4567890123"));
+  QCOMPARE(box->text(), QStringLiteral("1234567890"));  // digits only, at most 10
+  QCOMPARE(w.model().snapshot().digits, std::string("1234567890"));
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCOMPARE(w.model().snapshot().digits, std::string());
+}
+
+void PanelWidgetsTest::reset_restores_and_keeps() {
+  Harness h;
+  MainWindow& w = *h.window;
+  MethodBar* m = w.method_bar();
+  InputPages* in = w.input_pages();
+  ConditionFrame* f = w.condition_frame();
+  // Change everything reset touches and everything it keeps.
+  click_select_all(w, 1006);
+  click_condition(w, 180);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QTest::mouseClick(m->type_radio(panel::NumberType::group), Qt::LeftButton);
+  QTest::mouseClick(m->gold_box(), Qt::LeftButton);
+  click_condition(w, 400);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QTest::keyClicks(in->compound_box(0), QStringLiteral("1234"));
+  in->single_box()->setPlainText(QStringLiteral("777"));
+  choose_method(w, panel::Method::banker_drag);  // greys 胆码/废码; 排 除 stays on
+  QTest::keyClicks(in->banker_box(), QStringLiteral("12"));
+  in->position_list()->setCurrentIndex(2);
+  emit in->position_list()->activated(2);
+  QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
+  in->base_box()->setPlainText(QStringLiteral("123 456"));
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QTest::keyClicks(in->pick_count_box(), QStringLiteral("5"));
+  QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::span),
+                    Qt::LeftButton);
+  w.result_pages()->set_report_text("something\r\n");
+  QVERIFY(m->exclude_box()->isChecked());
+  QVERIFY(!f->row("胆码")->isEnabled());
+
+  w.toolbar()->reset_action()->trigger();
+
+  for (int t : {51, 78, 180, 400}) QVERIFY(!shown(w, t));
+  QVERIFY(!ball(w, 1006));
+  QVERIFY(!m->random_box()->isChecked());
+  QVERIFY(!m->exclude_box()->isChecked());
+  QVERIFY(m->method_radio(panel::Method::positional)->isChecked());
+  QVERIFY(m->type_radio(panel::NumberType::direct)->isChecked());
+  QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
+  QCOMPARE(input_page(w), -1);
+  QVERIFY(in->compound_box(0)->text().isEmpty());
+  QVERIFY(in->single_box()->toPlainText().isEmpty());
+  QVERIFY(in->pick_count_box()->text().isEmpty());
+  QVERIFY(in->banker_box()->text().isEmpty());
+  QVERIFY(in->digits_box()->text().isEmpty());
+  QVERIFY(w.result_pages()->report_text().empty());
+  QVERIFY(w.result_pages()->classification_radio(panel::Classification::regular)->isChecked());
+  click_condition(w, 180);  // red again
+  QCOMPARE(f->button(180)->background(), QColor(255, 0, 0));
+  // Kept.
+  QVERIFY(m->gold_box()->isChecked());
+  QVERIFY(f->gold_panel()->isEnabled());
+  QVERIFY(in->intersect_box()->isChecked());
+  QCOMPARE(in->position_list()->currentIndex(), 2);
+  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("123 456"));
+  QVERIFY(!f->row("胆码")->isEnabled());  // reset leaves the rows greyed
+}
+
+QTEST_MAIN(PanelWidgetsTest)
+#include "panel_widgets_test.moc"

@@ -1,0 +1,45 @@
+#pragma once
+// The welcome window (520 × 380): background picture of the edition,
+// "欢迎使用", the product title and the version, the start button (shown as
+// "开 始" only once the window is fully set up) and the exit button.
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QLabel;
+
+namespace numsieve::shell {
+
+class WelcomeWindow final : public QWidget {
+  Q_OBJECT
+ public:
+  // `read_latest_version` gives the 新版本号 of the stored daily file, or ""
+  // when it cannot be read.
+  explicit WelcomeWindow(std::function<std::string()> read_latest_version,
+                         QWidget* parent = nullptr);
+
+  const std::string& latest_version() const { return latest_version_; }
+  QAbstractButton* start_button() const { return start_; }
+  QAbstractButton* exit_button() const { return exit_; }
+  QLabel* title_label() const { return title_; }
+  QLabel* version_label() const { return version_; }
+
+ signals:
+  void start_requested();  // open the main window
+  void exit_requested();   // end the program at once, exit status 0
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QPixmap background_;
+  QLabel* title_;
+  QLabel* version_;
+  QAbstractButton* start_;
+  QAbstractButton* exit_;
+  std::string latest_version_;
+};
+
+}  // namespace numsieve::shell
