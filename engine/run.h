@@ -30,7 +30,8 @@ std::vector<std::string> run_selection(const panel::PanelState& state,
 // The run as the toolbar button starts it: first writes the normalised
 // digit-sequence, 胆码 and 拖码 boxes (and, while 排 除 is on, the four
 // compound boxes) back into the model, so the user sees them; then runs over
-// a snapshot of the model.
+// a snapshot of the model. Pass the generator the model was built with, so
+// that reset_panel's re-seeding reaches the trimming.
 std::vector<std::string> run_selection(panel::PanelModel& model, panel::RandomSource& random);
 
 // Rewrites the digit boxes of `model` in normalised form, as the run does

@@ -87,6 +87,8 @@ const std::array<int, panel::kMaxTag + 1>& tag_codes() {
   return table;
 }
 
+// Every tag asked here belongs to a catalogue group, so the bit alone is the
+// button's state (PanelState::is_checked would look the group up each time).
 bool checked(const PanelState& s, int tag) { return s.checked.test(std::size_t(tag)); }
 
 // Whether any button of the group is checked, and the codes of the checked ones.
