@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 namespace numsieve::online {
 
 namespace {
+
+constexpr unsigned long long kMaxReserve = 64ull * 1024 * 1024;
 
 bool iequals(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -140,7 +143,13 @@ class CurlHttpRequest final : public HttpRequest {
       const auto first = value.find_first_not_of(" \t");
       value = first == std::string::npos ? std::string() : value.substr(first);
       while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-      me->headers_in_.emplace_back(line.substr(0, colon), std::move(value));
+      std::string name = line.substr(0, colon);
+      if (iequals(name, "Content-Length")) {
+        // One allocation for the whole block instead of repeated growth.
+        const unsigned long long length = std::strtoull(value.c_str(), nullptr, 10);
+        me->body_.reserve(static_cast<size_t>(std::min<unsigned long long>(length, kMaxReserve)));
+      }
+      me->headers_in_.emplace_back(std::move(name), std::move(value));
     }
     return size * n;
   }
