@@ -1,0 +1,52 @@
+// numsieve-cli: runs a selection from a scheme file and prints the report.
+// See options.cpp (--help) for the command line and exit statuses.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/run_scheme.h"
+#include "cli/scheme.h"
+#include "results/gbk.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "numsieve-cli: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace numsieve;
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto cmd = cli::parse_command_line(args);
+  if (!cmd) return fail(cmd.error().message);
+  if (cmd.value().kind == cli::Command::Kind::help) {
+    std::fwrite(cli::help_text().data(), 1, cli::help_text().size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+
+  const auto& c = cmd.value();
+  auto state = cli::load_scheme_file(c.scheme_path);
+  if (!state) return fail(c.scheme_path + ": " + state.error().message);
+
+  panel::RandomSource random;
+  if (c.seed) random.seed(*c.seed);
+  std::string report = cli::run_scheme(state.value(), random);
+
+  if (c.encoding == cli::OutputEncoding::gbk) {
+    auto gbk = results::utf8_to_gbk(report);
+    if (!gbk) return fail(c.scheme_path + ": the report cannot be printed in GBK: " + gbk.error().message);
+    report = std::move(gbk).value();
+  }
+  const bool written = std::fwrite(report.data(), 1, report.size(), stdout) == report.size();
+  if (!written || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "numsieve-cli: cannot write the report to stdout\n");
+    return 1;
+  }
+  return 0;
+}

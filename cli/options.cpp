@@ -1,0 +1,126 @@
+#include "cli/options.h"
+
+#include <charconv>
+
+namespace numsieve::cli {
+namespace {
+
+results::Error bad(std::string message) { return {results::ErrorCode::input, std::move(message)}; }
+
+constexpr std::string_view kHelp = R"(numsieve-cli: run a selection from a scheme file and print the report.
+
+Usage:
+  numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
+  numsieve-cli --help
+
+run             Load the panel state listed in SCHEME.json, run the selection
+                exactly as the window's 选号结果 button does (the digit boxes
+                are normalised first) and print the result report on stdout.
+                The report is printed exactly as the result box shows it, with
+                CR LF line breaks and nothing added (no final line break).
+--encoding E    utf-8 (the default) or gbk: the encoding of the printed report.
+--seed N        Seed (0..4294967295) of the random generator used when
+                条件随机 trims the result to the pick count. Without it the
+                generator is seeded from the clock.
+--help, -h      Print this text and exit.
+
+Scheme file: one JSON object (UTF-8) describing the condition panel. Every key
+is optional; a missing key leaves its control in its initial state. Nothing is
+derived: a select-all listed is checked, a button not listed is unchecked.
+
+  type            "直选号" (initial), "组六直选", "组三直选", "组选号", "组六组选", "组三组选"
+  method          "定位" (initial), "不定位", "胆拖", "大底"
+  exclude         true/false: 排 除                          (initial false)
+  random_pick     true/false: 条件随机                       (initial false)
+  gold            true/false: 启用金选                       (initial false)
+  include         array of "二码", "组三对码", "组三单码": the checked 包含 boxes
+  checked         object: group name -> array of the captions checked in it,
+                  e.g. {"和值": ["10", "11"], "大中小": ["小中大"]}
+  select_all      array of group names whose select-all is checked
+                  ("二码" is the shared select-all of 二码 and 组三对码)
+  digits          string: 不定位 digit sequence box
+  banker, drag    strings: 胆码 and 拖码 boxes
+  position        integer -1..3: 位置 list (0 不定位, 1 百位, 2 十位, 3 个位,
+                  -1 nothing selected; initial 0)
+  base            string: 大底 box
+  intersect       true/false: 取 交 集
+  to_straight     true/false: 组选转直
+  pick_count      string: 选择注数 box
+  compound        array of up to 4 strings: the 复式排除 boxes in order
+  single          string: 单式排除 box
+  classification  "常规" (initial), "和值", "和尾", "跨度", "奇偶比", "大小比"
+
+Group names: 百位 十位 个位 和尾 跨度 和值 除三余 大中小 奇偶形态 大小形态 质合形态
+大中小比 除三余比 二码 连号 奇偶比 大小比 质合比 废码 胆码 组三对码 组三单码 组三特征
+组六高低形态 组三高低形态 连号定位 连号奇偶 连号高低 散度 百十合 十个合 百个合 百十差
+十个差 百个差 百十位和 十个位和 百个位和 任意合 任意差 任意位和. Captions are the button
+captions exactly ("0", "27", "小中大", "3:0:0", "12", "无连", "单号大", ...).
+See docs/scheme-format.md for the full description.
+
+Exit status:
+  0  the report was printed
+  1  the report could not be written to stdout
+  2  bad input: unknown command or option, unreadable scheme file, invalid
+     JSON, unknown key, group, caption or value, a value of the wrong type,
+     a position out of range, more than 4 compound boxes, or a report that
+     cannot be printed in GBK. One message naming the culprit goes to stderr
+     and nothing is printed on stdout.
+)";
+
+std::optional<std::uint32_t> parse_seed(std::string_view s) {
+  std::uint32_t v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::string_view help_text() { return kHelp; }
+
+results::Result<Command> parse_command_line(std::span<const std::string_view> args) {
+  Command cmd;
+  if (args.empty()) return bad("no command given (try numsieve-cli --help)");
+  for (auto a : args)
+    if (a == "--help" || a == "-h") return cmd;
+  if (args[0] != "run") return bad("unknown command \"" + std::string(args[0]) + "\" (try numsieve-cli --help)");
+  cmd.kind = Command::Kind::run;
+
+  bool have_path = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    if (a.starts_with("--")) {
+      std::string_view name = a, value;
+      bool has_value = false;
+      if (const auto eq = a.find('='); eq != std::string_view::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        has_value = true;
+      }
+      if (name != "--encoding" && name != "--seed") return bad("unknown option \"" + std::string(name) + "\"");
+      if (!has_value) {
+        if (i + 1 >= args.size()) return bad("option " + std::string(name) + " needs a value");
+        value = args[++i];
+      }
+      if (name == "--encoding") {
+        if (value == "utf-8" || value == "utf8" || value == "UTF-8")
+          cmd.encoding = OutputEncoding::utf8;
+        else if (value == "gbk" || value == "GBK")
+          cmd.encoding = OutputEncoding::gbk;
+        else
+          return bad("--encoding: unknown encoding \"" + std::string(value) + "\" (utf-8 or gbk)");
+      } else {
+        cmd.seed = parse_seed(value);
+        if (!cmd.seed) return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
+      }
+      continue;
+    }
+    if (have_path) return bad("unexpected argument \"" + std::string(a) + "\" (only one scheme file)");
+    cmd.scheme_path = std::string(a);
+    have_path = true;
+  }
+  if (!have_path) return bad("run: no scheme file given");
+  return cmd;
+}
+
+}  // namespace numsieve::cli

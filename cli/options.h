@@ -1,0 +1,34 @@
+#pragma once
+// The command line of numsieve-cli:
+//   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
+//   numsieve-cli --help
+// Options may come before or after the scheme path, as "--opt value" or
+// "--opt=value".
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "results/result.h"
+
+namespace numsieve::cli {
+
+enum class OutputEncoding { utf8, gbk };
+
+struct Command {
+  enum class Kind { help, run } kind = Kind::help;
+  std::string scheme_path;                       // run: the scheme file
+  OutputEncoding encoding = OutputEncoding::utf8;
+  std::optional<std::uint32_t> seed;             // run: none = seeded from the clock
+};
+
+// `args` excludes the program name. Errors (ErrorCode::input) name the
+// offending argument.
+results::Result<Command> parse_command_line(std::span<const std::string_view> args);
+
+// The text printed by --help.
+std::string_view help_text();
+
+}  // namespace numsieve::cli

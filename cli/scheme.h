@@ -1,0 +1,33 @@
+#pragma once
+// Scheme files: a JSON snapshot of the condition panel (docs/scheme-format.md).
+// load_scheme turns one into the PanelState it lists, exactly: nothing is
+// derived (a select-all listed is checked whatever its group holds, a button
+// not listed is unchecked). Any unknown key, group, caption or value, any value
+// of the wrong JSON type, a 位置 index out of -1..3 or more than four 复式排除
+// boxes is an error whose message names the culprit; no partial state is
+// returned.
+
+#include <filesystem>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "panel/panel_state.h"
+#include "results/result.h"
+
+namespace numsieve::cli {
+
+using results::Error;
+using results::ErrorCode;
+using results::Result;
+
+// The panel state a parsed scheme document lists.
+Result<panel::PanelState> load_scheme(const nlohmann::json& scheme);
+
+// Parses JSON text (UTF-8) and loads it; a syntax error names line and column.
+Result<panel::PanelState> load_scheme_text(std::string_view text);
+
+// Reads a scheme file and loads it; an unreadable file names the path.
+Result<panel::PanelState> load_scheme_file(const std::filesystem::path& path);
+
+}  // namespace numsieve::cli

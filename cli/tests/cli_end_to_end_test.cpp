@@ -1,0 +1,174 @@
+// numsieve-cli as a user runs it: the built program on the scheme files in
+// schemes/, comparing stdout byte for byte and checking the exit status and
+// the error message of bad input.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "results/gbk.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;  // exit status, -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs numsieve-cli with `args`, stdout and stderr captured in files.
+Outcome run_cli(const std::vector<std::string>& args) {
+  const fs::path dir = fs::temp_directory_path() / ("numsieve_cli_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string out = (dir / "out").string(), err = (dir / "err").string();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> storage = {NUMSIEVE_CLI_PATH};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  Outcome o;
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, NUMSIEVE_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << NUMSIEVE_CLI_PATH;
+    return o;
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
+  o.out = slurp(out);
+  o.err = slurp(err);
+  fs::remove_all(dir);
+  return o;
+}
+
+std::string scheme(const char* name) { return std::string(NUMSIEVE_SCHEME_DIR) + "/" + name; }
+
+const std::string kEmpty = "符合条件的号码共有0注\r\n条件太苛刻了！这是火星人登陆地球的条件。";
+
+struct ReportCase {
+  const char* file;
+  std::string report;
+};
+
+class CliReports : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(CliReports, PrintsExactlyTheReport) {
+  const Outcome o = run_cli({"run", scheme(GetParam().file), "--seed", "1"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.out, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, CliReports,
+    testing::Values(
+        ReportCase{"positions.json", "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 "},
+        // 大底 reads 123, 456 and 789 (456 twice, kept once), classified by sum.
+        ReportCase{"base_by_sum.json",
+                   "符合条件的直选号    共有3注\r\n\r\n和值6的有1注\r\n123 \r\n\r\n和值15的有1注\r\n456 \r\n"
+                   "\r\n和值24的有1注\r\n789 \r\n"},
+        // The compound box is normalised (97531 -> 13579) before the report
+        // shows it; it removes 111, 113, 115, 117 and 119.
+        ReportCase{"exclusion.json",
+                   "排除复式： 13579  \r\n百位：1 \r\n十位：1 \r\n符合条件的直选号    共有5注\r\n"
+                   "110 112 114 116 118 "},
+        ReportCase{"nothing_left.json", kEmpty},
+        // 312 passes every position and 百十合 4; the group is listed sorted.
+        // The select-alls are taken as listed: 和值's restricts nothing, 二码's
+        // lets every number through in include mode.
+        ReportCase{"group_number.json",
+                   "百位：3 \r\n十位：1 \r\n个位：2 \r\n百十合：4 \r\n符合条件的组选号    共有1注\r\n123 "},
+        // 二码's select-all in exclude mode drops every number.
+        ReportCase{"pair_select_all.json", kEmpty}),
+    [](const testing::TestParamInfo<ReportCase>& i) {
+      std::string n = i.param.file;
+      return n.substr(0, n.find('.'));
+    });
+
+TEST(Cli, GbkOutputIsTheGbkFormOfTheReport) {
+  const Outcome o = run_cli({"run", "--encoding", "gbk", scheme("positions.json")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  auto expected = numsieve::results::utf8_to_gbk("百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 ");
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(o.out, expected.value());
+}
+
+TEST(Cli, RandomPickIsRepeatableWithASeed) {
+  const Outcome a = run_cli({"run", scheme("random_pick.json"), "--seed", "42"});
+  const Outcome b = run_cli({"run", scheme("random_pick.json"), "--seed=42"});
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  const std::string head = "百位：1 \r\n符合条件的直选号    共有3注\r\n";
+  ASSERT_TRUE(a.out.starts_with(head)) << a.out;
+  const std::string listing = a.out.substr(head.size());
+  ASSERT_EQ(listing.size(), 12u) << listing;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(listing[static_cast<std::size_t>(i) * 4], '1') << listing;
+    EXPECT_EQ(listing[static_cast<std::size_t>(i) * 4 + 3], ' ') << listing;
+  }
+}
+
+TEST(Cli, HelpDocumentsTheCommandAndExitsZero) {
+  const Outcome o = run_cli({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* word : {"numsieve-cli run SCHEME.json", "--encoding", "--seed", "classification", "select_all",
+                           "Exit status"})
+    EXPECT_NE(o.out.find(word), std::string::npos) << word;
+}
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // must occur in stderr
+};
+
+class CliErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CliErrors, ExitTwoWithOneMessageAndNothingOnStdout) {
+  const Outcome o = run_cli(GetParam().args);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
+  EXPECT_TRUE(o.err.starts_with("numsieve-cli: ")) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliErrors,
+    testing::Values(
+        ErrorCase{"missing_file", {"run", "/nonexistent/scheme.json"}, "cannot open /nonexistent/scheme.json"},
+        ErrorCase{"invalid_json", {"run", scheme("invalid.json")}, "invalid.json: invalid JSON at line 3, column 14: syntax error"},
+        ErrorCase{"unknown_caption", {"run", scheme("unknown_caption.json")},
+                  "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
+        ErrorCase{"no_arguments", {}, "no command given"},
+        ErrorCase{"bad_encoding", {"run", scheme("positions.json"), "--encoding", "big5"}, "unknown encoding \"big5\""}),
+    [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
