@@ -272,6 +272,13 @@ TEST(Run, ModelRunWritesNormalisedBoxesBack) {
   EXPECT_EQ(std::find(r.begin(), r.end(), "777"), r.end());
 }
 
+TEST(Run, ModelBaseSetStartsWithTheExampleNumbers) {
+  RandomSource random(3);
+  panel::PanelModel model(random);
+  model.choose_method(Method::base_set);
+  EXPECT_EQ(run_selection(model, random), (Numbers{"123", "235", "262", "687"}));
+}
+
 TEST(Run, ModelRunLeavesCompoundBoxesWhileExcludeIsOff) {
   RandomSource random(3);
   panel::PanelModel model(random);
