@@ -1,0 +1,37 @@
+// Where each field of a host parameter block goes in the 16-bit block of
+// its kind. Host bytes that no row covers are neither read nor written;
+// 16-bit bytes that no row covers are zero.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace xlbr {
+
+struct BlockRow {
+  uint16_t host;      // offset in the host block
+  uint16_t off16;     // offset in the 16-bit block
+  uint16_t size;      // bytes
+  bool copied_back;   // written back into the host block after the call
+  bool pointer;       // a 4-byte address the thunk maps to 16:16
+};
+
+enum class Extra : uint8_t {
+  none,
+  far_from_host,   // kind 1: P read from the host block, passed as a far pointer
+  word_from_16,    // kind 3: P read from the 16-bit block, passed as a WORD
+};
+
+struct BlockKind {
+  std::span<const BlockRow> rows;
+  std::span<const uint16_t> pointer_offsets;  // 16-bit offsets of the pointer rows
+  uint16_t size16;
+  unsigned ut32_index;
+  Extra extra;
+  uint16_t extra_offset;  // host offset (kind 1) or 16-bit offset (kind 3)
+};
+
+// The layout of kinds 1..4, or null for any other kind.
+const BlockKind* block_kind(unsigned kind);
+
+}  // namespace xlbr

@@ -1,0 +1,156 @@
+// The 21 callback targets, called as the 16-bit side calls them: arguments
+// reach the host procedure in order and in 32-bit slots, far pointers flat,
+// and the result comes back in 16 or 32 bits.
+#include "../platform/selectors.h"
+#include "../platform/thunk_connect.h"
+#include "host.h"
+
+namespace {
+
+std::vector<uint32_t> received;
+int host_calls = 0;
+int depth_in_host = 0;
+constexpr uint32_t kAnswer = 0x89ABCDEF;
+
+void note(std::initializer_list<uint32_t> args) {
+  ++host_calls;
+  depth_in_host = k32::thunk_depth();
+  received.assign(args);
+}
+
+__attribute__((cdecl)) uint32_t proc0() { note({}); return kAnswer; }
+__attribute__((cdecl)) uint32_t proc1(uint32_t a) { note({a}); return kAnswer; }
+__attribute__((cdecl)) uint32_t proc2(uint32_t a, uint32_t b) { note({a, b}); return kAnswer; }
+__attribute__((cdecl)) uint32_t proc5(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
+  note({a, b, c, d, e});
+  return kAnswer;
+}
+
+uint32_t proc_for(std::size_t argc) {
+  switch (argc) {
+    case 0: return k32::flat_of(reinterpret_cast<void*>(&proc0));
+    case 1: return k32::flat_of(reinterpret_cast<void*>(&proc1));
+    case 2: return k32::flat_of(reinterpret_cast<void*>(&proc2));
+    default: return k32::flat_of(reinterpret_cast<void*>(&proc5));
+  }
+}
+
+uint8_t buffer_a[64], buffer_b[64];
+
+// An argument as the 16-bit side pushes it and as the host must receive it.
+enum class Form { value, far_a, far_b };
+struct Arg {
+  Form form;
+  uint32_t pushed;    // the value (WORD, BYTE, DWORD), or the offset within the buffer
+  uint32_t received;  // for values; far pointers arrive as buffer + offset
+};
+
+struct CallbackCase {
+  const char* name;
+  unsigned index;
+  std::vector<Arg> args;
+  bool result32;
+  bool forwards = true;  // SpaceProc32 calls the host without arguments
+};
+
+Arg v(uint32_t pushed, uint32_t arrives) { return {Form::value, pushed, arrives}; }
+Arg fa(uint16_t off) { return {Form::far_a, off, 0}; }
+Arg fb(uint16_t off) { return {Form::far_b, off, 0}; }
+
+const std::vector<CallbackCase>& cases() {
+  static const std::vector<CallbackCase> all = {
+      {"DeleteResource32", 0, {v(0xD0D0D0D0, 0xD0D0D0D0), v(0x1234BEEF, 0xBEEF)}, false},
+      {"DisplayPixels32", 1, {fa(0), fb(8), v(0x11111111, 0x11111111), v(0x22222222, 0x22222222), v(3, 3)}, false},
+      {"CB_Event32", 2, {fa(0x10)}, false},
+      {"AddResource32", 3, {v(0x52455321, 0x52455321), fb(2)}, false},
+      {"GetResource32", 4, {v(0x42494D50, 0x42494D50), v(0xFFFF, 0xFFFF)}, true},
+      {"CountResources32", 5, {v(0x7FFFFFFF, 0x7FFFFFFF)}, false},
+      {"BufferSpace32", 6, {}, true},
+      {"FreeBuffer32", 7, {v(0xB0FF0001, 0xB0FF0001)}, false},
+      {"UnlockBuffer32", 8, {v(0xB0FF0002, 0xB0FF0002)}, false},
+      {"LockBuffer32", 9, {v(0xB0FF0003, 0xB0FF0003), v(0x01A5, 0x01A5)}, true},
+      {"AllocateBuffer32", 10, {v(640, 640), fa(4)}, false},
+      {"UnlockHandle32", 11, {fa(0)}, false},
+      {"LockHandle32", 12, {fb(0), v(1, 1)}, true},
+      {"SetHandleSize32", 13, {fa(0x20), v(0x00010000, 0x00010000)}, false},
+      {"GetHandleSize32", 14, {fb(0)}, true},
+      {"DisposeHandle32", 15, {fa(0)}, false},
+      {"NewHandle32", 16, {v(4096, 4096)}, true},
+      {"SpaceProc32_outside_kind1", 17, {fa(0)}, true, false},
+      {"HostProc32", 18, {v(0xABCD0007, 0x0007), fb(0x30)}, false},
+      {"Progress32", 19, {v(50, 50), v(100, 100)}, false},
+      {"TestAbort32", 20, {}, false},
+  };
+  return all;
+}
+
+class Callbacks : public HostTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    received.clear();
+    host_calls = 0;
+    sel_a_ = k32::SMapLS(k32::flat_of(buffer_a));
+    sel_b_ = k32::SMapLS(k32::flat_of(buffer_b));
+  }
+  void TearDown() override {
+    k32::SUnMapLS(sel_a_);
+    k32::SUnMapLS(sel_b_);
+    HostTest::TearDown();
+  }
+  k32::FarPtr16 sel_a_, sel_b_;
+};
+
+TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
+  const CallbackCase& c = cases()[GetParam()];
+  std::vector<uint32_t> pushed{proc_for(c.forwards ? c.args.size() : 0)};
+  std::vector<uint32_t> expected;
+  for (const Arg& a : c.args) {
+    switch (a.form) {
+      case Form::value:
+        pushed.push_back(a.pushed);
+        expected.push_back(a.received);
+        break;
+      case Form::far_a:
+        pushed.push_back(k32::FarPtr16::make(sel_a_.selector(), static_cast<uint16_t>(a.pushed)).raw);
+        expected.push_back(k32::flat_of(buffer_a) + a.pushed);
+        break;
+      case Form::far_b:
+        pushed.push_back(k32::FarPtr16::make(sel_b_.selector(), static_cast<uint16_t>(a.pushed)).raw);
+        expected.push_back(k32::flat_of(buffer_b) + a.pushed);
+        break;
+    }
+  }
+  if (!c.forwards) expected.clear();
+  k32::Regs16 r;
+  ASSERT_TRUE(xlbr16::call32(c.index, pushed, r));
+  EXPECT_EQ(host_calls, 1);
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(depth_in_host, 1) << "host called outside the 16-to-32 bracket";
+  EXPECT_EQ(k32::thunk_depth(), 0);
+  EXPECT_EQ(r.ax, 0xCDEF);
+  EXPECT_EQ(r.dx, c.result32 ? 0x89AB : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Callbacks, ::testing::Range<std::size_t>(0, 21),
+                         [](const auto& row) { return std::string(cases()[row.param].name); });
+
+TEST_F(HostTest, CallbackWithANullProcedureAnswersZero) {
+  k32::Regs16 r{1, 1};
+  ASSERT_TRUE(xlbr16::call32(19, {0, 50, 100}, r));
+  EXPECT_EQ(r.ax, 0);
+  EXPECT_EQ(r.dx, 0);
+}
+
+TEST_F(HostTest, CallbackWithAWrongArgumentSizeIsNotForwarded) {
+  host_calls = 0;
+  k32::Frame16 frame;  // Progress32 takes 12 bytes; push only 8
+  frame.push_dword(proc_for(2));
+  frame.push_dword(50);
+  k32::Regs16 r{1, 1};
+  ASSERT_TRUE(xlbr16::call32_raw(19, frame.sp(), frame.size(), r));
+  EXPECT_EQ(host_calls, 0);
+  EXPECT_EQ(r.ax, 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The 16-bit library, resource and file forwarders: which ut32 index each
+// uses, the forms its arguments arrive in, and how its result is widened.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "../platform/selectors.h"
+#include "../platform/win32.h"
+#include "host.h"
+
+namespace {
+
+// What the 16-bit side must see for one argument: a WORD/DWORD value, or a
+// far pointer that maps to the given flat address.
+struct Seen {
+  uint32_t value;
+  bool far = false;
+};
+
+struct ForwarderCase {
+  const char* name;
+  std::function<uint32_t()> call;
+  unsigned index;
+  std::vector<Seen> args;
+  k32::Regs16 answer;
+  uint32_t expected;
+};
+
+const char kEntryName[] = "PLUGINENTRY";
+const char kResName[] = "LOGO";
+const char kResType[] = "BITMAP";
+const char kFileName[] = "C:\\DATA\\PLUGIN.INI";
+uint8_t file_record[136];
+
+uint32_t flat(const void* p) { return k32::flat_of(p); }
+
+std::vector<ForwarderCase> forwarder_cases() {
+  return {
+      {"GetProcAddress16_dword_result", [] { return xlbr().GetProcAddress16(0xDEAD0042, kEntryName); }, 5,
+       {{0x0042}, {flat(kEntryName), true}}, {0x5678, 0x1234}, 0x12345678},
+      {"FreeLibrary16_sign_extends_minus_one", [] { return xlbr().FreeLibrary16(0xABCD0007); }, 14,
+       {{0x0007}}, {0xFFFF, 0}, 0xFFFFFFFF},
+      {"FreeLibrary16_positive", [] { return xlbr().FreeLibrary16(7); }, 14, {{0x0007}}, {0x0001, 0xEEEE}, 1},
+      {"FreeResource16_sign_extends", [] { return xlbr().FreeResource16(0x10009); }, 6, {{0x0009}}, {0x8000, 0},
+       0xFFFF8000},
+      {"UnlockResource16_sign_extends", [] { return xlbr().UnlockResource16(0x2000A); }, 9, {{0x000A}},
+       {0xFFFE, 0}, 0xFFFFFFFE},
+      {"lclose16_zero_extends", [] { return xlbr().lclose16(0x50006); }, 7, {{0x0006}}, {0xFFFF, 0xFFFF}, 0xFFFF},
+      {"OpenFile16_zero_extends_minus_one", [] { return xlbr().OpenFile16(kFileName, file_record, 0x10022); }, 8,
+       {{flat(kFileName), true}, {flat(file_record), true}, {0x0022}}, {0xFFFF, 0}, 65535},
+      {"LoadResource16_zero_extends", [] { return xlbr().LoadResource16(0x20003, 0x30004); }, 12,
+       {{0x0003}, {0x0004}}, {0x8001, 0x7777}, 0x8001},
+      {"FindResource16_names_as_far_pointers", [] { return xlbr().FindResource16(0x10005, kResName, kResType); },
+       13, {{0x0005}, {flat(kResName), true}, {flat(kResType), true}}, {0xFFFF, 0}, 0xFFFF},
+      {"FindResource16_integer_ids_pass_unchanged",
+       [] { return xlbr().FindResource16(5, reinterpret_cast<const char*>(7), reinterpret_cast<const char*>(2)); },
+       13, {{0x0005}, {7}, {2}}, {0x0123, 0}, 0x0123},
+      {"SizeofResource16_dword_result", [] { return xlbr().SizeofResource16(0x40001, 0x50002); }, 10,
+       {{0x0001}, {0x0002}}, {0x5678, 0x1234}, 0x12345678},
+  };
+}
+
+class Forwarders : public HostTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(Forwarders, PassTheScriptFormsAndWidenTheResult) {
+  const ForwarderCase c = forwarder_cases()[GetParam()];
+  std::vector<uint32_t> seen;  // far pointers resolved while they are mapped
+  xlbr16::set_handler([&](const xlbr16::Call& call) {
+    for (std::size_t i = 0; i < call.args.size() && i < c.args.size(); ++i) {
+      const bool mapped = c.args[i].far && c.args[i].value >= 0x10000;
+      if (mapped) {
+        EXPECT_NE(call.args[i] >> 16, 0u) << "argument " << i << " not a 16:16 address";
+      }
+      seen.push_back(mapped ? k32::MapSL(k32::FarPtr16{call.args[i]}) : call.args[i]);
+    }
+    return c.answer;
+  });
+  EXPECT_EQ(c.call(), c.expected);
+  auto calls = xlbr16::calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].index, c.index);
+  ASSERT_EQ(calls[0].args.size(), c.args.size());
+  for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(seen[i], c.args[i].value) << "argument " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Forwarders, ::testing::Range<std::size_t>(0, 11),
+                         [](const auto& row) { return std::string(forwarder_cases()[row.param].name); });
+
+TEST_F(HostTest, LockResource16ConvertsTheFarResultToAFlatAddress) {
+  static uint8_t resource[64];
+  k32::FarPtr16 held = k32::SMapLS(flat(resource));
+  xlbr16::set_handler([&](const xlbr16::Call&) {
+    k32::FarPtr16 p = k32::FarPtr16::make(held.selector(), 0x10);
+    return k32::Regs16{p.offset(), p.selector()};
+  });
+  EXPECT_EQ(xlbr().LockResource16(0x70003), resource + 0x10);
+  k32::SUnMapLS(held);
+  ASSERT_EQ(xlbr16::calls().size(), 1u);
+  EXPECT_EQ(xlbr16::calls()[0].index, 11u);
+  EXPECT_EQ(xlbr16::calls()[0].args, std::vector<uint32_t>{3});
+}
+
+TEST_F(HostTest, InertFunctionsReturnZeroAndCallNothing) {
+  const Xlbr& x = xlbr();
+  EXPECT_EQ(x.OpenDriver16(0x12345678), 0u);
+  EXPECT_EQ(x.OpenDriver16(flat("driver.drv")), 0u);
+  x.CloseDriver16(0x1234);
+  EXPECT_EQ(x.sendDriverMessage16(1, 2, 3, 4), 0u);
+  EXPECT_EQ(x.MemManInfo16(flat(file_record)), 0u);
+  x.FreeDosMemory();
+  EXPECT_TRUE(xlbr16::calls().empty());
+}
+
+struct LoadCase {
+  const char* name;
+  uint16_t answer;
+  uint32_t expected;
+  uint32_t last_error;  // checked when the result is 0
+};
+
+class LoadLibrary16Errors : public HostTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadLibrary16Errors, MapsTheLoaderCode) {
+  const LoadCase c = GetParam();
+  xlbr16::set_handler([&](const xlbr16::Call&) { return k32::Regs16{c.answer, 0xFFFF}; });
+  k32::SetLastError(0);
+  EXPECT_EQ(xlbr().LoadLibrary16("C:\\PLUGINS\\FILTER.8BF"), c.expected);
+  if (c.expected == 0) {
+    EXPECT_EQ(k32::GetLastError(), c.last_error);
+  }
+  ASSERT_EQ(xlbr16::calls().size(), 1u);
+  EXPECT_EQ(xlbr16::calls()[0].index, 15u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoadLibrary16Errors,
+                         ::testing::Values(LoadCase{"file_not_found", 2, 0, 2},
+                                           LoadCase{"out_of_memory", 0, 0, 14},
+                                           LoadCase{"other_code", 11, 0, 31},
+                                           LoadCase{"highest_error_code", 31, 0, 31},
+                                           LoadCase{"instance_32", 32, 32, 0},
+                                           LoadCase{"instance_zero_extended", 0xFFF7, 0xFFF7, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The path as the 16-bit loader receives it, read while it is mapped.
+std::string path_seen_by_loader(const char* path) {
+  std::string seen;
+  xlbr16::set_handler([&](const xlbr16::Call& call) {
+    const uint8_t* p = at16(call.args[0]);
+    seen = p ? reinterpret_cast<const char*>(p) : "<null>";
+    return k32::Regs16{0x40, 0};
+  });
+  EXPECT_EQ(xlbr().LoadLibrary16(path), 0x40u);
+  return seen;
+}
+
+TEST_F(HostTest, LoadLibrary16PassesAnExistingPathInItsShortForm) {
+  const std::string path = std::string(XLBR_TEST_TMP) + "/PLUGIN.DLL";
+  std::ofstream(path) << "MZ";
+  EXPECT_EQ(path_seen_by_loader(path.c_str()), path);
+  std::remove(path.c_str());
+}
+
+TEST_F(HostTest, LoadLibrary16KeepsAPathItCannotShorten) {
+  EXPECT_EQ(path_seen_by_loader("C:\\NOWHERE\\NOPLUGIN.DLL"), "C:\\NOWHERE\\NOPLUGIN.DLL");
+  const std::string long_path = "/" + std::string(300, 'x');
+  EXPECT_EQ(path_seen_by_loader(long_path.c_str()), long_path);
+}
+
+}  // namespace

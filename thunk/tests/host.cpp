@@ -1,0 +1,63 @@
+#include "host.h"
+
+#include <dlfcn.h>
+
+#include "../platform/selectors.h"
+
+namespace {
+
+template <class T>
+void bind(void* lib, const char* name, T& out) {
+  out = reinterpret_cast<T>(dlsym(lib, name));
+  if (out == nullptr) ADD_FAILURE() << "missing export " << name;
+}
+
+Xlbr load() {
+  Xlbr x{};
+  void* lib = dlopen(XLBR9532_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    ADD_FAILURE() << "dlopen: " << dlerror();
+    return x;
+  }
+#define XLBR_BIND(name) bind(lib, #name, x.name)
+  XLBR_BIND(XlbrCall16BitPlugin);
+  XLBR_BIND(LoadLibrary16);
+  XLBR_BIND(GetProcAddress16);
+  XLBR_BIND(FreeLibrary16);
+  XLBR_BIND(FindResource16);
+  XLBR_BIND(LoadResource16);
+  XLBR_BIND(LockResource16);
+  XLBR_BIND(SizeofResource16);
+  XLBR_BIND(UnlockResource16);
+  XLBR_BIND(FreeResource16);
+  XLBR_BIND(OpenFile16);
+  XLBR_BIND(lclose16);
+  XLBR_BIND(OpenDriver16);
+  XLBR_BIND(CloseDriver16);
+  XLBR_BIND(sendDriverMessage16);
+  XLBR_BIND(MemManInfo16);
+  XLBR_BIND(FreeDosMemory);
+  XLBR_BIND(ut32_ThunkData32);
+  XLBR_BIND(ut16_ThunkData32);
+#undef XLBR_BIND
+  return x;
+}
+
+}  // namespace
+
+const Xlbr& xlbr() {
+  static const Xlbr x = load();
+  return x;
+}
+
+void HostTest::SetUp() {
+  ASSERT_NE(xlbr().XlbrCall16BitPlugin, nullptr);
+  xlbr16::reset();
+  selectors_before_ = k32::selectors_in_use();
+}
+
+void HostTest::TearDown() {
+  xlbr16::reset();
+  EXPECT_EQ(k32::selectors_in_use(), selectors_before_) << "a selector was left mapped";
+  EXPECT_EQ(k32::fixes_outstanding(), 0u) << "a far pointer was left fixed";
+}

@@ -1,0 +1,70 @@
+// Loading Xlbr9532 against the companion named by XLBR16_PATH. With a
+// companion built from the same scripts the load succeeds; with one built
+// from other scripts, or none at all, the library refuses to load, and a host
+// that loads it with plain dlopen anyway finds every function inert.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../platform/thunk_connect.h"
+#include "../platform/win32.h"
+
+namespace {
+
+bool load_expected() {
+  const char* v = std::getenv("XLBR_EXPECT_LOAD");
+  return v != nullptr && std::string(v) == "1";
+}
+
+TEST(Load, TheSystemLoaderReportsARefusedEntryPoint) {
+  k32::SetLastError(0);
+  void* lib = k32::LoadLibraryA(XLBR9532_PATH);
+  if (load_expected()) {
+    EXPECT_NE(lib, nullptr);
+  } else {
+    EXPECT_EQ(lib, nullptr);
+    EXPECT_EQ(k32::GetLastError(), k32::kErrorDllInitFailed);
+  }
+  k32::FreeLibrary(lib);
+}
+
+TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
+  void* lib = dlopen(XLBR9532_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  using Load16 = uint32_t(__attribute__((stdcall))*)(const char*);
+  using Call = void(__attribute__((stdcall))*)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t, uint32_t);
+  auto load16 = reinterpret_cast<Load16>(dlsym(lib, "LoadLibrary16"));
+  auto call = reinterpret_cast<Call>(dlsym(lib, "XlbrCall16BitPlugin"));
+  auto ut32 = static_cast<const uint8_t*>(dlsym(lib, "ut32_ThunkData32"));
+  ASSERT_TRUE(load16 && call && ut32);
+
+  std::vector<uint8_t> block(0x600, 0);  // null pointer fields
+  uint32_t data = 1;
+  uint16_t result = 2;
+  call(0x10000, block.data(), &data, &result, 5, 1);
+  k32::SetLastError(0);
+  const uint32_t h = load16("/no/such/plugin.dll");
+
+  // The default companion answers 0, "out of memory", when reached.
+  EXPECT_EQ(h, 0u);
+  if (load_expected()) {
+    EXPECT_EQ(k32::GetLastError(), k32::kErrorOutOfMemory);
+    EXPECT_EQ(result, 0) << "kind 1 with selector 5 clears the result";
+    EXPECT_NE(ut32[0x24], 0xCC);
+  } else {
+    EXPECT_EQ(k32::GetLastError(), k32::kErrorDllInitFailed);
+    EXPECT_EQ(block, std::vector<uint8_t>(0x600, 0));
+    EXPECT_EQ(data, 1u);
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(std::all_of(ut32 + 0x24, ut32 + 100, [](uint8_t b) { return b == 0xCC; }))
+        << "code slots written although the script was refused";
+  }
+  dlclose(lib);
+}
+
+}  // namespace

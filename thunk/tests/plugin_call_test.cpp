@@ -1,0 +1,279 @@
+// The plug-in call around the blocks: which call a selector and kind make,
+// the selector-0 call, the kind-1 extras, the extra argument and SpaceProc32.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "../platform/selectors.h"
+#include "plugin_fixture.h"
+
+namespace {
+
+struct DispatchCase {
+  const char* name;
+  uint32_t selector;
+  uint32_t kind;
+  int ut32_index;  // -1: nothing is called
+};
+
+class Dispatch : public PluginTest, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P(Dispatch, LowWordsOfSelectorAndKindChooseTheCall) {
+  const DispatchCase c = GetParam();
+  std::vector<uint8_t> block(0x600);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = PluginScenario::host_byte(i);
+  k32::store32(block.data() + 0x474, 0);  // the extra-argument fields of kinds 1 and 3 are read through
+  k32::store32(block.data() + 0x0BC, 0);
+  const auto before = block;
+  uint32_t data = 0x12345678;
+  uint16_t result = 0x4242;
+  xlbr16::set_handler([](const xlbr16::Call&) { return k32::Regs16{}; });
+  const std::string dir = cwd();
+  xlbr().XlbrCall16BitPlugin(0x11110000, block.data(), &data, &result, c.selector, c.kind);
+  auto calls = xlbr16::calls();
+  if (c.ut32_index < 0) {
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(block, before);
+    EXPECT_EQ(data, 0x12345678u);
+    EXPECT_EQ(result, 0x4242u);
+    EXPECT_EQ(cwd(), dir);
+  } else {
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].index, static_cast<unsigned>(c.ut32_index));
+    EXPECT_EQ(calls[0].args[4], c.selector & 0xFFFF) << "selector passed as a WORD";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Dispatch,
+    ::testing::Values(DispatchCase{"kind0_ignored", 3, 0, -1}, DispatchCase{"kind5_ignored", 3, 5, -1},
+                      DispatchCase{"kind_ffff_ignored", 3, 0xFFFF, -1},
+                      DispatchCase{"kind_high_word_only_ignored", 3, 0x00010000, -1},
+                      DispatchCase{"kind1", 3, 1, 1}, DispatchCase{"kind2", 3, 2, 0}, DispatchCase{"kind3", 3, 3, 3},
+                      DispatchCase{"kind4", 3, 4, 2}, DispatchCase{"kind_high_word_dropped", 3, 0x00070002, 0},
+                      DispatchCase{"selector0_kind7", 0, 7, 4}, DispatchCase{"selector0_kind1", 0, 1, 4},
+                      DispatchCase{"selector0_kind0", 0, 0, 4},
+                      DispatchCase{"selector_high_word_dropped", 0x00050000, 2, 4},
+                      DispatchCase{"selector_word_truncated", 0x12340009, 4, 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PluginTest, Selector0PassesTheFirst256BytesAndRestoresTheFirstField) {
+  static uint8_t first_target[8], new_target[8];
+  std::vector<uint8_t> block(300);
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = PluginScenario::host_byte(i);
+  k32::store32(block.data(), k32::flat_of(first_target));
+  const auto before = block;
+  uint32_t data = 0;
+  uint16_t result = 0;
+  std::vector<uint8_t> seen;
+  uint32_t seen_first = 0;
+  k32::FarPtr16 plugin_sel = k32::SMapLS(k32::flat_of(new_target));
+  xlbr16::set_handler([&](const xlbr16::Call& c) {
+    uint8_t* b = at16(c.args[1]);
+    seen.assign(b, b + 256);
+    seen_first = k32::MapSL(k32::FarPtr16{k32::load32(b)});
+    for (std::size_t i = 0; i < 256; ++i) b[i] = PluginScenario::plugin_byte(i);
+    k32::store32(b, plugin_sel.raw);
+    return k32::Regs16{};
+  });
+  const std::string dir = cwd();
+  xlbr().XlbrCall16BitPlugin(7, block.data(), &data, &result, 0, 7);
+  k32::SUnMapLS(plugin_sel);
+
+  EXPECT_EQ(seen_first, k32::flat_of(first_target));
+  EXPECT_TRUE(std::equal(seen.begin() + 4, seen.end(), before.begin() + 4));
+  std::vector<uint8_t> expected = before;
+  for (std::size_t i = 4; i < 256; ++i) expected[i] = PluginScenario::plugin_byte(i);
+  EXPECT_EQ(block, expected);  // first 4 bytes as before, bytes past 256 untouched
+  EXPECT_EQ(cwd(), dir);
+}
+
+TEST_F(PluginTest, Kind1RunsInTheTwainFolderAndStaysThere) {
+  PluginScenario s(1);
+  s.run(3, 1);
+  EXPECT_EQ(cwd(), windows_dir_ + "/TWAIN");
+}
+
+TEST_F(PluginTest, Kind1GoesOnInTheCurrentFolderWhenTheTwainFolderIsMissing) {
+  ::setenv("XLBR_WINDOWS_DIR", (windows_dir_ + "/absent").c_str(), 1);
+  const std::string dir = cwd();
+  PluginScenario s(1);
+  s.run(3, 1);
+  EXPECT_TRUE(s.called);
+  EXPECT_EQ(cwd(), dir);
+}
+
+TEST_F(PluginTest, Kind1IgnoresAWindowsFolderTooLongForTheBuffer) {
+  // 140 characters fit the 144-byte buffer, but not with "\TWAIN" after them.
+  std::string longdir = windows_dir_ + "/" + std::string(140 - windows_dir_.size() - 1, 'w');
+  ASSERT_EQ(longdir.size(), 140u);
+  ::mkdir(longdir.c_str(), 0755);
+  ::mkdir((longdir + "/TWAIN").c_str(), 0755);
+  ::setenv("XLBR_WINDOWS_DIR", longdir.c_str(), 1);
+  const std::string dir = cwd();
+  PluginScenario s(1);
+  s.run(3, 1);
+  EXPECT_TRUE(s.called);
+  EXPECT_EQ(cwd(), dir);
+}
+
+struct ResultCase {
+  const char* name;
+  uint32_t selector;
+  uint16_t expected;
+};
+
+class Kind1Result : public PluginTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(Kind1Result, Selector5ClearsThePluginsResult) {
+  PluginScenario s(1);
+  s.run(GetParam().selector, 1);
+  EXPECT_EQ(s.result, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Kind1Result,
+                         ::testing::Values(ResultCase{"selector5", 5, 0}, ResultCase{"selector5_high_word", 0x10005, 0},
+                                           ResultCase{"selector6", 6, 0x0BAD}, ResultCase{"selector4", 4, 0x0BAD}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(PluginTest, Kind3ResultIsTheOnePluginSet) {
+  PluginScenario s(3);
+  s.run(5, 3);
+  EXPECT_EQ(s.result, 0x0BAD);
+}
+
+// Kind 1: the extra argument is the value behind host field 0x474, passed as
+// a far pointer and written back through the host's pointer after the call.
+TEST_F(PluginTest, Kind1ExtraArgumentIsReadAndRestoredThroughTheHostField) {
+  PluginScenario s(1);
+  uint32_t extra_seen = 0;
+  s.plugin_hook = [&](uint8_t*, const xlbr16::Call& c) {
+    extra_seen = k32::MapSL(k32::FarPtr16{c.args[5]});
+    EXPECT_NE(c.args[5] >> 16, 0u) << "extra value not passed as a 16:16 address";
+    k32::store32(s.targets[1].data(), 0x0000BEEF);  // the plug-in changes the value behind it
+  };
+  s.run(3, 1);
+  EXPECT_EQ(extra_seen, s.target_value(1));
+  EXPECT_EQ(k32::load32(s.targets[1].data()), s.target_value(1));
+  EXPECT_EQ(s.host, s.expected_host());
+}
+
+TEST_F(PluginTest, Kind1WithANullExtraFieldPassesZeroAndWritesNothing) {
+  PluginScenario s(1);
+  k32::store32(s.host.data() + 0x474, 0);
+  s.before = s.host;
+  s.run(3, 1);
+  ASSERT_TRUE(s.called);
+  EXPECT_EQ(s.seen_extra_far, 0u);
+  EXPECT_EQ(s.seen_pointers[1], 0u);
+  for (std::size_t k = 0; k < s.targets.size(); ++k) {
+    if (k < s.pointer_rows().size()) {
+      EXPECT_EQ(k32::load32(s.targets[k].data()), s.target_value(k));
+    }
+  }
+  EXPECT_EQ(s.host, s.expected_host());
+}
+
+// Kind 3: the extra argument travels as the low word, and is written back
+// through field 0x0B7 as the plug-in left it.
+TEST_F(PluginTest, Kind3ExtraArgumentFollowsTheFieldAsThePluginLeftIt) {
+  PluginScenario s(3);
+  s.plugin_hook = [&](uint8_t*, const xlbr16::Call&) { k32::store32(s.targets[3].data(), 0x99); };
+  s.run(3, 3);
+  EXPECT_EQ(s.seen_extra_far, s.target_value(3) & 0xFFFF);
+  EXPECT_EQ(k32::load32(s.new_targets[3].data() + 4), s.target_value(3));
+  EXPECT_EQ(k32::load32(s.targets[3].data()), 0x99u) << "old field target written";
+  EXPECT_EQ(s.host, s.expected_host());
+}
+
+TEST_F(PluginTest, Kind3WithANullExtraFieldPassesZero) {
+  PluginScenario s(3);
+  k32::store32(s.host.data() + 0x0BC, 0);
+  s.before = s.host;
+  s.plugin_hook = [&](uint8_t* b16, const xlbr16::Call&) { k32::store32(b16 + 0x0B7, 0); };
+  s.run(3, 3);
+  ASSERT_TRUE(s.called);
+  EXPECT_EQ(s.seen_extra_far, 0u);
+  EXPECT_EQ(k32::load32(s.new_targets[3].data() + 4), 0u);
+  EXPECT_EQ(s.host, s.expected_host());
+}
+
+// SpaceProc32: host procedure that takes a copy of the host block.
+std::vector<uint8_t>* space_block = nullptr;
+std::vector<uint8_t> space_snapshot;
+int space_calls = 0;
+__attribute__((cdecl)) uint32_t space_proc() {
+  ++space_calls;
+  if (space_block) space_snapshot = *space_block;
+  return 0x11223344;
+}
+
+uint32_t space_proc_address() { return k32::flat_of(reinterpret_cast<void*>(&space_proc)); }
+
+class SpaceProc : public PluginTest {
+ protected:
+  void SetUp() override {
+    PluginTest::SetUp();
+    space_calls = 0;
+    space_snapshot.clear();
+  }
+  void TearDown() override {
+    space_block = nullptr;
+    PluginTest::TearDown();
+  }
+};
+
+TEST_F(SpaceProc, InsideAKind1CallCopiesTheReturnedRowsBeforeCallingTheHost) {
+  PluginScenario s(1);
+  space_block = &s.host;
+  k32::Regs16 r;
+  s.plugin_hook = [&](uint8_t*, const xlbr16::Call& c) {
+    EXPECT_TRUE(xlbr16::call32(17, {space_proc_address(), c.args[1]}, r));
+  };
+  s.run(3, 1);
+  EXPECT_EQ(space_calls, 1);
+  EXPECT_EQ(r.ax, 0x3344);
+  EXPECT_EQ(r.dx, 0x1122);
+  // Already during the call the host sees the returned rows, pointers flat.
+  EXPECT_EQ(space_snapshot, s.expected_host());
+}
+
+TEST_F(SpaceProc, WithANullBlockOnlyCallsTheHost) {
+  PluginScenario s(1);
+  space_block = &s.host;
+  s.plugin_hook = [&](uint8_t*, const xlbr16::Call&) {
+    k32::Regs16 r;
+    EXPECT_TRUE(xlbr16::call32(17, {space_proc_address(), 0}, r));
+  };
+  s.run(3, 1);
+  EXPECT_EQ(space_calls, 1);
+  EXPECT_EQ(space_snapshot, s.before);
+}
+
+TEST_F(SpaceProc, DuringAKind2CallCopiesNothing) {
+  PluginScenario s(2);
+  space_block = &s.host;
+  s.plugin_hook = [&](uint8_t*, const xlbr16::Call& c) {
+    k32::Regs16 r;
+    EXPECT_TRUE(xlbr16::call32(17, {space_proc_address(), c.args[1]}, r));
+  };
+  s.run(3, 2);
+  EXPECT_EQ(space_calls, 1);
+  EXPECT_EQ(space_snapshot, s.before);
+}
+
+TEST_F(SpaceProc, AfterAKind1CallCopiesNothing) {
+  PluginScenario s(1);
+  s.run(3, 1);
+  const auto after = s.host;
+  std::vector<uint8_t> block16(1442, 0x77);
+  k32::FarPtr16 p = k32::SMapLS(k32::flat_of(block16.data()));
+  k32::Regs16 r;
+  space_block = &s.host;
+  EXPECT_TRUE(xlbr16::call32(17, {space_proc_address(), p.raw}, r));
+  k32::SUnMapLS(p);
+  EXPECT_EQ(space_calls, 1);
+  EXPECT_EQ(s.host, after);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "plugin_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+void PluginTest::SetUp() {
+  HostTest::SetUp();
+  saved_cwd_ = cwd();
+  windows_dir_ = std::string(XLBR_TEST_TMP) + "/windows";
+  ::mkdir(windows_dir_.c_str(), 0755);
+  ::mkdir((windows_dir_ + "/TWAIN").c_str(), 0755);
+  ::setenv("XLBR_WINDOWS_DIR", windows_dir_.c_str(), 1);
+}
+
+void PluginTest::TearDown() {
+  EXPECT_EQ(::chdir(saved_cwd_.c_str()), 0);
+  ::unsetenv("XLBR_WINDOWS_DIR");
+  HostTest::TearDown();
+}
+
+std::string PluginTest::cwd() {
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
