@@ -168,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown_caption", {"run", scheme("unknown_caption.json")},
                   "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
         ErrorCase{"no_arguments", {}, "no command given"},
+        // The exclusion header shows the single-exclusion text, which GBK cannot hold.
+        ErrorCase{"report_not_gbk", {"run", scheme("emoji_single.json"), "--encoding", "gbk"},
+                  "emoji_single.json: the report cannot be printed in GBK"},
         ErrorCase{"bad_encoding", {"run", scheme("positions.json"), "--encoding", "big5"}, "unknown encoding \"big5\""}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
