@@ -62,8 +62,10 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   title_->setFont(tf);
   v->addWidget(title_);
   auto* h = new QHBoxLayout;
-  h->addWidget(build_left_column());
+  h->addWidget(build_left_column(), 3);
   results_ = new ResultPages(model_, central);
+  results_->setMinimumWidth(200);
+  results_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   h->addWidget(results_, 1);
   v->addLayout(h, 1);
   setCentralWidget(central);
@@ -108,11 +110,16 @@ QWidget* MainWindow::build_left_column() {
   paint_background(frame_->gold_panel());
   scroll_->setWidget(frame_);
   scroll_->setWidgetResizable(false);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll_->verticalScrollBar()->setSingleStep(22);
-  scroll_->setFixedWidth(ConditionFrame::kWidth + scroll_->verticalScrollBar()->sizeHint().width() +
-                         2 * scroll_->frameWidth());
+  // Full width when the screen allows it; on a narrow screen the frame
+  // scrolls sideways instead of pushing the window past the screen.
+  scroll_->setMaximumWidth(ConditionFrame::kWidth + scroll_->verticalScrollBar()->sizeHint().width() +
+                           2 * scroll_->frameWidth());
+  scroll_->setMinimumWidth(200);
+  methods_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  left->setMaximumWidth(scroll_->maximumWidth());
   v->addWidget(scroll_, 1);
 
   // The input tab lies over the top of the condition frame.

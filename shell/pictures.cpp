@@ -49,7 +49,7 @@ QPixmap welcome_background(int edition, QSize size) {
   const QColor colours[] = {QColor(220, 30, 30), QColor(30, 120, 220), QColor(30, 160, 60)};
   const QString digits = QStringLiteral("369");
   for (int i = 0; i < 3; ++i)
-    draw_digit_ball(p, QPointF(60.0 + 52 * i, size.height() - 60.0), 22, colours[i], digits[i]);
+    draw_digit_ball(p, QPointF(44.0 + 48 * i, 44.0), 20, colours[i], digits[i]);
   return pm;
 }
 
