@@ -1,6 +1,7 @@
 #include "results/listing_keys.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/digit_properties.h"
 
@@ -16,11 +17,10 @@ constexpr std::array<std::string_view, 4> kRatios = {"3:0", "2:1", "1:2", "0:3"}
 // classes is descending in the first count.
 int ratio_index(std::string_view ratio) { return 3 - (ratio[0] - '0'); }
 
-}  // namespace
-
-int ListingKeys::class_of(std::string_view number) const {
+// The class by the engine's digit properties.
+int compute_class(panel::Classification c, std::string_view number) {
   using panel::Classification;
-  switch (classification) {
+  switch (c) {
     case Classification::digit_sum: return engine::digit_sum(number);
     case Classification::sum_tail: return engine::sum_tail(number);
     case Classification::span: return engine::span(number);
@@ -29,6 +29,30 @@ int ListingKeys::class_of(std::string_view number) const {
     case Classification::regular: break;
   }
   return 0;
+}
+
+// The classes of 000..999 under every classification, computed once from the
+// engine's properties: a report classifies up to 1,000 numbers and must stay
+// well under a tenth of a millisecond.
+using ClassTable = std::array<std::array<std::uint8_t, 1000>, 6>;
+const ClassTable& class_table() {
+  static const ClassTable table = [] {
+    ClassTable t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+      for (int v = 0; v < 1000; ++v)
+        t[c][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(
+            compute_class(static_cast<panel::Classification>(c), engine::number_text(v)));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+int ListingKeys::class_of(std::string_view number) const {
+  const int v = engine::number_value(number);
+  if (v < 0) return compute_class(classification, number);
+  return class_table()[static_cast<std::size_t>(classification)][static_cast<std::size_t>(v)];
 }
 
 ListingKeys listing_keys(panel::Classification c) {

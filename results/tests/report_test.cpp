@@ -239,3 +239,19 @@ TEST(Report, SummaryLineFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// result_list always holds number texts, but the report is a public function:
+// a malformed entry is classified like the engine reads it (bad characters as
+// 0) and never breaks the report.
+TEST(Report, MalformedEntriesAreClassifiedNotFatal) {
+  PanelState s;
+  s.classification = Classification::digit_sum;
+  const std::vector<std::string> list = {"12", "x9z", "", "9999"};
+  EXPECT_EQ(show_report(s, list),
+            "符合条件的直选号    共有4注\r\n\r\n和值0的有1注\r\n \r\n\r\n和值3的有1注\r\n12 \r\n"
+            "\r\n和值9的有1注\r\nx9z \r\n\r\n和值27的有1注\r\n9999 \r\n");
+}
+
+}  // namespace
