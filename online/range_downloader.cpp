@@ -174,11 +174,11 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     if (uptime_() - t0 > timeout_ms_) {
       rq.abort();
       message_ = msg::kTimedOut;
-      return BlockOutcome::timed_out;
+      return BlockOutcome::stopped;
     }
     if (abort_requested_) {
       message_ = msg::kCancelled;
-      return BlockOutcome::timed_out;
+      return BlockOutcome::stopped;
     }
     rq.waitForResponse(1);
   }

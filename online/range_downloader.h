@@ -92,7 +92,9 @@ class RangeDownloader {
   bool abort_requested() const { return abort_requested_.load(); }
 
  private:
-  enum class BlockOutcome { next, end, timed_out };
+  // next: ask for the next block; end: the transfer is over (message set);
+  // stopped: time-out or cancel while waiting for a block.
+  enum class BlockOutcome { next, end, stopped };
   BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
   void finish(int fd);
 

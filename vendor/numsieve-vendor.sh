@@ -159,6 +159,10 @@ CONF
 # world-readable.
 chmod -R a+rX "$html"
 chmod a+x "$root"
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
+   ! setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$html/404.html" 2>/dev/null; then
+  echo "numsieve-vendor: warning: nobody cannot reach $html (a parent folder is closed); nginx will answer 403" >&2
+fi
 
 if [ "$background" = 0 ]; then
   exec "$nginx_bin" -p "$root/" -c conf/nginx.conf -e "$root/logs/error.log"

@@ -25,7 +25,7 @@ void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 class DateParsing : public ::testing::TestWithParam<DateCase> {};
 TEST_P(DateParsing, Reads) { EXPECT_EQ(parse_date(GetParam().text), GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DateParsing,
+    Online, DateParsing,
     ::testing::Values(DateCase{"iso", "2026-01-21", Date{2026, 1, 21}},
                       DateCase{"iso_with_time", "2026-01-21 08:30:00", Date{2026, 1, 21}},
                       DateCase{"slashes", "2026/1/21", Date{2026, 1, 21}},
@@ -51,7 +51,7 @@ class Recommender : public ::testing::TestWithParam<RecommenderCase> {};
 TEST_P(Recommender, ChosenByDayOfMonth) {
   EXPECT_EQ(choose_recommender(GetParam().field, GetParam().day, "前一位"), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, Recommender,
+INSTANTIATE_TEST_SUITE_P(Online, Recommender,
                          ::testing::Values(RecommenderCase{"three_names_on_the_4th", "甲-乙-丙", 4, "乙"},
                                            RecommenderCase{"three_names_on_the_3rd", "甲-乙-丙", 3, "甲"},
                                            RecommenderCase{"four_names_on_the_31st", "甲-乙-丙-丁", 31, "丁"},
@@ -81,7 +81,7 @@ TEST_P(Announcement, ShownUntilItsLastDay) {
   EXPECT_EQ(announcement_for(GetParam().field, Date{2026, 1, 10}), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Announcement,
+    Online, Announcement,
     ::testing::Values(AnnouncementCase{"dated_today", " 春节休市 -2026/1/10", " 春节休市 "},
                       AnnouncementCase{"dated_later", "春节休市-2026年2月1日", "春节休市"},
                       AnnouncementCase{"dated_yesterday", "春节休市-2026/1/9", ""},
@@ -157,7 +157,7 @@ TEST(ApplyDailyRecord, AbsentFieldsReadEmptyAndAbsentDatesAreStale) {
   EXPECT_EQ(info.recommender, kNoRecommendation);
 }
 
-TEST(Versions, ByteWiseWithEmptySmallest) {
+TEST(DailyVersions, ByteWiseWithEmptySmallest) {
   EXPECT_LT(compare_versions("", "V3.63"), 0);
   EXPECT_GT(compare_versions("V3.64", "V3.63"), 0);
   EXPECT_LT(compare_versions("V3.6", "V3.63"), 0);

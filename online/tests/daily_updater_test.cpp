@@ -164,7 +164,7 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StaleFileCheck,
+INSTANTIATE_TEST_SUITE_P(Online, StaleFileCheck,
                          ::testing::Values(BodyCase{"not_found_page_in_gbk", BodyCase::not_found_gbk, false},
                                            BodyCase{"not_found_page_in_utf8", BodyCase::not_found_utf8, false},
                                            BodyCase{"empty_body", BodyCase::empty, false},
@@ -223,7 +223,7 @@ TEST(NotPublishedPage, OnlyTheTextBeforeTheFirstZeroByteCounts) {
   EXPECT_FALSE(is_not_published_page("找不到"));
 }
 
-TEST(Fetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
+TEST(WholeFileFetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
   using testing::LoopbackHttpServer;
   using testing::TestRequest;
   using testing::TestResponse;

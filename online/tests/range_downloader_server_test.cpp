@@ -173,20 +173,22 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
   EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), c.expected_requests);
+  const size_t block = (c.block_kb == 0 ? 4 : c.block_kb) * 1024;
   EXPECT_EQ(requests.front().header("Range"),
-            "bytes=" + std::to_string(c.local_prefix) + "-" + std::to_string(c.local_prefix + c.block_kb * 1024 - 1));
+            "bytes=" + std::to_string(c.local_prefix) + "-" + std::to_string(c.local_prefix + block - 1));
 }
 
 constexpr size_t K = 1024;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DownloadAgainstServer,
+    Online, DownloadAgainstServer,
     ::testing::Values(
         Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true, msg::kDone, 30000, 3},
         Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true, msg::kDone, 30000, 2},
         Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true, msg::kDone, 30000, 1},
         Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest, true, msg::kDone, 30 * K, 3},
         Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1},
+        Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true, msg::kDone, 10000, 3},
         Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false, msg::kNoResume, 5000, 1},
         Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false, "Not Found", 0, 1},
         Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false, "Gone Fishing", 0, 1},

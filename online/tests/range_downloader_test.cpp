@@ -238,7 +238,7 @@ TEST_P(BlockChecks, Judge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockChecks,
+    Online, BlockChecks,
     ::testing::Values(BlockCase{"first_block", "bytes 0-10239/30000", 0, 0, 10240, BlockCheck::ok},
                       BlockCase{"last_short_block", "bytes 20480-29999/30000", 20480, 30000, 9520, BlockCheck::ok},
                       BlockCase{"empty_header", "", 0, 0, 10, BlockCheck::unknown_length},

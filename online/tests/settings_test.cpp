@@ -95,7 +95,7 @@ TEST(HostPortSplit, PortIsOptional) {
   EXPECT_EQ(split_host_port("::1").host, "::1");
 }
 
-TEST(Gbk, RoundTripAndKnownBytes) {
+TEST(OnlineGbk, RoundTripAndKnownBytes) {
   const std::string text = "符合条件的直选号    共有3注";
   const auto gbk = utf8_to_gbk(text);
   ASSERT_TRUE(gbk);

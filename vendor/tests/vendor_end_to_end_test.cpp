@@ -95,7 +95,7 @@ TEST_P(ProductInstaller, DownloadsCompletelyAndIdentically) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProductInstaller,
+INSTANTIATE_TEST_SUITE_P(Vendor, ProductInstaller,
                          ::testing::Values(InstallerCase{"3dqmtsetup.jpg", 0},
                                            InstallerCase{"3dvkrsetup.jpg", 0},       // 3 blocks of 208 KB exactly
                                            InstallerCase{"pl3qmtsetup.jpg", 300001},  // resumed
