@@ -11,7 +11,7 @@
 namespace numsieve::results {
 namespace {
 
-struct LineSpec {
+struct SummaryRow {
   std::string_view label;
   int first;
   int last;
@@ -19,7 +19,7 @@ struct LineSpec {
 
 // Condition-frame lines in report order (not tag order: 胆码 comes before
 // 废码, 除三余比 right after 除三余, ...).
-constexpr std::array<LineSpec, 22> kConditionLines = {{
+constexpr std::array<SummaryRow, 22> kConditionLines = {{
     {"百位：", 1, 10},
     {"十位：", 11, 20},
     {"个位：", 21, 30},
@@ -46,7 +46,7 @@ constexpr std::array<LineSpec, 22> kConditionLines = {{
 
 // 金选 panel lines in report order; 组三特征 sits on the condition frame but
 // belongs to the high tag range and is reported with these.
-constexpr std::array<LineSpec, 19> kGoldLines = {{
+constexpr std::array<SummaryRow, 19> kGoldLines = {{
     {"百十合：", 339, 348},
     {"十个合：", 349, 358},
     {"百个合：", 359, 368},

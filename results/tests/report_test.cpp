@@ -45,7 +45,7 @@ TEST(Report, EmptyResultIsTheTwoLineMessageWithoutTrailingBreakAndNoConditionLin
             "符合条件的号码共有0注\r\n条件太苛刻了！这是火星人登陆地球的条件。");
 }
 
-TEST(Report, WorkedExampleDigitSumClassification) {
+TEST(Report, ThreeNumbersOfOneDigitSum) {
   PanelState s;
   s.classification = Classification::digit_sum;
   const std::vector<std::string> list = {"012", "021", "111"};
