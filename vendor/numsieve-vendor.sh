@@ -52,12 +52,15 @@ stop_server() {
   pid=$(cat "$pidfile")
   [[ "$pid" =~ ^[0-9]+$ ]] || die "bad pid file $pidfile"
   if kill -0 "$pid" 2>/dev/null; then
-    kill -QUIT "$pid"
-    for _ in $(seq 1 50); do
+    # TERM is nginx's fast shutdown; nothing of a stand-in needs a graceful one.
+    kill -TERM "$pid"
+    for _ in $(seq 1 100); do
       kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
+      # Ended but not yet reaped (its parent is init, which may take a while).
+      [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && break
+      sleep 0.05
     done
-    if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid" 2>/dev/null || true; fi
+    if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
   fi
   rm -f "$pidfile"
 }
