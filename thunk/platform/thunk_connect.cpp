@@ -115,7 +115,14 @@ thread_local int depth = 0;
 int ThunkConnect32(void* data32, const char* name16, const char* library16, const char* library32,
                    uint32_t /*instance*/, uint32_t reason) {
   if (data32 == nullptr) return 0;
-  if (reason == kDllProcessAttach) return connect(bytes(data32), name16, library16, library32);
+  if (reason == kDllProcessAttach) {
+    try {
+      return connect(bytes(data32), name16, library16, library32);
+    } catch (...) {  // out of memory while resolving the companion
+      SetLastError(kErrorGenFailure);
+      return 0;
+    }
+  }
   if (reason == kDllProcessDetach) disconnect(bytes(data32));
   return 1;
 }

@@ -23,8 +23,14 @@ uint32_t copy_out(const std::string& text, char* out, uint32_t size) {
 void SetLastError(uint32_t code) { last_error = code; }
 uint32_t GetLastError() { return last_error; }
 
+// The stand-ins are called from extern "C" exports, so nothing may escape
+// them; running out of memory reads as a plain failure.
 uint32_t GetWindowsDirectoryA(char* buf, uint32_t size) {
-  return copy_out(setting(Setting::windows_dir), buf, size);
+  try {
+    return copy_out(setting(Setting::windows_dir), buf, size);
+  } catch (...) {
+    return 0;
+  }
 }
 
 uint32_t GetShortPathNameA(const char* long_path, char* out, uint32_t size) {
@@ -33,18 +39,26 @@ uint32_t GetShortPathNameA(const char* long_path, char* out, uint32_t size) {
     SetLastError(kErrorFileNotFound);
     return 0;
   }
-  return copy_out(long_path, out, size);
+  try {
+    return copy_out(long_path, out, size);
+  } catch (...) {
+    return 0;
+  }
 }
 
 char* lstrcatA(char* dst, const char* src) { return std::strcat(dst, src); }
 
 int _chdir(const char* path) {
   if (path == nullptr) return -1;
-  std::string native(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
+  try {
+    std::string native(path);
+    for (char& c : native) {
+      if (c == '\\') c = '/';
+    }
+    return ::chdir(native.c_str()) == 0 ? 0 : -1;
+  } catch (...) {
+    return -1;
   }
-  return ::chdir(native.c_str()) == 0 ? 0 : -1;
 }
 
 }  // namespace k32
