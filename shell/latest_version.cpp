@@ -7,23 +7,32 @@
 
 namespace numsieve::shell {
 
-std::string read_latest_version(const std::filesystem::path& program_folder) {
 #ifdef NUMSIEVE_HAVE_ONLINE
-  online::Settings settings;
-  // A missing settings file keeps the built-in defaults; an unreadable one
-  // does too (the daily file then simply does not open).
-  (void)settings.load(online::default_settings_path());
+
+bool can_read_daily_file() { return true; }
+
+std::string read_latest_version(const std::filesystem::path& path, std::string_view password) {
   online::DailyRecord record;
-  const online::Status st =
-      online::read_daily_file(program_folder / "daynews.dat",
-                              settings.get(online::SettingKey::daily_file_password), record);
-  if (!st.ok()) return {};
+  if (!online::read_daily_file(path, password, record).ok()) return {};
   auto it = record.find(online::daily_fields::kLatestVersion);
   return it == record.end() ? std::string{} : it->second;
-#else
-  (void)program_folder;
-  return {};
-#endif
 }
+
+std::string read_latest_version_at_start(const std::filesystem::path& program_folder) {
+  online::Settings settings;
+  // A settings file that cannot be read keeps the built-in values; the
+  // daily file then opens or not with those.
+  (void)settings.load(online::default_settings_path());
+  return read_latest_version(program_folder / "daynews.dat",
+                             settings.get(online::SettingKey::daily_file_password));
+}
+
+#else
+
+bool can_read_daily_file() { return false; }
+std::string read_latest_version(const std::filesystem::path&, std::string_view) { return {}; }
+std::string read_latest_version_at_start(const std::filesystem::path&) { return {}; }
+
+#endif
 
 }  // namespace numsieve::shell

@@ -5,9 +5,20 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace numsieve::shell {
 
-std::string read_latest_version(const std::filesystem::path& program_folder);
+// True when this build reads daily files at all.
+bool can_read_daily_file();
+
+// 新版本号 of the daily file at `path`, opened with `password`; "" when the
+// file is missing, does not open with the password or has no such field.
+std::string read_latest_version(const std::filesystem::path& path, std::string_view password);
+
+// The same for "daynews.dat" in the program's folder, with the password of
+// the program's settings (built-in default unless the settings file names
+// another).
+std::string read_latest_version_at_start(const std::filesystem::path& program_folder);
 
 }  // namespace numsieve::shell

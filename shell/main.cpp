@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder =
       std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
   auto* welcome = new numsieve::shell::WelcomeWindow(
-      [folder] { return numsieve::shell::read_latest_version(folder); });
+      [folder] { return numsieve::shell::read_latest_version_at_start(folder); });
   welcome->setAttribute(Qt::WA_DeleteOnClose);
 
   std::unique_ptr<numsieve::shell::MainWindow> main_window;

@@ -7,15 +7,21 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "panel/catalogue.h"
 #include "shell/condition_buttons.h"
 #include "shell/condition_frame.h"
+#include "shell/latest_version.h"
 #include "shell/text_bridge.h"
 #include "shell/toolbar.h"
 #include "shell/welcome_window.h"
 #include "test_support.h"
+
+#ifdef NUMSIEVE_HAVE_ONLINE
+#include "online/daily_file.h"
+#endif
 
 using namespace numsieve;
 using namespace numsieve::shell;
@@ -26,6 +32,7 @@ class WindowsTest : public QObject {
  private slots:
   void welcome_window_shows_title_version_and_start();
   void welcome_exit_asks_to_end_without_main_window();
+  void latest_version_comes_from_the_daily_file();
   void main_window_as_created();
   void every_tag_has_its_button_and_caption();
   void rows_in_panel_order_with_display_order();
@@ -59,6 +66,22 @@ void WindowsTest::welcome_exit_asks_to_end_without_main_window() {
   for (QWidget* top : QApplication::topLevelWidgets())
     QVERIFY(!qobject_cast<MainWindow*>(top));
   QVERIFY(w.latest_version().empty());
+}
+
+void WindowsTest::latest_version_comes_from_the_daily_file() {
+#ifdef NUMSIEVE_HAVE_ONLINE
+  QTemporaryDir dir;
+  const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "daynews.dat";
+  QCOMPARE(read_latest_version(path, "pw"), std::string());  // no file yet
+  online::DailyRecord record{{online::daily_fields::kLatestVersion, "V3.70"}};
+  QVERIFY(online::write_daily_file(path, "pw", record).ok());
+  QCOMPARE(read_latest_version(path, "pw"), std::string("V3.70"));
+  QCOMPARE(read_latest_version(path, "wrong"), std::string());
+  WelcomeWindow w([&path] { return read_latest_version(path, "pw"); });
+  QCOMPARE(w.latest_version(), std::string("V3.70"));
+#else
+  QSKIP("built without the online part: latest_version stays empty");
+#endif
 }
 
 void WindowsTest::main_window_as_created() {
