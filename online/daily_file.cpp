@@ -99,6 +99,14 @@ Status write_daily_file(const std::filesystem::path& path, std::string_view pass
   const std::filesystem::path temp = path.string() + ".new";
   std::error_code ec;
   std::filesystem::remove(temp, ec);
+  // Whatever goes wrong below, no half-written file stays behind.
+  struct RemoveOnExit {
+    const std::filesystem::path& p;
+    ~RemoveOnExit() {
+      std::error_code ignored;
+      std::filesystem::remove(p, ignored);
+    }
+  } cleanup{temp};
   {
     Db db;
     if (Status s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;

@@ -9,6 +9,11 @@
 
 namespace numsieve::online {
 
+DailyUpdaterConfig daily_updater_config(const Settings& settings, const std::filesystem::path& program_folder) {
+  return {program_folder / kStoredDailyFileName, settings.get(SettingKey::vendor_host),
+          settings.get(SettingKey::daily_file_password)};
+}
+
 std::string daily_file_url(const std::string& vendor_host, const Date& today) {
   return "http://" + vendor_host + "/qmtdata/" + daily_file_name(today);
 }

@@ -19,6 +19,7 @@
 #include "online/daily_info.h"
 #include "online/daily_view.h"
 #include "online/fetch.h"
+#include "online/settings.h"
 
 namespace numsieve::online {
 
@@ -33,6 +34,11 @@ struct DailyUpdaterConfig {
   std::string vendor_host;            // host[:port]
   std::string password;               // daily_file_password; never shown
 };
+
+inline constexpr const char* kStoredDailyFileName = "daynews.dat";
+
+// The configuration from the settings, with the stored file in `program_folder`.
+DailyUpdaterConfig daily_updater_config(const Settings& settings, const std::filesystem::path& program_folder);
 
 // Address of the day's file: "http://<host>/qmtdata/<m>-<d>daynews.jpg".
 std::string daily_file_url(const std::string& vendor_host, const Date& today);

@@ -216,6 +216,15 @@ TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
   EXPECT_EQ(view_.texts.at(0).pl3_box, view_.texts.at(1).pl3_box);
 }
 
+TEST(DailyUpdaterConfigFromSettings, StoredFileInTheProgramFolder) {
+  Settings settings;
+  settings.set(SettingKey::vendor_host, "vendor.test:81");
+  const DailyUpdaterConfig c = daily_updater_config(settings, "/opt/numsieve");
+  EXPECT_EQ(c.stored_file, fs::path("/opt/numsieve/daynews.dat"));
+  EXPECT_EQ(c.vendor_host, "vendor.test:81");
+  EXPECT_EQ(c.password, settings.get(SettingKey::daily_file_password));
+}
+
 TEST(NotPublishedPage, OnlyTheTextBeforeTheFirstZeroByteCounts) {
   EXPECT_TRUE(is_not_published_page("系统找不到指定的文件"));
   EXPECT_TRUE(is_not_published_page(*utf8_to_gbk("x系统找不到指定的文件x")));
