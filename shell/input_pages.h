@@ -4,11 +4,11 @@
 // shows, or none. Typing goes to the model's text setters; texts the model
 // rewrites (a run normalises the digit boxes) are shown back.
 
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <array>
 
 #include "panel/panel_model.h"
+#include "shell/digit_box.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,27 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace numsieve::shell {
-
-// A box that takes only digits typed by the user, at most `max_length` of
-// them. Texts set by the program (the example text of the 不定位 box) are
-// not cut, as with a native digits-only box.
-class DigitBox final : public QLineEdit {
-  Q_OBJECT
- public:
-  DigitBox(int max_length, QWidget* parent);
-  int max_digits() const { return max_; }
-
- signals:
-  void pressed();  // a mouse button went down in the box
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-
- private:
-  void insert_digits(const QString& text);
-  int max_;
-};
 
 class InputPages final : public QStackedWidget {
   Q_OBJECT
