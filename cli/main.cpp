@@ -9,7 +9,7 @@
 #include "cli/options.h"
 #include "cli/run_scheme.h"
 #include "cli/scheme.h"
-#include "results/gbk.h"
+#include "common/gbk.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   std::string report = cli::run_scheme(state.value(), random);
 
   if (c.encoding == cli::OutputEncoding::gbk) {
-    auto gbk = results::utf8_to_gbk(report);
+    auto gbk = numsieve::utf8_to_gbk(report);
     if (!gbk) return fail(c.scheme_path + ": the report cannot be printed in GBK: " + gbk.error().message);
     report = std::move(gbk).value();
   }

@@ -5,7 +5,7 @@
 namespace numsieve::cli {
 namespace {
 
-results::Error bad(std::string message) { return {results::ErrorCode::input, std::move(message)}; }
+numsieve::Error bad(std::string message) { return {numsieve::ErrorCode::input, std::move(message)}; }
 
 constexpr std::string_view kHelp = R"(numsieve-cli: run a selection from a scheme file and print the report.
 
@@ -78,7 +78,7 @@ std::optional<std::uint32_t> parse_seed(std::string_view s) {
 
 std::string_view help_text() { return kHelp; }
 
-results::Result<Command> parse_command_line(std::span<const std::string_view> args) {
+numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args) {
   Command cmd;
   if (args.empty()) return bad("no command given (try numsieve-cli --help)");
   for (auto a : args)

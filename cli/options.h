@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/result.h"
+#include "common/result.h"
 
 namespace numsieve::cli {
 
@@ -26,7 +26,7 @@ struct Command {
 
 // `args` excludes the program name. Errors (ErrorCode::input) name the
 // offending argument.
-results::Result<Command> parse_command_line(std::span<const std::string_view> args);
+numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args);
 
 // The text printed by --help.
 std::string_view help_text();

@@ -1,15 +1,13 @@
 #include "cli/scheme.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "common/file_bytes.h"
 #include "panel/catalogue.h"
 
 namespace numsieve::cli {
@@ -213,17 +211,9 @@ Result<panel::PanelState> load_scheme_text(std::string_view text) {
 }
 
 Result<panel::PanelState> load_scheme_file(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Error{ErrorCode::io, "cannot open " + path.string() + ": " + std::strerror(errno)};
-  std::string text;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int read_errno = errno;
-  std::fclose(f);
-  if (failed) return Error{ErrorCode::io, "cannot read " + path.string() + ": " + std::strerror(read_errno)};
-  return load_scheme_text(text);
+  auto text = read_file_bytes(path);
+  if (!text) return text.error();
+  return load_scheme_text(*text);
 }
 
 }  // namespace numsieve::cli

@@ -13,13 +13,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "panel/panel_state.h"
-#include "results/result.h"
+#include "common/result.h"
 
 namespace numsieve::cli {
 
-using results::Error;
-using results::ErrorCode;
-using results::Result;
+using numsieve::Error;
+using numsieve::ErrorCode;
+using numsieve::Result;
 
 // The panel state a parsed scheme document lists.
 Result<panel::PanelState> load_scheme(const nlohmann::json& scheme);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "online/gbk.h"
+#include "common/gbk.h"
 
 namespace numsieve::online {
 

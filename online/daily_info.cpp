@@ -102,7 +102,7 @@ ApplyResult apply_daily_record(const DailyRecord& r, const Date& today, DailyInf
 }
 
 std::string local_notice_for(const std::string& latest_version) {
-  return compare_versions(latest_version, kCurrentVersion) > 0 ? kNewVersionNotice : "";
+  return compare_versions(latest_version, std::string(kCurrentVersion)) > 0 ? kNewVersionNotice : "";
 }
 
 DailyTexts daily_texts(const DailyInfo& i) {

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/version.h"
 #include "online/daily_date.h"
 #include "online/daily_file.h"
 
 namespace numsieve::online {
-
-// The program's own version text (compared with the daily file's 新版本号).
-inline constexpr const char* kCurrentVersion = "V3.63";
 
 struct DailyInfo {
   std::string recommender;

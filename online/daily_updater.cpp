@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "online/daily_file.h"
-#include "online/gbk.h"
+#include "common/gbk.h"
 
 namespace numsieve::online {
 

@@ -1,10 +1,7 @@
 #include "results/import.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "results/gbk.h"
+#include "common/file_bytes.h"
+#include "common/gbk.h"
 
 namespace numsieve::results {
 
@@ -25,27 +22,18 @@ Result<std::string> decode_import_bytes(std::string_view bytes) {
 }
 
 Result<std::string> read_import_file(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Error{ErrorCode::io, "cannot open " + path.string() + ": " + std::strerror(errno)};
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int read_errno = errno;
-  std::fclose(f);
-  if (failed) return Error{ErrorCode::io, "cannot read " + path.string() + ": " + std::strerror(read_errno)};
-  auto text = decode_import_bytes(bytes);
+  auto bytes = read_file_bytes(path);
+  if (!bytes) return bytes.error();
+  auto text = decode_import_bytes(*bytes);
   if (!text) return Error{ErrorCode::encoding, path.string() + ": " + text.error().message};
   return text;
 }
 
 Result<Done> import_base_set(panel::PanelModel& model, const std::filesystem::path& path) {
   auto text = read_import_file(path);
-  if (!text) {
-    if (text.error().code == ErrorCode::io) model.set_base(std::string());
-    return text.error();
-  }
+  // A file that cannot be read or decoded leaves the box as it was: emptying
+  // it would throw away a pasted or kept-aside base set for nothing.
+  if (!text) return text.error();
   model.set_base(std::move(text).value());
   return Done{};
 }

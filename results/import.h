@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "panel/panel_model.h"
-#include "results/result.h"
+#include "common/result.h"
 
 namespace numsieve::results {
 
@@ -27,9 +27,9 @@ Result<std::string> decode_import_bytes(std::string_view bytes);
 Result<std::string> read_import_file(const std::filesystem::path& path);
 
 // The import action: replaces the 大底 box text of `model` with the file's
-// text. A file that cannot be opened empties the box (the text read is empty)
-// and returns the io error; a file whose bytes cannot be decoded leaves the
-// box as it was and returns the encoding error, so that the window can say why.
+// text. A file that cannot be opened or read (io) or whose bytes cannot be
+// decoded (encoding) leaves the box as it was and returns the error, so that
+// the window can say why.
 Result<Done> import_base_set(panel::PanelModel& model, const std::filesystem::path& path);
 
 }  // namespace numsieve::results

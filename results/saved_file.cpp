@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "results/gbk.h"
+#include "common/gbk.h"
 
 namespace numsieve::results {
 namespace {

@@ -11,13 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "results/result.h"
+#include "common/result.h"
+#include "common/version.h"
 #include "results/time_text.h"
 
 namespace numsieve::results {
-
-// The program's own version text, as the header of a new saved file shows it.
-inline constexpr std::string_view kCurrentVersion = "V3.63";
 
 // The layouts as UTF-8 text. `time` is a time text (time_text.h).
 std::string creating_layout(std::string_view report, std::string_view time,

@@ -1,8 +1,12 @@
 #include "shell/app_info.h"
 
+#include "common/version.h"
+
 namespace numsieve::shell {
 
-QString current_version() { return QStringLiteral("V3.63"); }
+QString current_version() {
+  return QString::fromUtf8(kCurrentVersion.data(), static_cast<qsizetype>(kCurrentVersion.size()));
+}
 
 QString edition_word() {
   return kEdition == 0 ? QStringLiteral("云算子") : QStringLiteral("明策通");

@@ -48,10 +48,9 @@ void SelectionSession::save() {
   const std::optional<QString> path = dialogs_.ask_save_path();
   if (!path) return;  // cancelled: nothing is written
   const auto r = results::save_report(to_path(*path), pages_.report_text(), clock_());
-  // A file that cannot be created or opened is passed over in silence, as
-  // the program always did; a report that GBK cannot hold (only possible
-  // after typing into the box) would otherwise be lost without a word.
-  if (!r.ok() && r.error().code == results::ErrorCode::encoding)
+  // Nothing was written (a file that cannot be created or opened, or a report
+  // GBK cannot hold): say so, or the user would believe the report saved.
+  if (!r.ok())
     dialogs_.inform(QStringLiteral("保存"), QStringLiteral("保存失败：") + to_q(r.error().message));
 }
 
@@ -61,11 +60,12 @@ void SelectionSession::import_base_set() {
   const std::optional<QString> path = dialogs_.ask_open_path();
   if (!path) return;
   const auto r = results::import_base_set(model_, to_path(*path));
-  // An unreadable file empties the box (nothing was read); bytes that are
-  // neither GBK nor UTF-8 leave it alone and say why.
-  if (!r.ok() && r.error().code == results::ErrorCode::encoding)
-    dialogs_.inform(QStringLiteral("导入大底"),
-                    QStringLiteral("文件不是文本文件：") + to_q(r.error().message));
+  // The box keeps its text when the file cannot be read or decoded; say why.
+  if (!r.ok()) {
+    const QString why = r.error().code == ErrorCode::encoding ? QStringLiteral("文件不是文本文件：")
+                                                              : QStringLiteral("无法读取文件：");
+    dialogs_.inform(QStringLiteral("导入大底"), why + to_q(r.error().message));
+  }
 }
 
 }  // namespace numsieve::shell

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "results/gbk.h"
+#include "common/gbk.h"
 
 extern char** environ;
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cli, GbkOutputIsTheGbkFormOfTheReport) {
   const Outcome o = run_cli({"run", "--encoding", "gbk", scheme("positions.json")});
   EXPECT_EQ(o.status, 0) << o.err;
-  auto expected = numsieve::results::utf8_to_gbk("百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 ");
+  auto expected = numsieve::utf8_to_gbk("百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 ");
   ASSERT_TRUE(expected.ok());
   EXPECT_EQ(o.out, expected.value());
 }

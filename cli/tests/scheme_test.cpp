@@ -82,7 +82,7 @@ class SchemeErrors : public testing::TestWithParam<BadCase> {};
 TEST_P(SchemeErrors, NameTheCulprit) {
   auto r = load_scheme_text(GetParam().json);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().code, results::ErrorCode::input);
+  EXPECT_EQ(r.error().code, numsieve::ErrorCode::input);
   EXPECT_NE(r.error().message.find(GetParam().message), std::string::npos) << r.error().message;
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Scheme, UnreadableFileNamesThePath) {
   auto r = cli::load_scheme_file("/nonexistent/dir/scheme.json");
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().code, results::ErrorCode::io);
+  EXPECT_EQ(r.error().code, numsieve::ErrorCode::io);
   EXPECT_NE(r.error().message.find("/nonexistent/dir/scheme.json"), std::string::npos);
 }
 

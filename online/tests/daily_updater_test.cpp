@@ -9,7 +9,7 @@
 
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
-#include "online/gbk.h"
+#include "common/gbk.h"
 
 namespace numsieve::online {
 namespace {

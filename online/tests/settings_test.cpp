@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "loopback_http_server.h"
-#include "online/gbk.h"
+#include "common/gbk.h"
 #include "online/ping.h"
 #include "online/settings.h"
 
@@ -101,9 +101,9 @@ TEST(OnlineGbk, RoundTripAndKnownBytes) {
   ASSERT_TRUE(gbk);
   EXPECT_EQ(gbk->size(), 27u);
   EXPECT_EQ(gbk->substr(0, 4), "\xb7\xfb\xba\xcf");
-  EXPECT_EQ(gbk_to_utf8(*gbk), text);
+  EXPECT_EQ(gbk_to_utf8(*gbk).value(), text);
   EXPECT_EQ(utf8_to_gbk("云算子每日推荐Qmt#2026-Daily!")->size(), 29u);
-  EXPECT_EQ(utf8_to_gbk(""), std::string());
+  EXPECT_EQ(utf8_to_gbk("").value(), std::string());
   EXPECT_FALSE(utf8_to_gbk("\xF0\x9F\x98\x80")) << "an emoji has no GBK form";
   EXPECT_FALSE(gbk_to_utf8("\xb7")) << "a cut-off double byte";
   EXPECT_FALSE(utf8_to_gbk("\xff\xfe"));

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "panel/panel_model.h"
-#include "results/gbk.h"
+#include "common/gbk.h"
 #include "results/import.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace numsieve;
 using namespace numsieve::results;
 using numsieve::panel::PanelModel;
 using numsieve::panel::RandomSource;
@@ -121,14 +122,14 @@ TEST_F(ImportFileTest, GbkFileReplacesTheBoxUnchanged) {
   EXPECT_EQ(model.snapshot().base, "123，456 789\r\n");
 }
 
-TEST_F(ImportFileTest, UnreadableFileEmptiesTheBox) {
+TEST_F(ImportFileTest, UnreadableFileKeepsTheBoxAndSaysWhy) {
   PanelModel model(random_);
   model.set_base("111 222 ");
   auto r = import_base_set(model, dir_ / "missing.txt");
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::io);
   EXPECT_NE(r.error().message.find("missing.txt"), std::string::npos);
-  EXPECT_EQ(model.snapshot().base, "");
+  EXPECT_EQ(model.snapshot().base, "111 222 ");
 }
 
 TEST_F(ImportFileTest, UndecodableFileKeepsTheBoxAndSaysWhy) {

@@ -9,13 +9,14 @@
 #include <iterator>
 #include <string>
 
-#include "results/gbk.h"
+#include "common/gbk.h"
 #include "results/saved_file.h"
 #include "results/time_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace numsieve;
 using namespace numsieve::results;
 
 struct TimeCase {

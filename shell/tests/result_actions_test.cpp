@@ -13,7 +13,7 @@
 
 #include "engine/inputs.h"
 #include "engine/run.h"
-#include "results/gbk.h"
+#include "common/gbk.h"
 #include "results/report.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
@@ -39,7 +39,7 @@ QByteArray read_all(const QString& path) {
 }
 
 QByteArray gbk(const std::string& utf8) {
-  auto r = results::utf8_to_gbk(utf8);
+  auto r = numsieve::utf8_to_gbk(utf8);
   return r.ok() ? QByteArray::fromStdString(r.value()) : QByteArray("<not gbk>");
 }
 
@@ -206,6 +206,15 @@ void ResultActionsTest::save_cancelled_writes_nothing() {
   w.toolbar()->save_action()->trigger();  // cancelled
   QCOMPARE(h.script->save_asked, 2);
   QCOMPARE(read_all(path), once);
+  QVERIFY(h.script->informed.empty());
+
+  // A path that cannot be created: nothing is written, and the user is told.
+  const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/r.txt"));
+  h.script->save_paths = {unwritable};
+  w.toolbar()->save_action()->trigger();
+  QVERIFY(!QFile::exists(unwritable));
+  QCOMPARE(h.script->informed.size(), std::size_t{1});
+  QVERIFY(h.script->informed.front().startsWith(QStringLiteral("保存失败")));
 }
 
 void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
@@ -232,10 +241,13 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
   QCOMPARE(h.script->open_asked, 2);
   QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("111 222"));
 
-  // A file that cannot be opened: nothing was read, the box is emptied.
+  // A file that cannot be opened: the box keeps its numbers and the user is told.
   h.script->open_paths = {dir.filePath(QStringLiteral("missing.txt"))};
+  h.script->informed.clear();
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
-  QCOMPARE(in->base_box()->toPlainText(), QString());
+  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(h.script->informed.size(), std::size_t{1});
+  QVERIFY(h.script->informed.front().contains(QStringLiteral("missing.txt")));
 }
 
 QTEST_MAIN(ResultActionsTest)

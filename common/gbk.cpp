@@ -1,11 +1,11 @@
-#include "results/gbk.h"
+#include "common/gbk.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
 
-namespace numsieve::results {
+namespace numsieve {
 namespace {
 
 // One iconv conversion descriptor per call: the descriptors carry shift state
@@ -96,4 +96,4 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace numsieve::results
+}  // namespace numsieve

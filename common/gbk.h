@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "results/result.h"
+#include "common/result.h"
 
-namespace numsieve::results {
+namespace numsieve {
 
 // UTF-8 text -> GBK bytes. Fails (ErrorCode::encoding) on invalid UTF-8 or on
 // a character outside GBK (an emoji, for example).
@@ -24,4 +24,4 @@ Result<std::string> gbk_to_utf8(std::string_view gbk);
 // nothing above U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
 
-}  // namespace numsieve::results
+}  // namespace numsieve

@@ -1,13 +1,13 @@
 #pragma once
-// Result<T>: a value or an Error (code + message). Used at the boundaries of
-// the results library and by numsieve-cli, which report failures by value and
+// Result<T>: a value or an Error (code + message). Used at the module
+// boundaries (results, online, numsieve-cli), which report failures by value and
 // never throw.
 
 #include <string>
 #include <utility>
 #include <variant>
 
-namespace numsieve::results {
+namespace numsieve {
 
 enum class ErrorCode {
   io,        // a file could not be opened, read, created or written
@@ -34,6 +34,11 @@ class [[nodiscard]] Result {
   const T& value() const& { return std::get<0>(v_); }
   T&& value() && { return std::get<0>(std::move(v_)); }
   const Error& error() const { return std::get<1>(v_); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
 
  private:
   std::variant<T, Error> v_;
@@ -42,4 +47,4 @@ class [[nodiscard]] Result {
 // For operations that produce nothing but may fail.
 struct Done {};
 
-}  // namespace numsieve::results
+}  // namespace numsieve
