@@ -8,12 +8,9 @@
 
 namespace {
 
-// Library not connected: nothing can be forwarded.
-bool refuse() {
-  if (xlbr::library_attached()) return false;
-  k32::SetLastError(k32::kErrorDllInitFailed);
-  return true;
-}
+// Library not connected: nothing can be forwarded. Only LoadLibrary16
+// reports errors, so only it sets the last error for this.
+bool refuse() { return !xlbr::library_attached(); }
 
 uint32_t flat(const void* p) { return k32::flat_of(p); }
 
@@ -22,7 +19,10 @@ constexpr uint32_t kPathBuffer = 260;
 }  // namespace
 
 XLBR_API uint32_t LoadLibrary16(const char* path) noexcept {
-  if (refuse()) return 0;
+  if (refuse()) {
+    k32::SetLastError(k32::kErrorDllInitFailed);
+    return 0;
+  }
   // The 16-bit loader needs the 8.3 form; when there is none (or it does not
   // fit) the path goes on as given.
   char short_path[kPathBuffer] = {};

@@ -40,13 +40,20 @@ TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
   using Call = void(__attribute__((stdcall))*)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t, uint32_t);
   auto load16 = reinterpret_cast<Load16>(dlsym(lib, "LoadLibrary16"));
   auto call = reinterpret_cast<Call>(dlsym(lib, "XlbrCall16BitPlugin"));
+  using Free16 = uint32_t(__attribute__((stdcall))*)(uint32_t);
+  auto free16 = reinterpret_cast<Free16>(dlsym(lib, "FreeLibrary16"));
   auto ut32 = static_cast<const uint8_t*>(dlsym(lib, "ut32_ThunkData32"));
-  ASSERT_TRUE(load16 && call && ut32);
+  ASSERT_TRUE(load16 && call && free16 && ut32);
 
   std::vector<uint8_t> block(0x600, 0);  // null pointer fields
   uint32_t data = 1;
   uint16_t result = 2;
   call(0x10000, block.data(), &data, &result, 5, 1);
+  // Only LoadLibrary16 reports errors; the other forwarders leave the last
+  // error alone, connected or not.
+  k32::SetLastError(77);
+  EXPECT_EQ(free16(0x1234), 0u);
+  EXPECT_EQ(k32::GetLastError(), 77u);
   k32::SetLastError(0);
   const uint32_t h = load16("/no/such/plugin.dll");
 
