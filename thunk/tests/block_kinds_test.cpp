@@ -1,5 +1,6 @@
 // Every row of the four block layouts: what the plug-in is handed, and
 // exactly which host bytes come back.
+#include <algorithm>
 #include <set>
 
 #include "plugin_fixture.h"
@@ -60,6 +61,22 @@ TEST_F(PluginTest, Kind2WritesOnlyItsFourHostRanges) {
       EXPECT_TRUE(changed.count(i)) << "byte " << i << " not written back";
     }
   }
+}
+
+// The kind-1 16-bit block is one static block; every kind-1 call starts it
+// from zero, so nothing of the last call reaches the next plug-in.
+TEST_F(PluginTest, Kind1BlockStartsFromZeroOnEveryCall) {
+  PluginScenario first(1);
+  first.run(3, 1);
+  ASSERT_TRUE(first.called);
+  PluginScenario second(1);
+  second.run(4, 1);
+  ASSERT_TRUE(second.called);
+  auto seen = second.seen16;
+  const auto expected16 = second.expected_16();
+  for (const Row* r : second.pointer_rows()) std::copy_n(expected16.begin() + r->off16, 4, seen.begin() + r->off16);
+  EXPECT_EQ(seen, expected16) << "bytes of the previous kind-1 call handed to the plug-in";
+  EXPECT_TRUE(std::all_of(seen.begin() + 0x4BE, seen.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(PluginTest, AFieldNoRowListsIsNeitherSentNorChanged) {

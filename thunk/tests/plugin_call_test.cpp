@@ -120,6 +120,19 @@ TEST_F(PluginTest, Kind1IgnoresAWindowsFolderTooLongForTheBuffer) {
   EXPECT_EQ(cwd(), dir);
 }
 
+TEST_F(PluginTest, Kind1EntersATwainFolderThatJustFitsTheBuffer) {
+  // 137 characters and "\TWAIN" fill the 144-byte buffer to its last byte.
+  std::string longdir = windows_dir_ + "/" + std::string(137 - windows_dir_.size() - 1, 'f');
+  ASSERT_EQ(longdir.size(), 137u);
+  ::mkdir(longdir.c_str(), 0755);
+  ::mkdir((longdir + "/TWAIN").c_str(), 0755);
+  ::setenv("XLBR_WINDOWS_DIR", longdir.c_str(), 1);
+  PluginScenario s(1);
+  s.run(3, 1);
+  EXPECT_TRUE(s.called);
+  EXPECT_EQ(cwd(), longdir + "/TWAIN");
+}
+
 struct ResultCase {
   const char* name;
   uint32_t selector;
@@ -158,6 +171,7 @@ TEST_F(PluginTest, Kind1ExtraArgumentIsReadAndRestoredThroughTheHostField) {
   s.run(3, 1);
   EXPECT_EQ(extra_seen, s.target_value(1));
   EXPECT_EQ(k32::load32(s.targets[1].data()), s.target_value(1));
+  EXPECT_EQ(k32::load32(s.new_targets[1].data() + 4), 0u) << "written through the field the plug-in left";
   EXPECT_EQ(s.host, s.expected_host());
 }
 
@@ -186,6 +200,20 @@ TEST_F(PluginTest, Kind3ExtraArgumentFollowsTheFieldAsThePluginLeftIt) {
   EXPECT_EQ(s.seen_extra_far, s.target_value(3) & 0xFFFF);
   EXPECT_EQ(k32::load32(s.new_targets[3].data() + 4), s.target_value(3));
   EXPECT_EQ(k32::load32(s.targets[3].data()), 0x99u) << "old field target written";
+  EXPECT_EQ(s.host, s.expected_host());
+}
+
+// Kind 3 follows the field as the plug-in left it even when the host's was
+// null: the extra value, then 0, is written through the new address.
+TEST_F(PluginTest, Kind3WritesZeroThroughAFieldThePluginSetFromNull) {
+  PluginScenario s(3);
+  k32::store32(s.host.data() + 0x0BC, 0);
+  s.before = s.host;
+  k32::store32(s.new_targets[3].data() + 4, 0x5555AAAA);
+  s.run(3, 3);
+  ASSERT_TRUE(s.called);
+  EXPECT_EQ(s.seen_extra_far, 0u);
+  EXPECT_EQ(k32::load32(s.new_targets[3].data() + 4), 0u);
   EXPECT_EQ(s.host, s.expected_host());
 }
 

@@ -42,6 +42,10 @@ TEST_F(SpaceProc, InsideAKind1CallCopiesTheReturnedRowsBeforeCallingTheHost) {
   EXPECT_EQ(r.dx, 0x1122);
   // Already during the call the host sees the returned rows, pointers flat.
   EXPECT_EQ(space_snapshot, s.expected_host());
+  // The extra value still goes back through the host's field as it was
+  // before the call, not the one SpaceProc32 brought in.
+  EXPECT_EQ(k32::load32(s.targets[1].data()), s.target_value(1));
+  EXPECT_EQ(k32::load32(s.new_targets[1].data() + 4), 0u);
 }
 
 TEST_F(SpaceProc, WithANullBlockOnlyCallsTheHost) {
