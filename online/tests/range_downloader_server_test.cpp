@@ -105,6 +105,7 @@ struct Case {
   const char* message;
   size_t expected_local;  // length of the local file afterwards (always a prefix of the remote)
   size_t expected_requests;
+  int32_t status;  // HTTP status handed to the completion callback
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -168,6 +169,7 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
   EXPECT_EQ(run.message, c.message);
   EXPECT_EQ(run.completion.calls, 1);
   EXPECT_EQ(run.completion.message, c.message);
+  EXPECT_EQ(run.completion.status, c.status);
   const std::string held = read_file(local);
   EXPECT_EQ(held.size(), c.expected_local);
   EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
@@ -183,22 +185,59 @@ constexpr size_t K = 1024;
 INSTANTIATE_TEST_SUITE_P(
     Online, DownloadAgainstServer,
     ::testing::Values(
-        Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true, msg::kDone, 30000, 3},
-        Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true, msg::kDone, 30000, 2},
-        Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true, msg::kDone, 30000, 1},
-        Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest, true, msg::kDone, 30 * K, 3},
-        Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1},
-        Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true, msg::kDone, 10000, 3},
-        Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false, msg::kNoResume, 5000, 1},
-        Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false, "Not Found", 0, 1},
-        Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false, "Gone Fishing", 0, 1},
-        Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false, msg::kUnknownLength, 0, 1},
-        Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false, msg::kUnknownLength, 0, 1},
+        Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true, msg::kDone, 30000, 3, 206},
+        Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true, msg::kDone, 30000, 2, 206},
+        Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true, msg::kDone, 30000, 1, 416},
+        Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest, true, msg::kDone, 30 * K, 3, 206},
+        Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1, 206},
+        Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true, msg::kDone, 10000, 3, 206},
+        Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false, msg::kNoResume, 5000, 1, 200},
+        Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false, "Not Found", 0, 1, 404},
+        Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false, "Gone Fishing", 0, 1, 410},
+        Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false, msg::kUnknownLength, 0, 1, 206},
+        Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false, msg::kUnknownLength, 0, 1, 206},
         Case{"block_from_wrong_start_is_not_written", 30000, 10, 12345, Mode::always_from_zero, false, msg::kBadBlock,
-             12345, 1},
-        Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false, msg::kBadBlock, 0, 1},
-        Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes, false, msg::kBadBlock, 10 * K, 2}),
+             12345, 1, 206},
+        Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false, msg::kBadBlock, 0, 1, 206},
+        Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes, false, msg::kBadBlock, 10 * K, 2, 206}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DownloadRequests, EveryBlockPutsTheSevenHeadersOnTheWireInOrder) {
+  const std::string content = testing::make_content(6000, 9);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  TempDir dir;
+  RangeDownloader dl;
+  ASSERT_TRUE(dl.initialise(nullptr, nullptr));
+  dl.set_address(server.url("/qmtsoft/3dvkrsetup.jpg"), "http://referer.example/page");
+  dl.set_local_file((dir.path() / "setup.exe").string());
+  dl.set_block_size(4);
+  ASSERT_TRUE(dl.download()) << dl.message();
+  const std::vector<std::pair<std::string, std::string>> expected_first = {
+      {"Referer", "http://referer.example/page"},
+      {"Accept", "*/*"},
+      {"User-Agent", "Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)"},
+      {"Range", "bytes=0-4095"},
+      {"Content-Type", "application/octet-stream"},
+      {"Pragma", "no-cache"},
+      {"Cache-Control", "no-cache"},
+  };
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].method, "GET");
+    EXPECT_EQ(requests[i].path, "/qmtsoft/3dvkrsetup.jpg");
+    // Only the seven headers the downloader sets, in the order it sets them;
+    // the transport's own (Host and the like) are left out of the comparison.
+    std::vector<std::pair<std::string, std::string>> ours;
+    for (const auto& h : requests[i].headers)
+      for (const auto& e : expected_first)
+        if (h.first == e.first) ours.push_back(h);
+    auto expected = expected_first;
+    if (i == 1) expected[3].second = "bytes=4096-8191";
+    EXPECT_EQ(ours, expected) << "request " << i;
+  }
+  EXPECT_TRUE(read_file(dir.path() / "setup.exe") == content);
+}
 
 // ---- time-out and cancel --------------------------------------------------
 

@@ -169,6 +169,32 @@ TEST_F(DownloaderStates, FirstBlockOfNewFileFollowsTheContentRange) {
   EXPECT_EQ(fs::file_size(local_), 10240u);
 }
 
+TEST_F(DownloaderStates, CallbacksCarrySpeedOfTheNominalBlockAndTheLastStatus) {
+  // Each reading of the clock moves it 250 ms on: a block is sent at one
+  // reading and measured at the next. The speed uses the nominal block size
+  // (208 KB), not the 10 bytes that came: 212992 / 1.024 / 250 = 832 KB/s.
+  int64_t now = 1000;
+  RangeDownloader dl(factory(), [&now] { return now += 250; });
+  std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>> progress;
+  std::vector<std::tuple<std::string, int32_t, std::string, int32_t>> completion;
+  ASSERT_TRUE(dl.initialise(
+      [&](const std::string& p, int32_t total, int32_t speed, int32_t pct) { progress.emplace_back(p, total, speed, pct); },
+      [&](const std::string& p, int32_t status, const std::string& m, int32_t pct) {
+        completion.emplace_back(p, status, m, pct);
+      }));
+  dl.set_address("http://vendor.test/qmtsoft/pl3vkrsetup.jpg", "");
+  dl.set_local_file(local_);
+  dl.set_block_size(208);
+  script_.answers.push_back({206, "bytes 0-9/20", "0123456789"});
+  script_.answers.push_back({503, "", ""});
+  EXPECT_FALSE(dl.download());
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0], std::make_tuple(local_, 20, 832, 50));
+  ASSERT_EQ(completion.size(), 1u);
+  EXPECT_EQ(completion[0], std::make_tuple(local_, 503, std::string("Scripted"), 50))
+      << "the status of the last response and the percent held before reset_progress";
+}
+
 TEST_F(DownloaderStates, EveryBlockSendsTheHeadersInOrder) {
   RangeDownloader dl(factory());
   ASSERT_TRUE(dl.initialise(nullptr, nullptr));

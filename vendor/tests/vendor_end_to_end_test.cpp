@@ -105,6 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Vendor, ProductInstaller,
                            return n.substr(0, n.find('.'));
                          });
 
+TEST_F(VendorEndToEnd, NewInstallersOfTheProgramComeWholeWithOneFetch) {
+  EXPECT_GE(ping(server_->host(), 1000), 0);
+  for (const char* name : {"vkrxhsetup.jpg", "qmtxhsetup.jpg"}) {
+    const std::string remote = read_bytes(server_->site() / "qmtsoft" / name);
+    ASSERT_FALSE(remote.empty()) << name;
+    EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)) == remote) << name;
+  }
+}
+
 // A stored file of the day before makes the check fetch the day's file.
 void store_stale_file(const fs::path& stored, const std::string& password, const std::string& day_before) {
   ASSERT_TRUE(write_daily_file(stored, password,
