@@ -62,10 +62,16 @@ void DailyUpdater::on_video_clock_tick() {
   if (check_running_.exchange(true)) return;  // the earlier check is still running
   std::lock_guard lock(worker_mutex_);
   if (worker_.joinable()) worker_.join();  // finished: check_running_ was clear
-  worker_ = std::thread([this] {
-    run_check();
+  try {
+    worker_ = std::thread([this] {
+      run_check();
+      check_running_ = false;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had right now: this tick does nothing, the next one
+    // tries again (and nothing is thrown into the timer's handler).
     check_running_ = false;
-  });
+  }
 }
 
 void DailyUpdater::check_daily_update() {
