@@ -34,6 +34,10 @@ void BM_PlainCurlSingleRequest(benchmark::State& state) {
   for (auto _ : state) {
     fs::remove(g_local);  // as the block downloader's run does
     FILE* out = std::fopen(g_local.c_str(), "wb");
+    if (!out) {
+      state.SkipWithError("cannot create the local file");
+      break;
+    }
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, g_server->url(kRemoteName).c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &write_to_file);
