@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"method_unknown_value", R"({"method": "定 位"})", "\"method\": unknown value \"定 位\""},
         BadCase{"classification_unknown", R"({"classification": "质合比"})",
                 "\"classification\": unknown value \"质合比\""},
+        BadCase{"classification_radio_caption", R"({"classification": "常 规"})",
+                "\"classification\": unknown value \"常 规\""},
         BadCase{"bool_as_string", R"({"exclude": "yes"})", "\"exclude\": expected true or false, got a string"},
         BadCase{"bool_as_null", R"({"gold": null})", "\"gold\": expected true or false, got null"},
         BadCase{"string_as_number", R"({"digits": 123})", "\"digits\": expected a string, got an integer"},
