@@ -3,10 +3,37 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace numsieve::shell {
 
-DigitBox::DigitBox(int max_length, QWidget* parent) : QLineEdit(parent), max_(max_length) {}
+namespace {
+
+// Refuses any edit that would leave a character other than 0..9 or more than
+// `max` of them. Key presses are filtered before they get here; the
+// validator covers the ways text enters without a key press: the context
+// menu's paste, a drop and the text an input method commits. Texts the
+// program sets (the example text of the 不定位 box) are not validated.
+class DigitsValidator final : public QValidator {
+ public:
+  DigitsValidator(int max, QObject* parent) : QValidator(parent), max_(max) {}
+
+  State validate(QString& input, int&) const override {
+    if (input.size() > max_) return Invalid;
+    for (QChar c : input)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
+    return Acceptable;
+  }
+
+ private:
+  int max_;
+};
+
+}  // namespace
+
+DigitBox::DigitBox(int max_length, QWidget* parent) : QLineEdit(parent), max_(max_length) {
+  setValidator(new DigitsValidator(max_length, this));
+}
 
 void DigitBox::insert_digits(const QString& text) {
   QString digits;

@@ -5,9 +5,10 @@
 
 namespace numsieve::shell {
 
-// A box that takes only digits typed by the user, at most `max_length` of
-// them. Texts set by the program (the example text of the 不定位 box) are
-// not cut, as with a native digits-only box.
+// A box that takes only digits entered by the user (typed, pasted, dropped or
+// committed by an input method), at most `max_length` of them. Texts set by
+// the program (the example text of the 不定位 box) are not cut, as with a
+// native digits-only box.
 class DigitBox final : public QLineEdit {
   Q_OBJECT
  public:

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -57,6 +58,8 @@ class PanelWidgetsTest : public QObject {
   void switches_show_their_pages();
   void gold_switch_enables_the_gold_panel();
   void digits_box_press_and_typing();
+  void digit_boxes_refuse_other_input_paths_data();
+  void digit_boxes_refuse_other_input_paths();
   void reset_restores_and_keeps();
 };
 
@@ -256,6 +259,49 @@ void PanelWidgetsTest::digits_box_press_and_typing() {
   QCOMPARE(w.model().snapshot().digits, std::string("1234567890"));
   QTest::mouseClick(box, Qt::LeftButton);
   QCOMPARE(w.model().snapshot().digits, std::string());
+}
+
+// Text reaches a line box not only by key presses: the context menu's paste,
+// a drop and an input method's committed text go straight into the box. None
+// of them may leave a non-digit or more digits than the box holds.
+void PanelWidgetsTest::digit_boxes_refuse_other_input_paths_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<int>("max");
+  QTest::newRow("不定位 digits") << QStringLiteral("digits") << 10;
+  QTest::newRow("胆码") << QStringLiteral("banker") << 3;
+  QTest::newRow("拖码") << QStringLiteral("drag") << 9;
+  QTest::newRow("选择注数") << QStringLiteral("编辑框11") << 3;
+  QTest::newRow("复式排除 1") << QStringLiteral("编辑框5") << 7;
+  QTest::newRow("复式排除 4") << QStringLiteral("编辑框8") << 7;
+}
+
+void PanelWidgetsTest::digit_boxes_refuse_other_input_paths() {
+  QFETCH(QString, box);
+  QFETCH(int, max);
+  Harness h;
+  MainWindow& w = *h.window;
+  auto* b = w.input_pages()->findChild<DigitBox*>(box);
+  QVERIFY(b);
+  QCOMPARE(b->max_digits(), max);
+  b->setText(QString());
+  b->setFocus();
+  auto commit = [b](const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(b, &e);
+  };
+  commit(QStringLiteral("五"));
+  commit(QStringLiteral("１"));  // a full-width digit is not a digit of the box
+  QCOMPARE(b->text(), QString());
+  commit(QStringLiteral("12"));
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->end(false);
+  b->insert(QStringLiteral("3a"));  // what paste and drop do
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->insert(QString(max, QLatin1Char('9')));  // would not fit
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->insert(QString(max - 2, QLatin1Char('9')));
+  QCOMPARE(b->text(), QStringLiteral("12") + QString(max - 2, QLatin1Char('9')));
 }
 
 void PanelWidgetsTest::reset_restores_and_keeps() {
