@@ -18,11 +18,13 @@ ConditionFrame::ConditionFrame(panel::PanelModel& model, QWidget* parent) : QWid
   QFont f = heading->font();
   f.setBold(true);
   heading->setFont(f);
-  heading->setGeometry(6, 744, 120, 14);
+  heading->setGeometry(6, 744, 80, 14);
   auto* hint = new QLabel(QStringLiteral("(勾选上面的“启用金选”方可使用)"), this);
   hint->setObjectName(QStringLiteral("hint_金选"));
   hint->setStyleSheet(QStringLiteral("color: rgb(200,0,0);"));
-  hint->setGeometry(6, 758, 400, 16);
+  // Beside the heading rather than under it: the two lines are only 12
+  // pixels apart.
+  hint->setGeometry(90, 756, 400, 16);
 
   gold_ = new GoldPanel(model, this);
   gold_->setGeometry(0, kGoldTop, kWidth, GoldPanel::kHeight);

@@ -13,6 +13,7 @@
 #include "panel/catalogue.h"
 #include "shell/condition_buttons.h"
 #include "shell/condition_frame.h"
+#include "shell/gold_panel.h"
 #include "shell/latest_version.h"
 #include "shell/text_bridge.h"
 #include "shell/toolbar.h"
@@ -136,6 +137,15 @@ void WindowsTest::rows_in_panel_order_with_display_order() {
     QCOMPARE(row->y(), g->offset);
     last_y[place] = row->y();
   }
+  // The 金选 heading, its hint and the panel below them.
+  auto* heading = f->findChild<QLabel*>(QStringLiteral("heading_金选指标"));
+  auto* hint = f->findChild<QLabel*>(QStringLiteral("hint_金选"));
+  QVERIFY(heading && hint);
+  QCOMPARE(heading->text(), QStringLiteral("金选指标"));
+  QCOMPARE(heading->y(), 744);
+  QCOMPARE(hint->text(), QStringLiteral("(勾选上面的“启用金选”方可使用)"));
+  QCOMPARE(hint->y(), 756);
+  QCOMPARE(f->gold_panel()->y(), 780);
   // Within a row the buttons follow the display order: "0" first in 百位,
   // 305 and 306 swapped in 组六.
   auto x_of = [f](int tag) { return f->button(tag)->mapTo(f, QPoint()).x(); };
