@@ -12,12 +12,13 @@ std::string_view cut_at_stop_byte(std::string_view bytes) {
 
 Result<std::string> decode_import_bytes(std::string_view bytes) {
   const std::string_view text = cut_at_stop_byte(bytes);
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  // A UTF-8 byte-order mark (Notepad writes one) says what the file is; the
+  // same bytes often also read as GBK, as nonsense starting with "锘".
+  if (text.starts_with(bom) && is_valid_utf8(text)) return std::string(text.substr(bom.size()));
   auto gbk = gbk_to_utf8(text);
   if (gbk) return gbk;
-  if (is_valid_utf8(text)) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    return std::string(text.starts_with(bom) ? text.substr(bom.size()) : text);
-  }
+  if (is_valid_utf8(text)) return std::string(text);
   return Error{ErrorCode::encoding, "neither GBK nor UTF-8 text: " + gbk.error().message};
 }
 

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"gbk_full_width_comma", "123\xA3\xAC" "456 789", "123，456 789"},
         DecodeCase{"utf8_full_width_comma", "123\xEF\xBC\x8C" "456 789", "123，456 789"},
         DecodeCase{"utf8_with_byte_order_mark", "\xEF\xBB\xBF" "123\xEF\xBC\x8C" "456", "123，456"},
+        // These bytes are also valid GBK ("锘夸緥濡備竴"): the mark decides.
+        DecodeCase{"utf8_with_byte_order_mark_that_is_also_gbk",
+                   "\xEF\xBB\xBF\xE4\xBE\x8B\xE5\xA6\x82\xE4\xB8\x80", "例如一"},
         DecodeCase{"stops_at_byte_0", std::string("123 456\0 789", 12), "123 456"},
         DecodeCase{"stops_at_0x1A", "123 456\x1A 789\x00", "123 456"},
         DecodeCase{"stop_byte_first", "\x1A" "123", ""},
