@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/digit_properties.h"
@@ -219,6 +220,15 @@ PanelState compound_off() {
   return s;
 }
 
+// Pattern groups through the compiled run, over a few base-set numbers.
+PanelState pattern_run(const char* text, std::initializer_list<std::pair<const char*, const char*>> checks,
+                       bool gold) {
+  PanelState s = base(text, false, false);
+  for (const auto& [group, caption] : checks) check(s, group, caption);
+  s.gold = gold;
+  return s;
+}
+
 const ChainCase kChainCases[] = {
     {"banker_drag_ignores_banker_buttons", banker_buttons(Method::banker_drag),
      {"112", "121", "122", "211", "212", "221"}},
@@ -247,6 +257,22 @@ const ChainCase kChainCases[] = {
     {"compound_switch_off", compound_off(), numbers_where([](const std::string& n) {
        return n.find_first_not_of("123") == std::string::npos;
      })},
+    {"link_position_first_neighbour_pair", pattern_run("145 445 123 215", {{"连号定位", "十个"}}, true),
+     {"145"}},
+    {"link_position_gold_off", pattern_run("145 445 123", {{"连号定位", "十个"}}, false),
+     {"145", "445", "123"}},
+    {"link_parity_and_order", pattern_run("125 215 905 095", {{"连号奇偶", "奇偶"}, {"连号高低", "高低"}}, true),
+     {"905"}},
+    {"rank_six_row_leaves_trio_and_leopard", pattern_run("321 123 112 111", {{"组六高低形态", "高中低"}}, true),
+     {"321", "112", "111"}},
+    {"rank_trio_row_with_ties", pattern_run("212 221 121 123", {{"组三高低形态", "高低高"}}, true),
+     {"212", "123"}},
+    {"trio_feature_single_bigger", pattern_run("112 122 123 000", {{"组三特征", "单号大"}}, false),
+     {"112", "123", "000"}},
+    {"any_pair_sum_18", pattern_run("990 909 099 988 123", {{"任意位和", "18"}}, true),
+     {"990", "909", "099"}},
+    {"link_kind_zero_nine", pattern_run("890 901 090 059 111 135", {{"连号", "三连"}}, false),
+     {"890", "901"}},
 };
 INSTANTIATE_TEST_SUITE_P(States, ChainTest, ::testing::ValuesIn(kChainCases),
                          testing::CaseName());
