@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -60,6 +63,10 @@ class PanelWidgetsTest : public QObject {
   void digits_box_press_and_typing();
   void digit_boxes_refuse_other_input_paths_data();
   void digit_boxes_refuse_other_input_paths();
+  void input_pages_show_their_texts_data();
+  void input_pages_show_their_texts();
+  void input_boxes_as_created();
+  void result_pages_as_created();
   void reset_restores_and_keeps();
 };
 
@@ -302,6 +309,91 @@ void PanelWidgetsTest::digit_boxes_refuse_other_input_paths() {
   QCOMPARE(b->text(), QStringLiteral("12"));
   b->insert(QString(max - 2, QLatin1Char('9')));
   QCOMPARE(b->text(), QStringLiteral("12") + QString(max - 2, QLatin1Char('9')));
+}
+
+// Every fixed text of the five input pages, on the page the handlers show.
+void PanelWidgetsTest::input_pages_show_their_texts_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("text");
+  const std::pair<int, const char*> rows[] = {
+      {0, "输入你选择的数字序列（最多0~9十个是数字）"},
+      {1, "胆码"},
+      {1, "(胆码最多3个)"},
+      {1, "位置"},
+      {1, "拖码"},
+      {1, "（拖码最多9个而且不能包含胆码）"},
+      {2, "导入大底:"},
+      {2, "取 交 集"},
+      {2, "组选转直"},
+      {3, "选择注数："},
+      {3, "注"},
+      {3, "    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。加入条件后可能出现比你预想更少的注数。"},
+      {4, "复式排除"},
+      {4, "输入排除的复式，限4-7个数。"},
+      {4, "单式排除"},
+      {4, "放入需要排除的号码"},
+  };
+  for (const auto& [page, text] : rows)
+    QTest::newRow(text) << page << QString::fromUtf8(text);
+}
+
+void PanelWidgetsTest::input_pages_show_their_texts() {
+  QFETCH(int, page);
+  QFETCH(QString, text);
+  Harness h;
+  QWidget* p = h.window->input_pages()->widget(page);
+  QVERIFY(p);
+  QStringList found;
+  for (QLabel* l : p->findChildren<QLabel*>()) found << l->text();
+  for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) found << b->text();
+  QVERIFY2(found.contains(text), qPrintable(found.join(QLatin1Char('|'))));
+}
+
+void PanelWidgetsTest::input_boxes_as_created() {
+  Harness h;
+  InputPages* in = h.window->input_pages();
+  QVERIFY(in->isHidden());  // 定位: no page shown
+  QCOMPARE(in->digits_box()->max_digits(), 10);
+  QCOMPARE(in->banker_box()->max_digits(), 3);
+  QCOMPARE(in->drag_box()->max_digits(), 9);
+  QCOMPARE(in->pick_count_box()->max_digits(), 3);
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(in->compound_box(i)->max_digits(), 7);
+    QVERIFY(in->compound_box(i)->text().isEmpty());
+  }
+  QCOMPARE(in->position_list()->count(), 4);
+  const QString entries[] = {QStringLiteral("不定位"), QStringLiteral("百  位"),
+                             QStringLiteral("十  位"), QStringLiteral("个  位")};
+  for (int i = 0; i < 4; ++i) QCOMPARE(in->position_list()->itemText(i), entries[i]);
+  QCOMPARE(in->position_list()->currentIndex(), 0);
+  QCOMPARE(in->import_button()->toolTip(),
+           QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
+  QCOMPARE(in->base_box()->toPlainText(),
+           QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
+  QVERIFY(!in->intersect_box()->isChecked());
+  QVERIFY(!in->to_straight_box()->isChecked());
+  QVERIFY(in->single_box()->toPlainText().isEmpty());
+  QVERIFY(in->banker_box()->isEnabled() && in->base_box()->isEnabled());
+}
+
+void PanelWidgetsTest::result_pages_as_created() {
+  Harness h;
+  ResultPages* r = h.window->result_pages();
+  QCOMPARE(r->count(), 3);
+  QCOMPARE(r->tabText(0), QStringLiteral(" 选号结果 "));
+  QCOMPARE(r->tabText(1), QStringLiteral(" 今日信息 "));
+  QCOMPARE(r->tabText(2), QStringLiteral(" 产品展区 "));
+  const QString captions[] = {QStringLiteral("常 规"), QStringLiteral("和 值"), QStringLiteral("和 尾"),
+                              QStringLiteral("跨 度"), QStringLiteral("奇偶比"), QStringLiteral("大小比")};
+  for (int i = 0; i < 6; ++i) {
+    QRadioButton* radio = r->classification_radio(static_cast<panel::Classification>(i));
+    QCOMPARE(radio->text(), captions[i]);
+    QCOMPARE(radio->isChecked(), i == 0);
+  }
+  auto* frame = r->classification_radio(panel::Classification::regular)->parentWidget();
+  QCOMPARE(frame->property("title").toString(), QStringLiteral("结果分类："));
+  // The notice shown before the first run holds no "注": keep-aside then does nothing.
+  QVERIFY(!r->result_box()->toPlainText().contains(QStringLiteral("注")));
 }
 
 void PanelWidgetsTest::reset_restores_and_keeps() {
