@@ -258,6 +258,7 @@ struct SelectAllCase {
   const char* name;
   int first, count;
 };
+void PrintTo(const SelectAllCase& c, std::ostream* os) { *os << c.name; }
 
 const SelectAllCase kSelectAlls[] = {
     {1001, "qxbw", 1, 10},     {1002, "qxs", 11, 10},     {1003, "qxg", 21, 10},
@@ -303,6 +304,7 @@ TEST(Catalogue, SelectAllTagsInUse) {
 struct StepCase {
   int first, last, select_all;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "tags " << c.first << ".." << c.last; }
 
 const StepCase kSteps[] = {
     {1, 10, 1001},    {11, 20, 1002},   {21, 30, 1003},   {31, 40, 1004},   {41, 50, 1005},

@@ -12,6 +12,10 @@
 #include "panel/panel_model.h"
 
 namespace numsieve::panel {
+
+// Select-all rows of the catalogue print as the control's name.
+void PrintTo(const SelectAll& sa, std::ostream* os) { *os << sa.name; }
+
 namespace {
 
 // Table rows print as their name in test listings and failures.
