@@ -108,6 +108,11 @@ void ResultActionsTest::run_writes_normalised_boxes_back() {
 void ResultActionsTest::classification_radios_rebuild_the_report() {
   Harness h;
   MainWindow& w = *h.window;
+  // Before any run the list is empty: a radio replaces the notice by the
+  // empty-result text.
+  QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::span),
+                    Qt::LeftButton);
+  QCOMPARE(w.result_pages()->report_text(), std::string(results::kEmptyReport));
   for (int t : {1, 2, 41 + 1}) click_condition(w, t);  // 百位 1 2, 跨度 1
   run_from_toolbar(w);
   const std::vector<std::string> list = w.session().result_list();
