@@ -22,7 +22,8 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace numsieve;
-  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
   auto cmd = cli::parse_command_line(args);
   if (!cmd) return fail(cmd.error().message);
   if (cmd.value().kind == cli::Command::Kind::help) {
