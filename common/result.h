@@ -12,7 +12,9 @@ namespace numsieve {
 enum class ErrorCode {
   io,        // a file could not be opened, read, created or written
   encoding,  // a text could not be converted between UTF-8 and GBK
-  input,     // malformed input (scheme files, command-line arguments)
+  input,     // malformed input (scheme files, command-line arguments, descriptions)
+  not_found, // a file or record that should be there is missing
+  crypto,    // a protected file did not open with the given key
 };
 
 struct Error {

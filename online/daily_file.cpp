@@ -42,13 +42,13 @@ std::string quoted_identifier(std::string_view name) {
   return q + "\"";
 }
 
-Status open_keyed(const std::filesystem::path& path, std::string_view password, int flags, Db& db) {
+Result<Done> open_keyed(const std::filesystem::path& path, std::string_view password, int flags, Db& db) {
   if (sqlite3_open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
-    return Status::error(StatusCode::io_error, "cannot open " + path.string());
+    return Error{ErrorCode::io, "cannot open " + path.string()};
   const std::string key = key_bytes(password);
   if (sqlite3_key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
-    return Status::error(StatusCode::crypto_error, "cannot set the key");
-  return Status::success();
+    return Error{ErrorCode::crypto, "cannot set the key"};
+  return Done{};
 }
 
 }  // namespace
@@ -61,23 +61,23 @@ const std::array<const char*, 12>& daily_field_names() {
   return names;
 }
 
-Status read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out) {
+Result<Done> read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
-    return Status::error(StatusCode::not_found, "no daily file at " + path.string());
+    return Error{ErrorCode::not_found, "no daily file at " + path.string()};
   Db db;
-  if (Status s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s;
+  if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s;
   // The first statement that touches the file tells whether the key fits.
   Stmt check;
   if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
       sqlite3_step(check.handle) != SQLITE_ROW)
-    return Status::error(StatusCode::crypto_error, "the daily file does not open with this key");
+    return Error{ErrorCode::crypto, "the daily file does not open with this key"};
   Stmt select;
   const std::string sql = std::string("SELECT * FROM ") + kDailyTable + " LIMIT 1";
   if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &select.handle, nullptr) != SQLITE_OK)
-    return Status::error(StatusCode::invalid_input, "the daily file has no table daynews");
+    return Error{ErrorCode::input, "the daily file has no table daynews"};
   if (sqlite3_step(select.handle) != SQLITE_ROW)
-    return Status::error(StatusCode::invalid_input, "the daily file holds no record");
+    return Error{ErrorCode::input, "the daily file holds no record"};
   DailyRecord record;
   const int columns = sqlite3_column_count(select.handle);
   for (int i = 0; i < columns; ++i) {
@@ -87,14 +87,14 @@ Status read_daily_file(const std::filesystem::path& path, std::string_view passw
     if (name) record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
   }
   out = std::move(record);
-  return Status::success();
+  return Done{};
 }
 
-Status write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record) {
+Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record) {
   for (const auto& [name, value] : record) {
     bool known = false;
     for (const char* f : daily_field_names()) known = known || name == f;
-    if (!known) return Status::error(StatusCode::invalid_input, "unknown field '" + name + "'");
+    if (!known) return Error{ErrorCode::input, "unknown field '" + name + "'"};
   }
   const std::filesystem::path temp = path.string() + ".new";
   std::error_code ec;
@@ -109,7 +109,7 @@ Status write_daily_file(const std::filesystem::path& path, std::string_view pass
   } cleanup{temp};
   {
     Db db;
-    if (Status s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;
+    if (auto s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;
     std::string create = std::string("CREATE TABLE ") + kDailyTable + " (";
     std::string insert = std::string("INSERT INTO ") + kDailyTable + " VALUES (";
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
@@ -122,11 +122,11 @@ Status write_daily_file(const std::filesystem::path& path, std::string_view pass
     if (sqlite3_exec(db.handle, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
       const std::string why = err ? err : "?";
       sqlite3_free(err);
-      return Status::error(StatusCode::io_error, "cannot create the table: " + why);
+      return Error{ErrorCode::io, "cannot create the table: " + why};
     }
     Stmt stmt;
     if (sqlite3_prepare_v2(db.handle, insert.c_str(), -1, &stmt.handle, nullptr) != SQLITE_OK)
-      return Status::error(StatusCode::io_error, sqlite3_errmsg(db.handle));
+      return Error{ErrorCode::io, sqlite3_errmsg(db.handle)};
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
       const auto it = record.find(daily_field_names()[i]);
       const std::string& value = it == record.end() ? std::string() : it->second;
@@ -134,11 +134,11 @@ Status write_daily_file(const std::filesystem::path& path, std::string_view pass
                         SQLITE_TRANSIENT);
     }
     if (sqlite3_step(stmt.handle) != SQLITE_DONE)
-      return Status::error(StatusCode::io_error, sqlite3_errmsg(db.handle));
+      return Error{ErrorCode::io, sqlite3_errmsg(db.handle)};
   }
   std::filesystem::rename(temp, path, ec);
-  if (ec) return Status::error(StatusCode::io_error, "cannot replace " + path.string() + ": " + ec.message());
-  return Status::success();
+  if (ec) return Error{ErrorCode::io, "cannot replace " + path.string() + ": " + ec.message()};
+  return Done{};
 }
 
 }  // namespace numsieve::online

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/status.h"
+#include "common/result.h"
 
 namespace numsieve::online {
 
@@ -41,11 +41,11 @@ using DailyRecord = std::map<std::string, std::string>;
 // Opens `path` with `password`, reads the first record of the table. Fails
 // (not_found, crypto_error, invalid_input) when the file is missing, the key
 // does not open it, or there is no table or no record.
-Status read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out);
+Result<Done> read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out);
 
 // Writes a new daily file with one record; fields missing from `record` are
 // stored as empty text, names outside the twelve are refused. Replaces
 // `path` only once the new file is complete.
-Status write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record);
+Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record);
 
 }  // namespace numsieve::online

@@ -60,11 +60,11 @@ const std::string& Settings::get(SettingKey key) const { return values_.at(stati
 
 void Settings::set(SettingKey key, std::string value) { values_.at(static_cast<size_t>(key)) = std::move(value); }
 
-Status Settings::load(const std::filesystem::path& path, std::vector<std::string>* warnings) {
+Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::string>* warnings) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return Status::success();
+  if (!std::filesystem::exists(path, ec)) return Done{};
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::error(StatusCode::io_error, "cannot read settings file " + path.string());
+  if (!in) return Error{ErrorCode::io, "cannot read settings file " + path.string()};
   auto warn = [&](std::string w) {
     if (warnings) warnings->push_back(std::move(w));
   };
@@ -99,7 +99,7 @@ Status Settings::load(const std::filesystem::path& path, std::vector<std::string
     }
     set(def->key, std::string(value));
   }
-  return Status::success();
+  return Done{};
 }
 
 std::string Settings::describe() const {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/status.h"
+#include "common/result.h"
 
 namespace numsieve::online {
 
@@ -51,7 +51,7 @@ class Settings {
   // (the defaults stay). Lines with bad values leave the key unchanged and
   // add a warning. Returns an error only when the file exists but cannot be
   // read.
-  Status load(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
+  Result<Done> load(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
 
   // "key=value" lines for people, with secrets masked.
   std::string describe() const;

@@ -57,9 +57,9 @@ TEST_F(DailyFileTest, WrongKeyMissingFileAndForeignFilesFail) {
   const fs::path p = dir_ / "daynews.dat";
   ASSERT_TRUE(write_daily_file(p, kPassword, {{f::kPl3Banker, "1"}}).ok());
   DailyRecord out;
-  EXPECT_EQ(read_daily_file(p, "another key", out).code, StatusCode::crypto_error);
-  EXPECT_EQ(read_daily_file(p, "", out).code, StatusCode::crypto_error);
-  EXPECT_EQ(read_daily_file(dir_ / "none.dat", kPassword, out).code, StatusCode::not_found);
+  EXPECT_EQ(read_daily_file(p, "another key", out).error().code, ErrorCode::crypto);
+  EXPECT_EQ(read_daily_file(p, "", out).error().code, ErrorCode::crypto);
+  EXPECT_EQ(read_daily_file(dir_ / "none.dat", kPassword, out).error().code, ErrorCode::not_found);
   const fs::path html = dir_ / "page.dat";
   std::ofstream(html) << "<html>系统找不到指定的文件</html>";
   EXPECT_FALSE(read_daily_file(html, kPassword, out).ok());
@@ -80,15 +80,15 @@ TEST_F(DailyFileTest, OnlyTheFirstRecordAndOnlyPresentFieldsAreRead) {
 TEST_F(DailyFileTest, EmptyTableOrNoTableIsNotADailyFile) {
   DailyRecord out;
   make_raw(dir_ / "empty.dat", "k", "CREATE TABLE daynews (\"排3日期\" TEXT);");
-  EXPECT_EQ(read_daily_file(dir_ / "empty.dat", "k", out).code, StatusCode::invalid_input);
+  EXPECT_EQ(read_daily_file(dir_ / "empty.dat", "k", out).error().code, ErrorCode::input);
   make_raw(dir_ / "other.dat", "k", "CREATE TABLE other (x TEXT); INSERT INTO other VALUES ('1');");
-  EXPECT_EQ(read_daily_file(dir_ / "other.dat", "k", out).code, StatusCode::invalid_input);
+  EXPECT_EQ(read_daily_file(dir_ / "other.dat", "k", out).error().code, ErrorCode::input);
 }
 
 TEST_F(DailyFileTest, UnknownFieldIsRefusedAndNothingIsWritten) {
   const fs::path p = dir_ / "daynews.dat";
-  EXPECT_EQ(write_daily_file(p, kPassword, {{"提供者", "甲"}, {"x'); DROP TABLE daynews;--", "y"}}).code,
-            StatusCode::invalid_input);
+  EXPECT_EQ(write_daily_file(p, kPassword, {{"提供者", "甲"}, {"x'); DROP TABLE daynews;--", "y"}}).error().code,
+            ErrorCode::input);
   EXPECT_FALSE(fs::exists(p));
 }
 

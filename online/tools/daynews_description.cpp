@@ -36,17 +36,17 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-Status parse_daynews_description(const std::string& text, DailyRecord& out) {
+Result<Done> parse_daynews_description(const std::string& text, DailyRecord& out) {
   DailyRecord record;
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first != std::string::npos && text[first] == '{') {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object())
-      return Status::error(StatusCode::invalid_input, "the description is not a JSON object");
+      return Error{ErrorCode::input, "the description is not a JSON object"};
     for (const auto& [name, value] : json.items()) {
-      if (!known_field(name)) return Status::error(StatusCode::invalid_input, "unknown field '" + name + "'");
+      if (!known_field(name)) return Error{ErrorCode::input, "unknown field '" + name + "'"};
       if (!value.is_string())
-        return Status::error(StatusCode::invalid_input, "field '" + name + "' must be a text");
+        return Error{ErrorCode::input, "field '" + name + "' must be a text"};
       record[name] = value.get<std::string>();
     }
   } else {
@@ -59,14 +59,14 @@ Status parse_daynews_description(const std::string& text, DailyRecord& out) {
       if (t.empty() || t[0] == '#') continue;
       const auto eq = t.find('=');
       if (eq == std::string::npos)
-        return Status::error(StatusCode::invalid_input, "line " + std::to_string(line_no) + ": no '='");
+        return Error{ErrorCode::input, "line " + std::to_string(line_no) + ": no '='"};
       const std::string name = trim(t.substr(0, eq));
-      if (!known_field(name)) return Status::error(StatusCode::invalid_input, "unknown field '" + name + "'");
+      if (!known_field(name)) return Error{ErrorCode::input, "unknown field '" + name + "'"};
       record[name] = unescape(trim(t.substr(eq + 1)));
     }
   }
   out = std::move(record);
-  return Status::success();
+  return Done{};
 }
 
 }  // namespace numsieve::online

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "online/daily_file.h"
-#include "online/status.h"
+#include "common/result.h"
 
 namespace numsieve::online {
 
-Status parse_daynews_description(const std::string& text, DailyRecord& out);
+Result<Done> parse_daynews_description(const std::string& text, DailyRecord& out);
 
 }  // namespace numsieve::online

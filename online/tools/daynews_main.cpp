@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
 
   Settings settings;
   std::vector<std::string> warnings;
-  if (Status s = settings.load(settings_path, &warnings); !s.ok()) {
-    std::cerr << "numsieve-daynews: " << s.message << '\n';
+  if (auto s = settings.load(settings_path, &warnings); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
   }
   for (const auto& w : warnings) std::cerr << "numsieve-daynews: " << w << '\n';
@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
   }
   DailyRecord record;
-  if (Status s = parse_daynews_description(text.str(), record); !s.ok()) {
-    std::cerr << "numsieve-daynews: " << description_path << ": " << s.message << '\n';
+  if (auto s = parse_daynews_description(text.str(), record); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << description_path << ": " << s.error().message << '\n';
     return 1;
   }
-  if (Status s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record); !s.ok()) {
-    std::cerr << "numsieve-daynews: " << s.message << '\n';
+  if (auto s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record); !s.ok()) {
+    std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
   }
   return 0;
