@@ -136,14 +136,6 @@ Check read_compound(const json& v, panel::PanelState& state) {
   return std::nullopt;
 }
 
-// Scheme files name a classification by its plain name only ("常规"); the
-// radio captions with their inner space ("常 规") are not values of the format.
-std::optional<panel::Classification> parse_plain_classification(std::string_view s) {
-  auto c = panel::parse_classification(s);
-  if (c && panel::plain_name(*c) != s) return std::nullopt;
-  return c;
-}
-
 using Reader = std::function<Check(const json&, panel::PanelState&)>;
 
 const std::map<std::string, Reader, std::less<>>& readers() {
@@ -160,7 +152,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
        }},
       {"classification",
        [](const json& v, PanelState& s) {
-         return read_choice(v, "classification", &parse_plain_classification,
+         return read_choice(v, "classification", &panel::parse_classification,
                             "常规, 和值, 和尾, 跨度, 奇偶比, 大小比", s.classification);
        }},
       {"exclude", [](const json& v, PanelState& s) { return read_bool(v, "exclude", s.exclude); }},

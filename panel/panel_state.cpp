@@ -39,8 +39,7 @@ std::optional<NumberType> parse_number_type(std::string_view s) {
 }
 std::optional<Method> parse_method(std::string_view s) { return find_in<Method>(kMethodCaptions, s); }
 std::optional<Classification> parse_classification(std::string_view s) {
-  if (auto c = find_in<Classification>(kClassNames, s)) return c;
-  return find_in<Classification>(kClassCaptions, s);
+  return find_in<Classification>(kClassNames, s);
 }
 std::optional<IncludeBox> parse_include_box(std::string_view s) {
   return find_in<IncludeBox>(kIncludeNames, s);

@@ -35,7 +35,7 @@ std::string_view plain_name(Classification c);     // "常规", "和值", ...
 std::string_view plain_name(IncludeBox b);         // "二码", "组三对码", "组三单码"
 std::optional<NumberType> parse_number_type(std::string_view s);
 std::optional<Method> parse_method(std::string_view s);
-std::optional<Classification> parse_classification(std::string_view s);  // plain or radio caption
+std::optional<Classification> parse_classification(std::string_view s);  // plain name only
 std::optional<IncludeBox> parse_include_box(std::string_view s);
 
 // The entries of the 位置 list (index 0..3); -1 means nothing selected.
