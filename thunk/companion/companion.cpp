@@ -1,10 +1,14 @@
 #include "companion.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
 #include "../platform/frame16.h"
+#include "../platform/selectors.h"
 #include "../platform/thunk_connect.h"
 #include "../src/scripts.h"
 
@@ -19,6 +23,7 @@ k32::Regs16 dispatch(unsigned index, const uint8_t* sp, uint16_t bytes) {
   const auto& e = xlbr::script::ut32[index];
   Call call;
   call.index = index;
+  call.slot = k32::current_code_slot();
   k32::Frame16Reader in(sp, bytes);
   for (unsigned i = 0; i < e.argc; ++i) {
     const bool narrow = xlbr::script::width16(e.args[i]) == 2;
@@ -49,12 +54,19 @@ constinit const auto routines16 = make_routines(std::make_index_sequence<16>{});
 }  // namespace
 }  // namespace xlbr16
 
-// The two 16-bit halves, found by name when the 32-bit library connects.
+// The two 16-bit halves, found by name when the 32-bit library connects. A
+// copy built without its ut16 half keeps the half to itself, so the platform
+// cannot find it.
+#ifdef XLBR_NO_UT16_HALF
+#define XLBR16_UT16_VISIBILITY "hidden"
+#else
+#define XLBR16_UT16_VISIBILITY "default"
+#endif
 extern "C" {
 __attribute__((visibility("default"))) k32::ThunkData16 ut32_ThunkData16 = {
     {'L', 'S', '0', '1'}, xlbr::script::kUt32Checksum, xlbr::script::kLibrary32, 16,
     xlbr16::routines16.data(), nullptr};
-__attribute__((visibility("default"))) k32::ThunkData16 ut16_ThunkData16 = {
+__attribute__((visibility(XLBR16_UT16_VISIBILITY))) k32::ThunkData16 ut16_ThunkData16 = {
     {'S', 'L', '0', '1'}, xlbr::script::kUt16Checksum, xlbr::script::kLibrary32, 21, nullptr, nullptr};
 }
 
@@ -63,6 +75,16 @@ namespace xlbr16 {
 void set_handler(Handler h) {
   std::lock_guard lock(mutex);
   handler = std::move(h);
+}
+
+k32::Regs16 load_library16(const Call& call) {
+  auto answer = [](uint16_t code) { return k32::Regs16{code, 0}; };
+  const char* path = call.args.empty() ? nullptr : k32::ptr_of<const char>(k32::MapSL(k32::FarPtr16{call.args[0]}));
+  if (path == nullptr) return answer(2);
+  if (::strnlen(path, kMaxPath16) == kMaxPath16) return answer(3);
+  struct stat st {};
+  if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return answer(2);
+  return answer(kLoadedInstance);
 }
 
 void reset() {

@@ -18,12 +18,22 @@ namespace xlbr16 {
 struct Call {
   unsigned index = 0;
   std::vector<uint32_t> args;
+  uint32_t slot = 0;  // the code slot of ut32_ThunkData32 the call came through
 };
 
 using Handler = std::function<k32::Regs16(const Call&)>;
 
 // The handler answers every call from now on; without one the answer is 0.
 void set_handler(Handler handler);
+// The 16-bit loader's answer to ut32 index 15 (LoadLibrary16), for handlers
+// that want a loader rather than a fixed answer. A 16-bit path buffer holds
+// kMaxPath16 bytes, so a path of more than kMaxPath16 - 1 characters is
+// refused with 3 (path not found); a file that does not exist gets 2 (file
+// not found); any other path is loaded and answered with kLoadedInstance.
+inline constexpr uint32_t kMaxPath16 = 128;
+inline constexpr uint16_t kLoadedInstance = 0x1F46;
+k32::Regs16 load_library16(const Call& call);
+
 // Drops the handler and the record of calls.
 void reset();
 std::vector<Call> calls();

@@ -15,6 +15,7 @@ struct SettingDef {
 constexpr SettingDef kSettings[] = {
     {Setting::windows_dir, "XLBR_WINDOWS_DIR", "/var/lib/xlbr/windows"},
     {Setting::module_path, "XLBR16_PATH", ""},
+    {Setting::short_names, "XLBR_SHORT_NAMES", ""},
 };
 
 }  // namespace

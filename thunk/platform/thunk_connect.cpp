@@ -88,7 +88,9 @@ int connect(uint8_t* data32, const char* name16, const char* library16, const ch
     auto rel = static_cast<int32_t>(load32(data32 + kNameOffsetField));
     half16->routines32 = reinterpret_cast<const Routine*>(name16 + rel);
   }
-  for (int i = 0; i < n; ++i) *record_at(data32, offsets[i]) = BoundRecord{kBoundMagic, half16, module};
+  for (int i = 0; i < n; ++i) {
+    *record_at(data32, offsets[i]) = BoundRecord{kBoundMagic, half16, module, offsets[i]};
+  }
   return 1;
 }
 
@@ -109,6 +111,20 @@ void disconnect(uint8_t* data32) {
 std::mutex refused_mutex;
 std::set<uint32_t> refused_instances;
 thread_local int depth = 0;
+thread_local uint32_t code_slot = 0;
+
+// Marks the slot of a 32-to-16 call for its duration; a callback that calls
+// back into the 16-bit side nests inside it.
+class SlotScope {
+ public:
+  explicit SlotScope(uint32_t slot) : saved_(code_slot) { code_slot = slot; }
+  ~SlotScope() { code_slot = saved_; }
+  SlotScope(const SlotScope&) = delete;
+  SlotScope& operator=(const SlotScope&) = delete;
+
+ private:
+  uint32_t saved_;
+};
 
 }  // namespace
 
@@ -135,10 +151,13 @@ bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Fra
   if (slot < 0x24 || slot + sizeof(BoundRecord) > kHalf32Size3216) return false;
   BoundRecord r;
   std::memcpy(&r, d + slot, sizeof r);
-  if (r.magic != kBoundMagic || index >= r.half16->entries) return false;
+  if (r.magic != kBoundMagic || r.slot != slot || index >= r.half16->entries) return false;
+  SlotScope scope(r.slot);
   out = r.half16->routines16[index](frame.sp(), frame.size());
   return true;
 }
+
+uint32_t current_code_slot() { return code_slot; }
 
 bool call_32bit_routine(const ThunkData16& half16, uint32_t index, const Frame16& frame, Regs16& out) {
   out = Regs16{};

@@ -30,11 +30,14 @@ struct ThunkData16 {
 };
 
 // What the platform writes over a code slot ("LS01") or over the platform
-// area at 0x24 ("SL01") when it connects a script.
+// area at 0x24 ("SL01") when it connects a script. Each record names the
+// place it was written to, so the two code slots of an "LS01" half hold
+// different records and a call shows which slot it went through.
 struct BoundRecord {
   uint32_t magic;            // kBoundMagic
   ThunkData16* half16;
   void* module16;            // the companion, released on detach
+  uint32_t slot;             // offset of this record in its 32-bit half
 };
 inline constexpr uint32_t kBoundMagic = 0x314E4442;  // "BDN1"
 

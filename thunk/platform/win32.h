@@ -20,9 +20,15 @@ uint32_t GetLastError();
 // needed (length + 1) when buf is too small, in which case buf is untouched.
 uint32_t GetWindowsDirectoryA(char* buf, uint32_t size);
 
-// This file system keeps no 8.3 aliases, so the short form of an existing
-// path is the path itself. Returns its length; 0 with last error 2 when the
-// path does not exist (or is null); the size needed when out is too small.
+// The short (8.3) form of an existing path. This file system keeps no 8.3
+// names of its own; the short_names setting gives folders an alias instead,
+// as "long=short" pairs separated by ';' (full paths, neither holding '=' or
+// ';'). An alias counts only while its short folder exists and is the long
+// folder itself (a link to it, say). The first alias whose long folder is the
+// path or one of its parents replaces that part; any other path is its own
+// short form. Returns the length of the short form; 0 with last error 2 when
+// the path does not exist (or is null); the size needed when out is too
+// small, in which case out is untouched.
 uint32_t GetShortPathNameA(const char* long_path, char* out, uint32_t size);
 
 // Appends src to dst (which must have room) and returns dst.

@@ -90,7 +90,11 @@ inline constexpr Entry ut16[21] = {
     {2, {dword, far}, Res::full32},                         // 17 SpaceProc32
     {3, {dword, word, far}, Res::low16},                    // 18 HostProc32
     {3, {dword, dword, dword}, Res::low16},                 // 19 Progress32
+#ifdef XLBR_OTHER_UT16_SCRIPT
+    {1, {dword}, Res::full32},                              // 20 (a different script)
+#else
     {1, {dword}, Res::low16},                               // 20 TestAbort32
+#endif
 };
 
 // Bytes the 16-bit side pushes per ut16 index, procedure address included.

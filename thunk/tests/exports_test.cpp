@@ -90,6 +90,7 @@ TEST_F(Connection, LoadingBindsBothScriptsAndKeepsTheHeaders) {
   // Both code slots now hold the platform's record instead of 0xCC.
   EXPECT_NE(d32[0x24], 0xCC);
   EXPECT_NE(d32[0x44], 0xCC);
+  EXPECT_FALSE(std::equal(d32 + 0x24, d32 + 0x44, d32 + 0x44)) << "the two slots hold the same record";
 
   const uint8_t* d16 = xlbr().ut16_ThunkData32;
   auto golden16 = golden_ut16(ut16_ThunkData16.checksum);

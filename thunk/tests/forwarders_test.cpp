@@ -1,8 +1,10 @@
 // The 16-bit library, resource and file forwarders: which ut32 index each
 // uses, the forms its arguments arrive in, and how its result is widened.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -36,6 +38,8 @@ const char kFileName[] = "C:\\DATA\\PLUGIN.INI";
 uint8_t file_record[136];
 
 uint32_t flat(const void* p) { return k32::flat_of(p); }
+
+constexpr uint32_t kPlainSlot = 0x24;  // first code slot of ut32_ThunkData32
 
 std::vector<ForwarderCase> forwarder_cases() {
   return {
@@ -82,6 +86,7 @@ TEST_P(Forwarders, PassTheScriptFormsAndWidenTheResult) {
   auto calls = xlbr16::calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].index, c.index);
+  EXPECT_EQ(calls[0].slot, kPlainSlot) << "plain entries go through the first code slot";
   ASSERT_EQ(calls[0].args.size(), c.args.size());
   for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(seen[i], c.args[i].value) << "argument " << i;
 }
@@ -100,6 +105,7 @@ TEST_F(HostTest, LockResource16ConvertsTheFarResultToAFlatAddress) {
   k32::SUnMapLS(held);
   ASSERT_EQ(xlbr16::calls().size(), 1u);
   EXPECT_EQ(xlbr16::calls()[0].index, 11u);
+  EXPECT_EQ(xlbr16::calls()[0].slot, kPlainSlot);
   EXPECT_EQ(xlbr16::calls()[0].args, std::vector<uint32_t>{3});
 }
 
@@ -133,6 +139,7 @@ TEST_P(LoadLibrary16Errors, MapsTheLoaderCode) {
   }
   ASSERT_EQ(xlbr16::calls().size(), 1u);
   EXPECT_EQ(xlbr16::calls()[0].index, 15u);
+  EXPECT_EQ(xlbr16::calls()[0].slot, kPlainSlot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadLibrary16Errors,
@@ -168,5 +175,93 @@ TEST_F(HostTest, LoadLibrary16KeepsAPathItCannotShorten) {
   const std::string long_path = "/" + std::string(300, 'x');
   EXPECT_EQ(path_seen_by_loader(long_path.c_str()), long_path);
 }
+
+
+// A plug-in folder whose full path is longer than the 16-bit loader takes,
+// with an 8.3 alias (a link to the folder) configured for it, and files whose
+// whole paths are just inside and just outside the loader's limit.
+struct PluginFolders {
+  std::string root = std::string(XLBR_TEST_TMP) + "/short-path";
+  std::string long_dir = root + "/Plug-in filters kept in a folder whose name alone is longer than a 16-bit path" +
+                         std::string(60, '_');
+  std::string short_dir = root + "/PLUGIN~1";
+
+  PluginFolders() {
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir(long_dir.c_str(), 0755);
+    ::symlink(long_dir.c_str(), short_dir.c_str());
+    std::ofstream(long_dir + "/FILTER.DLL") << "MZ";
+    std::ofstream(sized(127)) << "MZ";
+    std::ofstream(sized(128)) << "MZ";
+  }
+  // An existing file directly in root whose whole path has `length` characters.
+  std::string sized(std::size_t length) const {
+    if (root.size() + 2 > length) return root + "/x";  // too deep; the test is skipped
+    return root + "/" + std::string(length - root.size() - 1, length % 2 ? 'a' : 'b');
+  }
+  std::string alias() const { return long_dir + "=" + short_dir; }
+};
+
+enum class Where { long_folder, missing_in_short_folder, path_127, path_128 };
+
+struct ShortPathCase {
+  const char* name;
+  Where path;
+  bool alias;
+  uint32_t expected;
+  uint32_t last_error;  // checked when the result is 0
+  Where seen;           // the path the 16-bit loader gets, given as its long form
+  bool seen_short;      // ... converted to the short form
+};
+
+class ShortPathLoad : public HostTest, public ::testing::WithParamInterface<ShortPathCase> {
+ protected:
+  void TearDown() override {
+    ::unsetenv("XLBR_SHORT_NAMES");
+    HostTest::TearDown();
+  }
+  std::string path(Where w, bool in_short_form) const {
+    switch (w) {
+      case Where::long_folder: return (in_short_form ? dirs.short_dir : dirs.long_dir) + "/FILTER.DLL";
+      case Where::missing_in_short_folder: return dirs.short_dir + "/NOFILTER.DLL";
+      case Where::path_127: return dirs.sized(127);
+      case Where::path_128: return dirs.sized(128);
+    }
+    return {};
+  }
+  PluginFolders dirs;
+};
+
+TEST_P(ShortPathLoad, TheLoaderGetsTheShortFormOfThePath) {
+  const ShortPathCase c = GetParam();
+  if (dirs.short_dir.size() + 16 >= xlbr16::kMaxPath16) GTEST_SKIP() << "build folder too deep for 16-bit paths";
+  if (c.alias) ::setenv("XLBR_SHORT_NAMES", ("/no/such/folder=/NOSUCH~1;" + dirs.alias()).c_str(), 1);
+  std::string seen;
+  xlbr16::set_handler([&](const xlbr16::Call& call) {
+    const uint8_t* p = at16(call.args[0]);
+    seen = p ? reinterpret_cast<const char*>(p) : "<null>";
+    return xlbr16::load_library16(call);
+  });
+  k32::SetLastError(0);
+  EXPECT_EQ(xlbr().LoadLibrary16(path(c.path, false).c_str()), c.expected);
+  if (c.expected == 0) {
+    EXPECT_EQ(k32::GetLastError(), c.last_error);
+  }
+  EXPECT_EQ(seen, path(c.seen, c.seen_short));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShortPathLoad,
+    ::testing::Values(
+        ShortPathCase{"long_folder_through_its_alias", Where::long_folder, true, xlbr16::kLoadedInstance, 0,
+                      Where::long_folder, true},
+        ShortPathCase{"long_folder_without_alias_refused", Where::long_folder, false, 0, 31, Where::long_folder,
+                      false},
+        ShortPathCase{"missing_file_passed_as_given", Where::missing_in_short_folder, true, 0, 2,
+                      Where::missing_in_short_folder, false},
+        ShortPathCase{"longest_16bit_path_loads", Where::path_127, true, xlbr16::kLoadedInstance, 0,
+                      Where::path_127, false},
+        ShortPathCase{"one_character_more_refused", Where::path_128, true, 0, 31, Where::path_128, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

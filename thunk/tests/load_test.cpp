@@ -1,7 +1,10 @@
 // Loading Xlbr9532 against the companion named by XLBR16_PATH. With a
-// companion built from the same scripts the load succeeds; with one built
-// from other scripts, or none at all, the library refuses to load, and a host
-// that loads it with plain dlopen anyway finds every function inert.
+// companion built from the same scripts the load succeeds; with one whose
+// ut32 or ut16 half is from other scripts, one without a ut16 half, or none
+// at all, the library refuses to load, and a host that loads it with plain
+// dlopen anyway finds every function inert. XLBR_REFUSED_SCRIPT names the
+// script whose connection fails: ut32 is connected first, so when it fails
+// the ut16 half is never touched; when ut16 fails, ut32 was already bound.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +22,11 @@ namespace {
 bool load_expected() {
   const char* v = std::getenv("XLBR_EXPECT_LOAD");
   return v != nullptr && std::string(v) == "1";
+}
+
+std::string refused_script() {
+  const char* v = std::getenv("XLBR_REFUSED_SCRIPT");
+  return v != nullptr ? std::string(v) : std::string();
 }
 
 TEST(Load, TheSystemLoaderReportsARefusedEntryPoint) {
@@ -43,7 +51,8 @@ TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
   using Free16 = uint32_t(__attribute__((stdcall))*)(uint32_t);
   auto free16 = reinterpret_cast<Free16>(dlsym(lib, "FreeLibrary16"));
   auto ut32 = static_cast<const uint8_t*>(dlsym(lib, "ut32_ThunkData32"));
-  ASSERT_TRUE(load16 && call && free16 && ut32);
+  auto ut16 = static_cast<const uint8_t*>(dlsym(lib, "ut16_ThunkData32"));
+  ASSERT_TRUE(load16 && call && free16 && ut32 && ut16);
 
   std::vector<uint8_t> block(0x600, 0);  // null pointer fields
   uint32_t data = 1;
@@ -68,8 +77,15 @@ TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
     EXPECT_EQ(block, std::vector<uint8_t>(0x600, 0));
     EXPECT_EQ(data, 1u);
     EXPECT_EQ(result, 2);
-    EXPECT_TRUE(std::all_of(ut32 + 0x24, ut32 + 100, [](uint8_t b) { return b == 0xCC; }))
-        << "code slots written although the script was refused";
+    const bool ut32_untouched = std::all_of(ut32 + 0x24, ut32 + 100, [](uint8_t b) { return b == 0xCC; });
+    if (refused_script() == "ut32") {
+      EXPECT_TRUE(ut32_untouched) << "code slots written although the script was refused";
+    } else {
+      EXPECT_EQ(refused_script(), "ut16");
+      EXPECT_FALSE(ut32_untouched) << "ut32 is connected before ut16 is tried";
+    }
+    EXPECT_TRUE(std::all_of(ut16 + 0x24, ut16 + 64, [](uint8_t b) { return b == 0; }))
+        << "ut16 platform area written although ut16 was refused or never tried";
   }
   dlclose(lib);
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../platform/frame16.h"
 #include "../platform/selectors.h"
@@ -95,6 +97,65 @@ TEST(Win32, ShortPathOfAMissingFileFailsWithFileNotFound) {
   EXPECT_EQ(k32::GetLastError(), 2u);
   EXPECT_EQ(k32::GetShortPathNameA(nullptr, out, sizeof out), 0u);
 }
+
+// Folders with and without 8.3 aliases: LONGFO~1 is a link to the long
+// folder, LONGFO~2 a link to another folder.
+struct AliasCase {
+  const char* name;
+  const char* setting;  // with {L} for the long folder and {R} for the root
+  const char* path;     // below the root
+  const char* expected;
+};
+
+class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
+ protected:
+  void SetUp() override {
+    ::mkdir(root.c_str(), 0755);
+    for (const char* d : {"/Long Folder Name", "/Long Folder Name 2", "/OTHER"}) ::mkdir((root + d).c_str(), 0755);
+    ::symlink((root + "/Long Folder Name").c_str(), (root + "/LONGFO~1").c_str());
+    ::symlink((root + "/OTHER").c_str(), (root + "/LONGFO~2").c_str());
+    std::ofstream(root + "/Long Folder Name/Plug-in.dll") << "x";
+    std::ofstream(root + "/Long Folder Name 2/Plug-in.dll") << "x";
+  }
+  void TearDown() override { ::unsetenv("XLBR_SHORT_NAMES"); }
+  std::string expand(std::string text) const {
+    for (auto [key, value] : {std::pair{"{L}", root + "/Long Folder Name"}, std::pair{"{R}", root}}) {
+      for (auto at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, 3, value);
+    }
+    return text;
+  }
+  const std::string root = std::string(XLBR_TEST_TMP) + "/aliases";
+};
+
+TEST_P(ShortPathAliases, ReplaceTheFolderTheyCover) {
+  const AliasCase c = GetParam();
+  ::setenv("XLBR_SHORT_NAMES", expand(c.setting).c_str(), 1);
+  const std::string path = root + c.path, expected = root + c.expected;
+  char out[260];
+  EXPECT_EQ(k32::GetShortPathNameA(path.c_str(), out, sizeof out), expected.size());
+  EXPECT_EQ(std::string(out), expected);
+  std::vector<char> tight(expected.size());
+  EXPECT_EQ(k32::GetShortPathNameA(path.c_str(), tight.data(), static_cast<uint32_t>(tight.size())),
+            expected.size() + 1)
+      << "the size needed counts the short form's terminator";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShortPathAliases,
+    ::testing::Values(
+        AliasCase{"file_in_aliased_folder", "{L}={R}/LONGFO~1", "/Long Folder Name/Plug-in.dll",
+                  "/LONGFO~1/Plug-in.dll"},
+        AliasCase{"aliased_folder_itself", "{L}={R}/LONGFO~1", "/Long Folder Name", "/LONGFO~1"},
+        AliasCase{"sibling_with_the_same_beginning", "{L}={R}/LONGFO~1", "/Long Folder Name 2/Plug-in.dll",
+                  "/Long Folder Name 2/Plug-in.dll"},
+        AliasCase{"alias_naming_another_folder_ignored", "{L}={R}/LONGFO~2", "/Long Folder Name/Plug-in.dll",
+                  "/Long Folder Name/Plug-in.dll"},
+        AliasCase{"alias_that_does_not_exist_ignored", "{L}={R}/LONGFO~9", "/Long Folder Name/Plug-in.dll",
+                  "/Long Folder Name/Plug-in.dll"},
+        AliasCase{"malformed_entries_skipped", "=x;nothing;{L}=;;{L}={R}/LONGFO~1", "/Long Folder Name/Plug-in.dll",
+                  "/LONGFO~1/Plug-in.dll"},
+        AliasCase{"no_setting", "", "/Long Folder Name/Plug-in.dll", "/Long Folder Name/Plug-in.dll"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Win32, WindowsDirectoryComesFromItsSetting) {
   ::setenv("XLBR_WINDOWS_DIR", "/opt/win", 1);

@@ -40,6 +40,7 @@ TEST_P(Dispatch, LowWordsOfSelectorAndKindChooseTheCall) {
   } else {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].index, static_cast<unsigned>(c.ut32_index));
+    EXPECT_EQ(calls[0].slot, 0x44u) << "block calls go through the second code slot";
     EXPECT_EQ(calls[0].args[4], c.selector & 0xFFFF) << "selector passed as a WORD";
     if ((c.selector & 0xFFFF) == 0) {
       EXPECT_EQ(cwd(), dir) << "the selector-0 call never changes folder";
