@@ -55,13 +55,13 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     if (!label.isEmpty()) {
       auto* l = new QLabel(label, row);
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      l->setGeometry(0, 0, geo_.label_width, geo_.button_height);
+      l->setGeometry(0, geo_.top_margin, geo_.label_width, geo_.button_height);
     }
     x = geo_.first_x;
   } else if (!label.isEmpty()) {
     auto* l = new QLabel(label, row);
     const int w = fm.horizontalAdvance(label) + 6;
-    l->setGeometry(0, 0, w, geo_.button_height);
+    l->setGeometry(0, geo_.top_margin, w, geo_.button_height);
     x = w;
   }
 
@@ -77,7 +77,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     for (int i = 0; i < g.lines[line] && k < g.display_order.size(); ++i, ++k) {
       const int tag = g.display_order[k];
       auto* b = new ConditionButtonWidget(tag, to_q(panel::caption_of_tag(tag)), row);
-      b->setGeometry(bx, static_cast<int>(line) * geo_.line_pitch, width, geo_.button_height);
+      b->setGeometry(bx, geo_.top_margin + static_cast<int>(line) * geo_.line_pitch, width,
+                     geo_.button_height);
       connect(b, &QAbstractButton::clicked, this, [this, tag] { model_.click_condition(tag); });
       buttons_[tag] = b;
       bx += width + kGap;
@@ -88,7 +89,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   int row_width = widest;
   if (g.select_all != 0) {
     auto* ball = new SelectAllBall(g.select_all, row);
-    ball->setGeometry(geo_.right_edge - start_x - kBallWidth, 0, kBallWidth, geo_.button_height);
+    ball->setGeometry(geo_.right_edge - start_x - kBallWidth, geo_.top_margin, kBallWidth,
+                      geo_.button_height);
     const int sa = g.select_all;
     connect(ball, &QAbstractButton::clicked, this, [this, sa] { model_.click_select_all(sa); });
     select_alls_[sa] = ball;
@@ -97,8 +99,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   if (auto box = include_box_of(g)) {
     auto* cb = new QCheckBox(QStringLiteral("包含"), row);
     cb->setObjectName(QStringLiteral("include_") + to_q(g.name));
-    cb->setGeometry(geo_.right_edge - start_x - kBallWidth - kIncludeWidth - 4, 0, kIncludeWidth,
-                    geo_.button_height);
+    cb->setGeometry(geo_.right_edge - start_x - kBallWidth - kIncludeWidth - 4, geo_.top_margin,
+                    kIncludeWidth, geo_.button_height);
     const panel::IncludeBox which = *box;
     connect(cb, &QAbstractButton::clicked, this,
             [this, which] { model_.click_include_box(which); });
@@ -107,7 +109,7 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   }
   const int lines = static_cast<int>(g.lines.size());
   row->setGeometry(start_x, g.offset, row_width,
-                   (lines - 1) * geo_.line_pitch + geo_.button_height);
+                   geo_.top_margin + (lines - 1) * geo_.line_pitch + geo_.button_height);
   *end_x = start_x + widest;
 }
 

@@ -5,9 +5,11 @@
 
 namespace numsieve::shell {
 
-// A box that takes only digits entered by the user (typed, pasted, dropped or
-// committed by an input method), at most `max_length` of them. Texts set by
-// the program (the example text of the 不定位 box) are not cut, as with a
+// A box that takes only digits entered by the user, at most `max_length` of
+// them. Every way in (a key, Ctrl+V, the context menu's paste, a drop, the
+// text an input method commits) passes the same filter: the ASCII digits of
+// what arrives, as many as there is room for; the rest is dropped. Texts set
+// by the program (the example text of the 不定位 box) are not cut, as with a
 // native digits-only box.
 class DigitBox final : public QLineEdit {
   Q_OBJECT
@@ -21,8 +23,13 @@ class DigitBox final : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
+  // The part of `incoming` that may enter in place of the selection.
+  QString admitted(const QString& incoming) const;
   void insert_digits(const QString& text);
   int max_;
 };
