@@ -1,6 +1,7 @@
 #include "shell/condition_rows.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
@@ -67,8 +68,26 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
 
   // One width for the whole group keeps its lines in columns.
   int width = 24;
+  int text_width = 0;
   for (int t = g.first; t <= g.last; ++t)
-    width = std::max(width, fm.horizontalAdvance(to_q(panel::caption_of_tag(t))) + 8);
+    text_width = std::max(text_width, fm.horizontalAdvance(to_q(panel::caption_of_tag(t))));
+  width = std::max(width, text_width + 8);
+  // The longest line must end before the select-all ball and the 包含 box:
+  // narrower buttons, and a smaller font where the captions need it.
+  int room = geo_.right_edge - start_x - x - 2;
+  if (g.select_all != 0) room -= kBallWidth;
+  if (include_box_of(g)) room -= kIncludeWidth + 4;
+  int longest = 0;
+  for (int n : g.lines) longest = std::max(longest, n);
+  QFont small = container->font();
+  bool cramped = false;
+  if (longest > 0 && longest * (width + kGap) > room) {
+    width = std::max(12, room / longest - kGap);
+    if (text_width + 2 > width) {
+      cramped = true;
+      small.setPixelSize(std::max(9, QFontInfo(small).pixelSize() * width / (text_width + 2)));
+    }
+  }
 
   std::size_t k = 0;
   int widest = x;
@@ -77,6 +96,7 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     for (int i = 0; i < g.lines[line] && k < g.display_order.size(); ++i, ++k) {
       const int tag = g.display_order[k];
       auto* b = new ConditionButtonWidget(tag, to_q(panel::caption_of_tag(tag)), row);
+      if (cramped) b->setFont(small);
       b->setGeometry(bx, geo_.top_margin + static_cast<int>(line) * geo_.line_pitch, width,
                      geo_.button_height);
       connect(b, &QAbstractButton::clicked, this, [this, tag] { model_.click_condition(tag); });

@@ -54,13 +54,19 @@ void DigitBox::insert_digits(const QString& text) {
   if (!digits.isEmpty()) insert(digits);
 }
 
+bool DigitBox::is_paste_action(const QAction* a) {
+  // The menu names its entries only by their (translated) texts.
+  return a->text().startsWith(QLineEdit::tr("&Paste"));
+}
+
 void DigitBox::contextMenuEvent(QContextMenuEvent* e) {
   QMenu* menu = createStandardContextMenu();
   // The menu's paste would hand the whole clipboard to the validator, which
   // refuses it outright when one character is not a digit.
-  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-    disconnect(paste, &QAction::triggered, nullptr, nullptr);
-    connect(paste, &QAction::triggered, this,
+  for (QAction* a : menu->actions()) {
+    if (!is_paste_action(a)) continue;
+    disconnect(a, &QAction::triggered, nullptr, nullptr);
+    connect(a, &QAction::triggered, this,
             [this] { insert_digits(QApplication::clipboard()->text()); });
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+class QAction;
+
 namespace numsieve::shell {
 
 // A box that takes only digits entered by the user, at most `max_length` of
@@ -16,6 +18,8 @@ class DigitBox final : public QLineEdit {
  public:
   DigitBox(int max_length, QWidget* parent);
   int max_digits() const { return max_; }
+  // True for the Paste entry of the box's context menu.
+  static bool is_paste_action(const QAction* a);
 
  signals:
   void pressed();  // a mouse button went down in the box

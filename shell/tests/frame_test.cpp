@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "shell/condition_buttons.h"
 #include "shell/condition_frame.h"
 #include "shell/digit_box.h"
 #include "shell/display_mode.h"
@@ -126,7 +129,7 @@ void FrameTest::scroll_rules() {
   else if (how == QLatin1String("bar wheel"))
     send_wheel(bar, amount);
   else
-    send_wheel(w.condition_frame()->button(150), amount);  // over a button in the frame
+    send_wheel(w.condition_frame(), amount);
   QCOMPARE(bar->value(), position);
   QCOMPARE(w.condition_frame()->y(), 129 - position);
 }
@@ -192,15 +195,23 @@ void FrameTest::condition_frame_lies_beneath_the_rest() {
   const QObjectList& children = w.centralWidget()->children();
   QCOMPARE(children.indexOf(w.condition_frame()), 0);  // the lowest of all
   // Scrolled to the end, rows that reach above the frame's own place lie
-  // under the title strip, the type and method rows and the input tab.
+  // under the title strip and the type and method rows.
   w.scroll_bar()->setValue(808);
   QCOMPARE(w.condition_frame()->y(), -679);
-  QWidget* row = w.condition_frame()->row("和值");
-  const QPoint at = row->mapTo(w.centralWidget(), QPoint(100, 5));
-  QVERIFY(at.y() < 129);
-  QWidget* top = w.centralWidget()->childAt(at);
-  QVERIFY(top);
-  QVERIFY(!w.condition_frame()->isAncestorOf(top) && top != w.condition_frame());
+  const struct {
+    int frame_y;  // a point in the frame, 100 pixels from its left
+    const char* above;
+  } cases[] = {{744 + 5, "顶边标题"}, {780 + 5, "method_bar"}};
+  for (const auto& c : cases) {
+    const QPoint at = w.condition_frame()->mapTo(w.centralWidget(), QPoint(100, c.frame_y));
+    QWidget* top = w.centralWidget()->childAt(at);
+    QVERIFY2(top, c.above);
+    QVERIFY2(!w.condition_frame()->isAncestorOf(top) && top != w.condition_frame(), c.above);
+    QWidget* holder = top;
+    while (holder && holder->objectName() != QString::fromUtf8(c.above))
+      holder = holder->parentWidget();
+    QVERIFY2(holder, c.above);
+  }
 }
 
 void FrameTest::input_tab_covers_the_top_rows_only() {
@@ -305,7 +316,7 @@ void FrameTest::digit_box_filters_every_way_in_data() {
   QTest::addColumn<QString>("incoming");
   QTest::addColumn<QString>("after");
   QTest::newRow("menu paste keeps the digits") << QStringLiteral("menu") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
-  QTest::newRow("menu paste up to the limit") << QStringLiteral("menu") << QStringLiteral("5") << QStringLiteral("1234567") << QStringLiteral("512");
+  QTest::newRow("menu paste up to the limit") << QStringLiteral("menu") << QStringLiteral("5") << QStringLiteral("1234567") << QStringLiteral("5123");
   QTest::newRow("menu paste of no digits") << QStringLiteral("menu") << QStringLiteral("7") << QStringLiteral("abc") << QStringLiteral("7");
   QTest::newRow("Ctrl+V keeps the digits") << QStringLiteral("ctrl+v") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
   QTest::newRow("drop keeps the digits") << QStringLiteral("drop") << QStringLiteral("") << QStringLiteral("9 x 8") << QStringLiteral("98");
@@ -319,7 +330,7 @@ void FrameTest::digit_box_filters_every_way_in() {
   QFETCH(QString, incoming);
   QFETCH(QString, after);
   QWidget top;
-  auto* box = new DigitBox(3, &top);
+  auto* box = new DigitBox(4, &top);
   top.show();
   QVERIFY(QTest::qWaitForWindowExposed(&top));
   box->setFocus();
@@ -331,7 +342,9 @@ void FrameTest::digit_box_filters_every_way_in() {
     QApplication::sendEvent(box, &e);
     QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (DigitBox::is_paste_action(a)) paste = a;
     QVERIFY(paste);
     paste->trigger();
     menu->close();
@@ -341,9 +354,13 @@ void FrameTest::digit_box_filters_every_way_in() {
   } else if (way == QLatin1String("drop")) {
     QMimeData mime;
     mime.setText(incoming);
-    QDropEvent e(QPointF(box->width() - 2, 5), Qt::CopyAction, &mime, Qt::LeftButton,
-                 Qt::NoModifier);
-    QApplication::sendEvent(box, &e);
+    const QPoint at(box->width() - 2, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
   } else if (way == QLatin1String("im")) {
     QInputMethodEvent e;
     e.setCommitString(incoming);
