@@ -88,6 +88,7 @@ class FrameTest : public QObject {
   void exit_and_the_display_mode_data();
   void exit_and_the_display_mode();
   void window_buttons_and_the_tutorial_button();
+  void title_strip_drags_the_window();
   void digit_box_filters_every_way_in_data();
   void digit_box_filters_every_way_in();
 };
@@ -308,6 +309,25 @@ void FrameTest::window_buttons_and_the_tutorial_button() {
   QCOMPARE(exit.count(), 0);
   w.toolbar()->exit_action()->trigger();
   QCOMPARE(exit.count(), 1);
+}
+
+void FrameTest::title_strip_drags_the_window() {
+  // Without a window manager (offscreen) the strip moves the window itself.
+  Harness h;
+  MainWindow& w = *h.window;
+  QWidget* strip = w.centralWidget()->findChild<QWidget*>(QStringLiteral("顶边标题"));
+  QVERIFY(strip);
+  const QPoint before = w.pos();
+  const QPoint grab(560, 40);  // clear of the toolbar and the title line
+  QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, grab);
+  QTest::mouseMove(strip, grab + QPoint(30, 20));
+  QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 20));
+  QTRY_COMPARE(w.pos(), before + QPoint(30, 20));
+  // A press of the right button does not start a move.
+  QTest::mousePress(strip, Qt::RightButton, Qt::NoModifier, grab);
+  QTest::mouseMove(strip, grab + QPoint(50, 50));
+  QTest::mouseRelease(strip, Qt::RightButton, Qt::NoModifier, grab + QPoint(50, 50));
+  QCOMPARE(w.pos(), before + QPoint(30, 20));
 }
 
 void FrameTest::digit_box_filters_every_way_in_data() {
