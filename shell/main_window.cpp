@@ -90,6 +90,13 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   refresh(~0u & ~panel::kResultCleared);
   canvas_->installEventFilter(this);
   size_to_screen();
+  // A display switched to another mode (by the resolution box or by the
+  // user) would leave the window buttons beyond the screen's edge: the
+  // window fits the screen again.
+  if (QScreen* s = screen())
+    connect(s, &QScreen::geometryChanged, this, [this] {
+      if (!isMaximized() && !isMinimized()) size_to_screen();
+    });
   relayout();
 }
 
