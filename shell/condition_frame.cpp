@@ -24,7 +24,7 @@ ConditionFrame::ConditionFrame(panel::PanelModel& model, QWidget* parent) : QWid
   hint->setStyleSheet(QStringLiteral("color: rgb(200,0,0);"));
   // Beside the heading rather than under it: the two lines are only 12
   // pixels apart.
-  hint->setGeometry(90, 756, 400, 16);
+  hint->setGeometry(90, 756, 380, 16);
 
   gold_ = new GoldPanel(model, this);
   gold_->setGeometry(0, kGoldTop, kWidth, GoldPanel::kHeight);

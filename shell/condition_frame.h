@@ -30,7 +30,7 @@ class ConditionFrame final : public QWidget {
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
-  static constexpr int kWidth = 650;
+  static constexpr int kWidth = 477;  // the width of the 胆码 row frame
   static constexpr int kGoldTop = 780;
 
  private:

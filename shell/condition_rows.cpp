@@ -1,6 +1,7 @@
 #include "shell/condition_rows.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
@@ -55,20 +56,38 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     if (!label.isEmpty()) {
       auto* l = new QLabel(label, row);
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      l->setGeometry(0, 0, geo_.label_width, geo_.button_height);
+      l->setGeometry(0, geo_.top_margin, geo_.label_width, geo_.button_height);
     }
     x = geo_.first_x;
   } else if (!label.isEmpty()) {
     auto* l = new QLabel(label, row);
     const int w = fm.horizontalAdvance(label) + 6;
-    l->setGeometry(0, 0, w, geo_.button_height);
+    l->setGeometry(0, geo_.top_margin, w, geo_.button_height);
     x = w;
   }
 
   // One width for the whole group keeps its lines in columns.
   int width = 24;
+  int text_width = 0;
   for (int t = g.first; t <= g.last; ++t)
-    width = std::max(width, fm.horizontalAdvance(to_q(panel::caption_of_tag(t))) + 8);
+    text_width = std::max(text_width, fm.horizontalAdvance(to_q(panel::caption_of_tag(t))));
+  width = std::max(width, text_width + 8);
+  // The longest line must end before the select-all ball and the 包含 box:
+  // narrower buttons, and a smaller font where the captions need it.
+  int room = geo_.right_edge - start_x - x - 2;
+  if (g.select_all != 0) room -= kBallWidth;
+  if (include_box_of(g)) room -= kIncludeWidth + 4;
+  int longest = 0;
+  for (int n : g.lines) longest = std::max(longest, n);
+  QFont small = container->font();
+  bool cramped = false;
+  if (longest > 0 && longest * (width + kGap) > room) {
+    width = std::max(12, room / longest - kGap);
+    if (text_width + 2 > width) {
+      cramped = true;
+      small.setPixelSize(std::max(9, QFontInfo(small).pixelSize() * width / (text_width + 2)));
+    }
+  }
 
   std::size_t k = 0;
   int widest = x;
@@ -77,7 +96,9 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     for (int i = 0; i < g.lines[line] && k < g.display_order.size(); ++i, ++k) {
       const int tag = g.display_order[k];
       auto* b = new ConditionButtonWidget(tag, to_q(panel::caption_of_tag(tag)), row);
-      b->setGeometry(bx, static_cast<int>(line) * geo_.line_pitch, width, geo_.button_height);
+      if (cramped) b->setFont(small);
+      b->setGeometry(bx, geo_.top_margin + static_cast<int>(line) * geo_.line_pitch, width,
+                     geo_.button_height);
       connect(b, &QAbstractButton::clicked, this, [this, tag] { model_.click_condition(tag); });
       buttons_[tag] = b;
       bx += width + kGap;
@@ -88,7 +109,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   int row_width = widest;
   if (g.select_all != 0) {
     auto* ball = new SelectAllBall(g.select_all, row);
-    ball->setGeometry(geo_.right_edge - start_x - kBallWidth, 0, kBallWidth, geo_.button_height);
+    ball->setGeometry(geo_.right_edge - start_x - kBallWidth, geo_.top_margin, kBallWidth,
+                      geo_.button_height);
     const int sa = g.select_all;
     connect(ball, &QAbstractButton::clicked, this, [this, sa] { model_.click_select_all(sa); });
     select_alls_[sa] = ball;
@@ -97,8 +119,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   if (auto box = include_box_of(g)) {
     auto* cb = new QCheckBox(QStringLiteral("包含"), row);
     cb->setObjectName(QStringLiteral("include_") + to_q(g.name));
-    cb->setGeometry(geo_.right_edge - start_x - kBallWidth - kIncludeWidth - 4, 0, kIncludeWidth,
-                    geo_.button_height);
+    cb->setGeometry(geo_.right_edge - start_x - kBallWidth - kIncludeWidth - 4, geo_.top_margin,
+                    kIncludeWidth, geo_.button_height);
     const panel::IncludeBox which = *box;
     connect(cb, &QAbstractButton::clicked, this,
             [this, which] { model_.click_include_box(which); });
@@ -107,7 +129,7 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   }
   const int lines = static_cast<int>(g.lines.size());
   row->setGeometry(start_x, g.offset, row_width,
-                   (lines - 1) * geo_.line_pitch + geo_.button_height);
+                   geo_.top_margin + (lines - 1) * geo_.line_pitch + geo_.button_height);
   *end_x = start_x + widest;
 }
 

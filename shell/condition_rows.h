@@ -28,7 +28,11 @@ struct RowGeometry {
   int first_x = 70;        // where the first button of a row starts
   int button_height = 18;
   int line_pitch = 20;     // distance between the lines of a multi-line row
-  int right_edge = 650;    // select-all balls end here
+  int right_edge = 477;    // select-all balls end here (the frame's width)
+  // Space above a row's controls within the row: with the frame at the top
+  // of its scroll range the input tab ends 2 pixels into the 胆码 row, whose
+  // buttons stay whole below it.
+  int top_margin = 2;
 };
 
 class ConditionRows final : public QObject {

@@ -1,11 +1,20 @@
 #include "shell/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 
 namespace numsieve::shell {
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
+
+QString save_dialog_start(const QString& last_path, const QString& program_folder,
+                          bool program_folder_writable, const QString& documents_folder) {
+  if (!last_path.isEmpty()) return last_path;
+  if (!program_folder_writable && !documents_folder.isEmpty()) return documents_folder;
+  return program_folder;
+}
 
 QtDialogs::QtDialogs(QWidget* parent, QString initial_folder)
     : parent_(parent), initial_folder_(std::move(initial_folder)) {}
@@ -15,7 +24,10 @@ QString QtDialogs::start_path() const {
 }
 
 std::optional<QString> QtDialogs::ask_save_path() {
-  QFileDialog dlg(parent_, QString(), start_path(), text_file_filter());
+  const QString start = save_dialog_start(
+      last_path_, initial_folder_, QFileInfo(initial_folder_).isWritable(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QFileDialog dlg(parent_, QString(), start, text_file_filter());
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(QStringLiteral("txt"));
@@ -40,6 +52,10 @@ std::optional<QString> QtDialogs::ask_open_path() {
 
 void QtDialogs::inform(const QString& title, const QString& text) {
   QMessageBox::information(parent_, title, text);
+}
+
+void QtDialogs::warn(const QString& title, const QString& text) {
+  QMessageBox::warning(parent_, title, text);
 }
 
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {

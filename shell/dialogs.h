@@ -22,12 +22,21 @@ class Dialogs {
 
   // An information box with one OK button.
   virtual void inform(const QString& title, const QString& text) = 0;
+  // A warning box with one OK button: something the user asked for failed.
+  virtual void warn(const QString& title, const QString& text) = 0;
   // A question box with 是/否; true for 是.
   virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
 };
 
-// The real dialogs. The file dialog starts in `initial_folder` and offers the
-// path chosen last (by save or import) as the proposed name next time.
+// Where the save dialog starts: the path used last; else, when the program's
+// folder cannot be written (a system-wide install), the user's documents
+// folder; else the program's folder.
+QString save_dialog_start(const QString& last_path, const QString& program_folder,
+                          bool program_folder_writable, const QString& documents_folder);
+
+// The real dialogs. The file dialog starts in `initial_folder` (the program's
+// folder) and offers the path chosen last (by save or import) as the
+// proposed name next time; see save_dialog_start for the save dialog.
 class QtDialogs final : public Dialogs {
  public:
   QtDialogs(QWidget* parent, QString initial_folder);
@@ -35,6 +44,7 @@ class QtDialogs final : public Dialogs {
   std::optional<QString> ask_save_path() override;
   std::optional<QString> ask_open_path() override;
   void inform(const QString& title, const QString& text) override;
+  void warn(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
 
   const QString& last_path() const { return last_path_; }

@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
 
 namespace numsieve::shell {
@@ -35,13 +41,54 @@ DigitBox::DigitBox(int max_length, QWidget* parent) : QLineEdit(parent), max_(ma
   setValidator(new DigitsValidator(max_length, this));
 }
 
-void DigitBox::insert_digits(const QString& text) {
+QString DigitBox::admitted(const QString& incoming) const {
   QString digits;
-  for (QChar c : text)
-    if (c.isDigit() && c.unicode() < 128) digits += c;
-  const qsizetype room = max_ - (this->text().size() - selectedText().size());
-  if (room <= 0 || digits.isEmpty()) return;
-  insert(digits.left(room));
+  for (QChar c : incoming)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+  const qsizetype room = max_ - (text().size() - selectedText().size());
+  return room <= 0 ? QString() : digits.left(room);
+}
+
+void DigitBox::insert_digits(const QString& text) {
+  const QString digits = admitted(text);
+  if (!digits.isEmpty()) insert(digits);
+}
+
+bool DigitBox::is_paste_action(const QAction* a) {
+  // The menu names its entries only by their (translated) texts.
+  return a->text().startsWith(QLineEdit::tr("&Paste"));
+}
+
+void DigitBox::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu* menu = createStandardContextMenu();
+  // The menu's paste would hand the whole clipboard to the validator, which
+  // refuses it outright when one character is not a digit.
+  for (QAction* a : menu->actions()) {
+    if (!is_paste_action(a)) continue;
+    disconnect(a, &QAction::triggered, nullptr, nullptr);
+    connect(a, &QAction::triggered, this,
+            [this] { insert_digits(QApplication::clipboard()->text()); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
+
+void DigitBox::dropEvent(QDropEvent* e) {
+  if (e->source() == this || !e->mimeData()->hasText() || isReadOnly())
+    return QLineEdit::dropEvent(e);  // a move within the box keeps its digits
+  deselect();
+  setCursorPosition(cursorPositionAt(e->position().toPoint()));
+  insert_digits(e->mimeData()->text());
+  e->acceptProposedAction();
+  setFocus(Qt::MouseFocusReason);
+}
+
+void DigitBox::inputMethodEvent(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty()) return QLineEdit::inputMethodEvent(e);
+  QInputMethodEvent filtered(e->preeditString(), e->attributes());
+  filtered.setCommitString(admitted(e->commitString()), e->replacementStart(),
+                           e->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
 }
 
 void DigitBox::keyPressEvent(QKeyEvent* e) {

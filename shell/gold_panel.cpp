@@ -12,6 +12,7 @@ GoldPanel::GoldPanel(panel::PanelModel& model, QWidget* parent) : QFrame(parent)
   // two-line digit rows are 38 apart, hence the tighter pitch here.
   RowGeometry geo;
   geo.line_pitch = 19;
+  geo.top_margin = 0;  // its rows are packed tighter than the frame's
   rows_ = new ConditionRows(this, panel::Place::gold_panel, model, geo);
   // Heading of the block whose lines are labelled "组六" and "组三".
   auto* heading = new QLabel(QStringLiteral("高中低"), this);

@@ -17,6 +17,14 @@ namespace {
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// Every page fits the 474 × 68 tab: tight margins, little spacing.
+template <typename Layout>
+Layout* tight(Layout* l) {
+  l->setContentsMargins(4, 2, 4, 2);
+  l->setSpacing(2);
+  return l;
+}
+
 DigitBox* digit_box(int max, const char* name, QWidget* parent) {
   auto* b = new DigitBox(max, parent);
   b->setObjectName(QString::fromUtf8(name));
@@ -39,7 +47,7 @@ InputPages::InputPages(panel::PanelModel& model, QWidget* parent) : QStackedWidg
 
 QWidget* InputPages::digits_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
+  auto* v = tight(new QVBoxLayout(page));
   v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
   digits_ = digit_box(10, "digits", page);
   v->addWidget(digits_);
@@ -53,7 +61,7 @@ QWidget* InputPages::digits_page(panel::PanelModel& model) {
 
 QWidget* InputPages::banker_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
-  auto* g = new QGridLayout(page);
+  auto* g = tight(new QGridLayout(page));
   g->addWidget(label(QStringLiteral("胆码"), page), 0, 0);
   banker_ = digit_box(3, "banker", page);
   g->addWidget(banker_, 0, 1);
@@ -79,11 +87,13 @@ QWidget* InputPages::banker_page(panel::PanelModel& model) {
 
 QWidget* InputPages::base_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
-  auto* h = new QHBoxLayout(page);
+  auto* h = tight(new QHBoxLayout(page));
   auto* left = new QVBoxLayout;
+  left->setSpacing(0);
   import_ = new QPushButton(QStringLiteral("导入大底:"), page);
   import_->setObjectName(QStringLiteral("导入大底"));
   import_->setToolTip(QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
+  import_->setFixedHeight(22);
   left->addWidget(import_);
   intersect_ = new QCheckBox(QStringLiteral("取 交 集"), page);
   intersect_->setObjectName(QStringLiteral("取交集"));
@@ -108,7 +118,7 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
 
 QWidget* InputPages::pick_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
-  auto* v = new QVBoxLayout(page);
+  auto* v = tight(new QVBoxLayout(page));
   auto* h = new QHBoxLayout;
   h->addWidget(label(QStringLiteral("选择注数："), page));
   pick_count_ = digit_box(3, "编辑框11", page);
@@ -130,23 +140,32 @@ QWidget* InputPages::pick_page(panel::PanelModel& model) {
 }
 
 QWidget* InputPages::exclude_page(panel::PanelModel& model) {
+  // Two lines: the headings above, the four 复式 boxes and the 单式 box
+  // below; the 单式 box takes the right-hand column.
   auto* page = new QWidget(this);
-  auto* g = new QGridLayout(page);
+  auto* g = tight(new QGridLayout(page));
   g->addWidget(label(QStringLiteral("复式排除"), page), 0, 0);
   g->addWidget(label(QStringLiteral("输入排除的复式，限4-7个数。"), page), 0, 1, 1, 4);
   for (int i = 0; i < 4; ++i) {
     auto* b = new DigitBox(7, page);
     b->setObjectName(QStringLiteral("编辑框%1").arg(5 + i));
+    b->setMaximumWidth(60);
     compound_[static_cast<std::size_t>(i)] = b;
     g->addWidget(b, 1, 1 + i);
     connect(b, &QLineEdit::textEdited, this,
             [&model, i](const QString& s) { model.set_compound(i, to_utf8(s)); });
   }
-  g->addWidget(label(QStringLiteral("单式排除"), page), 2, 0);
-  g->addWidget(label(QStringLiteral("放入需要排除的号码"), page), 2, 1, 1, 4);
+  auto* single_heading = new QHBoxLayout;
+  single_heading->addWidget(label(QStringLiteral("单式排除"), page));
+  auto* single_hint = label(QStringLiteral("放入需要排除的号码"), page);
+  single_hint->setStyleSheet(QStringLiteral("color: gray;"));
+  single_heading->addWidget(single_hint);
+  single_heading->addStretch();
+  g->addLayout(single_heading, 0, 5);
   single_ = new QPlainTextEdit(page);
   single_->setObjectName(QStringLiteral("编辑框9"));
-  g->addWidget(single_, 3, 1, 1, 4);
+  g->addWidget(single_, 1, 5, 2, 1);
+  g->setColumnStretch(5, 1);
   connect(single_, &QPlainTextEdit::textChanged, this, [this, &model] {
     if (!showing_) model.set_single(box_to_crlf(single_->toPlainText()));
   });

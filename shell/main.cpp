@@ -8,10 +8,12 @@
 #include "panel/panel_model.h"
 #include "shell/latest_version.h"
 #include "shell/main_window.h"
+#include "shell/translations.h"
 #include "shell/welcome_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  numsieve::shell::install_chinese_translations(app);
   numsieve::panel::RandomSource random;  // seeded from the clock
 
   const std::filesystem::path folder =

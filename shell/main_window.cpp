@@ -1,32 +1,38 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QHBoxLayout>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QToolButton>
+#include <algorithm>
 
 #include "shell/app_info.h"
+#include "shell/border_strip.h"
 #include "shell/condition_frame.h"
 #include "shell/dialogs.h"
 #include "shell/gold_panel.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
+#include "shell/panel_scroll.h"
 #include "shell/pictures.h"
+#include "shell/result_header.h"
 #include "shell/result_page.h"
 #include "shell/selection_session.h"
+#include "shell/title_strip.h"
 #include "shell/toolbar.h"
+#include "shell/window_buttons.h"
 
 namespace numsieve::shell {
 namespace {
 
 const QColor kBackground(193, 225, 255);
-constexpr int kInputPagesHeight = 150;
 
 void paint_background(QWidget* w) {
   QPalette pal = w->palette();
@@ -38,37 +44,25 @@ void paint_background(QWidget* w) {
 }  // namespace
 
 MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dialogs,
-                       QWidget* parent)
-    : QMainWindow(parent), model_(random), dialogs_(std::move(dialogs)) {
+                       std::unique_ptr<DisplayModes> modes, QWidget* parent)
+    : QMainWindow(parent), model_(random), dialogs_(std::move(dialogs)), modes_(std::move(modes)) {
   setObjectName(QStringLiteral("main_window"));
+  // No frame of the platform's; the task-bar entry still offers minimise,
+  // maximise and close where the window manager reads these hints.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setWindowTitle(main_caption());
   setWindowIcon(program_icon());
   paint_background(this);
   if (!dialogs_)
     dialogs_ = std::make_unique<QtDialogs>(this, QCoreApplication::applicationDirPath());
+  if (!modes_) modes_ = platform_display_modes();
+  resolution_ = std::make_unique<ResolutionOption>(*modes_);
 
-  toolbar_ = new Toolbar(this);
-  addToolBar(Qt::TopToolBarArea, toolbar_);
-
-  auto* central = new QWidget(this);
-  auto* v = new QVBoxLayout(central);
-  v->setContentsMargins(4, 2, 4, 4);
-  title_ = new QLabel(product_title() + QLatin1Char(' ') + current_version(), central);
-  title_->setObjectName(QStringLiteral("标题栏"));
-  title_->setAttribute(Qt::WA_TranslucentBackground);
-  QFont tf = title_->font();
-  tf.setBold(true);
-  tf.setPointSize(tf.pointSize() + 3);
-  title_->setFont(tf);
-  v->addWidget(title_);
-  auto* h = new QHBoxLayout;
-  h->addWidget(build_left_column(), 3);
-  results_ = new ResultPages(model_, central);
-  results_->setMinimumWidth(200);
-  results_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-  h->addWidget(results_, 1);
-  v->addLayout(h, 1);
-  setCentralWidget(central);
+  canvas_ = new QWidget(this);
+  canvas_->setObjectName(QStringLiteral("canvas"));
+  setCentralWidget(canvas_);
+  build_frame(canvas_);
 
   // Used only as the pop-up menu of the tutorial button, never in a menu bar.
   tutorial_menu_ = new QMenu(QStringLiteral("视频教程"), this);
@@ -80,65 +74,147 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   connect(toolbar_->keep_aside_action(), &QAction::triggered, this,
           [this] { session_->keep_aside(); });
   connect(toolbar_->reset_action(), &QAction::triggered, this, [this] { model_.reset_panel(); });
-  connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_requested);
+  connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
+  connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
+  connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
   connect(inputs_, &InputPages::import_requested, this, [this] { session_->import_base_set(); });
   connect(results_, &ResultPages::classification_chosen, this,
           [this] { session_->show_report(); });
 
+  // The display mode at creation; at 1024 × 768 already the box has no use.
+  QCheckBox* box = resolution_box();
+  box->setVisible(resolution_->record());
+  connect(box, &QAbstractButton::clicked, this, [this](bool on) { resolution_->clicked(on); });
+
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
+  canvas_->installEventFilter(this);
   size_to_screen();
+  // A display switched to another mode (by the resolution box or by the
+  // user) would leave the window buttons beyond the screen's edge: the
+  // window fits the screen again.
+  if (QScreen* s = screen())
+    connect(s, &QScreen::geometryChanged, this, [this] {
+      if (!isMaximized() && !isMinimized()) size_to_screen();
+    });
+  relayout();
 }
 
 MainWindow::~MainWindow() {
   model_.set_observer(nullptr);  // the widgets go before the model
 }
 
-QWidget* MainWindow::build_left_column() {
-  auto* left = new QWidget(this);
-  left->setObjectName(QStringLiteral("left_column"));
-  auto* v = new QVBoxLayout(left);
-  v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(2);
-  methods_ = new MethodBar(model_, left);
-  v->addWidget(methods_);
-
-  scroll_ = new QScrollArea(left);
-  scroll_->setObjectName(QStringLiteral("condition_scroll"));
-  frame_ = new ConditionFrame(model_, scroll_);
+void MainWindow::build_frame(QWidget* canvas) {
+  // Created first, so it lies beneath everything created after it: its rows
+  // pass under the title strip, the type and method rows and the input tab.
+  frame_ = new ConditionFrame(model_, canvas);
   paint_background(frame_);
   paint_background(frame_->gold_panel());
-  scroll_->setWidget(frame_);
-  scroll_->setWidgetResizable(false);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll_->verticalScrollBar()->setSingleStep(22);
-  // Full width when the screen allows it; on a narrow screen the frame
-  // scrolls sideways instead of pushing the window past the screen.
-  scroll_->setMaximumWidth(ConditionFrame::kWidth + scroll_->verticalScrollBar()->sizeHint().width() +
-                           2 * scroll_->frameWidth());
-  scroll_->setMinimumWidth(200);
-  methods_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  left->setMaximumWidth(scroll_->maximumWidth());
-  v->addWidget(scroll_, 1);
+  frame_->move(frame::kConditionLeft, frame::kConditionTop);
 
-  // The input tab lies over the top of the condition frame.
-  inputs_ = new InputPages(model_, scroll_);
-  scroll_->installEventFilter(this);
-  place_input_pages();
-  return left;
+  scroll_bar_ = new QScrollBar(Qt::Vertical, canvas);
+  scroll_bar_->setObjectName(QStringLiteral("condition_scroll_bar"));
+  scroll_bar_->setGeometry(frame::kScrollBar);
+  scroll_ = new PanelScroll(scroll_bar_, frame_, this);
+
+  methods_ = new MethodBar(model_, canvas);
+  methods_->setGeometry(frame::kTypeRow.united(frame::kMethodRow));
+  paint_background(methods_);
+
+  inputs_ = new InputPages(model_, canvas);
+  inputs_->setGeometry(frame::kInputTab);
+
+  results_ = new ResultPages(model_, canvas);
+  results_->setGeometry(frame::kResultPages);
+  ResultHeader* header = results_->header();
+  header->setGeometry(frame::kResultHeader);
+
+  auto* left = new BorderStrip(QStringLiteral("左边框"), true, canvas);
+  left->setGeometry(frame::kLeftStrip);
+  auto* right = new BorderStrip(QStringLiteral("右边框"), true, canvas);
+  right->setGeometry(frame::kRightStrip);
+  auto* bottom = new BorderStrip(QStringLiteral("底边框"), false, canvas);
+  bottom->setGeometry(frame::kBottomStrip);
+
+  title_strip_ = new TitleStrip(canvas);
+  title_strip_->setGeometry(frame::kTitleStrip);
+  toolbar_ = new Toolbar(title_strip_);
+  title_ = new QLabel(product_title() + QLatin1Char(' ') + current_version(), canvas);
+  title_->setObjectName(QStringLiteral("标题栏"));
+  title_->setAttribute(Qt::WA_TranslucentBackground);
+  title_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the strip below drags
+  title_->setStyleSheet(QStringLiteral("color: white;"));
+  QFont tf = title_->font();
+  tf.setBold(true);
+  tf.setPixelSize(18);
+  title_->setFont(tf);
+  title_->setGeometry(frame::kTitleLine);
+  window_buttons_ = new WindowButtons(canvas);
+  window_buttons_->setGeometry(frame::kWindowButtons);
+
+  // A caption cut by a narrower window is not lost: the title line stays
+  // left of the window buttons (see relayout).
+  controls_.title_strip = title_strip_;
+  controls_.left_strip = left;
+  controls_.right_strip = right;
+  controls_.bottom_strip = bottom;
+  controls_.scroll_bar = scroll_bar_;
+  controls_.condition_frame = frame_;
+  controls_.gold_panel = frame_->gold_panel();
+  controls_.result_pages = results_;
+  controls_.result_box = results_->result_box();
+  controls_.busy_strip = results_->busy_strip();
+  controls_.result_header = header;
+  controls_.window_buttons = window_buttons_;
+  controls_.resolution_box = header->resolution_box();
 }
 
-void MainWindow::place_input_pages() {
-  const QRect vp = scroll_->viewport()->geometry();
-  inputs_->setGeometry(vp.x(), vp.y(), vp.width(), kInputPagesHeight);
-  inputs_->raise();
+QCheckBox* MainWindow::resolution_box() const { return results_->header()->resolution_box(); }
+
+void MainWindow::relayout() {
+  layout_main_window(controls_, canvas_->size());
+  // The title line keeps clear of the window buttons when the window is
+  // narrower than the design.
+  const int room = window_buttons_->x() - 6 - frame::kTitleLine.x();
+  title_->resize(std::max(0, std::min(frame::kTitleLine.width(), room)), title_->height());
+  if (inputs_->isVisible()) inputs_->raise();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-    place_input_pages();
+  // On show as well: the tab control places its pages only once it shows,
+  // and the result box's height depends on where its page lies.
+  if (watched == canvas_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    relayout();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange)
+    window_buttons_->show_window_state(windowState());
+  QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closed from the task bar or the window manager: the same exit.
+  if (!exiting_) exit_program();
+  event->accept();
+}
+
+void MainWindow::exit_program() {
+  exiting_ = true;
+  resolution_->restore_at_exit();
+  emit exit_requested();
+}
+
+void MainWindow::set_tutorial_menu_filler(std::function<void(QMenu&)> filler) {
+  tutorial_filler_ = std::move(filler);
+}
+
+void MainWindow::show_tutorial_menu() {
+  if (tutorial_filler_) tutorial_filler_(*tutorial_menu_);
+  QWidget* button = toolbar_->button_for(toolbar_->tutorial_action());
+  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  tutorial_menu_->popup(at);
 }
 
 void MainWindow::refresh(std::uint32_t changes) {

@@ -2,7 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -12,24 +12,34 @@
 namespace numsieve::shell {
 namespace {
 
-QGroupBox* titled_row(const QString& title, QWidget* parent, QHBoxLayout** row) {
-  auto* box = new QGroupBox(title, parent);
-  *row = new QHBoxLayout(box);
-  (*row)->setContentsMargins(6, 2, 6, 2);
-  (*row)->setSpacing(8);
-  return box;
+// One strip of 497 × 26 with its heading on the left.
+QWidget* titled_row(const QString& title, const QString& name, QWidget* parent,
+                    QHBoxLayout** row) {
+  auto* strip = new QWidget(parent);
+  strip->setObjectName(name);
+  *row = new QHBoxLayout(strip);
+  (*row)->setContentsMargins(4, 0, 4, 0);
+  (*row)->setSpacing(6);
+  auto* heading = new QLabel(title, strip);
+  QFont f = heading->font();
+  f.setBold(true);
+  heading->setFont(f);
+  (*row)->addWidget(heading);
+  return strip;
 }
 
 }  // namespace
 
 MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("method_bar"));
+  // Opaque: the condition frame's rows pass beneath it when scrolled.
+  setAutoFillBackground(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(2);
+  outer->setSpacing(1);
 
   QHBoxLayout* type_row = nullptr;
-  QGroupBox* type_box = titled_row(QStringLiteral("类型："), this, &type_row);
+  QWidget* type_box = titled_row(QStringLiteral("类型："), QStringLiteral("type_row"), this, &type_row);
   auto* type_group = new QButtonGroup(this);  // exactly one of six
   for (int i = 0; i < 6; ++i) {
     const auto t = static_cast<panel::NumberType>(i);
@@ -41,10 +51,11 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
     types_[static_cast<std::size_t>(i)] = r;
   }
   type_row->addStretch();
+  type_box->setFixedHeight(26);
   outer->addWidget(type_box);
 
   QHBoxLayout* method_row = nullptr;
-  QGroupBox* method_box = titled_row(QStringLiteral("方式："), this, &method_row);
+  QWidget* method_box = titled_row(QStringLiteral("方式："), QStringLiteral("method_row"), this, &method_row);
   auto* method_group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
     const auto m = static_cast<panel::Method>(i);
@@ -55,7 +66,7 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
     connect(r, &QAbstractButton::clicked, this, [&model, m] { model.choose_method(m); });
     methods_[static_cast<std::size_t>(i)] = r;
   }
-  method_row->addSpacing(12);
+  method_row->addSpacing(4);
   exclude_ = new QCheckBox(QStringLiteral("排 除"), method_box);
   exclude_->setObjectName(QStringLiteral("排除"));
   random_ = new QCheckBox(QStringLiteral("条件随机"), method_box);
@@ -67,6 +78,7 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   connect(exclude_, &QCheckBox::clicked, this, [&model](bool on) { model.set_exclude(on); });
   connect(random_, &QCheckBox::clicked, this, [&model](bool on) { model.set_random_pick(on); });
   connect(gold_, &QCheckBox::clicked, this, [&model](bool on) { model.set_gold(on); });
+  method_box->setFixedHeight(26);
   outer->addWidget(method_box);
 
   refresh(model, ~0u);

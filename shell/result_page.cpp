@@ -1,13 +1,11 @@
 #include "shell/result_page.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "shell/busy_strip.h"
+#include "shell/result_header.h"
 #include "shell/text_bridge.h"
 
 namespace numsieve::shell {
@@ -23,41 +21,36 @@ QString ResultPages::first_notice() {
 ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget(parent) {
   setObjectName(QStringLiteral("选择夹1"));
 
+  // The radios live in the header strip above the pages, which belongs to
+  // the window (the parent) rather than to a page.
+  header_ = new ResultHeader(parent ? parent : this);
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("page_选号结果"));
-  auto* v = new QVBoxLayout(page);
-  v->setContentsMargins(4, 4, 4, 4);
-  auto* frame = new QGroupBox(QStringLiteral("结果分类："), page);
-  auto* h = new QHBoxLayout(frame);
-  h->setContentsMargins(6, 2, 6, 2);
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 6; ++i) {
     const auto c = static_cast<panel::Classification>(i);
-    auto* r = new QRadioButton(to_q(panel::caption(c)), frame);
+    auto* r = new QRadioButton(to_q(panel::caption(c)), header_);
     r->setObjectName(QStringLiteral("class_%1").arg(i));
     group->addButton(r, i);
-    h->addWidget(r);
     connect(r, &QAbstractButton::clicked, this, [this, &model, c] {
       model.choose_classification(c);
       emit classification_chosen();
     });
     radios_[static_cast<std::size_t>(i)] = r;
+    header_->set_radio(i, r);
   }
-  h->addStretch();
-  v->addWidget(frame);
-  busy_top_ = new BusyStrip(page);
-  busy_top_->setObjectName(QStringLiteral("busy_top"));
-  v->addWidget(busy_top_);
+  // Placed by the window's layout: the box fills the page, the busy strips
+  // lie along its top and bottom edges while a run lasts.
   box_ = new QPlainTextEdit(page);
   box_->setObjectName(QStringLiteral("编辑框1"));
   QFont f = box_->font();
   f.setPointSize(f.pointSize() + 1);
   box_->setFont(f);
   box_->setPlainText(first_notice());
-  v->addWidget(box_, 1);
+  busy_top_ = new BusyStrip(page);
+  busy_top_->setObjectName(QStringLiteral("busy_top"));
   busy_bottom_ = new BusyStrip(page);
   busy_bottom_->setObjectName(QStringLiteral("busy_bottom"));
-  v->addWidget(busy_bottom_);
   show_busy(false);
   addTab(page, QStringLiteral(" 选号结果 "));
 
@@ -78,9 +71,16 @@ void ResultPages::set_report_text(const std::string& crlf_text) {
 }
 
 void ResultPages::show_busy(bool on) {
+  busy_top_->setGeometry(box_->x(), box_->y(), box_->width(), busy_top_->height());
   busy_top_->setVisible(on);
   busy_bottom_->setVisible(on);
+  if (on) {
+    busy_top_->raise();
+    busy_bottom_->raise();
+  }
 }
+
+QWidget* ResultPages::busy_strip() const { return busy_bottom_; }
 
 bool ResultPages::busy_shown() const { return !busy_top_->isHidden(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // 选择夹1: the right-hand pages. " 选号结果 " holds the result box 编辑框1
-// (a notice before the first run), the two busy strips shown during a run
-// and the "结果分类：" radios; " 今日信息 " and " 产品展区 " are pages whose
-// content belongs to the online part of the program.
+// (a notice before the first run) and the two busy strips shown during a
+// run; " 今日信息 " and " 产品展区 " are pages whose content belongs to the
+// online part of the program. The "结果分类：" radios sit in the result
+// header, a strip of the window above the pages that these pages create.
 
 #include <QTabWidget>
 #include <array>
@@ -16,6 +17,7 @@ class QRadioButton;
 namespace numsieve::shell {
 
 class BusyStrip;
+class ResultHeader;
 
 class ResultPages final : public QTabWidget {
   Q_OBJECT
@@ -30,6 +32,8 @@ class ResultPages final : public QTabWidget {
 
   QPlainTextEdit* result_box() const { return box_; }
   QRadioButton* classification_radio(panel::Classification c) const;
+  QWidget* busy_strip() const;
+  ResultHeader* header() const { return header_; }
   QWidget* info_page() const { return info_; }
   QWidget* showcase_page() const { return showcase_; }
   bool busy_shown() const;
@@ -43,6 +47,7 @@ class ResultPages final : public QTabWidget {
   void classification_chosen();
 
  private:
+  ResultHeader* header_;
   QPlainTextEdit* box_;
   std::array<QRadioButton*, 6> radios_{};
   BusyStrip* busy_top_;

@@ -10,6 +10,7 @@
 #include "results/saved_file.h"
 #include "shell/dialogs.h"
 #include "shell/result_page.h"
+#include "shell/failure_text.h"
 #include "shell/text_bridge.h"
 
 namespace numsieve::shell {
@@ -51,7 +52,7 @@ void SelectionSession::save() {
   // Nothing was written (a file that cannot be created or opened, or a report
   // GBK cannot hold): say so, or the user would believe the report saved.
   if (!r.ok())
-    dialogs_.inform(QStringLiteral("保存"), QStringLiteral("保存失败：") + to_q(r.error().message));
+    dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
 }
 
 void SelectionSession::keep_aside() { results::keep_aside(model_, pages_.report_text()); }
@@ -62,9 +63,7 @@ void SelectionSession::import_base_set() {
   const auto r = results::import_base_set(model_, to_path(*path));
   // The box keeps its text when the file cannot be read or decoded; say why.
   if (!r.ok()) {
-    const QString why = r.error().code == ErrorCode::encoding ? QStringLiteral("文件不是文本文件：")
-                                                              : QStringLiteral("无法读取文件：");
-    dialogs_.inform(QStringLiteral("导入大底"), why + to_q(r.error().message));
+    dialogs_.warn(QStringLiteral("导入大底"), QStringLiteral("导入失败：") + failure_text(r.error()));
   }
 }
 

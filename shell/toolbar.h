@@ -1,29 +1,41 @@
 #pragma once
-// The toolbar of the main window: 选号结果, 保存, 暂存结果, 重置 and 退出1,
-// each with the caption of the strip below the picture buttons. The picture
-// strip of the frame replaces this plain bar later; the object names stay.
+// The toolbar on the title strip: six picture buttons 选号结果, 保存,
+// 暂存结果, 重置, 今日视频 and 退出1 with the caption strip under them. Each
+// button triggers its action; the window connects the actions.
 
-#include <QToolBar>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QToolButton;
 
 namespace numsieve::shell {
 
-class Toolbar final : public QToolBar {
+class Toolbar final : public QWidget {
   Q_OBJECT
  public:
-  explicit Toolbar(QWidget* parent);
+  // Placed on `title_strip` where the buttons belong.
+  explicit Toolbar(QWidget* title_strip);
 
   QAction* run_action() const { return run_; }
   QAction* save_action() const { return save_; }
   QAction* keep_aside_action() const { return keep_; }
   QAction* reset_action() const { return reset_; }
+  QAction* tutorial_action() const { return tutorial_; }
   QAction* exit_action() const { return exit_; }
+  QToolButton* button_for(QAction* action) const;
+  QLabel* captions() const { return captions_; }
+
+  static QString caption_text();
 
  private:
   QAction* run_;
   QAction* save_;
   QAction* keep_;
   QAction* reset_;
+  QAction* tutorial_;
   QAction* exit_;
+  QLabel* captions_;
 };
 
 }  // namespace numsieve::shell

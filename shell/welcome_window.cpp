@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
+#include <utility>
 
 #include "shell/app_info.h"
 #include "shell/pictures.h"
@@ -98,7 +99,9 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   connect(start_, &QAbstractButton::clicked, this, &WelcomeWindow::start_requested);
   connect(exit_, &QAbstractButton::clicked, this, &WelcomeWindow::exit_requested);
 
-  if (read_latest_version) latest_version_ = read_latest_version();
+  // The daily file is enciphered and slow to open: it is read once the
+  // window has been painted (see paintEvent), not before it shows.
+  reader_ = std::move(read_latest_version);
 
   start_->setText(QStringLiteral("开 始"));
   start_->show();
@@ -107,6 +110,21 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
 void WelcomeWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, background_);
+  if (!read_scheduled_) {
+    read_scheduled_ = true;
+    QMetaObject::invokeMethod(this, &WelcomeWindow::read_latest_version_now,
+                              Qt::QueuedConnection);
+  }
+}
+
+void WelcomeWindow::read_latest_version_now() {
+  read_scheduled_ = true;
+  if (!reader_) return;
+  const auto reader = std::exchange(reader_, nullptr);
+  latest_version_ = reader();
+  if (!latest_version_.empty())
+    version_->setToolTip(QStringLiteral("最新版本：") + to_q(latest_version_));
+  emit latest_version_known();
 }
 
 }  // namespace numsieve::shell

@@ -16,11 +16,15 @@ class WelcomeWindow final : public QWidget {
   Q_OBJECT
  public:
   // `read_latest_version` gives the 新版本号 of the stored daily file, or ""
-  // when it cannot be read.
+  // when it cannot be read. It is called once, right after the window's
+  // first paint, so the window shows without waiting for the file.
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
                          QWidget* parent = nullptr);
 
+  // Empty until latest_version_known.
   const std::string& latest_version() const { return latest_version_; }
+  // Reads the daily file now unless it was read already.
+  void read_latest_version_now();
   QAbstractButton* start_button() const { return start_; }
   QAbstractButton* exit_button() const { return exit_; }
   QLabel* title_label() const { return title_; }
@@ -29,6 +33,7 @@ class WelcomeWindow final : public QWidget {
  signals:
   void start_requested();  // open the main window
   void exit_requested();   // end the program at once, exit status 0
+  void latest_version_known();  // latest_version() is read (possibly empty)
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -40,6 +45,8 @@ class WelcomeWindow final : public QWidget {
   QAbstractButton* start_;
   QAbstractButton* exit_;
   std::string latest_version_;
+  std::function<std::string()> reader_;
+  bool read_scheduled_ = false;
 };
 
 }  // namespace numsieve::shell

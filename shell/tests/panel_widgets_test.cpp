@@ -17,6 +17,7 @@
 #include "shell/gold_panel.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
+#include "shell/result_header.h"
 #include "shell/result_page.h"
 #include "shell/text_bridge.h"
 #include "shell/toolbar.h"
@@ -390,8 +391,10 @@ void PanelWidgetsTest::result_pages_as_created() {
     QCOMPARE(radio->text(), captions[i]);
     QCOMPARE(radio->isChecked(), i == 0);
   }
-  auto* frame = r->classification_radio(panel::Classification::regular)->parentWidget();
-  QCOMPARE(frame->property("title").toString(), QStringLiteral("结果分类："));
+  // The radios sit in the result header, after its caption.
+  auto* header = r->classification_radio(panel::Classification::regular)->parentWidget();
+  QCOMPARE(header, static_cast<QWidget*>(r->header()));
+  QCOMPARE(r->header()->caption()->text(), QStringLiteral("结果分类："));
   // The notice shown before the first run holds no "注": keep-aside then does nothing.
   QVERIFY(!r->result_box()->toPlainText().contains(QStringLiteral("注")));
 }

@@ -212,14 +212,18 @@ void ResultActionsTest::save_cancelled_writes_nothing() {
   QCOMPARE(h.script->save_asked, 2);
   QCOMPARE(read_all(path), once);
   QVERIFY(h.script->informed.empty());
+  QVERIFY(h.script->warned.empty());
 
-  // A path that cannot be created: nothing is written, and the user is told.
+  // A path that cannot be created: nothing is written, and a warning says in
+  // Chinese what failed and why.
   const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/r.txt"));
   h.script->save_paths = {unwritable};
   w.toolbar()->save_action()->trigger();
   QVERIFY(!QFile::exists(unwritable));
-  QCOMPARE(h.script->informed.size(), std::size_t{1});
-  QVERIFY(h.script->informed.front().startsWith(QStringLiteral("保存失败")));
+  QCOMPARE(h.script->warned.size(), std::size_t{1});
+  QCOMPARE(h.script->warned.front(),
+           QStringLiteral("保存失败：无法创建文件“") + unwritable +
+               QStringLiteral("”：文件或文件夹不存在。"));
 }
 
 void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
@@ -248,11 +252,12 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
 
   // A file that cannot be opened: the box keeps its numbers and the user is told.
   h.script->open_paths = {dir.filePath(QStringLiteral("missing.txt"))};
-  h.script->informed.clear();
+  h.script->warned.clear();
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
   QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("111 222"));
-  QCOMPARE(h.script->informed.size(), std::size_t{1});
-  QVERIFY(h.script->informed.front().contains(QStringLiteral("missing.txt")));
+  QCOMPARE(h.script->warned.size(), std::size_t{1});
+  QVERIFY(h.script->warned.front().contains(QStringLiteral("missing.txt")));
+  QVERIFY(h.script->warned.front().contains(QStringLiteral("文件或文件夹不存在")));
 }
 
 QTEST_MAIN(ResultActionsTest)

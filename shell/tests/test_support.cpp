@@ -31,6 +31,10 @@ void ScriptedDialogs::inform(const QString&, const QString& text) {
   script_->informed.push_back(text);
 }
 
+void ScriptedDialogs::warn(const QString&, const QString& text) {
+  script_->warned.push_back(text);
+}
+
 bool ScriptedDialogs::ask_yes_no(const QString&, const QString&) { return false; }
 
 Harness::Harness() {

@@ -20,6 +20,7 @@ class ScriptedDialogs final : public Dialogs {
     std::deque<std::optional<QString>> save_paths;
     std::deque<std::optional<QString>> open_paths;
     std::deque<QString> informed;  // texts of the information boxes shown
+    std::deque<QString> warned;    // texts of the warning boxes shown
     int save_asked = 0;
     int open_asked = 0;
   };
@@ -29,6 +30,7 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> ask_save_path() override;
   std::optional<QString> ask_open_path() override;
   void inform(const QString& title, const QString& text) override;
+  void warn(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
 
  private:

@@ -50,7 +50,8 @@ void WindowsTest::welcome_window_shows_title_version_and_start() {
   QVERIFY(w.start_button()->isVisible());
   QCOMPARE(w.start_button()->text(), QStringLiteral("开 始"));
   QCOMPARE(w.exit_button()->text(), QStringLiteral("退  出"));
-  QCOMPARE(w.latest_version(), std::string("V3.70"));
+  // The daily file is read after the first paint, not before the window shows.
+  QTRY_COMPARE(w.latest_version(), std::string("V3.70"));
   QSignalSpy start(&w, &WelcomeWindow::start_requested);
   QTest::mouseClick(w.start_button(), Qt::LeftButton);
   QCOMPARE(start.count(), 1);
@@ -78,8 +79,18 @@ void WindowsTest::latest_version_comes_from_the_daily_file() {
   QVERIFY(online::write_daily_file(path, "pw", record).ok());
   QCOMPARE(read_latest_version(path, "pw"), std::string("V3.70"));
   QCOMPARE(read_latest_version(path, "wrong"), std::string());
-  WelcomeWindow w([&path] { return read_latest_version(path, "pw"); });
+  int reads = 0;
+  WelcomeWindow w([&path, &reads] {
+    ++reads;
+    return read_latest_version(path, "pw");
+  });
+  QCOMPARE(reads, 0);  // nothing read before the window is painted
+  QSignalSpy known(&w, &WelcomeWindow::latest_version_known);
+  w.show();
+  QVERIFY(known.wait());
   QCOMPARE(w.latest_version(), std::string("V3.70"));
+  w.read_latest_version_now();  // once only
+  QCOMPARE(reads, 1);
 #else
   QSKIP("built without the online part: latest_version stays empty");
 #endif
@@ -95,7 +106,8 @@ void WindowsTest::main_window_as_created() {
   QCOMPARE(w.condition_frame()->palette().color(QPalette::Window), QColor(193, 225, 255));
   const QRect screen = w.screen()->geometry();
   QCOMPARE(w.size(), QSize(screen.width(), screen.height() - 6));
-  // Centred (the frame of its own comes with the frameless window later).
+  // Centred, without a frame of the platform.
+  QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
   QCOMPARE(w.pos(), QPoint((screen.width() - w.width()) / 2, (screen.height() - w.height()) / 2));
   // The tutorial menu exists for the pop-up only.
   QVERIFY(w.tutorial_menu());

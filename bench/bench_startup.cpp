@@ -1,0 +1,188 @@
+// Start-up of numsieve on the running X display, against the smallest Qt
+// Widgets program (baseline_window) on the same display:
+//   BM_WelcomeWindow: process start until the welcome window is mapped, for
+//     numsieve and for the baseline, alternately; counter "ratio".
+//   BM_StartToMainWindow: a click on 开 始 until the main window is mapped.
+// The program runs from a folder of its own with a daily file beside it, as
+// installed. Run under Xvfb without a window manager (top-level windows are
+// then children of the root window): DISPLAY=:N build/bench/bench_startup
+
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "online/daily_file.h"
+#include "online/settings.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Mapped {
+  Window window = 0;
+  int width = 0;
+  double ms = -1;
+};
+
+// Waits for the next top-level window to be mapped; -1 ms on time-out.
+Mapped wait_for_map(Display* d, Clock::time_point since, int timeout_ms) {
+  const auto deadline = since + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < deadline) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type != MapNotify || e.xmap.override_redirect) continue;
+      XWindowAttributes a;
+      XGetWindowAttributes(d, e.xmap.window, &a);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+      return {e.xmap.window, a.width, ms};
+    }
+    usleep(200);
+  }
+  return {};
+}
+
+pid_t launch(const fs::path& program, const fs::path& config) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);  // the built-in settings
+    const std::string p = program.string();
+    execl(p.c_str(), p.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+void run_tool(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  waitpid(pid, nullptr, 0);
+}
+
+// numsieve copied into a folder of its own with daynews.dat beside it.
+struct Install {
+  fs::path dir;
+  fs::path program;
+  fs::path config;
+  Install() {
+    dir = fs::temp_directory_path() / ("numsieve-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir / "config");
+    config = dir / "config";
+    program = dir / "numsieve";
+    fs::copy_file(NUMSIEVE_PROGRAM, program, fs::copy_options::overwrite_existing);
+    numsieve::online::Settings settings;  // built-in values: no settings file in `config`
+    const numsieve::online::DailyRecord record{
+        {numsieve::online::daily_fields::kLatestVersion, "V3.70"}};
+    (void)numsieve::online::write_daily_file(
+        dir / "daynews.dat", settings.get(numsieve::online::SettingKey::daily_file_password),
+        record);
+  }
+  ~Install() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Display* open_display(benchmark::State& state) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    state.SkipWithError("no X display (run under Xvfb with DISPLAY set)");
+    return nullptr;
+  }
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  return d;
+}
+
+void BM_WelcomeWindow(benchmark::State& state) {
+  Display* d = open_display(state);
+  if (!d) return;
+  Install install;
+  double baseline_total = 0, welcome_total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    pid_t pid = launch(NUMSIEVE_BASELINE, install.config);
+    const Mapped base = wait_for_map(d, t0, 5000);
+    stop(pid);
+    t0 = Clock::now();
+    pid = launch(install.program, install.config);
+    const Mapped welcome = wait_for_map(d, t0, 5000);
+    stop(pid);
+    if (base.ms < 0 || welcome.ms < 0) {
+      state.SkipWithError("a window did not show within 5 s");
+      break;
+    }
+    state.SetIterationTime(welcome.ms / 1000);
+    baseline_total += base.ms;
+    welcome_total += welcome.ms;
+    ++n;
+  }
+  if (n > 0) {
+    state.counters["baseline_ms"] = baseline_total / n;
+    state.counters["welcome_ms"] = welcome_total / n;
+    state.counters["ratio"] = welcome_total / baseline_total;
+  }
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_WelcomeWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_StartToMainWindow(benchmark::State& state) {
+  Display* d = open_display(state);
+  if (!d) return;
+  Install install;
+  double total = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const pid_t pid = launch(install.program, install.config);
+    const Mapped welcome = wait_for_map(d, Clock::now(), 5000);
+    if (welcome.ms < 0) {
+      stop(pid);
+      state.SkipWithError("the welcome window did not show");
+      break;
+    }
+    usleep(500 * 1000);  // the daily file read and the window settled
+    XWindowAttributes a;
+    XGetWindowAttributes(d, welcome.window, &a);
+    // The start button's middle (120 + 55, 300 + 18 in the window).
+    run_tool({"xdotool", "mousemove", std::to_string(a.x + 175), std::to_string(a.y + 318)});
+    const auto t0 = Clock::now();
+    run_tool({"xdotool", "click", "1"});
+    Mapped main_window = wait_for_map(d, t0, 5000);
+    stop(pid);
+    if (main_window.ms < 0) {
+      state.SkipWithError("the main window did not show");
+      break;
+    }
+    state.SetIterationTime(main_window.ms / 1000);
+    total += main_window.ms;
+    ++n;
+  }
+  if (n > 0) state.counters["main_ms"] = total / n;
+  XCloseDisplay(d);
+}
+BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

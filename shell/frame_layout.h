@@ -1,0 +1,96 @@
+#pragma once
+// The main window's frame as designed (positions in window pixels) and the
+// layout that follows every change of the window size. The controls are
+// found through FrameControls; a null entry is a control that does not exist
+// (yet) and is skipped.
+
+#include <QRect>
+#include <QSize>
+
+class QScrollBar;
+class QTabWidget;
+class QWidget;
+
+namespace numsieve::shell {
+
+namespace frame {
+// 顶边标题 and what sits on it.
+inline constexpr QRect kTitleStrip{0, 0, 800, 76};
+inline constexpr int kToolButtonSize = 46;
+inline constexpr int kToolButtonTop = 7;
+inline constexpr int kToolButtonLefts[6] = {22, 95, 168, 241, 314, 390};
+inline constexpr QRect kToolCaptions{27, 58, 468, 12};
+inline constexpr QRect kTitleLine{637, 38, 378, 26};
+// 控制按钮框 and its three buttons (in the box).
+inline constexpr QRect kWindowButtons{635, 3, 96, 24};
+inline constexpr int kWindowButtonsRightGap = 10;
+// Border strips.
+inline constexpr QRect kLeftStrip{0, 76, 11, 100};
+inline constexpr QRect kRightStrip{789, 75, 11, 100};
+inline constexpr QRect kBottomStrip{6, 138, 800, 11};
+// The 类型 and 方式 rows, the input tab and the condition frame.
+inline constexpr QRect kTypeRow{14, 75, 497, 26};
+inline constexpr QRect kMethodRow{14, 102, 497, 26};
+inline constexpr QRect kInputTab{14, 128, 474, 68};
+inline constexpr int kConditionLeft = 12;
+inline constexpr int kConditionTop = 129;      // frame top at scroll position 0
+inline constexpr int kConditionHeight = 1220;
+inline constexpr int kBankerRowWidth = 477;    // the 胆码 row frame: width of the frame
+inline constexpr int kParityRatioTop = 472;    // the 奇偶比 row within the frame
+inline constexpr QRect kScrollBar{495, 131, 20, 100};
+// Result pages and the result header above them.
+inline constexpr QRect kResultPages{512, 154, 364, 940};
+inline constexpr QRect kResultHeader{513, 77, 315, 75};
+inline constexpr QSize kResolutionBox{256, 16};
+inline constexpr int kResolutionBoxTop = 25;
+inline constexpr int kResolutionBoxRightGap = 8;
+}  // namespace frame
+
+// Highest scroll position: the frame's height below the top of the 奇偶比 row,
+// plus 60 (808 for the frame as designed).
+constexpr int scroll_maximum() {
+  return frame::kConditionHeight - frame::kParityRatioTop + 60;
+}
+
+// Top of the condition frame for a scroll position.
+constexpr int condition_top_for(int position) { return frame::kConditionTop - position; }
+
+// Whole wheel notches in a raw wheel delta (120 per notch, truncated toward
+// zero; positive when the wheel turns away from the user).
+constexpr int wheel_notches(int raw_delta) { return raw_delta / 120; }
+
+struct FrameControls {
+  QWidget* title_strip = nullptr;
+  QWidget* left_strip = nullptr;
+  QWidget* right_strip = nullptr;
+  QWidget* bottom_strip = nullptr;
+  QScrollBar* scroll_bar = nullptr;
+  QWidget* condition_frame = nullptr;
+  QWidget* gold_panel = nullptr;
+  QTabWidget* result_pages = nullptr;
+  QWidget* result_box = nullptr;       // on the first result page
+  QWidget* busy_picture = nullptr;     // covers the result box during a run
+  QWidget* busy_strip = nullptr;       // along the result box's bottom
+  QWidget* result_header = nullptr;
+  QWidget* window_buttons = nullptr;
+  QWidget* resolution_box = nullptr;   // in the result header
+  // 今日信息 (all optional until that page is filled).
+  QTabWidget* recommendation_tab = nullptr;
+  QWidget* notice_label = nullptr;
+  QWidget* announcement_boxes[2] = {nullptr, nullptr};
+  QWidget* recommendation_boxes[2] = {nullptr, nullptr};
+  QWidget* recommendation_dates[2] = {nullptr, nullptr};
+  // 产品展区 (all optional until that page is filled).
+  QWidget* progress_bar = nullptr;
+  QWidget* progress_label = nullptr;
+  QWidget* cancel_button = nullptr;
+  QWidget* download_buttons[4] = {nullptr, nullptr, nullptr, nullptr};
+  QWidget* product_list = nullptr;
+};
+
+// Moves and resizes the frame's controls for a window of `size`, in the
+// fixed order of the design (the width of the result pages feeds the result
+// box, the result box feeds the header, and so on).
+void layout_main_window(const FrameControls& c, QSize size);
+
+}  // namespace numsieve::shell

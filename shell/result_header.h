@@ -1,0 +1,40 @@
+#pragma once
+// The result header: the picture strip above the result pages with the
+// "结果分类：" radios and the resolution check box. The radios flow in one
+// line where the header is wide enough and wrap upwards where it is not, so
+// that no caption is cut.
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace numsieve::shell {
+
+class ResultHeader final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ResultHeader(QWidget* parent);
+
+  QLabel* caption() const { return caption_; }
+  QRadioButton* radio(int i) const { return radios_[static_cast<std::size_t>(i)]; }
+  void set_radio(int i, QRadioButton* r);
+  QCheckBox* resolution_box() const { return resolution_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  void flow_radios();
+
+  QPixmap picture_;
+  QLabel* caption_;
+  std::array<QRadioButton*, 6> radios_{};
+  QCheckBox* resolution_;
+};
+
+}  // namespace numsieve::shell

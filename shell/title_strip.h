@@ -1,0 +1,31 @@
+#pragma once
+// 顶边标题: the picture strip along the top of the main window. Pressing the
+// left mouse button on it moves the window with the mouse: through the
+// platform's own window move where it offers one, else by following the
+// mouse until the button is released.
+
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+namespace numsieve::shell {
+
+class TitleStrip final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TitleStrip(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QPixmap picture_;
+  bool following_ = false;   // the fallback move is running
+  QPoint grab_;              // mouse position in the window at the press
+};
+
+}  // namespace numsieve::shell
