@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrintableCase{"fits_exactly", "abcdef", 6, "abcdef"},
         PrintableCase{"one_byte_over", "abcdefg", 6, "abc..."},
         PrintableCase{"cut_at_a_character_boundary", "ab百位", 7, "ab..."},
-        PrintableCase{"escape_not_split", "ab\ncd", 6, "ab..."},
+        PrintableCase{"escape_not_split", "ab\ncd", 5, "ab..."},
         PrintableCase{"empty", "", 3, ""}),
     [](const testing::TestParamInfo<PrintableCase>& i) { return std::string(i.param.name); });
 

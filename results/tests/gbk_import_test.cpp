@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"control_byte", "123 456\x01" "789", "第 8 个字节是控制字符 0x01"},
         RefusedCase{"escape_sequence", "\x1B[31m123\x1B[0m", "第 1 个字节是控制字符 0x1B"},
         RefusedCase{"delete_byte", "123\x7F", "第 4 个字节是控制字符 0x7F"},
-        RefusedCase{"form_feed", "123\f456", "控制字符 0x0C"},
+        RefusedCase{"form_feed", "123\f456", "第 4 个字节是控制字符 0x0C"},
         RefusedCase{"control_byte_after_gbk_text", "\xB4\xF3\xB5\xD7 123\x02", "第 9 个字节是控制字符 0x02"},
         RefusedCase{"no_digit", "大底 abc\r\n", "文件里没有任何数字"},
         RefusedCase{"only_whitespace", " \t\r\n", "文件里没有任何数字"},
