@@ -2,10 +2,13 @@
 // See options.cpp (--help) for the command line and exit statuses.
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/message.h"
 #include "cli/options.h"
 #include "cli/run_scheme.h"
 #include "cli/scheme.h"
@@ -13,14 +16,17 @@
 
 namespace {
 
+// One line on stderr, whatever the message quotes from the input (the path,
+// a key of the scheme): control characters escaped, cut to a readable length.
 int fail(const std::string& message) {
-  std::fprintf(stderr, "numsieve-cli: %s\n", message.c_str());
+  constexpr std::string_view prefix = "numsieve-cli: ";
+  const std::string line =
+      numsieve::cli::printable(message, numsieve::cli::kMaxErrorLineBytes - prefix.size());
+  std::fprintf(stderr, "%.*s%s\n", static_cast<int>(prefix.size()), prefix.data(), line.c_str());
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using namespace numsieve;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
@@ -50,4 +56,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Nothing is allocated on this way out.
+    std::fputs("numsieve-cli: not enough memory\n", stderr);
+    return 2;
+  } catch (const std::exception& e) {
+    return fail(std::string("unexpected failure: ") + e.what());
+  }
 }

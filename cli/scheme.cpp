@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/message.h"
 #include "common/file_bytes.h"
 #include "panel/catalogue.h"
 
@@ -17,14 +20,9 @@ using nlohmann::json;
 
 Error bad(std::string message) { return Error{ErrorCode::input, std::move(message)}; }
 
-std::string in_quotes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  out += s;
-  out += '"';
-  return out;
-}
+// A key, name or value from the scheme as the message quotes it: printable
+// and short, whatever the file holds.
+std::string in_quotes(std::string_view s) { return '"' + printable(s, kMaxQuotedBytes) + '"'; }
 
 // The JSON type of a value as a reader of the error message calls it.
 std::string type_name(const json& v) {
@@ -189,9 +187,28 @@ Result<panel::PanelState> load_scheme(const nlohmann::json& scheme) {
 }
 
 Result<panel::PanelState> load_scheme_text(std::string_view text) {
+  // The JSON parser takes a zero byte for the end of the text and would
+  // accept whatever follows the object; no JSON text holds one.
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos)
+    return bad("invalid JSON: a zero byte at byte " + std::to_string(zero));
+  // Keys seen so far in each object being read, innermost last: the parser
+  // itself would let the last of two equal keys win without a word.
+  std::vector<std::set<std::string, std::less<>>> open_objects;
+  std::optional<std::string> duplicate;
+  const json::parser_callback_t note_keys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      open_objects.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      open_objects.pop_back();
+    } else if (event == json::parse_event_t::key && !duplicate && !open_objects.empty()) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (!open_objects.back().insert(key).second) duplicate = key;
+    }
+    return true;
+  };
   json doc;
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, note_keys);
   } catch (const json::parse_error& e) {
     // The parser counts the character it stopped on, which is often the line
     // break after a bad token, as the start of the next line; report the line
@@ -205,13 +222,21 @@ Result<panel::PanelState> load_scheme_text(std::string_view text) {
     // column 0: syntax error while parsing value - invalid literal; ..."
     std::string what = e.what();
     if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
-    return bad("invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what);
+    return bad("invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+               printable(what, kMaxErrorLineBytes / 2));
+  } catch (const json::exception& e) {
+    // A number too large for a double ("1e400"), the only other failure of
+    // the parser: "[json.exception.out_of_range.406] number overflow ...".
+    std::string what = e.what();
+    if (const auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
+    return bad("invalid JSON: " + printable(what, kMaxErrorLineBytes / 2));
   }
+  if (duplicate) return bad("invalid JSON: the key " + in_quotes(*duplicate) + " occurs twice in one object");
   return load_scheme(doc);
 }
 
 Result<panel::PanelState> load_scheme_file(const std::filesystem::path& path) {
-  auto text = read_file_bytes(path);
+  auto text = read_file_bytes(path, kMaxSchemeFileBytes);
   if (!text) return text.error();
   return load_scheme_text(*text);
 }

@@ -7,6 +7,7 @@
 // boxes is an error whose message names the culprit; no partial state is
 // returned.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -25,9 +26,17 @@ using numsieve::Result;
 Result<panel::PanelState> load_scheme(const nlohmann::json& scheme);
 
 // Parses JSON text (UTF-8) and loads it; a syntax error names line and column.
+// A zero byte anywhere, a key that occurs twice in one object and a number
+// too large for a double are errors too. Parts of the text quoted in a
+// message are made printable and cut short (cli/message.h).
 Result<panel::PanelState> load_scheme_text(std::string_view text);
 
-// Reads a scheme file and loads it; an unreadable file names the path.
+// No panel needs a scheme file anywhere near this size.
+inline constexpr std::size_t kMaxSchemeFileBytes = 4u << 20;
+
+// Reads a scheme file and loads it; an unreadable file names the path. Only a
+// regular file of at most kMaxSchemeFileBytes is read: anything else (a FIFO,
+// /dev/zero, a directory) is refused before reading.
 Result<panel::PanelState> load_scheme_file(const std::filesystem::path& path);
 
 }  // namespace numsieve::cli

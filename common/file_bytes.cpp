@@ -1,22 +1,57 @@
 #include "common/file_bytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace numsieve {
+namespace {
 
-Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Error{ErrorCode::io, "cannot open " + path.string() + ": " + std::strerror(errno)};
+// Closes the descriptor on every way out.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Error io_error(const char* what, const std::filesystem::path& path, int err) {
+  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err)};
+}
+
+}  // namespace
+
+Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size_t max_bytes) {
+  // Not blocking on open: opening a FIFO for reading would otherwise wait for
+  // a writer before the type check below could refuse it.
+  Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (f.fd < 0) return io_error("cannot open", path, errno);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return io_error("cannot read", path, errno);
+  if (!S_ISREG(st.st_mode)) return Error{ErrorCode::input, path.string() + " is not a regular file"};
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  const auto too_large = [&] {
+    return Error{ErrorCode::input, path.string() + " is larger than " + std::to_string(max_bytes) + " bytes"};
+  };
+  if (size > max_bytes) return too_large();
+
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
   char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  const int read_errno = errno;
-  std::fclose(f);
-  if (failed) return Error{ErrorCode::io, "cannot read " + path.string() + ": " + std::strerror(read_errno)};
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return io_error("cannot read", path, errno);
+    }
+    if (n == 0) break;
+    // The file may grow while it is read.
+    if (static_cast<std::size_t>(n) > max_bytes - bytes.size()) return too_large();
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
   return bytes;
 }
 

@@ -16,30 +16,30 @@ Result<std::string> convert(std::string_view in, const char* to, const char* fro
   if (cd == reinterpret_cast<iconv_t>(-1))
     return Error{ErrorCode::encoding, std::string("the C library cannot convert ") + from + " to " + to};
 
+  // The output grows with what is converted: reserved at the input's size
+  // (exact for ASCII, the usual content) and filled through a small buffer,
+  // never a zero-filled block twice the size of a large text.
   std::string out;
-  out.resize(in.size() * 2 + 16);  // GBK <-> UTF-8 grows at most by 3/2
+  out.reserve(in.size());
+  char chunk[65536];
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
 
   Error failure{ErrorCode::encoding, {}};
   bool failed = false;
   while (src_left > 0) {
-    std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    char* dst = chunk;
+    std::size_t dst_left = sizeof chunk;
+    const std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    const int err = errno;
+    out.append(chunk, sizeof chunk - dst_left);
     if (rc != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) continue;
     const std::size_t offset = in.size() - src_left;
-    if (errno == E2BIG) {
-      const std::size_t used = out.size() - dst_left;
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      dst_left = out.size() - used;
-      continue;
-    }
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(in[offset]));
     failed = true;
-    if (errno == EILSEQ)
+    if (err == EILSEQ)
       failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte + "): not a character " +
                         (std::string_view(to) == "GBK" ? "GBK can hold" : std::string("of ") + from);
     else  // EINVAL: the input ends inside a multi-byte sequence
@@ -49,7 +49,6 @@ Result<std::string> convert(std::string_view in, const char* to, const char* fro
   }
   iconv_close(cd);
   if (failed) return failure;
-  out.resize(out.size() - dst_left);
   return out;
 }
 

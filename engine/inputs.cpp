@@ -133,11 +133,15 @@ std::string normalise_digit_box(std::string_view text) {
   bool any = false;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    // One UTF-8 character: its lead byte and continuation bytes.
-    std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    // One UTF-8 character: its lead byte and the continuation bytes that
+    // actually follow it. A lead byte cut short (a stray byte, a broken
+    // paste) is one character on its own and takes no digit with it.
+    const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     set |= 1u << (is_digit(char(c)) ? c - '0' : 0);
     any = true;
-    i += len;
+    ++i;
+    for (std::size_t k = 1; k < len && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++k)
+      ++i;
   }
   std::string out;
   if (!any) return out;

@@ -1,5 +1,7 @@
 #include "results/import.h"
 
+#include <cstdio>
+
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 
@@ -22,10 +24,45 @@ Result<std::string> decode_import_bytes(std::string_view bytes) {
   return Error{ErrorCode::encoding, "neither GBK nor UTF-8 text: " + gbk.error().message};
 }
 
+namespace {
+
+bool is_control_byte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; }
+
+// An ASCII digit, or a full-width one (U+FF10..U+FF19, EF BC 90..99 in UTF-8).
+bool has_digit(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c >= '0' && c <= '9') return true;
+    if (c == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBC' && utf8[i + 2] >= '\x90' && utf8[i + 2] <= '\x99')
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<std::string> import_text_from_bytes(std::string_view bytes) {
+  // Control bytes are never part of a GBK or UTF-8 character, so they are
+  // looked for in the file's own bytes and reported at the file's offset.
+  const std::string_view text = cut_at_stop_byte(bytes);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (is_control_byte(c)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", c);
+      return Error{ErrorCode::encoding, "第 " + std::to_string(i + 1) + " 个字节是控制字符 " + hex};
+    }
+  }
+  auto decoded = decode_import_bytes(bytes);
+  if (!decoded) return Error{ErrorCode::encoding, "既不是 GBK 也不是 UTF-8 文本（" + decoded.error().message + "）"};
+  if (!has_digit(*decoded)) return Error{ErrorCode::encoding, "文件里没有任何数字"};
+  return decoded;
+}
+
 Result<std::string> read_import_file(const std::filesystem::path& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes) return bytes.error();
-  auto text = decode_import_bytes(*bytes);
+  auto text = import_text_from_bytes(*bytes);
   if (!text) return Error{ErrorCode::encoding, path.string() + ": " + text.error().message};
   return text;
 }

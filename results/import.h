@@ -4,7 +4,9 @@
 // the file. The bytes are taken as GBK, the encoding the program writes; bytes
 // that are not GBK but are valid UTF-8 (a list pasted on Linux), or valid
 // UTF-8 behind a byte-order mark, are taken as UTF-8. Nothing is parsed here:
-// numbers are read from the box when a run or keep-aside uses it.
+// numbers are read from the box when a run or keep-aside uses it. A file that
+// is not a text of numbers (an executable, a picture, an empty file) is
+// refused so that the box keeps what the player had in it.
 
 #include <filesystem>
 #include <string>
@@ -25,7 +27,17 @@ std::string_view cut_at_stop_byte(std::string_view bytes);
 // offending byte.
 Result<std::string> decode_import_bytes(std::string_view bytes);
 
-// Reads and decodes a file (ErrorCode::io when it cannot be opened or read).
+// What an import makes of a file's bytes: the text of the box, decoded as
+// decode_import_bytes does, or the reason the file is refused
+// (ErrorCode::encoding, message in Chinese for the window): a control byte
+// other than tab, CR and LF before the text's end ("第 8 个字节是控制字符
+// 0x01"), bytes that are neither GBK nor UTF-8, or no digit at all (ASCII or
+// full-width).
+Result<std::string> import_text_from_bytes(std::string_view bytes);
+
+// Reads a file and takes its text as import_text_from_bytes does
+// (ErrorCode::io when it cannot be opened or read, ErrorCode::input when it
+// is not a regular file). Error messages start with the path.
 Result<std::string> read_import_file(const std::filesystem::path& path);
 
 // The import action: replaces the 大底 box text of `model` with the file's

@@ -6,12 +6,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -35,8 +37,10 @@ std::string slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs numsieve-cli with `args`, stdout and stderr captured in files.
-Outcome run_cli(const std::vector<std::string>& args) {
+// Runs numsieve-cli with `args`, stdout and stderr captured in files; with a
+// `memory_limit_kb`, under that limit of address space (through the shell's
+// ulimit).
+Outcome run_cli(const std::vector<std::string>& args, long memory_limit_kb = 0) {
   const fs::path dir = fs::temp_directory_path() / ("numsieve_cli_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string out = (dir / "out").string(), err = (dir / "err").string();
@@ -46,6 +50,9 @@ Outcome run_cli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> storage = {NUMSIEVE_CLI_PATH};
+  if (memory_limit_kb > 0)
+    storage = {"/bin/sh", "-c", "ulimit -v " + std::to_string(memory_limit_kb) + " && exec \"$0\" \"$@\"",
+               NUMSIEVE_CLI_PATH};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : storage) argv.push_back(a.data());
@@ -53,7 +60,7 @@ Outcome run_cli(const std::vector<std::string>& args) {
 
   Outcome o;
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, NUMSIEVE_CLI_PATH, &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     ADD_FAILURE() << "cannot start " << NUMSIEVE_CLI_PATH;
@@ -173,5 +180,83 @@ INSTANTIATE_TEST_SUITE_P(
                   "emoji_single.json: the report cannot be printed in GBK"},
         ErrorCase{"bad_encoding", {"run", scheme("positions.json"), "--encoding", "big5"}, "unknown encoding \"big5\""}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+// Scheme files that are not what they should be: each is refused with exit
+// status 2 and one short printable line, before anything runs.
+struct BadFileCase {
+  const char* name;
+  // Makes the file in `dir` and returns the path to give the program.
+  std::function<std::string(const fs::path& dir)> make;
+  std::string message;  // must occur in stderr
+  long memory_limit_kb = 0;
+};
+
+std::function<std::string(const fs::path&)> file_with(std::string bytes) {
+  return [bytes = std::move(bytes)](const fs::path& dir) {
+    const fs::path p = dir / "scheme.json";
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  };
+}
+
+class CliBadSchemeFiles : public testing::TestWithParam<BadFileCase> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("numsieve_cli_bad_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_P(CliBadSchemeFiles, ExitTwoWithOneShortPrintableLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (GetParam().memory_limit_kb > 0) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const std::string path = GetParam().make(dir_);
+  const Outcome o = run_cli({"run", path}, GetParam().memory_limit_kb);
+  EXPECT_EQ(o.status, 2) << o.err.substr(0, 500);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err.substr(0, 500);
+  EXPECT_TRUE(o.err.starts_with("numsieve-cli: ")) << o.err.substr(0, 500);
+  ASSERT_TRUE(o.err.ends_with("\n"));
+  const std::string line = o.err.substr(0, o.err.size() - 1);
+  EXPECT_LE(line.size(), 400u);
+  EXPECT_TRUE(numsieve::is_valid_utf8(line)) << line;
+  for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadSchemeFiles,
+    testing::Values(
+        BadFileCase{"number_too_large", file_with(R"({"k":[1,2,1E+999]})"), "scheme.json: invalid JSON: number overflow"},
+        BadFileCase{"zero_byte_then_junk", file_with(std::string("{\"type\":\"组选号\"}\0junk", 25)),
+                    "scheme.json: invalid JSON: a zero byte at byte 20"},
+        BadFileCase{"duplicate_key", file_with(R"({"method": "大底", "method": "定位"})"),
+                    "the key \"method\" occurs twice in one object"},
+        BadFileCase{"control_characters_in_key", file_with(R"({"\u001b]0;x\u0007\n": 1})"),
+                    "unknown key \"\\x1B]0;x\\x07\\n\""},
+        BadFileCase{"long_bad_token", file_with("{\"base\": \"" + std::string(3 << 20, '1')),
+                    "missing closing quote"},
+        BadFileCase{"fifo",
+                    [](const fs::path& dir) {
+                      const fs::path p = dir / "fifo.json";
+                      if (::mkfifo(p.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed";
+                      return p.string();
+                    },
+                    "fifo.json is not a regular file"},
+        BadFileCase{"dev_zero", [](const fs::path&) { return std::string("/dev/zero"); },
+                    "/dev/zero is not a regular file"},
+        BadFileCase{"directory", [](const fs::path& dir) { return dir.string(); }, "is not a regular file"},
+        BadFileCase{"larger_than_four_megabytes", file_with("{}" + std::string((4u << 20) - 1, ' ')),
+                    "scheme.json is larger than 4194304 bytes"},
+        BadFileCase{"path_with_a_line_break",
+                    [](const fs::path& dir) { return (dir / "a\nb.json").string(); }, "a\\nb.json"},
+        // Nested arrays up to the size cap take far more memory than the
+        // limit allows: the allocation failure is an error like any other.
+        BadFileCase{"out_of_memory", file_with(std::string((4u << 20) - 16, '[')), "numsieve-cli: not enough memory",
+                    200 * 1024}),
+    [](const testing::TestParamInfo<BadFileCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

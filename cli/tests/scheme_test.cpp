@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "cli/message.h"
 #include "cli/scheme.h"
+#include "common/gbk.h"
 
 namespace {
 
@@ -129,6 +131,92 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"compound_entry_wrong_type", R"({"compound": ["1234", 5678]})",
                 "\"compound\"[1]: expected a string, got an integer"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+// What an error message may be, whatever the scheme held: one printable line
+// of bounded length.
+void expect_one_printable_line(const std::string& message) {
+  EXPECT_LE(message.size(), cli::kMaxErrorLineBytes);
+  EXPECT_TRUE(is_valid_utf8(message)) << message;
+  for (char c : message)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << "control byte in: " << message;
+}
+
+struct HostileCase {
+  const char* name;
+  std::string text;
+  std::string message;  // must occur in the error message
+};
+
+class HostileSchemes : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileSchemes, RefusedWithOnePrintableLine) {
+  auto r = load_scheme_text(GetParam().text);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, numsieve::ErrorCode::input);
+  EXPECT_NE(r.error().message.find(GetParam().message), std::string::npos) << r.error().message;
+  expect_one_printable_line(r.error().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSchemes,
+    testing::Values(
+        HostileCase{"number_too_large", R"({"position": 1e400})", "invalid JSON: number overflow parsing '1e400'"},
+        HostileCase{"number_too_large_under_unknown_key", R"({"k":[1,2,1E+999]})", "number overflow"},
+        HostileCase{"negative_number_too_large", R"({"checked": {"百位": [-1e309]}})", "number overflow"},
+        HostileCase{"zero_byte_after_the_object", std::string("{\"type\":\"组选号\"}\0junk", 25),
+                    "invalid JSON: a zero byte at byte 20"},
+        HostileCase{"zero_byte_alone_after_the_object", std::string("{}\0", 3), "a zero byte at byte 2"},
+        HostileCase{"zero_byte_before_the_object", std::string("\0{}", 3), "a zero byte at byte 0"},
+        HostileCase{"duplicate_key", R"({"gold": true, "gold": false})",
+                    "invalid JSON: the key \"gold\" occurs twice in one object"},
+        HostileCase{"duplicate_group", R"({"checked": {"百位": ["1"], "十位": ["2"], "百位": ["3"]}})",
+                    "the key \"百位\" occurs twice"},
+        HostileCase{"newline_in_key", R"({"a\nb": 1})", "unknown key \"a\\nb\""},
+        HostileCase{"control_characters_in_value", R"({"type": "\u0000\u001b[2J"})",
+                    "\"type\": unknown value \"\\x00\\x1B[2J\""},
+        HostileCase{"raw_newline_in_string", "{\"a\n\": 1}", "invalid JSON at line 1, column 4"},
+        HostileCase{"broken_utf8_in_key", "{\"\xFF\": 1}", "invalid JSON at line 1, column 3"},
+        HostileCase{"long_unknown_key", "{\"" + std::string(1 << 20, 'k') + "\": 1}",
+                    "unknown key \"" + std::string(cli::kMaxQuotedBytes - 3, 'k') + "...\""},
+        // The parser quotes the whole unfinished string as its last token.
+        HostileCase{"long_bad_token", "{\"gold\": \"" + std::string(3 << 20, 'a'), "missing closing quote"},
+        HostileCase{"long_caption", R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
+                    "unknown caption \"999"}),
+    [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
+
+TEST(Scheme, EqualKeysInDifferentObjectsAreFine) {
+  auto r = load_scheme_text(R"({"checked": {"百位": ["1"], "十位": ["1"]}, "select_all": ["百位"]})");
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_EQ(r.value().checked.count(), 2u);
+}
+
+struct PrintableCase {
+  const char* name;
+  std::string text;
+  std::size_t max_bytes;
+  std::string expected;
+};
+
+class Printable : public testing::TestWithParam<PrintableCase> {};
+
+TEST_P(Printable, EscapesAndCuts) {
+  EXPECT_EQ(cli::printable(GetParam().text, GetParam().max_bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Printable,
+    testing::Values(
+        PrintableCase{"plain_text_unchanged", "unknown key \"百位\"", 100, "unknown key \"百位\""},
+        PrintableCase{"line_breaks_and_tab", "a\nb\r\tc", 100, "a\\nb\\r\\tc"},
+        PrintableCase{"zero_escape_and_delete", std::string("a\0b\x1B\x7F", 5), 100, "a\\x00b\\x1B\\x7F"},
+        PrintableCase{"broken_utf8", "\xE4" "12\xFF\xC0\xAF", 100, "\\xE412\\xFF\\xC0\\xAF"},
+        PrintableCase{"surrogate_is_not_text", "\xED\xA0\x80", 100, "\\xED\\xA0\\x80"},
+        PrintableCase{"fits_exactly", "abcdef", 6, "abcdef"},
+        PrintableCase{"one_byte_over", "abcdefg", 6, "abc..."},
+        PrintableCase{"cut_at_a_character_boundary", "ab百位", 7, "ab..."},
+        PrintableCase{"escape_not_split", "ab\ncd", 5, "ab..."},
+        PrintableCase{"empty", "", 3, ""}),
+    [](const testing::TestParamInfo<PrintableCase>& i) { return std::string(i.param.name); });
 
 TEST(Scheme, UnreadableFileNamesThePath) {
   auto r = cli::load_scheme_file("/nonexistent/dir/scheme.json");

@@ -33,7 +33,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NormaliseCase{"spaces_count_as_zero", "9 8 7", "0789"},
                       NormaliseCase{"example_text", "格式如：0245689      ", "0245689"},
                       NormaliseCase{"chinese_only_is_zero", "胆码", "0"},
-                      NormaliseCase{"idempotent", "0245689", "0245689"}),
+                      NormaliseCase{"idempotent", "0245689", "0245689"},
+                      // A lead byte whose continuation bytes are missing is
+                      // one non-digit character; the digits after it count.
+                      NormaliseCase{"stray_three_byte_lead", "\xE4" "12", "012"},
+                      NormaliseCase{"stray_four_byte_lead", "\xF0" "9" "\xE4\xB8" "5", "059"},
+                      NormaliseCase{"lead_cut_after_one_continuation", "\xE4\xB8" "7", "07"},
+                      NormaliseCase{"lead_at_the_end", "34\xE4", "034"},
+                      NormaliseCase{"lone_continuation_byte", "\x80" "8", "08"},
+                      NormaliseCase{"chinese_then_digits", "胆1码2", "012"}),
     testing::CaseName());
 
 PanelState method_state(Method m) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -102,8 +105,10 @@ TEST(DecodeImportErrors, NeitherGbkNorUtf8IsAnError) {
 class ImportFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("numsieve_import_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Parameterised names hold a '/'.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = fs::temp_directory_path() / ("numsieve_import_" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -142,6 +147,91 @@ TEST_F(ImportFileTest, UndecodableFileKeepsTheBoxAndSaysWhy) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
   EXPECT_NE(r.error().message.find("bad.txt"), std::string::npos);
+  EXPECT_EQ(model.snapshot().base, "111 222 ");
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string bytes;
+  std::string message;  // must follow the path in the error message
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportRefusesNonText : public ImportFileTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ImportRefusesNonText, KeepsTheBoxAndSaysWhy) {
+  PanelModel model(random_);
+  model.set_base("111 222 ");
+  auto r = import_base_set(model, write("not_text.txt", GetParam().bytes));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, ErrorCode::encoding);
+  EXPECT_NE(r.error().message.find("not_text.txt: " + GetParam().message), std::string::npos) << r.error().message;
+  EXPECT_EQ(model.snapshot().base, "111 222 ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportRefusesNonText,
+    testing::Values(
+        RefusedCase{"control_byte", "123 456\x01" "789", "第 8 个字节是控制字符 0x01"},
+        RefusedCase{"escape_sequence", "\x1B[31m123\x1B[0m", "第 1 个字节是控制字符 0x1B"},
+        RefusedCase{"delete_byte", "123\x7F", "第 4 个字节是控制字符 0x7F"},
+        RefusedCase{"form_feed", "123\f456", "第 4 个字节是控制字符 0x0C"},
+        RefusedCase{"control_byte_after_gbk_text", "\xB4\xF3\xB5\xD7 123\x02", "第 9 个字节是控制字符 0x02"},
+        RefusedCase{"no_digit", "大底 abc\r\n", "文件里没有任何数字"},
+        RefusedCase{"only_whitespace", " \t\r\n", "文件里没有任何数字"},
+        RefusedCase{"empty", "", "文件里没有任何数字"},
+        RefusedCase{"digits_only_after_the_end_mark", "abc\x1A 123", "文件里没有任何数字"},
+        RefusedCase{"neither_gbk_nor_utf8", "123 \xFF\xFF", "既不是 GBK 也不是 UTF-8 文本"}),
+    [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
+
+struct AcceptedCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportAcceptsText : public ImportFileTest, public testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(ImportAcceptsText, ReplacesTheBox) {
+  PanelModel model(random_);
+  model.set_base("111 222 ");
+  auto r = import_base_set(model, write("base.txt", GetParam().bytes));
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_EQ(model.snapshot().base, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportAcceptsText,
+    testing::Values(
+        AcceptedCase{"tabs_and_line_breaks", "123\t456\r\n789\n", "123\t456\r\n789\n"},
+        AcceptedCase{"control_bytes_after_the_end_mark", "123\x1A\x01\x02\x7F", "123"},
+        AcceptedCase{"control_bytes_after_a_zero_byte", std::string("456\0\x01\x02", 6), "456"},
+        AcceptedCase{"full_width_digits_only_utf8", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93", "１２３"},
+        AcceptedCase{"full_width_digits_only_gbk", "\xA3\xB1\xA3\xB2\xA3\xB3", "１２３"}),
+    [](const testing::TestParamInfo<AcceptedCase>& i) { return std::string(i.param.name); });
+
+// Files of other kinds, kept in the tree as they are: the box stays as it was.
+TEST(ImportFixtures, BinaryFilesAreRefused) {
+  RandomSource random{1};
+  for (const char* name : {"program.elf", "picture.png"}) {
+    PanelModel model(random);
+    model.set_base("111 222 ");
+    auto r = import_base_set(model, fs::path(NUMSIEVE_RESULTS_FIXTURES) / name);
+    ASSERT_FALSE(r.ok()) << name;
+    EXPECT_EQ(r.error().code, ErrorCode::encoding) << name;
+    EXPECT_EQ(model.snapshot().base, "111 222 ") << name;
+  }
+}
+
+TEST_F(ImportFileTest, FifoIsRefusedWithoutWaitingForAWriter) {
+  PanelModel model(random_);
+  model.set_base("111 222 ");
+  const fs::path p = dir_ / "fifo.txt";
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+  auto r = import_base_set(model, p);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().message.find("is not a regular file"), std::string::npos) << r.error().message;
   EXPECT_EQ(model.snapshot().base, "111 222 ");
 }
 
