@@ -88,7 +88,7 @@ class DailyUpdaterTest : public ::testing::Test {
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
   up->read_latest_version();
   up->load_daily_info();
   EXPECT_FALSE(up->pl3_stale());
@@ -104,7 +104,7 @@ TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
 }
 
 TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
   up->read_latest_version();
   up->load_daily_info();
   ASSERT_EQ(view_.texts.size(), 1u);
@@ -137,7 +137,7 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
     case BodyCase::other_key: body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong"); break;
     case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
   }
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return body; });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return body; });
   up->load_daily_info();
   ASSERT_TRUE(up->pl3_stale());
   EXPECT_EQ(view_.texts.back().pl3_date, "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
@@ -179,7 +179,7 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   std::condition_variable cv;
   bool release = false;
   int fetches = 0;
-  auto up = make([&](const std::string&) {
+  auto up = make([&](const std::string&, const std::atomic<bool>&) {
     std::unique_lock lock(m);
     ++fetches;
     cv.notify_all();
@@ -208,7 +208,7 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
 
 TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([](const std::string&) { return std::string(); });
+  auto up = make([](const std::string&, const std::atomic<bool>&) { return std::string(); });
   up->load_daily_info();
   std::ofstream(stored_, std::ios::trunc) << "broken";
   up->load_daily_info();
@@ -241,18 +241,18 @@ TEST(WholeFileFetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
     if (rq.path == "/missing") return TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
     return TestResponse{200, "OK", {}, big};
   });
-  EXPECT_TRUE(fetch(server.url("/file")) == big);
-  EXPECT_EQ(fetch(server.url("/missing")), "系统找不到指定的文件");
+  EXPECT_TRUE(fetch(server.url("/file")).value_or("") == big);
+  EXPECT_EQ(fetch(server.url("/missing")).value_or(""), "系统找不到指定的文件");
   FetchOptions small;
   small.max_bytes = 1000;
-  EXPECT_EQ(fetch(server.url("/file"), small), "");
-  EXPECT_EQ(fetch("file:///etc/passwd"), "") << "only http and https";
+  EXPECT_EQ(fetch(server.url("/file"), small).error().code, ErrorCode::network);
+  EXPECT_FALSE(fetch("file:///etc/passwd").ok()) << "only http and https";
   uint16_t port;
   {
     LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
     port = gone.port();
   }
-  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x"), "");
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x").error().code, ErrorCode::network);
 }
 
 }  // namespace

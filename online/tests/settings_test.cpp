@@ -32,7 +32,8 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, DefaultsPointAtTheLocalStandIn) {
   Settings s;
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080");
-  EXPECT_FALSE(s.get(SettingKey::daily_file_password).empty());
+  EXPECT_TRUE(s.get(SettingKey::daily_file_password).empty()) << "the build carries no secret";
+  EXPECT_TRUE(s.get(SettingKey::update_public_key).empty());
   EXPECT_TRUE(s.load(dir_ / "absent.conf").ok()) << "a missing file keeps the defaults";
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080");
 }
@@ -74,8 +75,6 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   EXPECT_NE(described.find("daily_file_password=********"), std::string::npos);
   EXPECT_NE(described.find("vendor_host=127.0.0.1:18080"), std::string::npos);
   for (const auto& w : warnings) EXPECT_EQ(w.find("TopSecret"), std::string::npos);
-  Settings defaults;
-  EXPECT_EQ(defaults.describe().find(defaults.get(SettingKey::daily_file_password)), std::string::npos);
 }
 
 TEST(SettingsPath, FollowsXdgConfigHome) {
@@ -115,7 +114,8 @@ TEST(Reachability, LoopbackServerIsReachableWhateverSocketsAreAllowed) {
   using testing::TestResponse;
   LoopbackHttpServer server([](const TestRequest&) { return TestResponse{}; });
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
-  EXPECT_GE(ping(host, 1000), 0);
+  ASSERT_TRUE(ping(host, 1000).ok());
+  EXPECT_GE(*ping(host, 1000), 0);
   EXPECT_GE(tcp_connect_time("127.0.0.1", server.port(), 1000), 0);
   int32_t rtt = -1;
   const EchoResult echo = icmp_echo("127.0.0.1", 1000, rtt);
@@ -136,7 +136,7 @@ TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
   EXPECT_EQ(tcp_connect_time("127.0.0.1", port, 500), -1);
   // A name that the resolver refuses without asking anybody.
   EXPECT_EQ(resolve_ipv4("bad name with spaces"), "");
-  EXPECT_EQ(ping("bad name with spaces", 500), -1);
+  EXPECT_EQ(ping("bad name with spaces", 500).error().code, ErrorCode::network);
   EXPECT_EQ(resolve_ipv4("127.0.0.1"), "127.0.0.1");
 }
 
