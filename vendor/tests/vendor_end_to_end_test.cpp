@@ -9,6 +9,7 @@
 #include "online/ping.h"
 #include "online/range_downloader.h"
 #include "online/settings.h"
+#include "online/update.h"
 #include "vendor_server.h"
 
 namespace numsieve::vendor {
@@ -112,6 +113,25 @@ TEST_F(VendorEndToEnd, NewInstallersOfTheProgramComeWholeWithOneFetch) {
     ASSERT_FALSE(remote.empty()) << name;
     EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)).value_or("") == remote) << name;
   }
+}
+
+TEST_F(VendorEndToEnd, ServedInstallersCarryTheStandInsSignature) {
+  const Settings settings = server_->client_settings();
+  const std::string key = settings.get(SettingKey::update_public_key);
+  ASSERT_EQ(key.size(), 64u) << "the stand-in gives its clients the public key";
+  EXPECT_FALSE(settings.get(SettingKey::daily_file_password).empty());
+  EXPECT_EQ(fs::status(server_->client_settings_file()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::atomic<bool> stop{false};
+  for (const char* edition : {"明策通", "云算子"}) {
+    const auto path = fetch_update_installer(server_->host(), edition, "V3.64", dir_, default_fetcher(),
+                                             nullptr, stop);
+    ASSERT_TRUE(path.ok()) << edition;
+    EXPECT_GT(fs::file_size(*path), 0u);
+    EXPECT_EQ(verify_installer(*path, key), InstallerCheck::ok) << edition;
+  }
+  // The same bytes with a key of another machine are refused.
+  EXPECT_EQ(verify_installer(dir_ / "V364-setup.exe", std::string(64, '1')), InstallerCheck::bad_signature);
 }
 
 // A stored file of the day before makes the check fetch the day's file.
