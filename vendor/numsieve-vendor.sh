@@ -161,7 +161,11 @@ error_log $root/logs/error.log;
 daemon off;
 events { worker_connections 64; }
 http {
-  access_log $root/logs/access.log;
+  # The combined format plus the connection's serial number and its request
+  # count, to see how many requests one kept-alive connection carried.
+  log_format numsieve '\$remote_addr - \$remote_user [\$time_local] "\$request" \$status \$body_bytes_sent '
+                      '"\$http_referer" "\$http_user_agent" conn=\$connection req=\$connection_requests';
+  access_log $root/logs/access.log numsieve;
   client_body_temp_path $root/temp/client;
   proxy_temp_path $root/temp/proxy;
   fastcgi_temp_path $root/temp/fastcgi;

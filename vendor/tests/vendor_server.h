@@ -29,6 +29,8 @@ class VendorServer {
   // file's password, the public key of its installer signatures); fresh
   // secrets are made for each server.
   std::filesystem::path client_settings_file() const { return root_ / "numsieve.conf"; }
+  // nginx's access log: one line a request, ending "conn=<n> req=<k>".
+  std::filesystem::path access_log() const { return root_ / "logs" / "access.log"; }
   online::Settings client_settings() const;
 
  private:
