@@ -68,6 +68,7 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
   std::lock_guard worker_lock(worker_mutex_);
   if (running_.exchange(true)) return false;
   if (worker_.joinable()) worker_.join();  // the previous transfer has ended
+  cancel_requested_ = false;
   {
     std::lock_guard lock(callbacks_mutex_);
     on_progress_ = std::move(on_progress);
@@ -77,6 +78,8 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
   // forward to the ones of the current start().
   downloader_.initialise(
       [this](const std::string& path, int32_t total, int32_t speed, int32_t percent) {
+        // A cancel that came before the transfer was under way takes effect here.
+        if (cancel_requested_) downloader_.cancel();
         std::lock_guard lock(callbacks_mutex_);
         if (on_progress_) on_progress_(path, total, speed, percent);
       },
@@ -99,7 +102,11 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
   return true;
 }
 
-void ProductDownload::cancel() { downloader_.cancel(); }
+void ProductDownload::cancel() {
+  if (!running_) return;
+  cancel_requested_ = true;
+  downloader_.cancel();
+}
 
 void ProductDownload::wait() {
   std::lock_guard lock(worker_mutex_);

@@ -68,7 +68,8 @@ class ProductDownload {
   // an earlier attempt is continued.
   bool start(const Product& product, const std::string& vendor_host, const std::filesystem::path& folder,
              ProgressCallback on_progress, CompletionCallback on_complete);
-  // Stops a running transfer at its next wait step; nothing otherwise.
+  // Stops a running transfer at its next wait step (at the latest after the
+  // block in flight when it comes right after start()); nothing otherwise.
   void cancel();
   // Waits until no transfer runs.
   void wait();
@@ -80,6 +81,7 @@ class ProductDownload {
   ProgressCallback on_progress_;
   CompletionCallback on_complete_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> cancel_requested_{false};
   std::mutex worker_mutex_;
   std::thread worker_;
 };

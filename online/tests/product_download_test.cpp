@@ -179,6 +179,18 @@ TEST_F(ProductDownloadRun, CancelDuringTheTransferAndOneDownloadAtATime) {
   EXPECT_FALSE(fs::exists(dir_ / "pl3vkrsetup.exe"));
 }
 
+TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
+  const std::string content = testing::make_content(2000000, 15);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  ProductDownload pd;
+  ASSERT_TRUE(start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D明策通")));
+  pd.cancel();  // the worker may not have begun the transfer yet
+  pd.wait();
+  ASSERT_EQ(seen_.completions.size(), 1u);
+  EXPECT_NE(seen_.completions[0].find("|用户中止了下载"), std::string::npos) << seen_.completions[0];
+  EXPECT_LE(seen_.percents.size(), 1u) << "at most the block in flight arrives";
+}
+
 // ---- links of the daily file and the tutorial menu -----------------------------
 
 struct EntryCase {
