@@ -15,6 +15,7 @@ enum class ErrorCode {
   input,     // malformed input (scheme files, command-line arguments, descriptions)
   not_found, // a file or record that should be there is missing
   crypto,    // a protected file did not open with the given key
+  network,   // no answer from a server, a transfer that failed or was stopped
 };
 
 struct Error {

@@ -41,7 +41,9 @@ BlockCheck check_block(std::string_view content_range, int64_t start, int64_t kn
   if (known_total != 0 && r.total > 0 && r.total != known_total) return BlockCheck::total_changed;
   const int64_t total = known_total != 0 ? known_total : r.total;
   if (!r.first || *r.first != start) return BlockCheck::wrong_start;
-  if (r.last < *r.first || r.last - *r.first + 1 != body_size) return BlockCheck::wrong_length;
+  // last - first is the length less one; written so that huge indexes
+  // (saturated at INT64_MAX) cannot overflow.
+  if (r.last < *r.first || body_size < 1 || r.last - *r.first != body_size - 1) return BlockCheck::wrong_length;
   if (r.last >= total) return BlockCheck::beyond_total;
   return BlockCheck::ok;
 }

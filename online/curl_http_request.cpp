@@ -8,7 +8,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,8 +20,6 @@
 namespace numsieve::online {
 
 namespace {
-
-constexpr unsigned long long kMaxReserve = 64ull * 1024 * 1024;
 
 bool iequals(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -106,6 +106,8 @@ class CurlHttpRequest final : public HttpRequest {
   }
 
   int status() const override { return state_ == kDone ? status_ : 0; }
+  TransferEnd transferEnd() const override { return state_ == kDone ? end_ : TransferEnd::no_answer; }
+  void setBodyPolicy(const BodyPolicy& policy) override { policy_ = policy; }
   std::string statusText() const override { return status_text_; }
   const std::string& responseBody() const override { return body_; }
 
@@ -121,38 +123,67 @@ class CurlHttpRequest final : public HttpRequest {
   }
 
  private:
+  // Returning anything but size * n stops the transfer (CURLE_WRITE_ERROR);
+  // `stop_` says why, and drive() turns it into the answer.
   static size_t on_body(char* data, size_t size, size_t n, void* self) {
     auto* me = static_cast<CurlHttpRequest*>(self);
+    const size_t len = size * n;
     if (me->aborted_.load()) return 0;  // stops the transfer at once
-    me->body_.append(data, size * n);
-    return size * n;
+    if (me->policy_.only_status != 0 && me->line_status_ != me->policy_.only_status) {
+      me->stop_ = Stop::refused;  // status and headers are all the caller wants
+      return 0;
+    }
+    if (len > me->policy_.max_bytes - me->body_.size()) {
+      me->stop_ = Stop::too_large;
+      return 0;
+    }
+    try {
+      if (me->policy_.max_bytes != kUnlimited && me->body_.capacity() < me->policy_.max_bytes)
+        me->body_.reserve(me->policy_.max_bytes);  // one buffer of the bound, reused by later requests
+      me->body_.append(data, len);
+    } catch (const std::bad_alloc&) {
+      me->stop_ = Stop::out_of_memory;
+      return 0;
+    }
+    return len;
   }
 
   static size_t on_header(char* data, size_t size, size_t n, void* self) {
     auto* me = static_cast<CurlHttpRequest*>(self);
-    std::string line(data, size * n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
-      // A new status line (after a 100 Continue, say): forget earlier headers.
-      me->headers_in_.clear();
-      const auto sp1 = line.find(' ');
-      const auto sp2 = sp1 == std::string::npos ? std::string::npos : line.find(' ', sp1 + 1);
-      me->status_text_ = sp2 == std::string::npos ? std::string() : line.substr(sp2 + 1);
-    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
-      std::string value = line.substr(colon + 1);
-      const auto first = value.find_first_not_of(" \t");
-      value = first == std::string::npos ? std::string() : value.substr(first);
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
-      std::string name = line.substr(0, colon);
-      if (iequals(name, "Content-Length")) {
-        // One allocation for the whole block instead of repeated growth.
-        const unsigned long long length = std::strtoull(value.c_str(), nullptr, 10);
-        me->body_.reserve(static_cast<size_t>(std::min<unsigned long long>(length, kMaxReserve)));
+    try {
+      std::string line(data, size * n);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after a 100 Continue, say): forget earlier headers.
+        me->headers_in_.clear();
+        const auto sp1 = line.find(' ');
+        const auto sp2 = sp1 == std::string::npos ? std::string::npos : line.find(' ', sp1 + 1);
+        me->line_status_ = sp1 == std::string::npos ? 0 : std::atoi(line.c_str() + sp1 + 1);
+        me->status_text_ = sp2 == std::string::npos ? std::string() : line.substr(sp2 + 1);
+      } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+        std::string value = line.substr(colon + 1);
+        const auto first = value.find_first_not_of(" \t");
+        value = first == std::string::npos ? std::string() : value.substr(first);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        std::string name = line.substr(0, colon);
+        if (iequals(name, "Content-Length") && me->wants_body()) {
+          // Refused before a byte of the body is read.
+          const unsigned long long length = std::strtoull(value.c_str(), nullptr, 10);
+          if (length > me->policy_.max_bytes) {
+            me->stop_ = Stop::too_large;
+            return 0;
+          }
+        }
+        if (me->headers_in_.size() < kMaxHeaders) me->headers_in_.emplace_back(std::move(name), std::move(value));
       }
-      me->headers_in_.emplace_back(std::move(name), std::move(value));
+    } catch (const std::bad_alloc&) {
+      me->stop_ = Stop::out_of_memory;
+      return 0;
     }
     return size * n;
   }
+
+  bool wants_body() const { return policy_.only_status == 0 || line_status_ == policy_.only_status; }
 
   void drive() {
     int running = 0;
@@ -162,21 +193,52 @@ class CurlHttpRequest final : public HttpRequest {
       if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
       const CURLcode rc = msg->data.result;
       detach();
-      if (rc == CURLE_OK) {
-        long code = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
-        status_ = static_cast<int>(code);
-        state_ = kDone;
-      } else {
-        fail(curl_easy_strerror(rc));
-      }
+      finish(rc);
     }
+  }
+
+  void finish(CURLcode rc) {
+    if (aborted_.load()) {
+      fail("aborted");
+      return;
+    }
+    if (rc == CURLE_OK) {
+      long code = 0;
+      curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+      status_ = static_cast<int>(code);
+      end_ = TransferEnd::complete;
+      state_ = kDone;
+      return;
+    }
+    if (stop_ == Stop::refused) {
+      answered(TransferEnd::complete);
+      body_.clear();
+      return;
+    }
+    if (stop_ == Stop::too_large || stop_ == Stop::out_of_memory) {
+      answered(stop_ == Stop::too_large ? TransferEnd::too_large : TransferEnd::out_of_memory);
+      body_.clear();
+      return;
+    }
+    // Anything else after a status line means the connection ended early.
+    if (line_status_ != 0) {
+      answered(TransferEnd::cut_off);
+      return;
+    }
+    fail(curl_easy_strerror(rc));
+  }
+
+  void answered(TransferEnd end) {
+    status_ = line_status_;
+    end_ = end;
+    state_ = kDone;
   }
 
   void fail(const std::string& why) {
     detach();
     clear_response();
     status_text_ = why;
+    end_ = TransferEnd::no_answer;
     state_ = kDone;
   }
 
@@ -187,13 +249,24 @@ class CurlHttpRequest final : public HttpRequest {
 
   void clear_response() {
     status_ = 0;
+    line_status_ = 0;
+    stop_ = Stop::none;
+    end_ = TransferEnd::no_answer;
     status_text_.clear();
     body_.clear();
     headers_in_.clear();
   }
 
+  static constexpr size_t kUnlimited = std::numeric_limits<size_t>::max();
+  static constexpr size_t kMaxHeaders = 100;
+  enum class Stop { none, refused, too_large, out_of_memory };
+
   CURLM* multi_;
   CURL* easy_;
+  BodyPolicy policy_;
+  Stop stop_ = Stop::none;
+  int line_status_ = 0;  // from the status line, known before the transfer ends
+  TransferEnd end_ = TransferEnd::no_answer;
   bool attached_ = false;
   std::atomic<bool> aborted_{false};
   int state_ = kUnsent;

@@ -61,12 +61,14 @@ const std::array<const char*, 12>& daily_field_names() {
   return names;
 }
 
-Result<Done> read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out) {
+Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::string_view password) {
+  // Without a configured key there is no daily file to speak of.
+  if (password.empty()) return Error{ErrorCode::not_found, "no daily_file_password configured"};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     return Error{ErrorCode::not_found, "no daily file at " + path.string()};
   Db db;
-  if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s;
+  if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s.error();
   // The first statement that touches the file tells whether the key fits.
   Stmt check;
   if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
@@ -86,11 +88,11 @@ Result<Done> read_daily_file(const std::filesystem::path& path, std::string_view
     const int size = sqlite3_column_bytes(select.handle, i);
     if (name) record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
   }
-  out = std::move(record);
-  return Done{};
+  return record;
 }
 
 Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record) {
+  if (password.empty()) return Error{ErrorCode::input, "no daily_file_password configured"};
   for (const auto& [name, value] : record) {
     bool known = false;
     for (const char* f : daily_field_names()) known = known || name == f;

@@ -38,13 +38,15 @@ inline constexpr const char* kDailyTable = "daynews";
 // Field name -> value (UTF-8). Fields that are absent are absent here.
 using DailyRecord = std::map<std::string, std::string>;
 
-// Opens `path` with `password`, reads the first record of the table. Fails
-// (not_found, crypto_error, invalid_input) when the file is missing, the key
-// does not open it, or there is no table or no record.
-Result<Done> read_daily_file(const std::filesystem::path& path, std::string_view password, DailyRecord& out);
+// Opens `path` with `password` and returns the first record of the table.
+// Fails (not_found, crypto, input) when the file is missing, no password is
+// configured (an empty one: the file then counts as absent), the key does
+// not open it, or there is no table or no record.
+Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::string_view password);
 
 // Writes a new daily file with one record; fields missing from `record` are
-// stored as empty text, names outside the twelve are refused. Replaces
+// stored as empty text, names outside the twelve are refused, and so is an
+// empty password. Replaces
 // `path` only once the new file is complete.
 Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record);
 

@@ -28,11 +28,33 @@ bool is_not_published_page(const std::string& body) {
 DailyUpdater::DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher, TodayFn today)
     : config_(std::move(config)), view_(view), fetcher_(std::move(fetcher)), today_(std::move(today)) {}
 
-DailyUpdater::~DailyUpdater() { wait_for_check(); }
+DailyUpdater::~DailyUpdater() {
+  // The fetch honours the stop flag within about 100 ms, so this join is short.
+  stop(std::chrono::milliseconds(0));
+  wait_for_check();
+}
+
+bool DailyUpdater::stop(std::chrono::milliseconds bound) {
+  stopping_ = true;
+  std::unique_lock lock(done_mutex_);
+  const bool finished = done_cv_.wait_for(lock, bound, [this] { return !check_running_.load(); });
+  lock.unlock();
+  if (finished) wait_for_check();
+  return finished;
+}
+
+void DailyUpdater::check_finished() {
+  {
+    std::lock_guard lock(done_mutex_);
+    check_running_ = false;
+  }
+  done_cv_.notify_all();
+}
 
 void DailyUpdater::read_latest_version() {
-  DailyRecord record;
-  if (!read_daily_file(config_.stored_file, config_.password, record).ok()) return;
+  const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password);
+  if (!read.ok()) return;
+  const DailyRecord& record = read.value();
   const auto it = record.find(daily_fields::kLatestVersion);
   std::lock_guard lock(info_mutex_);
   info_.latest_version = it == record.end() ? std::string() : it->second;
@@ -45,10 +67,9 @@ void DailyUpdater::load_daily_info() {
   {
     std::lock_guard lock(info_mutex_);
     info_.local_notice = local_notice_for(info_.latest_version);
-    DailyRecord record;
     // An unreadable file leaves DailyInfo and the stale flag as they were.
-    if (read_daily_file(config_.stored_file, config_.password, record).ok()) {
-      const ApplyResult applied = apply_daily_record(record, today, info_);
+    if (const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password); read.ok()) {
+      const ApplyResult applied = apply_daily_record(read.value(), today, info_);
       pl3_stale_ = applied.pl3_stale;
       captions = applied.captions;
     }
@@ -59,35 +80,39 @@ void DailyUpdater::load_daily_info() {
 }
 
 void DailyUpdater::on_video_clock_tick() {
+  if (stopping_) return;
   if (check_running_.exchange(true)) return;  // the earlier check is still running
   std::lock_guard lock(worker_mutex_);
   if (worker_.joinable()) worker_.join();  // finished: check_running_ was clear
   try {
     worker_ = std::thread([this] {
       run_check();
-      check_running_ = false;
+      check_finished();
     });
   } catch (const std::system_error&) {
     // No thread to be had right now: this tick does nothing, the next one
     // tries again (and nothing is thrown into the timer's handler).
-    check_running_ = false;
+    check_finished();
   }
 }
 
 void DailyUpdater::check_daily_update() {
   if (check_running_.exchange(true)) return;
   run_check();
-  check_running_ = false;
+  check_finished();
 }
 
 void DailyUpdater::run_check() {
+  if (stopping_) return;
   view_.set_video_clock_period(kVideoClockRetryPeriodMs);
-  if (updated_this_run_ || !pl3_stale_) return;
-  const std::string body = fetcher_(daily_file_url(config_.vendor_host, today_()));
+  // Without a configured password no daily file can be read, so none is fetched.
+  if (updated_this_run_ || !pl3_stale_ || config_.password.empty()) return;
+  const Result<std::string> fetched = fetcher_(daily_file_url(config_.vendor_host, today_()), stopping_);
+  if (stopping_) return;  // the program is ending: the window is no longer there to tell
   // Not yet published, nothing fetched, or not a daily file: keep the stored
   // file; the next tick tries again.
-  if (body.empty() || is_not_published_page(body)) return;
-  if (!store_if_daily_file(body)) return;
+  if (!fetched.ok() || fetched->empty() || is_not_published_page(*fetched)) return;
+  if (!store_if_daily_file(*fetched)) return;
   updated_this_run_ = true;
   load_daily_info();
   view_.show_information(kUpdatedText, kUpdatedTitle);
@@ -107,8 +132,7 @@ bool DailyUpdater::store_if_daily_file(const std::string& body) {
       return false;
     }
   }
-  DailyRecord record;
-  if (!read_daily_file(temp, config_.password, record).ok()) {
+  if (!read_daily_file(temp, config_.password).ok()) {
     std::filesystem::remove(temp, ec);
     return false;
   }

@@ -6,10 +6,14 @@
 //   - welcome window created:     read_latest_version()
 //   - main window created:        load_daily_info(); start 视频时钟 at 5000 ms
 //   - every tick of 视频时钟:      on_video_clock_tick()
-// The object must outlive the ticks; its destructor waits for a running check.
+//   - program ending:             stop(bound) (the destructor does it too)
+// The object must outlive the ticks; its destructor stops a running check
+// (the fetch is abandoned within about 100 ms) and waits for it.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -49,7 +53,7 @@ bool is_not_published_page(const std::string& body);
 
 class DailyUpdater {
  public:
-  DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher = [](const std::string& u) { return fetch(u); },
+  DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher = default_fetcher(),
                TodayFn today = local_today);
   ~DailyUpdater();
   DailyUpdater(const DailyUpdater&) = delete;
@@ -69,9 +73,14 @@ class DailyUpdater {
   bool pl3_stale() const { return pl3_stale_.load(); }
   // Waits for a worker started by on_video_clock_tick() (for tests and exit).
   void wait_for_check();
+  // For the program's end: no new check starts, a running fetch is told to
+  // stop and the view is not touched again. Waits at most `bound` for the
+  // worker; true when it has ended (and is joined) by then.
+  bool stop(std::chrono::milliseconds bound);
 
  private:
   void run_check();
+  void check_finished();
   bool store_if_daily_file(const std::string& body);
 
   DailyUpdaterConfig config_;
@@ -84,6 +93,9 @@ class DailyUpdater {
   std::atomic<bool> updated_this_run_{false};
   std::atomic<bool> pl3_stale_{false};
   std::atomic<bool> check_running_{false};
+  std::atomic<bool> stopping_{false};
+  std::mutex done_mutex_;
+  std::condition_variable done_cv_;
   std::mutex worker_mutex_;
   std::thread worker_;
 };

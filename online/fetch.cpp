@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <new>
+
 #include "online/curl_global.h"
 
 namespace numsieve::online {
@@ -11,33 +13,85 @@ namespace {
 struct Sink {
   std::string body;
   int64_t max_bytes;
+  bool too_large = false;
+  bool out_of_memory = false;
 };
 
 size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* sink = static_cast<Sink*>(user);
-  if (static_cast<int64_t>(sink->body.size() + size * n) > sink->max_bytes) return 0;  // aborts
-  sink->body.append(data, size * n);
-  return size * n;
+  const size_t len = size * n;
+  if (static_cast<int64_t>(len) > sink->max_bytes - static_cast<int64_t>(sink->body.size())) {
+    sink->too_large = true;
+    return 0;  // stops the transfer
+  }
+  try {
+    sink->body.append(data, len);
+  } catch (const std::bad_alloc&) {
+    sink->out_of_memory = true;
+    return 0;
+  }
+  return len;
 }
+
+struct EasyHandles {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  bool attached = false;
+  ~EasyHandles() {
+    if (attached) curl_multi_remove_handle(multi, easy);
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+  }
+};
+
+constexpr int kStopPollMs = 100;
 
 }  // namespace
 
-std::string fetch(const std::string& url, const FetchOptions& options) {
+Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
   ensure_curl_global_init();
-  CURL* easy = curl_easy_init();
-  if (!easy) return {};
+  EasyHandles h;
+  h.multi = curl_multi_init();
+  h.easy = curl_easy_init();
+  if (!h.multi || !h.easy) return Error{ErrorCode::network, "cannot create a transfer"};
   Sink sink{{}, options.max_bytes};
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-  const CURLcode rc = curl_easy_perform(easy);
-  curl_easy_cleanup(easy);
-  if (rc != CURLE_OK) return {};
+  curl_easy_setopt(h.easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+  curl_easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+  curl_easy_setopt(h.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
+  curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &sink);
+  if (curl_multi_add_handle(h.multi, h.easy) != CURLM_OK) return Error{ErrorCode::network, "cannot start a transfer"};
+  h.attached = true;
+
+  CURLcode rc = CURLE_OK;
+  for (bool finished = false; !finished;) {
+    if (options.stop && options.stop->load()) return Error{ErrorCode::network, "transfer stopped: " + url};
+    int running = 0;
+    if (curl_multi_perform(h.multi, &running) != CURLM_OK) return Error{ErrorCode::network, "transfer failed: " + url};
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(h.multi, &left)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == h.easy) {
+        rc = msg->data.result;
+        finished = true;
+      }
+    }
+    if (!finished) curl_multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
+  }
+  if (sink.out_of_memory) return Error{ErrorCode::network, "out of memory receiving " + url};
+  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return Error{ErrorCode::network, "answer too large: " + url};
+  if (rc != CURLE_OK) return Error{ErrorCode::network, std::string(curl_easy_strerror(rc)) + ": " + url};
   return std::move(sink.body);
+}
+
+Fetcher default_fetcher() {
+  return [](const std::string& url, const std::atomic<bool>& stop) {
+    FetchOptions options;
+    options.stop = &stop;
+    return fetch(url, options);
+  };
 }
 
 }  // namespace numsieve::online

@@ -9,11 +9,33 @@
 // ends the request in flight; a later open() starts afresh.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace numsieve::online {
+
+// What the request keeps of a response body. A body of any other status than
+// `only_status` (when not 0) is not read at all: the answer ends as soon as
+// its header is in, with its status and headers and an empty body. A body
+// longer than `max_bytes` (announced or received) ends the transfer with
+// TransferEnd::too_large.
+struct BodyPolicy {
+  size_t max_bytes = std::numeric_limits<size_t>::max();
+  int only_status = 0;
+};
+
+// How the last transfer ended, beyond its HTTP status.
+enum class TransferEnd {
+  complete,       // a whole answer (or a refused body, see BodyPolicy)
+  no_answer,      // no HTTP answer at all: no connection, bad address...
+  cut_off,        // the server answered, then the connection ended early;
+                  // responseBody() holds what arrived
+  too_large,      // the body went past BodyPolicy::max_bytes; nothing kept
+  out_of_memory,  // the body could not be held; nothing kept
+};
 
 class HttpRequest {
  public:
@@ -45,6 +67,11 @@ class HttpRequest {
   virtual std::string getResponseHeader(const std::string& name) const = 0;
   // Ends the request in flight. Safe from any thread.
   virtual void abort() = 0;
+
+  // Applies to every later send() until changed.
+  virtual void setBodyPolicy(const BodyPolicy& /*policy*/) {}
+  // How the last completed transfer ended; readyState() is 4 by then.
+  virtual TransferEnd transferEnd() const { return status() == 0 ? TransferEnd::no_answer : TransferEnd::complete; }
 };
 
 // Creates a request object; returns nullptr when none can be created.

@@ -136,25 +136,28 @@ int32_t tcp_connect_time(const std::string& ipv4, uint16_t port, int32_t timeout
   return result;
 }
 
-int32_t ping(const std::string& host, int32_t timeout_ms) {
+Result<int32_t> ping(const std::string& host, int32_t timeout_ms) {
+  const auto no_reply = [&host] { return Error{ErrorCode::network, "no reply from " + host}; };
   const HostPort hp = split_host_port(host);
   const auto t0 = Clock::now();
   const std::string ip = resolve_ipv4(hp.host);
-  if (ip.empty()) return -1;
+  if (ip.empty()) return Error{ErrorCode::network, "cannot resolve " + hp.host};
   const int32_t left = timeout_ms - ms_since(t0);
-  if (left <= 0) return -1;
+  if (left <= 0) return no_reply();
   int32_t rtt = -1;
   switch (icmp_echo(ip, left, rtt)) {
     case EchoResult::replied:
       return rtt;
     case EchoResult::no_reply:
-      return -1;
+      return no_reply();
     case EchoResult::no_socket:
       break;
   }
   const long port = hp.port.empty() ? 80 : std::strtol(hp.port.c_str(), nullptr, 10);
-  if (port < 1 || port > 65535) return -1;
-  return tcp_connect_time(ip, static_cast<uint16_t>(port), left);
+  if (port < 1 || port > 65535) return Error{ErrorCode::input, "bad port in " + host};
+  const int32_t connect_ms = tcp_connect_time(ip, static_cast<uint16_t>(port), left);
+  if (connect_ms < 0) return no_reply();
+  return connect_ms;
 }
 
 }  // namespace numsieve::online

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <string>
 
+#include "common/result.h"
+
 namespace numsieve::online {
 
-// Round-trip time in ms (0 for under a millisecond), or -1 when there is no
-// answer within `timeout_ms` or the name cannot be resolved. `host` may carry
-// a ":port": the echo ignores it, the TCP fallback uses it (80 otherwise).
-int32_t ping(const std::string& host, int32_t timeout_ms);
+// Round-trip time in ms (0 for under a millisecond), or a network error when
+// there is no answer within `timeout_ms` or the name cannot be resolved.
+// `host` may carry a ":port": the echo ignores it, the TCP fallback uses it
+// (80 otherwise).
+Result<int32_t> ping(const std::string& host, int32_t timeout_ms);
 
 enum class EchoResult { replied, no_reply, no_socket };
 

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -39,6 +40,46 @@ bool write_all(int fd, const std::string& data) {
 
 }  // namespace
 
+const char* outcome_message(DownloadOutcome outcome) {
+  switch (outcome) {
+    case DownloadOutcome::none:
+    case DownloadOutcome::server_status:
+      return "";
+    case DownloadOutcome::not_initialised:
+      return msg::kNotInitialised;
+    case DownloadOutcome::already_downloading:
+      return msg::kAlreadyDownloading;
+    case DownloadOutcome::cannot_open_local:
+      return msg::kCannotOpenLocal;
+    case DownloadOutcome::timed_out:
+      return msg::kTimedOut;
+    case DownloadOutcome::cancelled:
+      return msg::kCancelled;
+    case DownloadOutcome::no_resume:
+      return msg::kNoResume;
+    case DownloadOutcome::unknown_length:
+      return msg::kUnknownLength;
+    case DownloadOutcome::done:
+      return msg::kDone;
+    case DownloadOutcome::bad_block:
+      return msg::kBadBlock;
+    case DownloadOutcome::no_answer:
+      return msg::kNoAnswer;
+    case DownloadOutcome::cut_off:
+      return msg::kCutOff;
+    case DownloadOutcome::write_failed:
+      return msg::kWriteFailed;
+    case DownloadOutcome::out_of_memory:
+      return msg::kOutOfMemory;
+  }
+  return "";
+}
+
+void RangeDownloader::set_outcome(DownloadOutcome outcome, std::string server_text) {
+  outcome_ = outcome;
+  message_ = outcome == DownloadOutcome::server_status ? std::move(server_text) : outcome_message(outcome);
+}
+
 RangeDownloader::RangeDownloader(HttpRequestFactory factory, UptimeMs uptime)
     : factory_(std::move(factory)), uptime_(std::move(uptime)) {}
 
@@ -58,6 +99,7 @@ void RangeDownloader::release() {
   on_complete_ = nullptr;
   local_path_.clear();
   message_.clear();
+  outcome_ = DownloadOutcome::none;
   referer_.clear();
   url_.clear();
 }
@@ -117,12 +159,12 @@ void RangeDownloader::cancel() {
 
 bool RangeDownloader::download() {
   if (!initialised_) {
-    message_ = msg::kNotInitialised;
+    set_outcome(DownloadOutcome::not_initialised);
     report_completion();
     return false;
   }
   if (downloading_) {
-    message_ = msg::kAlreadyDownloading;
+    set_outcome(DownloadOutcome::already_downloading);
     report_completion();
     return false;
   }
@@ -131,20 +173,21 @@ bool RangeDownloader::download() {
   const int fd = ::open(local_path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (fd >= 0) ::close(fd);
-    message_ = msg::kCannotOpenLocal;
+    set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
   const off_t length = ::lseek(fd, 0, SEEK_END);
   if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
     ::close(fd);
-    message_ = msg::kCannotOpenLocal;
+    set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
   received_ = static_cast<int32_t>(length);
   downloading_ = true;
   message_.clear();
+  outcome_ = DownloadOutcome::none;
   abort_requested_ = false;
   int32_t percent = 0;
   int64_t start = received_;
@@ -153,7 +196,7 @@ bool RangeDownloader::download() {
     const BlockOutcome outcome = transfer_block(fd, start, percent);
     if (outcome == BlockOutcome::next) continue;
     finish(fd);
-    return outcome == BlockOutcome::end && message_ == msg::kDone;
+    return outcome_ == DownloadOutcome::done;
   }
 }
 
@@ -167,37 +210,50 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   rq.setRequestHeader("Content-Type", "application/octet-stream");
   rq.setRequestHeader("Pragma", "no-cache");
   rq.setRequestHeader("Cache-Control", "no-cache");
+  // A block never takes more than was asked for, and only a 206 body is read.
+  rq.setBodyPolicy({static_cast<size_t>(block_size_), 206});
   rq.send();
   const int64_t t0 = uptime_();
 
   while (rq.readyState() != HttpRequest::kDone) {
     if (uptime_() - t0 > timeout_ms_) {
       rq.abort();
-      message_ = msg::kTimedOut;
+      set_outcome(DownloadOutcome::timed_out);
       return BlockOutcome::stopped;
     }
     if (abort_requested_) {
-      message_ = msg::kCancelled;
+      set_outcome(DownloadOutcome::cancelled);
       return BlockOutcome::stopped;
     }
     rq.waitForResponse(1);
   }
 
   const int status = rq.status();
-  if (status == 0) {  // the transfer failed before any HTTP answer
-    message_ = msg::kNoAnswer;
+  const TransferEnd end = rq.transferEnd();
+  if (status == 0 || end == TransferEnd::no_answer) {  // the transfer failed before any HTTP answer
+    set_outcome(DownloadOutcome::no_answer);
     return BlockOutcome::end;
   }
+  if (end == TransferEnd::out_of_memory) {
+    set_outcome(DownloadOutcome::out_of_memory);
+    return BlockOutcome::end;
+  }
+  if (status == 206 && end == TransferEnd::too_large) {
+    set_outcome(DownloadOutcome::bad_block);
+    return BlockOutcome::end;
+  }
+  if (status == 206 && end == TransferEnd::cut_off)
+    return keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
   if (status >= 300 && status != 416) {
-    message_ = rq.statusText();
+    set_outcome(DownloadOutcome::server_status, rq.statusText());
     return BlockOutcome::end;
   }
   if (status == 416) {  // the start lies at or past the end: the file is complete
-    message_ = msg::kDone;
+    set_outcome(DownloadOutcome::done);
     return BlockOutcome::end;
   }
   if (status != 206) {
-    message_ = msg::kNoResume;
+    set_outcome(DownloadOutcome::no_resume);
     return BlockOutcome::end;
   }
 
@@ -207,21 +263,21 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     case BlockCheck::ok:
       break;
     case BlockCheck::unknown_length:
-      message_ = msg::kUnknownLength;
+      set_outcome(DownloadOutcome::unknown_length);
       return BlockOutcome::end;
     default:
-      message_ = msg::kBadBlock;
+      set_outcome(DownloadOutcome::bad_block);
       return BlockOutcome::end;
   }
   const ContentRange range = parse_content_range(content_range);
   if (range.total > std::numeric_limits<int32_t>::max()) {
-    message_ = msg::kUnknownLength;  // beyond what a signed 32-bit size can hold
+    set_outcome(DownloadOutcome::unknown_length);  // beyond what a signed 32-bit size can hold
     return BlockOutcome::end;
   }
   if (!write_all(fd, body)) {
     // Leave the file as it was before this block.
     if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
-    message_ = msg::kWriteFailed;
+    set_outcome(DownloadOutcome::write_failed);
     return BlockOutcome::end;
   }
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
@@ -233,14 +289,38 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   const int32_t speed = speed_kb_per_s(block_size_, uptime_() - t0);
   if (on_progress_) on_progress_(local_path_, total_, speed, percent);
   if (received_ == total_) {
-    message_ = msg::kDone;
+    set_outcome(DownloadOutcome::done);
     return BlockOutcome::end;
   }
   if (abort_requested_) {
-    message_ = msg::kCancelled;
+    set_outcome(DownloadOutcome::cancelled);
     return BlockOutcome::end;
   }
   return BlockOutcome::next;
+}
+
+RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd, const std::string& content_range,
+                                                                  const std::string& body, int64_t start) {
+  // What arrived is kept when it is the head of the block that was asked for.
+  const ContentRange range = parse_content_range(content_range);
+  const int64_t announced = range.last >= start ? range.last - start : -1;  // length - 1, without overflow
+  const BlockCheck check =
+      announced < 0 ? BlockCheck::wrong_length
+                    : check_block(content_range, start, total_, std::min<int64_t>(announced, block_size_ - 1) + 1);
+  if (check != BlockCheck::ok || range.total > std::numeric_limits<int32_t>::max() ||
+      static_cast<int64_t>(body.size()) > announced) {
+    set_outcome(check == BlockCheck::unknown_length ? DownloadOutcome::unknown_length : DownloadOutcome::bad_block);
+    return BlockOutcome::end;
+  }
+  if (!write_all(fd, body)) {
+    if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
+    set_outcome(DownloadOutcome::write_failed);
+    return BlockOutcome::end;
+  }
+  if (total_ == 0) total_ = static_cast<int32_t>(range.total);
+  received_ = static_cast<int32_t>(std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
+  set_outcome(DownloadOutcome::cut_off);
+  return BlockOutcome::end;
 }
 
 void RangeDownloader::finish(int fd) {

@@ -7,8 +7,9 @@
 // member that may. An existing local file is always taken for an earlier
 // partial download of the same remote file and is continued.
 //
-// Every outcome ends up in `message` (UTF-8) and in the completion callback;
-// nothing is thrown. A 206 block is written only after its Content-Range and
+// Every transfer ends with a DownloadOutcome; its text (the table below, or
+// the server's reason phrase) ends up in `message` (UTF-8) and in the
+// completion callback; nothing is thrown. A 206 block is written only after its Content-Range and
 // body length have been checked against the request, so a wrong block never
 // reaches the file.
 #pragma once
@@ -48,7 +49,33 @@ inline constexpr const char* kDone = "下载完毕";
 inline constexpr const char* kBadBlock = "服务器返回的数据与请求的范围不符，下载已停止，本地文件保持不变。";
 inline constexpr const char* kNoAnswer = "无法连接到服务器，建议重试。";
 inline constexpr const char* kWriteFailed = "本地文件写入失败";
+// The server answered, then the connection ended inside a block: the bytes
+// that arrived are in the local file and the next download goes on from them.
+inline constexpr const char* kCutOff = "服务器连接中断，已收到的数据已保存，可以继续下载。";
+inline constexpr const char* kOutOfMemory = "内存不足，无法接收数据，建议重试。";
 }  // namespace download_messages
+
+// How a transfer ended. Success is `done` and nothing else.
+enum class DownloadOutcome {
+  none,  // no transfer yet
+  not_initialised,
+  already_downloading,
+  cannot_open_local,
+  timed_out,
+  cancelled,
+  no_resume,      // a 2xx answer other than 206
+  server_status,  // status >= 300 other than 416: the message is the reason phrase
+  unknown_length,
+  done,           // complete, or 416
+  bad_block,
+  no_answer,
+  cut_off,
+  write_failed,
+  out_of_memory,
+};
+
+// The fixed text of each outcome; "" for none and server_status.
+const char* outcome_message(DownloadOutcome outcome);
 
 class RangeDownloader {
  public:
@@ -85,6 +112,7 @@ class RangeDownloader {
   const std::string& referer() const { return referer_; }
   int32_t timeout_ms() const { return timeout_ms_; }
   const std::string& message() const { return message_; }
+  DownloadOutcome outcome() const { return outcome_; }
   const std::string& local_path() const { return local_path_; }
   int32_t received() const { return received_; }
   int32_t total() const { return total_; }
@@ -96,6 +124,9 @@ class RangeDownloader {
   // stopped: time-out or cancel while waiting for a block.
   enum class BlockOutcome { next, end, stopped };
   BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
+  BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body, int64_t start);
+  // Sets outcome_ and message_ (the reason phrase for server_status).
+  void set_outcome(DownloadOutcome outcome, std::string server_text = {});
   void finish(int fd);
 
   HttpRequestFactory factory_;
@@ -107,6 +138,7 @@ class RangeDownloader {
   std::string referer_;
   int32_t timeout_ms_ = 0;
   std::string message_;
+  DownloadOutcome outcome_ = DownloadOutcome::none;
   std::string local_path_;
   std::atomic<bool> downloading_{false};
   int32_t received_ = 0;

@@ -1,5 +1,8 @@
 #include "online/settings.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -17,26 +20,84 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-bool valid_host_port(std::string_view v) {
-  if (v.empty()) return false;
-  const HostPort hp = split_host_port(v);
-  if (hp.host.empty()) return false;
-  for (char c : hp.host) {
-    // Names, dotted addresses and IPv6 literals only: the value ends up in
-    // URLs and must not be able to add a path, user or query.
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == ':';
-    if (!ok) return false;
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool valid_port(std::string_view p) {
+  if (p.empty() || p.size() > 5) return false;
+  long port = 0;
+  for (char c : p) {
+    if (!is_digit(c)) return false;
+    port = port * 10 + (c - '0');
   }
-  if (!hp.port.empty()) {
-    if (hp.port.size() > 5) return false;
-    for (char c : hp.port)
-      if (c < '0' || c > '9') return false;
-    const long port = std::strtol(hp.port.c_str(), nullptr, 10);
-    if (port < 1 || port > 65535) return false;
+  return port >= 1 && port <= 65535;
+}
+
+bool valid_ipv4(std::string_view h) {
+  int parts = 0;
+  while (true) {
+    size_t n = 0;
+    int value = 0;
+    while (n < h.size() && is_digit(h[n]) && n < 3) value = value * 10 + (h[n++] - '0');
+    if (n == 0 || value > 255 || (n < h.size() && h[n] != '.')) return false;
+    ++parts;
+    if (n == h.size()) return parts == 4;
+    h.remove_prefix(n + 1);
   }
+}
+
+// Letters, digits and '-' in labels of 1-63 characters joined by '.', no
+// label beginning or ending with '-'; a name made of digits and dots only
+// must be a dotted IPv4 address.
+bool valid_host_name(std::string_view h) {
+  if (h.empty() || h.size() > 253) return false;
+  bool letters = false;
+  size_t label = 0;
+  for (size_t i = 0; i <= h.size(); ++i) {
+    if (i == h.size() || h[i] == '.') {
+      if (label == 0 || label > 63 || h[i - 1] == '-') return false;
+      label = 0;
+      continue;
+    }
+    const char c = h[i];
+    if (!is_alnum(c) && c != '-') return false;
+    if (c == '-' && label == 0) return false;
+    letters = letters || !is_digit(c);
+    ++label;
+  }
+  return letters || valid_ipv4(h);
+}
+
+bool valid_ipv6(std::string_view h) {
+  if (h.empty() || h.size() >= INET6_ADDRSTRLEN) return false;
+  for (char c : h)
+    if (!is_alnum(c) && c != ':' && c != '.') return false;
+  in6_addr addr{};
+  return inet_pton(AF_INET6, std::string(h).c_str(), &addr) == 1;
+}
+
+}  // namespace
+
+bool valid_vendor_host(std::string_view v) {
+  if (!v.empty() && v.front() == '[') {
+    const auto close = v.find(']');
+    if (close == std::string_view::npos || !valid_ipv6(v.substr(1, close - 1))) return false;
+    const std::string_view rest = v.substr(close + 1);
+    return rest.empty() || (rest.front() == ':' && valid_port(rest.substr(1)));
+  }
+  const auto colon = v.find(':');
+  if (colon == std::string_view::npos) return valid_host_name(v);
+  return valid_host_name(v.substr(0, colon)) && valid_port(v.substr(colon + 1));
+}
+
+bool valid_public_key(std::string_view v) {
+  if (v.size() != 64) return false;
+  for (char c : v)
+    if (!is_digit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F')) return false;
   return true;
 }
+
+namespace {
 
 }  // namespace
 
@@ -44,8 +105,13 @@ const std::vector<SettingDef>& setting_table() {
   static const std::vector<SettingDef> table = {
       {SettingKey::vendor_host, "vendor_host", SettingType::host_port, false,
        NUMSIEVE_DEFAULT_VENDOR_HOST},
-      {SettingKey::daily_file_password, "daily_file_password", SettingType::text, true,
-       NUMSIEVE_DEFAULT_DAILY_FILE_PASSWORD},
+      // No default: the build carries no secret. Without one the daily
+      // file counts as absent.
+      {SettingKey::daily_file_password, "daily_file_password", SettingType::text, true, ""},
+      // Checks the signature of a downloaded installer; none: nothing verifies.
+      {SettingKey::update_public_key, "update_public_key", SettingType::public_key, false, ""},
+      // Program that plays the introductory tutorial movie; none: nothing plays.
+      {SettingKey::tutorial_player, "tutorial_player", SettingType::text, false, ""},
   };
   return table;
 }
@@ -63,6 +129,10 @@ void Settings::set(SettingKey key, std::string value) { values_.at(static_cast<s
 Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::string>* warnings) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return Done{};
+  return load_existing(path, warnings);
+}
+
+Result<Done> Settings::load_existing(const std::filesystem::path& path, std::vector<std::string>* warnings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{ErrorCode::io, "cannot read settings file " + path.string()};
   auto warn = [&](std::string w) {
@@ -89,8 +159,12 @@ Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::
       warn(where + ": unknown key '" + std::string(key) + "', ignored");
       continue;
     }
-    if (def->type == SettingType::host_port && !valid_host_port(value)) {
+    if (def->type == SettingType::host_port && !valid_vendor_host(value)) {
       warn(where + ": " + std::string(key) + " is not host[:port], ignored");
+      continue;
+    }
+    if (def->type == SettingType::public_key && !valid_public_key(value)) {
+      warn(where + ": " + std::string(key) + " is not 64 hexadecimal digits, ignored");
       continue;
     }
     if (def->type == SettingType::text && value.empty() && def->secret) {

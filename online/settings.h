@@ -21,10 +21,12 @@ namespace numsieve::online {
 
 enum class SettingKey {
   vendor_host,          // host[:port] of the vendor's web server
-  daily_file_password,  // key of the daily file (secret)
+  daily_file_password,  // key of the daily file (secret; no default)
+  update_public_key,    // Ed25519 public key (64 hex digits) of installer signatures
+  tutorial_player,      // command that plays the tutorial movie ("" = none)
 };
 
-enum class SettingType { text, host_port };
+enum class SettingType { text, host_port, public_key };
 
 struct SettingDef {
   SettingKey key;
@@ -34,8 +36,8 @@ struct SettingDef {
   std::string_view build_default;
 };
 
-// The table of every setting; defaults come from the CMake cache variables
-// NUMSIEVE_DEFAULT_* at build time.
+// The table of every setting; vendor_host's default comes from the CMake cache
+// variable NUMSIEVE_DEFAULT_VENDOR_HOST. No secret has a default.
 const std::vector<SettingDef>& setting_table();
 const SettingDef& setting_def(SettingKey key);
 
@@ -52,6 +54,8 @@ class Settings {
   // add a warning. Returns an error only when the file exists but cannot be
   // read.
   Result<Done> load(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
+  // As load(), but a missing file is an error (for a file named by the user).
+  Result<Done> load_existing(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
 
   // "key=value" lines for people, with secrets masked.
   std::string describe() const;
@@ -71,5 +75,13 @@ struct HostPort {
   std::string port;
 };
 HostPort split_host_port(std::string_view text);
+
+// A host name, a dotted IPv4 address or a bracketed IPv6 address, each with
+// an optional ":port" of 1-65535, and nothing else: the value is put into
+// addresses and must not be able to add a user, path or query.
+bool valid_vendor_host(std::string_view text);
+
+// 64 hexadecimal digits.
+bool valid_public_key(std::string_view text);
 
 }  // namespace numsieve::online

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev curl libsqlcipher-dev sqlcipher nginx-light
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libxrandr-dev
-  qt6-translations-l10n
+  qt6-translations-l10n openssl xxd
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-wqy-microhei
   gcc-multilib g++-multilib qemu-user
 )

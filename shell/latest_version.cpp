@@ -12,8 +12,9 @@ namespace numsieve::shell {
 bool can_read_daily_file() { return true; }
 
 std::string read_latest_version(const std::filesystem::path& path, std::string_view password) {
-  online::DailyRecord record;
-  if (!online::read_daily_file(path, password, record).ok()) return {};
+  const Result<online::DailyRecord> read = online::read_daily_file(path, password);
+  if (!read.ok()) return {};
+  const online::DailyRecord& record = read.value();
   auto it = record.find(online::daily_fields::kLatestVersion);
   return it == record.end() ? std::string{} : it->second;
 }

@@ -6,6 +6,7 @@
 #   /qmtsoft/*.jpg               the four product installers and the two new
 #                                installers of the program (random bytes), with
 #                                Range support (206, Content-Range, 416)
+#   /qmtsoft/*.jpg.sig           the Ed25519 signature (64 bytes) of each
 #
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
@@ -16,10 +17,13 @@
 #         the daily file is rewritten) and runs nginx. In the foreground the
 #         script becomes nginx; with --background it returns once the port
 #         answers and prints "pid=<pid>". Port default 18080.
-#         --daynews-tool is numsieve-daynews (default: found on PATH); the daily
-#         file's key is daily_file_password from --settings (default: the
-#         tool's build-time default). DIR/numsieve.conf is written with the
-#         vendor_host of this server for clients to use.
+#         --daynews-tool is numsieve-daynews (default: found on PATH).
+#         --settings is the stand-in's own settings file, made by
+#         scripts/vendor-keys.sh: daily_file_password (the daily file's key)
+#         and signing_key (the secret key the installers are signed with);
+#         without it, DIR/vendor.conf is made with fresh keys. DIR/numsieve.conf
+#         (mode 0600) is written for clients of this server: vendor_host,
+#         daily_file_password and update_public_key.
 # stop    ends the nginx started for DIR by its own pid.
 set -euo pipefail
 
@@ -96,6 +100,30 @@ done
 printf '<html><head><title>404</title></head><body>HTTP 404: 系统找不到指定的文件。</body></html>\n' |
   iconv -f UTF-8 -t GBK > "$html/404.html"
 
+# Secrets of this machine (never part of the project's files).
+keys_script="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/scripts/vendor-keys.sh"
+[ -f "$keys_script" ] || die "missing $keys_script"
+if [ -z "$settings" ]; then
+  settings="$root/vendor.conf"
+else
+  [ -f "$settings" ] || die "no settings file $settings (make one with scripts/vendor-keys.sh --vendor FILE)"
+fi
+# Settings for clients of this server.
+echo "vendor_host=127.0.0.1:$port" > "$root/numsieve.conf"
+bash "$keys_script" --vendor "$settings" --program "$root/numsieve.conf"
+chmod 600 "$root/numsieve.conf"
+seed=$(sed -n 's/^[[:space:]]*signing_key[[:space:]]*=[[:space:]]*//p' "$settings" | tail -n 1)
+[[ "$seed" =~ ^[0-9a-f]{64}$ ]] || die "no signing_key in $settings"
+
+# Every installer is signed (Ed25519 over its bytes) into <name>.sig.
+key_der="$root/temp/signing-key.der"
+(umask 077 && printf '302e020100300506032b657004220420%s' "$seed" | xxd -r -p > "$key_der")
+for f in "$html"/qmtsoft/*.jpg; do
+  openssl pkeyutl -sign -rawin -inkey "$key_der" -keyform DER -in "$f" -out "$f.sig.tmp" && mv "$f.sig.tmp" "$f.sig" ||
+    { rm -f "$key_der"; die "cannot sign $f"; }
+done
+rm -f "$key_der"
+
 # Today's daily file.
 [ -n "$today" ] || today=$(date +%F)
 day_name="$(date -d "$today" +%-m-%-d)daynews.jpg"
@@ -120,19 +148,11 @@ F3D大底=009 019 029
 F3D视频=http://127.0.0.1:$port/video/f3d.html
 新版本号=V3.64
 DESC
-  "$tool" --settings "${settings:-/dev/null}" --out "$html/qmtdata/$day_name" "$desc" ||
+  "$tool" --settings "$root/numsieve.conf" --out "$html/qmtdata/$day_name" "$desc" ||
     die "numsieve-daynews failed"
 else
   echo "numsieve-vendor: numsieve-daynews not found; serving no daily file" >&2
 fi
-
-# Settings for clients of this server (the key is copied only from the
-# settings file given; the build default needs no copy).
-{
-  echo "vendor_host=127.0.0.1:$port"
-  if [ -n "$settings" ] && [ -f "$settings" ]; then grep -E '^[[:space:]]*daily_file_password[[:space:]]*=' "$settings" || true; fi
-} > "$root/numsieve.conf"
-chmod 600 "$root/numsieve.conf"
 
 cat > "$root/conf/nginx.conf" <<CONF
 worker_processes 1;
@@ -141,7 +161,11 @@ error_log $root/logs/error.log;
 daemon off;
 events { worker_connections 64; }
 http {
-  access_log $root/logs/access.log;
+  # The combined format plus the connection's serial number and its request
+  # count, to see how many requests one kept-alive connection carried.
+  log_format numsieve '\$remote_addr - \$remote_user [\$time_local] "\$request" \$status \$body_bytes_sent '
+                      '"\$http_referer" "\$http_user_agent" conn=\$connection req=\$connection_requests';
+  access_log $root/logs/access.log numsieve;
   client_body_temp_path $root/temp/client;
   proxy_temp_path $root/temp/proxy;
   fastcgi_temp_path $root/temp/fastcgi;

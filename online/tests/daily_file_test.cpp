@@ -40,8 +40,9 @@ TEST_F(DailyFileTest, WrittenRecordReadsBackWithTheKey) {
   const DailyRecord rec = {{f::kRecommenders, "甲-乙-丙"}, {f::kPl3Date, "2026-01-10"}, {f::kLatestVersion, "V3.64"}};
   const fs::path p = dir_ / "daynews.dat";
   ASSERT_TRUE(write_daily_file(p, kPassword, rec).ok());
-  DailyRecord back;
-  ASSERT_TRUE(read_daily_file(p, kPassword, back).ok());
+  Result<DailyRecord> read = read_daily_file(p, kPassword);
+  ASSERT_TRUE(read.ok());
+  DailyRecord& back = read.value();
   EXPECT_EQ(back.size(), 12u) << "every field is stored, the missing ones as empty text";
   EXPECT_EQ(back[f::kRecommenders], "甲-乙-丙");
   EXPECT_EQ(back[f::kPl3Date], "2026-01-10");
@@ -56,14 +57,12 @@ TEST_F(DailyFileTest, WrittenRecordReadsBackWithTheKey) {
 TEST_F(DailyFileTest, WrongKeyMissingFileAndForeignFilesFail) {
   const fs::path p = dir_ / "daynews.dat";
   ASSERT_TRUE(write_daily_file(p, kPassword, {{f::kPl3Banker, "1"}}).ok());
-  DailyRecord out;
-  EXPECT_EQ(read_daily_file(p, "another key", out).error().code, ErrorCode::crypto);
-  EXPECT_EQ(read_daily_file(p, "", out).error().code, ErrorCode::crypto);
-  EXPECT_EQ(read_daily_file(dir_ / "none.dat", kPassword, out).error().code, ErrorCode::not_found);
+  EXPECT_EQ(read_daily_file(p, "another key").error().code, ErrorCode::crypto);
+  EXPECT_EQ(read_daily_file(p, "").error().code, ErrorCode::not_found) << "no password: the file counts as absent";
+  EXPECT_EQ(read_daily_file(dir_ / "none.dat", kPassword).error().code, ErrorCode::not_found);
   const fs::path html = dir_ / "page.dat";
   std::ofstream(html) << "<html>系统找不到指定的文件</html>";
-  EXPECT_FALSE(read_daily_file(html, kPassword, out).ok());
-  EXPECT_TRUE(out.empty()) << "a failed read leaves the output alone";
+  EXPECT_FALSE(read_daily_file(html, kPassword).ok());
 }
 
 TEST_F(DailyFileTest, OnlyTheFirstRecordAndOnlyPresentFieldsAreRead) {
@@ -72,17 +71,16 @@ TEST_F(DailyFileTest, OnlyTheFirstRecordAndOnlyPresentFieldsAreRead) {
            "CREATE TABLE daynews (\"排3日期\" TEXT, \"排3胆\" TEXT);"
            "INSERT INTO daynews VALUES ('2026-01-10', 'first');"
            "INSERT INTO daynews VALUES ('2026-01-11', 'second');");
-  DailyRecord out;
-  ASSERT_TRUE(read_daily_file(p, "plainkey", out).ok());
-  EXPECT_EQ(out, (DailyRecord{{f::kPl3Date, "2026-01-10"}, {f::kPl3Banker, "first"}}));
+  const Result<DailyRecord> out = read_daily_file(p, "plainkey");
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(*out, (DailyRecord{{f::kPl3Date, "2026-01-10"}, {f::kPl3Banker, "first"}}));
 }
 
 TEST_F(DailyFileTest, EmptyTableOrNoTableIsNotADailyFile) {
-  DailyRecord out;
   make_raw(dir_ / "empty.dat", "k", "CREATE TABLE daynews (\"排3日期\" TEXT);");
-  EXPECT_EQ(read_daily_file(dir_ / "empty.dat", "k", out).error().code, ErrorCode::input);
+  EXPECT_EQ(read_daily_file(dir_ / "empty.dat", "k").error().code, ErrorCode::input);
   make_raw(dir_ / "other.dat", "k", "CREATE TABLE other (x TEXT); INSERT INTO other VALUES ('1');");
-  EXPECT_EQ(read_daily_file(dir_ / "other.dat", "k", out).error().code, ErrorCode::input);
+  EXPECT_EQ(read_daily_file(dir_ / "other.dat", "k").error().code, ErrorCode::input);
 }
 
 TEST_F(DailyFileTest, UnknownFieldIsRefusedAndNothingIsWritten) {

@@ -2,6 +2,7 @@
 // texts, and the check that fetches the day's file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,7 @@ class DailyUpdaterTest : public ::testing::Test {
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
   up->read_latest_version();
   up->load_daily_info();
   EXPECT_FALSE(up->pl3_stale());
@@ -104,7 +105,7 @@ TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
 }
 
 TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
   up->read_latest_version();
   up->load_daily_info();
   ASSERT_EQ(view_.texts.size(), 1u);
@@ -137,7 +138,7 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
     case BodyCase::other_key: body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong"); break;
     case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
   }
-  auto up = make([&](const std::string& url) { asked_.push_back(url); return body; });
+  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return body; });
   up->load_daily_info();
   ASSERT_TRUE(up->pl3_stale());
   EXPECT_EQ(view_.texts.back().pl3_date, "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
@@ -179,7 +180,7 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   std::condition_variable cv;
   bool release = false;
   int fetches = 0;
-  auto up = make([&](const std::string&) {
+  auto up = make([&](const std::string&, const std::atomic<bool>&) {
     std::unique_lock lock(m);
     ++fetches;
     cv.notify_all();
@@ -206,9 +207,65 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   EXPECT_EQ(fetches, 2);
 }
 
+TEST_F(DailyUpdaterTest, WithoutAPasswordNothingIsReadOrFetched) {
+  store(record_dated("2026-01-09", "old"));
+  DailyUpdater up(DailyUpdaterConfig{stored_, "vendor.test:8080", ""}, view_,
+                  [&](const std::string& url, const std::atomic<bool>&) {
+                    asked_.push_back(url);
+                    return std::string();
+                  },
+                  [] { return kToday; });
+  up.read_latest_version();
+  up.load_daily_info();
+  EXPECT_EQ(up.info().pl3_banker, "") << "the stored file counts as absent";
+  up.check_daily_update();
+  EXPECT_TRUE(asked_.empty());
+}
+
+// The program ends while the day's fetch waits for a server that holds its
+// answer back: the real fetch is abandoned and the updater goes promptly.
+TEST_F(DailyUpdaterTest, ExitDuringASlowFetchTakesUnderASecond) {
+  store(record_dated("2026-01-09", "old"));
+  std::atomic<int> requests{0};
+  testing::LoopbackHttpServer server([&](const testing::TestRequest&) {
+    ++requests;
+    testing::TestResponse r;
+    r.delay_ms = 60000;  // cut short when the server stops
+    return r;
+  });
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  for (const bool by_destructor : {false, true}) {
+    RecordingView view;
+    auto up = std::make_unique<DailyUpdater>(DailyUpdaterConfig{stored_, host, kPassword}, view, default_fetcher(),
+                                             [] { return kToday; });
+    up->load_daily_info();
+    ASSERT_TRUE(up->pl3_stale());
+    const int before = requests.load();
+    up->on_video_clock_tick();
+    const auto asked_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (requests.load() == before && std::chrono::steady_clock::now() < asked_by)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(requests.load(), before) << "the fetch reached the server";
+    const size_t texts_before = view.texts.size();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (by_destructor) {
+      up.reset();
+    } else {
+      EXPECT_TRUE(up->stop(std::chrono::seconds(1)));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << (by_destructor ? "destructor" : "stop");
+    EXPECT_EQ(view.texts.size(), texts_before) << "nothing is shown after the stop";
+    if (up) {
+      up->on_video_clock_tick();  // no new check after the stop
+      up.reset();
+    }
+    EXPECT_EQ(requests.load(), before + 1);
+  }
+}
+
 TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([](const std::string&) { return std::string(); });
+  auto up = make([](const std::string&, const std::atomic<bool>&) { return std::string(); });
   up->load_daily_info();
   std::ofstream(stored_, std::ios::trunc) << "broken";
   up->load_daily_info();
@@ -241,18 +298,40 @@ TEST(WholeFileFetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
     if (rq.path == "/missing") return TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
     return TestResponse{200, "OK", {}, big};
   });
-  EXPECT_TRUE(fetch(server.url("/file")) == big);
-  EXPECT_EQ(fetch(server.url("/missing")), "系统找不到指定的文件");
+  EXPECT_TRUE(fetch(server.url("/file")).value_or("") == big);
+  EXPECT_EQ(fetch(server.url("/missing")).value_or(""), "系统找不到指定的文件");
   FetchOptions small;
   small.max_bytes = 1000;
-  EXPECT_EQ(fetch(server.url("/file"), small), "");
-  EXPECT_EQ(fetch("file:///etc/passwd"), "") << "only http and https";
+  EXPECT_EQ(fetch(server.url("/file"), small).error().code, ErrorCode::network);
+  EXPECT_FALSE(fetch("file:///etc/passwd").ok()) << "only http and https";
   uint16_t port;
   {
     LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
     port = gone.port();
   }
-  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x"), "");
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x").error().code, ErrorCode::network);
+}
+
+TEST(WholeFileFetch, CapHoldsForAnnouncedAndEndlessBodies) {
+  using testing::LoopbackHttpServer;
+  using testing::TestRequest;
+  using testing::TestResponse;
+  LoopbackHttpServer server([](const TestRequest& rq) {
+    TestResponse r;
+    r.endless_bytes = 64u * 1024 * 1024;
+    r.content_length = rq.path == "/announced" ? 200ll * 1024 * 1024 : -2;
+    return r;
+  });
+  FetchOptions options;
+  options.max_bytes = 1024 * 1024;
+  for (const char* path : {"/announced", "/endless"}) {
+    const Result<std::string> r = fetch(server.url(path), options);
+    ASSERT_FALSE(r.ok()) << path;
+    EXPECT_EQ(r.error().code, ErrorCode::network);
+  }
+  std::atomic<bool> stop{true};
+  options.stop = &stop;
+  EXPECT_FALSE(fetch(server.url("/endless"), options).ok()) << "a raised stop flag ends the fetch";
 }
 
 }  // namespace

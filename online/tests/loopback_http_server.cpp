@@ -22,13 +22,14 @@ std::string lower(std::string s) {
   return s;
 }
 
-void send_all(int fd, const std::string& data) {
+bool send_all(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -129,9 +130,17 @@ void LoopbackHttpServer::serve(int fd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
   for (const auto& [n, v] : response.headers) out += n + ": " + v + "\r\n";
-  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+  if (response.content_length == -1)
+    out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  else if (response.content_length >= 0)
+    out += "Content-Length: " + std::to_string(response.content_length) + "\r\n";
+  out += "Connection: close\r\n\r\n";
   out += response.body;
-  if (!stop_) send_all(fd, out);
+  if (!stop_ && send_all(fd, out) && response.endless_bytes > 0) {
+    const std::string chunk = make_content(64 * 1024, 5);
+    for (size_t sent = 0; sent < response.endless_bytes && !stop_; sent += chunk.size())
+      if (!send_all(fd, chunk)) break;
+  }
   ::shutdown(fd, SHUT_WR);
   ::close(fd);
 }

@@ -28,6 +28,13 @@ struct TestResponse {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   int delay_ms = 0;  // wait before answering (cut short when the server stops)
+  // The Content-Length header: the body's size when -1, none at all (the
+  // body ends when the connection closes) when -2, else this number, even
+  // when it does not match what is sent (the connection closes after it).
+  int64_t content_length = -1;
+  // Bytes sent after `body` until the client goes away (at most this many):
+  // an answer that never ends.
+  size_t endless_bytes = 0;
 };
 
 using TestHandler = std::function<TestResponse(const TestRequest&)>;

@@ -202,6 +202,152 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes, false, msg::kBadBlock, 10 * K, 2, 206}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// ---- hostile answers: memory stays bounded, the file stays a clean prefix ---
+
+enum class Hostile {
+  endless_206_without_length,  // a 206 whose body never ends
+  endless_206_huge_length,     // a 206 announcing 200 MB
+  ok_200_endless,              // 200 to a Range request with a body that never ends
+  not_found_endless,           // 404 with a body that never ends
+  cut_off_second_block,        // the second block's connection ends after 4000 bytes
+  cut_off_before_body,         // headers of the first block, then the connection ends
+  cut_off_wrong_start,         // a cut-off second block that says it starts at 0
+  overflowing_content_range,   // "bytes 0-99999999999999999999/10"
+};
+
+struct HostileCase {
+  const char* name;
+  Hostile mode;
+  DownloadOutcome outcome;
+  size_t expected_local;
+  size_t max_buffer;  // capacity of the request's body buffer afterwards
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr size_t kEndless = 64u * 1024 * 1024;
+constexpr size_t kSmallString = 32;  // nothing read beyond std::string's own inline room
+
+TestResponse hostile_answer(Hostile mode, const std::string& content, const TestRequest& rq) {
+  TestResponse r = testing::serve_file_range(content, rq);
+  const bool second = rq.header("Range").rfind("bytes=0-", 0) != 0;
+  switch (mode) {
+    case Hostile::endless_206_without_length:
+      r.content_length = -2;
+      r.endless_bytes = kEndless;
+      break;
+    case Hostile::endless_206_huge_length:
+      r.content_length = 200ll * 1024 * 1024;
+      r.endless_bytes = kEndless;
+      break;
+    case Hostile::ok_200_endless:
+      r = TestResponse{200, "OK", {}, "", 0, 200ll * 1024 * 1024, kEndless};
+      break;
+    case Hostile::not_found_endless:
+      r = TestResponse{404, "Not Found", {}, "", 0, -2, kEndless};
+      break;
+    case Hostile::cut_off_second_block:
+      if (second) {
+        r.content_length = static_cast<int64_t>(r.body.size());
+        r.body.resize(4000);
+      }
+      break;
+    case Hostile::cut_off_before_body:
+      r.content_length = static_cast<int64_t>(r.body.size());
+      r.body.clear();
+      break;
+    case Hostile::cut_off_wrong_start:
+      if (second) {
+        r.headers = {{"Content-Range", "bytes 0-10239/30000"}};
+        r.content_length = 10240;
+        r.body = content.substr(0, 4000);
+      }
+      break;
+    case Hostile::overflowing_content_range:
+      r.headers = {{"Content-Range", "bytes 0-99999999999999999999/10"}};
+      break;
+  }
+  return r;
+}
+
+class HostileServer : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileServer, BoundedMemoryAndAPrefixOfTheRemoteFile) {
+  const HostileCase& c = GetParam();
+  const std::string content = testing::make_content(30000, 21);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return hostile_answer(c.mode, content, rq); });
+  TempDir dir;
+  const fs::path local = dir.path() / "setup.exe";
+  HttpRequest* request = nullptr;
+  RangeDownloader dl([&request] {
+    auto r = make_curl_http_request();
+    request = r.get();
+    return r;
+  });
+  std::string completion;
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m, int32_t) { completion = m; }));
+  dl.set_address(server.url("/qmtsoft/3dqmtsetup.jpg"), "");
+  ASSERT_TRUE(dl.set_local_file(local.string()));
+  dl.set_block_size(10);
+
+  EXPECT_FALSE(dl.download());
+  EXPECT_EQ(dl.outcome(), c.outcome);
+  EXPECT_EQ(dl.message(), c.outcome == DownloadOutcome::server_status ? "Not Found" : outcome_message(c.outcome));
+  EXPECT_EQ(completion, dl.message());
+  ASSERT_NE(request, nullptr);
+  EXPECT_LE(request->responseBody().capacity(), c.max_buffer) << "the body buffer never grows past its bound";
+  const std::string held = read_file(local);
+  EXPECT_EQ(held.size(), c.expected_local);
+  EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileServer,
+    ::testing::Values(
+        HostileCase{"endless_206_body_stops_at_the_block_size", Hostile::endless_206_without_length,
+                    DownloadOutcome::bad_block, 0, 10240},
+        HostileCase{"announced_200_mb_block_is_refused_unread", Hostile::endless_206_huge_length,
+                    DownloadOutcome::bad_block, 0, kSmallString},
+        HostileCase{"ok_200_to_a_range_request_is_not_read", Hostile::ok_200_endless, DownloadOutcome::no_resume, 0,
+                    kSmallString},
+        HostileCase{"error_page_that_never_ends_is_not_read", Hostile::not_found_endless,
+                    DownloadOutcome::server_status, 0, kSmallString},
+        HostileCase{"cut_off_block_keeps_what_arrived", Hostile::cut_off_second_block, DownloadOutcome::cut_off,
+                    10240 + 4000, 10240},
+        HostileCase{"cut_off_before_the_body", Hostile::cut_off_before_body, DownloadOutcome::cut_off, 0, 10240},
+        HostileCase{"cut_off_block_from_the_wrong_start_is_dropped", Hostile::cut_off_wrong_start,
+                    DownloadOutcome::bad_block, 10240, 10240},
+        HostileCase{"content_range_past_int64_is_refused", Hostile::overflowing_content_range,
+                    DownloadOutcome::bad_block, 0, 10240}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(HostileServerMessages, ServerStatusCarriesTheReasonPhrase) {
+  EXPECT_STREQ(outcome_message(DownloadOutcome::server_status), "");
+  EXPECT_STREQ(outcome_message(DownloadOutcome::cut_off), "服务器连接中断，已收到的数据已保存，可以继续下载。");
+  EXPECT_STREQ(outcome_message(DownloadOutcome::done), "下载完毕");
+}
+
+TEST(HostileServerRecovery, DownloadAfterACutOffFinishesTheFileIdentically) {
+  const std::string content = testing::make_content(30000, 22);
+  std::atomic<bool> cut{true};
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    TestResponse r = testing::serve_file_range(content, rq);
+    if (rq.header("Range").rfind("bytes=10240-", 0) == 0 && cut.exchange(false)) {
+      r.content_length = static_cast<int64_t>(r.body.size());
+      r.body.resize(1234);
+    }
+    return r;
+  });
+  TempDir dir;
+  const fs::path local = dir.path() / "setup.exe";
+  const RunResult first = run_download(server.url("/f"), local, 10);
+  EXPECT_EQ(first.message, msg::kCutOff);
+  EXPECT_EQ(first.completion.percent, (10240 + 1234) * 100 / 30000);
+  const RunResult second = run_download(server.url("/f"), local, 10);
+  EXPECT_TRUE(second.ok) << second.message;
+  EXPECT_TRUE(read_file(local) == content);
+  EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=11474-21713") << "continued after the kept bytes";
+}
+
 TEST(DownloadRequests, EveryBlockPutsTheSevenHeadersOnTheWireInOrder) {
   const std::string content = testing::make_content(6000, 9);
   LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });

@@ -276,7 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"body_too_long", "bytes 0-9/30", 0, 0, 11, BlockCheck::wrong_length},
                       BlockCase{"last_before_first", "bytes 5-3/30", 5, 0, 0, BlockCheck::wrong_length},
                       BlockCase{"past_the_end", "bytes 0-30/30", 0, 0, 31, BlockCheck::beyond_total},
-                      BlockCase{"size_changed", "bytes 10-19/31", 10, 30, 10, BlockCheck::total_changed}),
+                      BlockCase{"size_changed", "bytes 10-19/31", 10, 30, 10, BlockCheck::total_changed},
+                      // Indexes past INT64_MAX saturate; the length check must not overflow on them.
+                      BlockCase{"huge_last_index", "bytes 0-99999999999999999999/10", 0, 0, 10,
+                                BlockCheck::wrong_length},
+                      BlockCase{"huge_last_index_with_huge_body", "bytes 0-99999999999999999999/99999999999999999999",
+                                0, 0, 10, BlockCheck::wrong_length}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ContentRangeArithmetic, LeadingDigitsAndHeaderValues) {

@@ -1,11 +1,14 @@
-// The settings table and file, the GBK helper, and the reachability check.
+// The settings table and file, the GBK helper, the reachability check, and
+// the settings numsieve-daynews insists on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "loopback_http_server.h"
 #include "common/gbk.h"
+#include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
 
@@ -32,7 +35,8 @@ class SettingsFile : public ::testing::Test {
 TEST_F(SettingsFile, DefaultsPointAtTheLocalStandIn) {
   Settings s;
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080");
-  EXPECT_FALSE(s.get(SettingKey::daily_file_password).empty());
+  EXPECT_TRUE(s.get(SettingKey::daily_file_password).empty()) << "the build carries no secret";
+  EXPECT_TRUE(s.get(SettingKey::update_public_key).empty());
   EXPECT_TRUE(s.load(dir_ / "absent.conf").ok()) << "a missing file keeps the defaults";
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080");
 }
@@ -54,14 +58,62 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_NE(warnings[0].find("colour"), std::string::npos);
 }
 
-TEST_F(SettingsFile, HostThatCouldChangeTheAddressIsRefused) {
-  for (const char* bad : {"evil.test/x?", "user@host", "host:99999", "host:80x", "", "a b"}) {
-    Settings s;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(s.load(write(std::string("vendor_host=") + bad + "\n"), &warnings).ok());
-    EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080") << bad;
-    EXPECT_EQ(warnings.size(), 1u) << bad;
+struct HostCase {
+  const char* text;
+  bool accepted;
+};
+void PrintTo(const HostCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class VendorHostValues : public SettingsFile, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
+  Settings s;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(s.load(write(std::string("vendor_host=") + GetParam().text + "\n"), &warnings).ok());
+  EXPECT_EQ(valid_vendor_host(GetParam().text), GetParam().accepted);
+  if (GetParam().accepted) {
+    EXPECT_EQ(s.get(SettingKey::vendor_host), GetParam().text);
+    EXPECT_TRUE(warnings.empty());
+  } else {
+    EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080") << "a refused value keeps the default";
+    EXPECT_EQ(warnings.size(), 1u);
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, VendorHostValues,
+    ::testing::Values(HostCase{"vendor.example", true}, HostCase{"vendor.example:8080", true},
+                      HostCase{"a-b.c1.example:1", true}, HostCase{"localhost:65535", true},
+                      HostCase{"127.0.0.1", true}, HostCase{"127.0.0.1:18296", true}, HostCase{"[::1]", true},
+                      HostCase{"[::1]:8080", true}, HostCase{"[2001:db8::7]:80", true},
+                      // what must not pass: anything that can change the address beyond host and port
+                      HostCase{"[127.0.0.1]@127.0.0.1:18296/elsewhere?x=", false}, HostCase{"[::1]/evil?q=", false},
+                      HostCase{"[127.0.0.1]", false}, HostCase{"[::1]x", false}, HostCase{"[::1]:", false},
+                      HostCase{"[]", false}, HostCase{"[::1", false}, HostCase{"::1", false}, HostCase{"a:b:c", false},
+                      HostCase{"host:", false}, HostCase{":80", false}, HostCase{"host:0", false},
+                      HostCase{"host:65536", false}, HostCase{"host:99999", false}, HostCase{"host:80x", false},
+                      HostCase{"host:+80", false}, HostCase{"evil.test/x?", false}, HostCase{"user@host", false},
+                      HostCase{"a b", false}, HostCase{"", false}, HostCase{"-host.example", false},
+                      HostCase{"host-.example", false}, HostCase{"a..b", false}, HostCase{"host.", false},
+                      HostCase{"256.1.1.1", false}, HostCase{"1.2.3", false}, HostCase{"1.2.3.4.5", false},
+                      HostCase{"%31%32%37.0.0.1", false}, HostCase{"host#frag", false}));
+
+TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
+  Settings s;
+  std::vector<std::string> warnings;
+  const std::string key(64, 'a');
+  ASSERT_TRUE(s.load(write("update_public_key=" + key + "\nupdate_public_key=" + std::string(63, 'a') +
+                           "\nupdate_public_key=" + std::string(63, 'a') + "g\n"),
+                     &warnings)
+                  .ok());
+  EXPECT_EQ(s.get(SettingKey::update_public_key), key);
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+TEST_F(SettingsFile, NamedFileMustExist) {
+  Settings s;
+  EXPECT_TRUE(s.load(dir_ / "absent.conf").ok());
+  EXPECT_EQ(s.load_existing(dir_ / "absent.conf").error().code, ErrorCode::io);
 }
 
 TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
@@ -74,8 +126,6 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   EXPECT_NE(described.find("daily_file_password=********"), std::string::npos);
   EXPECT_NE(described.find("vendor_host=127.0.0.1:18080"), std::string::npos);
   for (const auto& w : warnings) EXPECT_EQ(w.find("TopSecret"), std::string::npos);
-  Settings defaults;
-  EXPECT_EQ(defaults.describe().find(defaults.get(SettingKey::daily_file_password)), std::string::npos);
 }
 
 TEST(SettingsPath, FollowsXdgConfigHome) {
@@ -115,7 +165,8 @@ TEST(Reachability, LoopbackServerIsReachableWhateverSocketsAreAllowed) {
   using testing::TestResponse;
   LoopbackHttpServer server([](const TestRequest&) { return TestResponse{}; });
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
-  EXPECT_GE(ping(host, 1000), 0);
+  ASSERT_TRUE(ping(host, 1000).ok());
+  EXPECT_GE(*ping(host, 1000), 0);
   EXPECT_GE(tcp_connect_time("127.0.0.1", server.port(), 1000), 0);
   int32_t rtt = -1;
   const EchoResult echo = icmp_echo("127.0.0.1", 1000, rtt);
@@ -136,9 +187,51 @@ TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
   EXPECT_EQ(tcp_connect_time("127.0.0.1", port, 500), -1);
   // A name that the resolver refuses without asking anybody.
   EXPECT_EQ(resolve_ipv4("bad name with spaces"), "");
-  EXPECT_EQ(ping("bad name with spaces", 500), -1);
+  EXPECT_EQ(ping("bad name with spaces", 500).error().code, ErrorCode::network);
   EXPECT_EQ(resolve_ipv4("127.0.0.1"), "127.0.0.1");
 }
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// numsieve-daynews refuses to write a daily file without a password from an
+// existing settings file.
+struct DaynewsCase {
+  const char* name;
+  const char* settings;  // contents, or nullptr for a path that does not exist
+  bool written;
+};
+void PrintTo(const DaynewsCase& c, std::ostream* os) { *os << c.name; }
+
+class DaynewsTool : public ::testing::TestWithParam<DaynewsCase> {};
+
+TEST_P(DaynewsTool, NeedsAnExistingSettingsFileWithAPassword) {
+  std::string tmpl = (fs::temp_directory_path() / "numsieve-dn-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path settings = dir / "vendor.conf";
+  if (GetParam().settings) std::ofstream(settings) << GetParam().settings;
+  std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
+  const fs::path out = dir / "daynews.jpg";
+  const std::string cmd = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" + settings.string() + "' --out '" +
+                          out.string() + "' '" + (dir / "desc.txt").string() + "' 2>/dev/null";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(rc == 0, GetParam().written);
+  EXPECT_EQ(fs::exists(out), GetParam().written);
+  if (GetParam().written) {
+    EXPECT_TRUE(read_daily_file(out, "Pw-22-characters-long!").ok());
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, DaynewsTool,
+                         ::testing::Values(DaynewsCase{"missing_settings_file", nullptr, false},
+                                           DaynewsCase{"settings_without_password", "vendor_host=127.0.0.1:1\n", false},
+                                           DaynewsCase{"settings_with_password",
+                                                       "daily_file_password=Pw-22-characters-long!\n", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace numsieve::online

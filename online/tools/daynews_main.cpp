@@ -1,7 +1,7 @@
 // numsieve-daynews: writes a daily file from a description (see
 // daynews_description.h). The key is the setting daily_file_password of the
-// settings file (or its build-time default); it is never printed and never
-// taken from the command line, where other users could see it.
+// settings file; it is never printed and never taken from the command line,
+// where other users could see it. A --settings file must exist.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,7 +18,7 @@ namespace {
 int usage() {
   std::cerr << "usage: numsieve-daynews [--settings FILE] --out FILE DESCRIPTION\n"
                "  DESCRIPTION: a JSON object or '字段=值' lines (UTF-8), '-' for standard input\n"
-               "  FILE given to --settings supplies daily_file_password (default: "
+               "  FILE given to --settings must exist and supply daily_file_password (default: "
             << numsieve::online::default_settings_path().string() << ")\n";
   return 2;
 }
@@ -28,12 +28,14 @@ int usage() {
 int main(int argc, char** argv) {
   using namespace numsieve::online;
   std::string settings_path = default_settings_path().string();
+  bool settings_named = false;
   std::string out_path;
   std::string description_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--settings" && i + 1 < argc) {
       settings_path = argv[++i];
+      settings_named = true;
     } else if (arg == "--out" && i + 1 < argc) {
       out_path = argv[++i];
     } else if (arg == "-h" || arg == "--help") {
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
 
   Settings settings;
   std::vector<std::string> warnings;
-  if (auto s = settings.load(settings_path, &warnings); !s.ok()) {
+  if (auto s = settings_named ? settings.load_existing(settings_path, &warnings) : settings.load(settings_path, &warnings);
+      !s.ok()) {
     std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
   }
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
   DailyRecord record;
   if (auto s = parse_daynews_description(text.str(), record); !s.ok()) {
     std::cerr << "numsieve-daynews: " << description_path << ": " << s.error().message << '\n';
+    return 1;
+  }
+  if (settings.get(SettingKey::daily_file_password).empty()) {
+    std::cerr << "numsieve-daynews: no daily_file_password in " << settings_path << '\n';
     return 1;
   }
   if (auto s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record); !s.ok()) {

@@ -9,6 +9,7 @@
 #include "online/ping.h"
 #include "online/range_downloader.h"
 #include "online/settings.h"
+#include "online/update.h"
 #include "vendor_server.h"
 
 namespace numsieve::vendor {
@@ -78,7 +79,7 @@ TEST_P(ProductInstaller, DownloadsCompletelyAndIdentically) {
   const fs::path local = dir_ / "setup.exe";
   if (GetParam().local_prefix) std::ofstream(local, std::ios::binary) << remote.substr(0, GetParam().local_prefix);
 
-  EXPECT_GE(ping(server_->host(), 1000), 0) << "the server counts as reachable before a download";
+  EXPECT_TRUE(ping(server_->host(), 1000).ok()) << "the server counts as reachable before a download";
   RangeDownloader dl;
   int progress_calls = 0;
   int32_t last_percent = -1;
@@ -106,12 +107,31 @@ INSTANTIATE_TEST_SUITE_P(Vendor, ProductInstaller,
                          });
 
 TEST_F(VendorEndToEnd, NewInstallersOfTheProgramComeWholeWithOneFetch) {
-  EXPECT_GE(ping(server_->host(), 1000), 0);
+  EXPECT_TRUE(ping(server_->host(), 1000).ok());
   for (const char* name : {"vkrxhsetup.jpg", "qmtxhsetup.jpg"}) {
     const std::string remote = read_bytes(server_->site() / "qmtsoft" / name);
     ASSERT_FALSE(remote.empty()) << name;
-    EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)) == remote) << name;
+    EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)).value_or("") == remote) << name;
   }
+}
+
+TEST_F(VendorEndToEnd, ServedInstallersCarryTheStandInsSignature) {
+  const Settings settings = server_->client_settings();
+  const std::string key = settings.get(SettingKey::update_public_key);
+  ASSERT_EQ(key.size(), 64u) << "the stand-in gives its clients the public key";
+  EXPECT_FALSE(settings.get(SettingKey::daily_file_password).empty());
+  EXPECT_EQ(fs::status(server_->client_settings_file()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::atomic<bool> stop{false};
+  for (const char* edition : {"明策通", "云算子"}) {
+    const auto path = fetch_update_installer(server_->host(), edition, "V3.64", dir_, default_fetcher(),
+                                             nullptr, stop);
+    ASSERT_TRUE(path.ok()) << edition;
+    EXPECT_GT(fs::file_size(*path), 0u);
+    EXPECT_EQ(verify_installer(*path, key), InstallerCheck::ok) << edition;
+  }
+  // The same bytes with a key of another machine are refused.
+  EXPECT_EQ(verify_installer(dir_ / "V364-setup.exe", std::string(64, '1')), InstallerCheck::bad_signature);
 }
 
 // A stored file of the day before makes the check fetch the day's file.
@@ -122,12 +142,12 @@ void store_stale_file(const fs::path& stored, const std::string& password, const
 }
 
 TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
-  const Settings settings;  // build defaults: the same key as the stand-in's publisher
+  const Settings settings = server_->client_settings();  // the stand-in's key
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-20");
   RecordingView view;
   DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-                  [](const std::string& u) { return fetch(u); }, [] { return kPublishedDay; });
+                  default_fetcher(), [] { return kPublishedDay; });
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();
@@ -146,14 +166,19 @@ TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
 }
 
 TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
-  const Settings settings;
+  const Settings settings = server_->client_settings();
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-21");
   const std::string before = read_bytes(stored);
   std::string body;
   RecordingView view;
   DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-                  [&](const std::string& u) { return body = fetch(u); }, [] { return Date{2026, 1, 22}; });
+                  [&](const std::string& u, const std::atomic<bool>&) {
+                    Result<std::string> r = fetch(u);
+                    body = r.value_or("");
+                    return r;
+                  },
+                  [] { return Date{2026, 1, 22}; });
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();

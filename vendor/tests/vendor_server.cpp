@@ -50,7 +50,7 @@ VendorServer::VendorServer(const std::string& script, const std::string& daynews
   root_ = tmpl;
   port_ = free_loopback_port();
   std::string cmd = "bash " + shell_quoted(script) + " start --background --root " + shell_quoted(root_.string()) + " --port " +
-                    std::to_string(port_) + " --daynews-tool " + shell_quoted(daynews_tool) + " --settings /dev/null";
+                    std::to_string(port_) + " --daynews-tool " + shell_quoted(daynews_tool);
   if (!today.empty()) cmd += " --today " + shell_quoted(today);
   cmd += " 2>&1";
   FILE* out = ::popen(cmd.c_str(), "r");
@@ -67,6 +67,12 @@ VendorServer::VendorServer(const std::string& script, const std::string& daynews
       error_ += text;
   }
   if (::pclose(out) != 0) pid_ = 0;
+}
+
+online::Settings VendorServer::client_settings() const {
+  online::Settings settings;
+  (void)settings.load_existing(client_settings_file());
+  return settings;
 }
 
 VendorServer::~VendorServer() {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "online/settings.h"
+
 namespace numsieve::vendor {
 
 class VendorServer {
@@ -23,6 +25,13 @@ class VendorServer {
   std::string url(const std::string& path) const { return "http://" + host() + path; }
   // The folder the site is served from (html/ under the root).
   std::filesystem::path site() const { return root_ / "html"; }
+  // The settings the stand-in wrote for its clients (vendor_host, the daily
+  // file's password, the public key of its installer signatures); fresh
+  // secrets are made for each server.
+  std::filesystem::path client_settings_file() const { return root_ / "numsieve.conf"; }
+  // nginx's access log: one line a request, ending "conn=<n> req=<k>".
+  std::filesystem::path access_log() const { return root_ / "logs" / "access.log"; }
+  online::Settings client_settings() const;
 
  private:
   std::string script_;

@@ -1,0 +1,116 @@
+#include "online/product_download.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace numsieve::online {
+
+const std::array<Product, 4>& product_table() {
+  static const std::array<Product, 4> table = {{
+      {"福彩3D云算子", "3dqmtsetup.jpg", "3dqmtsetup.exe"},
+      {"福彩3D明策通", "3dvkrsetup.jpg", "3dvkrsetup.exe"},
+      {"排列3云算子", "pl3qmtsetup.jpg", "pl3qmtsetup.exe"},
+      {"排列3明策通", "pl3vkrsetup.jpg", "pl3vkrsetup.exe"},
+  }};
+  return table;
+}
+
+const std::array<std::string_view, 5>& product_list_items() {
+  static const std::array<std::string_view, 5> items = {
+      "请选择您要下载的软件", "  福彩3D云算子", "  福彩3D明策通", "  排列3云算子", "  排列3明策通"};
+  return items;
+}
+
+const Product* find_product(std::string_view item_text) {
+  while (!item_text.empty() && item_text.front() == ' ') item_text.remove_prefix(1);
+  while (!item_text.empty() && item_text.back() == ' ') item_text.remove_suffix(1);
+  for (const Product& p : product_table())
+    if (p.name == item_text) return &p;
+  return nullptr;
+}
+
+std::string product_url(const std::string& vendor_host, const Product& product) {
+  return "http://" + vendor_host + "/qmtsoft/" + std::string(product.remote_file);
+}
+
+std::filesystem::path downloads_folder(const std::filesystem::path& program_folder,
+                                       const std::filesystem::path& user_download_folder) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(program_folder, ec) && ::access(program_folder.c_str(), W_OK | X_OK) == 0)
+    return program_folder;
+  return user_download_folder;
+}
+
+std::string download_progress_text(int32_t total, int32_t speed, int32_t percent) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%.2f", static_cast<double>(total) / 1048576.0);
+  return "文件大小：" + std::string(size) + "MB  下载进度：" + std::to_string(percent) + "%  下载速度：" +
+         std::to_string(speed) + " KB/S";
+}
+
+bool download_succeeded(std::string_view message) { return message == download_messages::kDone; }
+
+std::string download_finished_text(std::string_view product_name, std::string_view message) {
+  if (download_succeeded(message)) return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
+  return std::string(product_name) + "已经被" + std::string(message);
+}
+
+ProductDownload::ProductDownload(HttpRequestFactory factory) : downloader_(std::move(factory)) {}
+
+ProductDownload::~ProductDownload() {
+  cancel();
+  wait();
+}
+
+bool ProductDownload::start(const Product& product, const std::string& vendor_host, const std::filesystem::path& folder,
+                            ProgressCallback on_progress, CompletionCallback on_complete) {
+  std::lock_guard worker_lock(worker_mutex_);
+  if (running_.exchange(true)) return false;
+  if (worker_.joinable()) worker_.join();  // the previous transfer has ended
+  cancel_requested_ = false;
+  {
+    std::lock_guard lock(callbacks_mutex_);
+    on_progress_ = std::move(on_progress);
+    on_complete_ = std::move(on_complete);
+  }
+  // The downloader keeps the callbacks of its first initialise(); they
+  // forward to the ones of the current start().
+  downloader_.initialise(
+      [this](const std::string& path, int32_t total, int32_t speed, int32_t percent) {
+        // A cancel that came before the transfer was under way takes effect here.
+        if (cancel_requested_) downloader_.cancel();
+        std::lock_guard lock(callbacks_mutex_);
+        if (on_progress_) on_progress_(path, total, speed, percent);
+      },
+      [this](const std::string& path, int32_t status, const std::string& message, int32_t percent) {
+        std::lock_guard lock(callbacks_mutex_);
+        if (on_complete_) on_complete_(path, status, message, percent);
+      });
+  downloader_.set_address(product_url(vendor_host, product), "");
+  downloader_.set_local_file((folder / std::string(product.local_file)).string());
+  downloader_.set_block_size(kProductBlockKb);
+  try {
+    worker_ = std::thread([this] {
+      downloader_.download();
+      running_ = false;
+    });
+  } catch (const std::system_error&) {
+    running_ = false;
+    return false;
+  }
+  return true;
+}
+
+void ProductDownload::cancel() {
+  if (!running_) return;
+  cancel_requested_ = true;
+  downloader_.cancel();
+}
+
+void ProductDownload::wait() {
+  std::lock_guard lock(worker_mutex_);
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace numsieve::online
