@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libxrandr-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-wqy-microhei
+  desktop-file-utils
   gcc-multilib g++-multilib qemu-user
 )
 

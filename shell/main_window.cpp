@@ -45,7 +45,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   setWindowIcon(program_icon());
   paint_background(this);
   if (!dialogs_)
-    dialogs_ = std::make_unique<QtDialogs>(this, QCoreApplication::applicationDirPath());
+    dialogs_ = std::make_unique<QtDialogs>(this, folder_text(app_folders().documents_folder));
 
   toolbar_ = new Toolbar(this);
   addToolBar(Qt::TopToolBarArea, toolbar_);
