@@ -6,6 +6,7 @@
 // this run uses once the welcome window is on screen and ends with status 0,
 // or with 1 when the window has not appeared within 20 seconds.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>

@@ -72,7 +72,7 @@ expect_line "documents: $home"
 [ -z "$(find "$prefix" -newer "$scratch/install.log" -type f)" ] || fail "the installed program wrote into its prefix"
 
 # The same program run from the build tree keeps everything in its folder.
-built_dir=$(dirname "$built_gui")
+built_dir=$(cd "$(dirname "$built_gui")" && pwd -P)
 env HOME="$home" QT_QPA_PLATFORM=offscreen \
   timeout 60 "$built_gui" --start-check >"$scratch/built.txt" 2>/dev/null || fail "built numsieve did not start"
 grep -qxF "layout: program folder" "$scratch/built.txt" || fail "build tree not run from its own folder"
