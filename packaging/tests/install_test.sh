@@ -27,6 +27,9 @@ expect_file share/doc/numsieve/scheme-format.md
 gzip -t "$prefix/share/man/man1/numsieve-cli.1.gz" || fail "manual page is not a valid gzip file"
 
 # numsieve-cli from the prefix, on the example of the scheme format.
+# The shipped file is the example printed in the description of the format.
+sed -n '/^## Example/,/^## /p' "$prefix/share/doc/numsieve/scheme-format.md" | sed -n '/^{/,/^}/p' |
+  cmp - "$prefix/share/numsieve/examples/example-scheme.json" || fail "example-scheme.json differs from scheme-format.md"
 "$prefix/bin/numsieve-cli" run "$prefix/share/numsieve/examples/example-scheme.json" >"$scratch/report.txt" ||
   fail "numsieve-cli run on the example exited with $?"
 cmp "$scratch/report.txt" "$here/example-report.txt" || fail "report of the example differs"
