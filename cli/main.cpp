@@ -36,6 +36,11 @@ int run(int argc, char** argv) {
     std::fwrite(cli::help_text().data(), 1, cli::help_text().size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (cmd.value().kind == cli::Command::Kind::version) {
+    const std::string v = cli::version_text();
+    std::fwrite(v.data(), 1, v.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
 
   const auto& c = cmd.value();
   auto state = cli::load_scheme_file(c.scheme_path);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/version.h"
+
 namespace numsieve::cli {
 namespace {
 
@@ -12,6 +14,7 @@ constexpr std::string_view kHelp = R"(numsieve-cli: run a selection from a schem
 Usage:
   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
   numsieve-cli --help
+  numsieve-cli --version
 
 run             Load the panel state listed in SCHEME.json, run the selection
                 exactly as the window's 选号结果 button does (the digit boxes
@@ -23,6 +26,7 @@ run             Load the panel state listed in SCHEME.json, run the selection
                 条件随机 trims the result to the pick count. Without it the
                 generator is seeded from the clock.
 --help, -h      Print this text and exit.
+--version       Print the program's version and exit.
 
 Scheme file: one JSON object (UTF-8) describing the condition panel. Every key
 is optional; a missing key leaves its control in its initial state. Nothing is
@@ -78,11 +82,18 @@ std::optional<std::uint32_t> parse_seed(std::string_view s) {
 
 std::string_view help_text() { return kHelp; }
 
+std::string version_text() { return "numsieve-cli " + std::string(numsieve::kCurrentVersion) + "\n"; }
+
 numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args) {
   Command cmd;
   if (args.empty()) return bad("no command given (try numsieve-cli --help)");
   for (auto a : args)
     if (a == "--help" || a == "-h") return cmd;
+  for (auto a : args)
+    if (a == "--version") {
+      cmd.kind = Command::Kind::version;
+      return cmd;
+    }
   if (args[0] != "run") return bad("unknown command \"" + std::string(args[0]) + "\" (try numsieve-cli --help)");
   cmd.kind = Command::Kind::run;
 

@@ -2,6 +2,7 @@
 // The command line of numsieve-cli:
 //   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
 //   numsieve-cli --help
+//   numsieve-cli --version
 // Options may come before or after the scheme path, as "--opt value" or
 // "--opt=value".
 
@@ -18,7 +19,7 @@ namespace numsieve::cli {
 enum class OutputEncoding { utf8, gbk };
 
 struct Command {
-  enum class Kind { help, run } kind = Kind::help;
+  enum class Kind { help, version, run } kind = Kind::help;
   std::string scheme_path;                       // run: the scheme file
   OutputEncoding encoding = OutputEncoding::utf8;
   std::optional<std::uint32_t> seed;             // run: none = seeded from the clock
@@ -30,5 +31,8 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
 
 // The text printed by --help.
 std::string_view help_text();
+
+// The line printed by --version: "numsieve-cli V3.63\n".
+std::string version_text();
 
 }  // namespace numsieve::cli

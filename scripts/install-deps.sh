@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libxrandr-dev
   qt6-translations-l10n openssl xxd
   xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-wqy-microhei
+  desktop-file-utils
   gcc-multilib g++-multilib qemu-user
 )
 

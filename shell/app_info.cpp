@@ -1,5 +1,7 @@
 #include "shell/app_info.h"
 
+#include <QCoreApplication>
+
 #include "common/version.h"
 
 namespace numsieve::shell {
@@ -15,5 +17,19 @@ QString edition_word() {
 QString product_title() { return edition_word() + QStringLiteral("数码精筛"); }
 
 QString main_caption() { return QStringLiteral("云算子选号缩水"); }
+
+const AppFolders& app_folders() {
+  static const AppFolders folders = [] {
+    std::filesystem::path dir = executable_folder();
+    if (dir.empty())
+      dir = std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
+    return app_folders_for(dir);
+  }();
+  return folders;
+}
+
+QString folder_text(const std::filesystem::path& folder) {
+  return QString::fromStdU16String(folder.u16string());
+}
 
 }  // namespace numsieve::shell

@@ -19,12 +19,12 @@ std::string read_latest_version(const std::filesystem::path& path, std::string_v
   return it == record.end() ? std::string{} : it->second;
 }
 
-std::string read_latest_version_at_start(const std::filesystem::path& program_folder) {
+std::string read_latest_version_at_start(const std::filesystem::path& data_folder) {
   online::Settings settings;
   // A settings file that cannot be read keeps the built-in values; the
   // daily file then opens or not with those.
   (void)settings.load(online::default_settings_path());
-  return read_latest_version(program_folder / "daynews.dat",
+  return read_latest_version(data_folder / "daynews.dat",
                              settings.get(online::SettingKey::daily_file_password));
 }
 

@@ -16,9 +16,9 @@ bool can_read_daily_file();
 // file is missing, does not open with the password or has no such field.
 std::string read_latest_version(const std::filesystem::path& path, std::string_view password);
 
-// The same for "daynews.dat" in the program's folder, with the password of
-// the program's settings (built-in default unless the settings file names
-// another).
-std::string read_latest_version_at_start(const std::filesystem::path& program_folder);
+// The same for "daynews.dat" in `data_folder` (the program's folder, or the
+// user's data folder when installed), with the password of the program's
+// settings (built-in default unless the settings file names another).
+std::string read_latest_version_at_start(const std::filesystem::path& data_folder);
 
 }  // namespace numsieve::shell

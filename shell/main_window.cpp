@@ -55,7 +55,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   setWindowIcon(program_icon());
   paint_background(this);
   if (!dialogs_)
-    dialogs_ = std::make_unique<QtDialogs>(this, QCoreApplication::applicationDirPath());
+    dialogs_ = std::make_unique<QtDialogs>(this, folder_text(app_folders().documents_folder));
   if (!modes_) modes_ = platform_display_modes();
   resolution_ = std::make_unique<ResolutionOption>(*modes_);
 

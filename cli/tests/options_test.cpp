@@ -29,6 +29,9 @@ TEST(Options, RunWithOptionsInAnyPlace) {
 
   EXPECT_EQ(parse({"--help"}).value().kind, Command::Kind::help);
   EXPECT_EQ(parse({"run", "s.json", "-h"}).value().kind, Command::Kind::help);
+  EXPECT_EQ(parse({"--version"}).value().kind, Command::Kind::version);
+  EXPECT_EQ(parse({"run", "s.json", "--version"}).value().kind, Command::Kind::version);
+  EXPECT_EQ(parse({"--version", "--help"}).value().kind, Command::Kind::help) << "help wins";
 }
 
 TEST(Options, ErrorsNameTheArgument) {

@@ -1,0 +1,25 @@
+# The Debian package, made by `cpack -G DEB` in the build folder (or
+# scripts/build.sh --package). Shared-library dependencies (Qt 6, libcurl,
+# SQLCipher, ...) are worked out by dpkg-shlibdeps from the installed programs;
+# what the programs need without (yet) linking it is named here: a Chinese
+# font, libcurl for the vendor's server and libsodium for the download checks.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME numsieve)
+set(CPACK_PACKAGE_VENDOR "numsieve")
+set(CPACK_PACKAGE_CONTACT "numsieve maintainers <numsieve@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D / Pick 3 lottery number filter (明策通数码精筛)")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "numsieve filters the numbers of the three-digit lotteries 福彩3D and 排列3 by\n"
+    "conditions and shows the survivors as a text report that can be saved.\n"
+    "numsieve-cli runs the same selection from a scheme file.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY numsieve)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcurl4, libsodium23, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
+include(CPack)
