@@ -1,7 +1,10 @@
 #include "history/backtest.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
+#include <map>
+#include <mutex>
 
 #include "engine/digit_properties.h"
 #include "engine/group_verdicts.h"
@@ -128,23 +131,58 @@ bool value_occurs(int tag, int number) {
   return false;
 }
 
+namespace {
+
+// For each tag of a group, the numbers that show its value. Built once per
+// group, on first use, from value_occurs; later look-ups are bit tests.
+const std::vector<std::bitset<1000>>& occurrence_sets(const panel::ConditionGroup& g) {
+  static std::mutex mutex;
+  static std::map<int, std::vector<std::bitset<1000>>> sets;
+  std::lock_guard lock(mutex);
+  auto [it, added] = sets.try_emplace(g.first);
+  if (added)
+    for (int tag = g.first; tag <= g.last; ++tag) {
+      std::bitset<1000> b;
+      for (int v = 0; v < 1000; ++v)
+        if (value_occurs(tag, v)) b.set(std::size_t(v));
+      it->second.push_back(b);
+    }
+  return it->second;
+}
+
+}  // namespace
+
 GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<const Draw> draws) {
   GroupStats out;
   const panel::ConditionGroup* g = panel::group_of_tag(first_tag);
   if (!g) return out;
   out.group = std::string(g->name);
   const int n = int(draws.size());
+  // How often each number was drawn, and the index of its latest draw.
+  std::array<int, 1000> count{};
+  std::array<int, 1000> latest;
+  latest.fill(-1);
+  std::vector<int> drawn;
+  for (int i = 0; i < n; ++i) {
+    const int v = draws[std::size_t(i)].number;
+    if (v < 0 || v > 999) continue;
+    if (count[std::size_t(v)]++ == 0) drawn.push_back(v);
+    latest[std::size_t(v)] = i;
+  }
+  const auto& sets = occurrence_sets(*g);
   for (int tag = g->first; tag <= g->last; ++tag) {
+    const auto& shows = sets[std::size_t(tag - g->first)];
     ValueStat v;
     v.tag = tag;
     v.caption = std::string(panel::caption_of_tag(tag));
     v.checked = state.is_checked(tag);
-    v.omission = n;
-    for (int i = 0; i < n; ++i) {
-      if (!value_occurs(tag, draws[std::size_t(i)].number)) continue;
-      ++v.occurrences;
-      v.omission = n - 1 - i;
-    }
+    int last = -1;
+    for (int number : drawn)
+      if (shows.test(std::size_t(number))) {
+        v.occurrences += count[std::size_t(number)];
+        last = std::max(last, latest[std::size_t(number)]);
+      }
+    v.omission = n - 1 - last;  // n when it never occurred
     out.values.push_back(std::move(v));
   }
   return out;

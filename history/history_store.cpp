@@ -69,6 +69,12 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     return db_error(h->db, path, "cannot open");
   }
   sqlite3_busy_timeout(h->db, 2000);
+  // A write-ahead log needs one sync per import instead of several, and with
+  // synchronous=NORMAL a crash can lose at most the last import, never
+  // corrupt the file. A store on a file system without shared memory keeps
+  // the rollback journal (the pragma then simply answers "delete").
+  exec(h->db, "PRAGMA journal_mode = WAL");
+  exec(h->db, "PRAGMA synchronous = NORMAL");
 
   int version = -1;
   {
