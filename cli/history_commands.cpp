@@ -118,6 +118,12 @@ int import_command(const Options& o, std::string& out, std::string& err) {
   if (!o.lottery) return fail(err, "history import: --lottery 3d or --lottery pl3 is required");
   auto parsed = history::read_draw_file(o.positional[0]);
   if (!parsed) return fail(err, parsed.error().message);
+  if (parsed->draws.empty()) {
+    std::string why = o.positional[0] + ": no draw could be read";
+    if (!parsed->rejected.empty())
+      why += history::join(" (line ", std::to_string(parsed->rejected[0].line), ": ", parsed->rejected[0].reason, ")");
+    return fail(err, why);
+  }
   auto store = open_store(o);
   if (!store) return fail(err, store.error().message);
   auto merged = (*store)->merge(*o.lottery, parsed->draws);
