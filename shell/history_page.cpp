@@ -238,9 +238,9 @@ void HistoryPage::show_strip() {
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(categories);
-  // Issue numbers only fit under a few bars; the title names the range.
+  // Issue numbers only fit under a few bars; the chart's title names the range.
   x->setLabelsVisible(categories.size() <= 30);
-  x->setTitleText(QStringLiteral("期号 %1 – %2").arg(categories.front(), categories.back()));
+  chart->setTitle(QStringLiteral("各期结果（柱高为注数）  期号 %1 – %2").arg(categories.front(), categories.back()));
   auto* y = new QValueAxis;
   y->setRange(0, most);
   y->setLabelFormat(QStringLiteral("%d"));
