@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/message.h"
+#include "cli/history_commands.h"
 #include "cli/options.h"
 #include "cli/run_scheme.h"
 #include "cli/scheme.h"
@@ -30,6 +31,13 @@ int run(int argc, char** argv) {
   using namespace numsieve;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
+  if (cli::is_history_command(args)) {
+    std::string out, err;
+    const int status = cli::run_history_command(args, out, err);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) return 1;
+    return status;
+  }
   auto cmd = cli::parse_command_line(args);
   if (!cmd) return fail(cmd.error().message);
   if (cmd.value().kind == cli::Command::Kind::help) {

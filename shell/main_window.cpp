@@ -18,6 +18,7 @@
 #include "shell/condition_frame.h"
 #include "shell/dialogs.h"
 #include "shell/gold_panel.h"
+#include "shell/history_page.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
 #include "shell/panel_scroll.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
+  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_), QStringLiteral(" 历史回测 "));
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] { session_->run(); });
   connect(toolbar_->save_action(), &QAction::triggered, this, [this] { session_->save(); });
   connect(toolbar_->keep_aside_action(), &QAction::triggered, this,

@@ -1,0 +1,133 @@
+// numsieve-cli history import / list and backtest, through the same entry
+// the program's main uses, on a store in a temporary folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "cli/history_commands.h"
+#include "common/gbk.h"
+
+namespace numsieve::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class HistoryCli : public ::testing::Test {
+ protected:
+  HistoryCli() {
+    static int counter = 0;
+    dir = fs::temp_directory_path() / ("numsieve-cli-history-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(counter++));
+    fs::create_directories(dir);
+    db = (dir / "h.db").string();
+  }
+  ~HistoryCli() override { fs::remove_all(dir); }
+
+  std::string file(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  }
+  Outcome run(std::vector<std::string> args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    Outcome r{};
+    r.status = run_history_command(views, r.out, r.err);
+    return r;
+  }
+
+  fs::path dir;
+  std::string db;
+};
+
+const std::string kTwelve =
+    "2026001 123\n2026002 456\n2026003 112\n2026004 789\n2026005 000\n2026006 258\n"
+    "2026007 330\n2026008 907\n2026009 141\n2026010 555\n2026011 024\n2026012 699\n";
+
+TEST_F(HistoryCli, ImportListAndReimport) {
+  const std::string f = file("d.txt", *utf8_to_gbk("期号 号码\n" + kTwelve + "第13期 123\n"));
+  Outcome r = run({"history", "import", f, "--lottery", "3d", "--db", db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "福彩3D：读入 12 期，新增 12 期，已有 0 期，冲突 0 期，无法读取 1 行\n"
+            "第 14 行：行首没有期号：第13期 123\n");
+  r = run({"history", "import", file("e.txt", "2026012 996\n2026013 1-2-3\n"), "--lottery=3d", "--db=" + db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "福彩3D：读入 2 期，新增 1 期，已有 0 期，冲突 1 期，无法读取 0 行\n"
+            "期号 2026012：已存 699，文件中为 996，未覆盖\n");
+  r = run({"history", "list", "--last", "2", "--lottery", "3d", "--db", db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "福彩3D：2 期\n期号\t日期\t开奖号\n2026012\t\t699\n2026013\t\t123\n");
+  r = run({"history", "list", "--db", db});  // both lotteries
+  EXPECT_NE(r.out.find("排列3：0 期"), std::string::npos);
+}
+
+TEST_F(HistoryCli, BacktestJsonHasTheHandWorkedFigures) {
+  ASSERT_EQ(run({"history", "import", file("d.txt", kTwelve), "--lottery", "pl3", "--db", db}).status, 0);
+  const std::string scheme = file("s.json", R"({"checked": {"和值": ["6", "15"]}})");
+  Outcome r = run({"backtest", scheme, "--lottery", "pl3", "--db", db, "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["totals"]["draws"], 12);
+  EXPECT_EQ(j["totals"]["hits"], 7);
+  EXPECT_EQ(j["totals"]["cost"], 2424);
+  EXPECT_EQ(j["totals"]["prizes"], 7280);
+  EXPECT_EQ(j["totals"]["net"], 4856);
+  EXPECT_EQ(j["totals"]["longest_miss_run"], 3);
+  EXPECT_EQ(j["draws"][2]["number"], "112");
+  EXPECT_EQ(j["draws"][2]["removed_by"], nlohmann::json::array({"和值"}));
+  EXPECT_EQ(j["note"], "这是对过去开奖的记录，不是对未来的预测。");
+
+  r = run({"backtest", scheme, "--lottery", "pl3", "--db", db, "--last", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("合计：3 期，中 2 期，命中率 66.7%，平均注数 101.0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("这是对过去开奖的记录，不是对未来的预测。\n"), std::string::npos);
+}
+
+struct ErrorCase {
+  std::string name;
+  std::vector<std::string> args;  // "DB", "SCHEME" and "BAD" stand for files of the fixture
+  std::string message;
+};
+class HistoryCliErrors : public HistoryCli, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {
+  const std::string scheme = file("s.json", "{}");
+  const std::string bad = file("bad.txt", "no draws here\n1234567 12\n");
+  std::vector<std::string> args;
+  for (const auto& a : GetParam().args) args.push_back(a == "DB" ? db : a == "SCHEME" ? scheme : a == "BAD" ? bad : a);
+  const Outcome r = run(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryCliErrors,
+    ::testing::Values(
+        ErrorCase{"NoLottery", {"backtest", "SCHEME", "--db", "DB"}, "--lottery 3d or --lottery pl3 is required"},
+        ErrorCase{"UnknownLottery", {"backtest", "SCHEME", "--lottery", "ssq", "--db", "DB"}, "unknown lottery \"ssq\""},
+        ErrorCase{"NoDraws", {"backtest", "SCHEME", "--lottery", "3d", "--db", "DB"}, "no draws of 3d stored"},
+        ErrorCase{"BadLast", {"backtest", "SCHEME", "--lottery", "3d", "--last", "0", "--db", "DB"}, "--last: \"0\""},
+        ErrorCase{"UnknownOption", {"history", "list", "--json", "--db", "DB"}, "unknown option \"--json\""},
+        ErrorCase{"MissingScheme", {"backtest", "nothere.json", "--lottery", "3d", "--db", "DB"}, "nothere.json"},
+        ErrorCase{"MissingFile", {"history", "import", "nothere.txt", "--lottery", "3d", "--db", "DB"},
+                  "nothere.txt"},
+        ErrorCase{"NothingReadable", {"history", "import", "BAD", "--lottery", "3d", "--db", "DB"},
+                  "no draw could be read (line 2: 开奖号码应为三个数字，这里有 2 个)"},
+        ErrorCase{"UnknownSubcommand", {"history", "drop", "--db", "DB"}, "unknown subcommand \"drop\""},
+        ErrorCase{"NoSubcommand", {"history"}, "give a subcommand"},
+        ErrorCase{"DbIsAFolder", {"history", "list", "--db", "/"}, "/"}),
+    [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace numsieve::cli

@@ -1,0 +1,265 @@
+#include "history/backtest.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <map>
+#include <mutex>
+
+#include "engine/digit_properties.h"
+#include "engine/group_verdicts.h"
+#include "engine/inputs.h"
+#include "engine/patterns.h"
+#include "engine/run.h"
+#include "panel/catalogue.h"
+
+namespace numsieve::history {
+namespace {
+
+using panel::NumberType;
+namespace e = numsieve::engine;
+
+enum Kind : unsigned { kLeopard = 1, kTrio = 2, kSix = 4 };
+
+unsigned kind_of(int v) {
+  const int a = v / 100, b = v / 10 % 10, c = v % 10;
+  if (a == b && b == c) return kLeopard;
+  if (a == b || b == c || a == c) return kTrio;
+  return kSix;
+}
+
+int sorted_value(int v) {
+  int d[3] = {v / 100, v / 10 % 10, v % 10};
+  std::sort(d, d + 3);
+  return d[0] * 100 + d[1] * 10 + d[2];
+}
+
+unsigned kinds_of(NumberType t) {
+  switch (t) {
+    case NumberType::direct: return kLeopard | kTrio | kSix;
+    case NumberType::group6_direct: return kSix;
+    case NumberType::group3_direct: return kTrio;
+    case NumberType::group: return kTrio | kSix;
+    case NumberType::group6_group: return kSix;
+    case NumberType::group3_group: return kTrio;
+  }
+  return kLeopard | kTrio | kSix;
+}
+
+bool per_group(NumberType t) {
+  return t == NumberType::group || t == NumberType::group6_group || t == NumberType::group3_group;
+}
+
+std::string prize_rule(NumberType t) {
+  switch (t) {
+    case NumberType::group: return "组三 346 元，组六 173 元";
+    case NumberType::group6_group: return "组六 173 元";
+    case NumberType::group3_group: return "组三 346 元";
+    default: return "直选 1040 元";
+  }
+}
+
+// The distinct arrangements of a number.
+std::vector<int> arrangements(int v) {
+  int d[3] = {v / 100, v / 10 % 10, v % 10};
+  std::sort(d, d + 3);
+  std::vector<int> out;
+  do out.push_back(d[0] * 100 + d[1] * 10 + d[2]);
+  while (std::next_permutation(d, d + 3));
+  return out;
+}
+
+bool contains_digit(int v, int digit) {
+  return v / 100 == digit || v / 10 % 10 == digit || v % 10 == digit;
+}
+
+}  // namespace
+
+bool value_occurs(int tag, int number) {
+  const panel::ConditionGroup* g = panel::group_of_tag(tag);
+  if (!g || number < 0 || number > 999) return false;
+  const std::string_view cap = panel::caption_of_tag(tag);
+  const std::string n = e::number_text(number);
+  const unsigned kind = kind_of(number);
+  auto text_is = [&](std::string_view t) { return t == cap; };
+  auto int_is = [&](int v) { return e::value_text(v) == cap; };
+  const auto bs = e::DigitPair::bai_shi, sg = e::DigitPair::shi_ge, bg = e::DigitPair::bai_ge;
+  switch (g->first) {
+    case 1: return int_is(e::hundreds_digit(n));
+    case 11: return int_is(e::tens_digit(n));
+    case 21: return int_is(e::units_digit(n));
+    case 31: return int_is(e::sum_tail(n));
+    case 41: return int_is(e::span(n));
+    case 51: return int_is(e::digit_sum(n));
+    case 79: return text_is(e::mod3_pattern(n));
+    case 167: return text_is(e::mod3_ratio(n));
+    case 106: return text_is(e::size_class_pattern(n));
+    case 157: return text_is(e::size_class_ratio(n));
+    case 133: return text_is(e::parity_pattern(n));
+    case 141: return text_is(e::big_small_pattern(n));
+    case 149: return text_is(e::prime_composite_pattern(n));
+    case 228: return text_is(e::parity_ratio(n));
+    case 232: return text_is(e::big_small_ratio(n));
+    case 236: return text_is(e::prime_composite_ratio(n));
+    case 240:
+    case 250: return cap.size() == 1 && contains_digit(number, cap[0] - '0');
+    case 177:
+      return cap.size() == 2 && contains_digit(number, cap[0] - '0') && contains_digit(number, cap[1] - '0');
+    case 222: return text_is(e::consecutive_kind(n));
+    case 260: return kind == kTrio && std::string(2, e::repeated_digit(n)[0]) == cap;
+    case 270: return kind == kTrio && text_is(e::single_digit(n));
+    case 316: return kind == kTrio && text_is(e::trio_feature(n));
+    case 301: return kind == kSix && text_is(e::rank_pattern(n));
+    case 307: return kind == kTrio && text_is(e::rank_pattern(n));
+    case 318: return text_is(e::consecutive_position(n));
+    case 321: return text_is(e::consecutive_parity(n));
+    case 323: return text_is(e::consecutive_order(n));
+    case 329: return int_is(e::spread(n));
+    case 339: return int_is(e::pair_sum_tail(n, bs));
+    case 349: return int_is(e::pair_sum_tail(n, sg));
+    case 359: return int_is(e::pair_sum_tail(n, bg));
+    case 369: return int_is(e::pair_difference(n, bs));
+    case 379: return int_is(e::pair_difference(n, sg));
+    case 389: return int_is(e::pair_difference(n, bg));
+    case 399: return int_is(e::pair_sum(n, bs));
+    case 418: return int_is(e::pair_sum(n, sg));
+    case 437: return int_is(e::pair_sum(n, bg));
+    case 492: return int_is(e::pair_sum_tail(n, bs)) || int_is(e::pair_sum_tail(n, sg)) || int_is(e::pair_sum_tail(n, bg));
+    case 502: return int_is(e::pair_difference(n, bs)) || int_is(e::pair_difference(n, sg)) || int_is(e::pair_difference(n, bg));
+    case 512: return int_is(e::pair_sum(n, bs)) || int_is(e::pair_sum(n, sg)) || int_is(e::pair_sum(n, bg));
+  }
+  return false;
+}
+
+namespace {
+
+// For each tag of a group, the numbers that show its value. Built once per
+// group, on first use, from value_occurs; later look-ups are bit tests.
+const std::vector<std::bitset<1000>>& occurrence_sets(const panel::ConditionGroup& g) {
+  static std::mutex mutex;
+  static std::map<int, std::vector<std::bitset<1000>>> sets;
+  std::lock_guard lock(mutex);
+  auto [it, added] = sets.try_emplace(g.first);
+  if (added)
+    for (int tag = g.first; tag <= g.last; ++tag) {
+      std::bitset<1000> b;
+      for (int v = 0; v < 1000; ++v)
+        if (value_occurs(tag, v)) b.set(std::size_t(v));
+      it->second.push_back(b);
+    }
+  return it->second;
+}
+
+}  // namespace
+
+GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<const Draw> draws) {
+  GroupStats out;
+  const panel::ConditionGroup* g = panel::group_of_tag(first_tag);
+  if (!g) return out;
+  out.group = std::string(g->name);
+  const int n = int(draws.size());
+  // How often each number was drawn, and the index of its latest draw.
+  std::array<int, 1000> count{};
+  std::array<int, 1000> latest;
+  latest.fill(-1);
+  std::vector<int> drawn;
+  for (int i = 0; i < n; ++i) {
+    const int v = draws[std::size_t(i)].number;
+    if (v < 0 || v > 999) continue;
+    if (count[std::size_t(v)]++ == 0) drawn.push_back(v);
+    latest[std::size_t(v)] = i;
+  }
+  const auto& sets = occurrence_sets(*g);
+  for (int tag = g->first; tag <= g->last; ++tag) {
+    const auto& shows = sets[std::size_t(tag - g->first)];
+    ValueStat v;
+    v.tag = tag;
+    v.caption = std::string(panel::caption_of_tag(tag));
+    v.checked = state.is_checked(tag);
+    int last = -1;
+    for (int number : drawn)
+      if (shows.test(std::size_t(number))) {
+        v.occurrences += count[std::size_t(number)];
+        last = std::max(last, latest[std::size_t(number)]);
+      }
+    v.omission = n - 1 - last;  // n when it never occurred
+    out.values.push_back(std::move(v));
+  }
+  return out;
+}
+
+Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draws,
+                      panel::RandomSource& random) {
+  Backtest bt;
+  const std::vector<std::string> survivors = e::run_selection(state, random);
+  std::bitset<1000> selected;
+  for (const auto& s : survivors) selected.set(std::size_t(e::number_value(s)));
+  std::bitset<1000> candidates;
+  for (int v : e::build_candidate_values(state)) candidates.set(std::size_t(v));
+  const std::vector<e::GroupVerdict> verdicts = e::group_verdicts(state);
+
+  const bool grouped = per_group(state.type);
+  const unsigned kinds = kinds_of(state.type);
+  const int bets = int(survivors.size());
+  int miss_run = 0;
+  for (const Draw& d : draws) {
+    DrawOutcome o;
+    o.draw = d;
+    o.bets = bets;
+    const int v = d.number;
+    const unsigned kind = kind_of(v);
+    const int form = grouped ? sorted_value(v) : v;
+    o.hit = (kind & kinds) && selected.test(std::size_t(form));
+    if (o.hit) {
+      o.prize = !grouped ? kPrizeDirect : kind == kTrio ? kPrizeGroupThree : kPrizeGroupSix;
+      miss_run = 0;
+    } else {
+      bt.totals.longest_miss_run = std::max(bt.totals.longest_miss_run, ++miss_run);
+      std::vector<int> tested;
+      for (int a : grouped ? arrangements(v) : std::vector<int>{v})
+        if (candidates.test(std::size_t(a))) tested.push_back(a);
+      if (!(kind & kinds)) {
+        o.removed_by.push_back("号码类型（" + std::string(panel::caption(state.type)) + "）");
+      } else if (tested.empty()) {
+        o.removed_by.push_back("选号方式（" + std::string(panel::caption(state.method)) + "）");
+      } else {
+        std::vector<std::string> all, some;
+        for (const auto& g : verdicts) {
+          int fails = 0;
+          for (int a : tested) fails += !g.passes.test(std::size_t(a));
+          if (fails == int(tested.size())) all.emplace_back(g.name);
+          if (fails > 0) some.emplace_back(g.name);
+        }
+        bool some_arrangement_passes = false;
+        for (int a : tested) {
+          bool ok = true;
+          for (const auto& g : verdicts) ok = ok && g.passes.test(std::size_t(a));
+          some_arrangement_passes = some_arrangement_passes || ok;
+        }
+        if (!some_arrangement_passes)
+          o.removed_by = all.empty() ? std::move(some) : std::move(all);
+        else if (state.single.find(e::number_text(form)) != std::string::npos)
+          o.removed_by.push_back("单式排除");
+        else
+          o.removed_by.push_back("条件随机");
+      }
+    }
+    bt.totals.prizes += o.prize;
+    bt.totals.hits += o.hit;
+    bt.draws.push_back(std::move(o));
+  }
+  auto& t = bt.totals;
+  t.draws = int(draws.size());
+  t.hit_rate = t.draws ? double(t.hits) / t.draws : 0;
+  t.average_bets = t.draws ? bets : 0;
+  t.cost = (long long)kPricePerBet * bets * t.draws;
+  t.prize_rule = prize_rule(state.type);
+
+  for (int first : e::chain_order()) {
+    const panel::ConditionGroup* g = panel::group_of_tag(first);
+    if (g && state.any_checked(*g)) bt.groups.push_back(group_stats(state, first, draws));
+  }
+  return bt;
+}
+
+}  // namespace numsieve::history

@@ -1,0 +1,32 @@
+#pragma once
+// The backtest and the stored draws as text (UTF-8, LF line breaks): what
+// numsieve-cli prints and what the page saves (as GBK with CR LF). Columns
+// are separated by tabs.
+
+#include <span>
+#include <string>
+
+#include "history/backtest.h"
+#include "history/draw.h"
+
+namespace numsieve::history {
+
+// "12.5%" style rate with one decimal.
+std::string percent_text(double rate);
+// "+1920" / "-360" / "0".
+std::string signed_text(long long v);
+
+// Heading, the two notes, one row per draw, the totals.
+std::string backtest_text(const Backtest& bt, Lottery lottery);
+// The per-condition table: one row per value of each checked group.
+std::string value_stats_text(const Backtest& bt);
+// The totals lines alone (also shown on the page).
+std::string totals_text(const BacktestTotals& t);
+
+// "期号\t日期\t开奖号" rows.
+std::string draws_text(std::span<const Draw> draws, Lottery lottery);
+
+// 3-digit text of a draw number ("007").
+std::string draw_number_text(int number);
+
+}  // namespace numsieve::history

@@ -1,0 +1,27 @@
+#pragma once
+// One past draw of a three-digit lottery, and the two lotteries the history
+// keeps apart (福彩3D and 排列3 draw on the same days with different numbers).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace numsieve::history {
+
+enum class Lottery { fc3d, pl3 };
+
+// "福彩3D" / "排列3".
+std::string_view lottery_name(Lottery l);
+// The command-line names "3d" and "pl3"; nullopt for anything else.
+std::optional<Lottery> parse_lottery(std::string_view s);
+std::string_view lottery_key(Lottery l);  // "3d" / "pl3"
+
+struct Draw {
+  long long issue = 0;  // 期号, e.g. 2026338
+  std::string date;     // "YYYY-MM-DD", or empty when the source had none
+  int number = 0;       // 0..999, 百位 first
+
+  friend bool operator==(const Draw&, const Draw&) = default;
+};
+
+}  // namespace numsieve::history

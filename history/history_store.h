@@ -1,0 +1,72 @@
+#pragma once
+// The draw history on disk: a SQLite database (opened through the SQLCipher
+// library the program links, as a plain database without a key), one table
+// per lottery, created and migrated by the program (PRAGMA user_version).
+//
+// Draws are merged by issue number: a new issue is added; an issue already
+// stored with the same number is left as it is (its date is filled in when
+// the stored draw had none); an issue stored with another number is a
+// conflict, reported and never overwritten.
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "history/draw.h"
+
+namespace numsieve::history {
+
+struct Conflict {
+  long long issue = 0;
+  int stored = 0;    // the number kept
+  int imported = 0;  // the number refused
+};
+
+struct MergeReport {
+  int added = 0;
+  int unchanged = 0;  // already stored with the same number
+  std::vector<Conflict> conflicts;
+};
+
+class HistoryStore {
+ public:
+  // Opens (creating it and its folder when missing) the database at `path`.
+  // ErrorCode::io names the path; a file that is not a database of this
+  // program (or of a newer version) is ErrorCode::input.
+  static Result<std::unique_ptr<HistoryStore>> open(const std::filesystem::path& path);
+  ~HistoryStore();
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+
+  // Merges the draws in one transaction (nothing is written on failure).
+  // Draws repeated inside `draws` count as one; a repeat with another number
+  // is a conflict against the first.
+  Result<MergeReport> merge(Lottery lottery, std::span<const Draw> draws);
+
+  // The last `count` draws by issue number (all when count < 0), oldest first.
+  Result<std::vector<Draw>> last(Lottery lottery, int count) const;
+
+  // Number of stored draws.
+  Result<int> size(Lottery lottery) const;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // The schema version this program writes.
+  static constexpr int kSchemaVersion = 1;
+
+ private:
+  struct Handle;
+  HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path);
+  std::unique_ptr<Handle> h_;
+  std::filesystem::path path_;
+};
+
+// Where the history lives: $NUMSIEVE_HISTORY_DB when set, otherwise
+// $XDG_DATA_HOME/numsieve/history.db, with ~/.local/share standing in for an
+// unset or relative XDG_DATA_HOME. Empty when neither that nor HOME is known.
+std::filesystem::path default_store_path();
+
+}  // namespace numsieve::history

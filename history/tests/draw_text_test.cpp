@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "common/gbk.h"
+#include "history/draw_text.h"
+#include "history/tests/temp_folder.h"
+
+namespace numsieve::history {
+namespace {
+
+struct LineCase {
+  std::string name;
+  std::string line;
+  std::string reason;  // empty when the line reads
+  long long issue = 0;
+  std::string date;
+  int number = 0;
+};
+
+class DrawLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(DrawLine, ReadsOrNamesTheReason) {
+  const auto& c = GetParam();
+  auto d = parse_draw_line(c.line);
+  ASSERT_EQ(d.ok(), c.reason.empty()) << (d ? "" : d.error().message);
+  if (d)
+    EXPECT_EQ(*d, (Draw{c.issue, c.date, c.number}));
+  else
+    EXPECT_EQ(d.error().message, c.reason);
+}
+
+const std::string kShape = "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DrawLine,
+    ::testing::Values(
+        LineCase{"Plain", "2026338 123", "", 2026338, "", 123},
+        LineCase{"LeadingZeros", "2026338 007", "", 2026338, "", 7},
+        LineCase{"Spaced", "2026338 1 2 3", "", 2026338, "", 123},
+        LineCase{"Commas", "2026338,1,2,3", "", 2026338, "", 123},
+        LineCase{"CommaSpace", "2026338 1, 2, 3", "", 2026338, "", 123},
+        LineCase{"Hyphens", "2026338 1-2-3", "", 2026338, "", 123},
+        LineCase{"Tabs", "2026338\t2026-12-05\t123", "", 2026338, "2026-12-05", 123},
+        LineCase{"DateSlashes", "2026338 2026/12/5 4 5 6", "", 2026338, "2026-12-05", 456},
+        LineCase{"DateDots", "2026338 2026.1.9 4-5-6", "", 2026338, "2026-01-09", 456},
+        LineCase{"DateDigits", "2026338 20261205 456", "", 2026338, "2026-12-05", 456},
+        LineCase{"LeapDay", "2024060 2024-02-29 111", "", 2024060, "2024-02-29", 111},
+        LineCase{"CsvQuoted", "\"2026338\",\"2026-12-05\",\"1,2,3\"", "", 2026338, "2026-12-05", 123},
+        LineCase{"CsvTrailingComma", "2026338,2026-12-05,123,", "", 2026338, "2026-12-05", 123},
+        LineCase{"ShortIssue", "26338 123", "", 26338, "", 123},
+        LineCase{"NoIssue", "123 2026-12-05", "期号应为 5 到 9 位数字"},
+        LineCase{"TextFirst", "第2026338期 123", "行首没有期号"},
+        LineCase{"IssueTooLong", "1234567890 123", "期号应为 5 到 9 位数字"},
+        LineCase{"NoNumber", "2026338 2026-12-05", "缺少开奖号码"},
+        LineCase{"TwoDigits", "2026338 12", "开奖号码应为三个数字，这里有 2 个"},
+        LineCase{"FourDigits", "2026338 1234", "开奖号码应为三个数字，这里有 4 个"},
+        LineCase{"TwoNumbers", "2026338 123 456", "开奖号码应为三个数字，这里有 6 个"},
+        LineCase{"Letter", "2026338 12a", "开奖号码含有数字以外的字符"},
+        LineCase{"ExtraColumn", "2026338,2026-12-05,星期六,123", "开奖号码含有数字以外的字符"},
+        LineCase{"MixedSeparators", "2026338 1-2,3", kShape},
+        LineCase{"DigitPairs", "2026338 12 3", kShape},
+        LineCase{"BadMonth", "2026338 2026-13-01 123", "日期无效：2026-13-01"},
+        LineCase{"NoLeapDay", "2026338 2026-02-29 123", "日期无效：2026-02-29"},
+        LineCase{"HalfDate", "2026338 2026-12 123", "日期无效：2026-12"}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(DrawText, HeaderCommentsBlankLinesAndLineNumbers) {
+  const auto p = parse_draw_text(
+      "期号,日期,开奖号码\r\n"
+      "2026001,2026-01-01,123\r\n"
+      "\r\n"
+      "# a note\r\n"
+      "2026002,2026-01-02,12\r\n"
+      "2026003,2026-01-03,4 5 6");  // no final line break
+  ASSERT_EQ(p.draws.size(), 2u);
+  EXPECT_EQ(p.draws[0], (Draw{2026001, "2026-01-01", 123}));
+  EXPECT_EQ(p.draws[1], (Draw{2026003, "2026-01-03", 456}));
+  ASSERT_EQ(p.rejected.size(), 1u);
+  EXPECT_EQ(p.rejected[0].line, 5);
+  EXPECT_EQ(p.rejected[0].text, "2026002,2026-01-02,12");
+}
+
+TEST(DrawText, AFirstLineWithDigitsIsADrawNotAHeader) {
+  const auto p = parse_draw_text("2026001 123\nissue date number\n");
+  ASSERT_EQ(p.draws.size(), 1u);
+  ASSERT_EQ(p.rejected.size(), 1u);  // a header is only taken on the first line
+  EXPECT_EQ(p.rejected[0].line, 2);
+}
+
+struct FileCase {
+  std::string name;
+  bool gbk;
+  bool bom;
+};
+class DrawFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(DrawFile, GbkAndUtf8ReadAlike) {
+  const std::string utf8 = "期号 日期 号码\r\n2026001 2026-01-01 1 2 3\r\n第二期 456\r\n";
+  std::string bytes = GetParam().gbk ? *utf8_to_gbk(utf8) : utf8;
+  if (GetParam().bom) bytes = "\xEF\xBB\xBF" + bytes;
+  testing::TempFolder dir;
+  auto p = read_draw_file(dir.file("draws.txt", bytes).string());
+  ASSERT_TRUE(p.ok()) << p.error().message;
+  ASSERT_EQ(p->draws.size(), 1u);
+  EXPECT_EQ(p->draws[0], (Draw{2026001, "2026-01-01", 123}));
+  ASSERT_EQ(p->rejected.size(), 1u);
+  EXPECT_EQ(p->rejected[0].text, "第二期 456");  // shown in UTF-8 whatever the file was
+  EXPECT_EQ(p->rejected[0].reason, "行首没有期号");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, DrawFile,
+                         ::testing::Values(FileCase{"Gbk", true, false}, FileCase{"Utf8", false, false},
+                                           FileCase{"Utf8WithMark", false, true}),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(DrawFile, MissingFileAndUndecodableBytesAreErrors) {
+  testing::TempFolder dir;
+  auto missing = read_draw_file((dir.path() / "none.txt").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().message.find("none.txt"), std::string::npos);
+  auto junk = read_draw_file(dir.file("junk.txt", "2026001 123\n\x81\xFF\xFE\n").string());
+  ASSERT_FALSE(junk.ok());
+  EXPECT_EQ(junk.error().code, ErrorCode::encoding);
+}
+
+}  // namespace
+}  // namespace numsieve::history
