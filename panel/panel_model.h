@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "panel/condition_store.h"
 #include "panel/panel_state.h"
+#include "panel/random_source.h"
 
 namespace numsieve::panel {
 
@@ -26,20 +26,6 @@ enum Change : std::uint32_t {
   kEnabled = 1u << 6,         // 胆码/废码 rows, 金选 panel
   kResultCleared = 1u << 7,   // reset emptied the result text
   kKeptAside = 1u << 8,
-};
-
-// The generator the program draws random numbers from (pick-count trimming).
-// Seeded from the clock at start and again by reset_panel(); tests seed it.
-class RandomSource {
- public:
-  RandomSource();                      // seeded from the clock
-  explicit RandomSource(std::uint32_t seed) : gen_(seed) {}
-  void seed_from_clock();
-  void seed(std::uint32_t s) { gen_.seed(s); }
-  int uniform(int lo, int hi);         // uniformly in the closed range lo..hi
-
- private:
-  std::mt19937 gen_;
 };
 
 inline constexpr int kInputHidden = -1;
@@ -81,11 +67,16 @@ class PanelModel {
   // the Change bits it caused; not called when the action changed nothing.
   void set_observer(std::function<void(std::uint32_t changes)> observer);
 
-  PanelState snapshot() const;
+  // The panel as it is now; the reference stays valid as long as the model
+  // and reads the model's current state (copy it to keep a moment).
+  const PanelState& state() const { return state_; }
+  PanelState snapshot() const { return state_; }
   const ConditionStore& store() const { return store_; }
 
   // --- reading control state (for repainting) ---
-  bool is_checked(int tag) const { return store_.is_checked(tag); }
+  bool is_checked(int tag) const { return state_.is_checked(tag); }
+  // Colours a condition button paints now (light blue/black while unchecked).
+  SchemeColours button_colours(int tag) const;
   bool is_select_all_checked(int tag) const;
   // Check colours of a select-all. Only 1017 follows a scheme (the one of the
   // 二码 row, switched by its 包含 box); the others show their state by a
@@ -103,9 +94,9 @@ class PanelModel {
   bool kept_aside_once() const { return kept_aside_once_; }
 
   // --- user actions: each toggles/selects first, then runs its handler ---
-  // Click on a condition button: toggles it (ignored when not clickable) and,
-  // except for 连号 222..224, runs condition_click().
-  void click_condition(int tag);
+  // Press on a condition button: toggles it (ignored when not clickable) and,
+  // except for the 连号 buttons, runs the condition_click handler.
+  void press_condition(int tag);
   // Click on a select-all: toggles it and runs apply_select_all() with the
   // group's arguments (ignored when not clickable or not a select-all tag).
   void click_select_all(int select_all_tag);
@@ -129,6 +120,7 @@ class PanelModel {
   void reset_panel();
 
   // Box texts (typed by the user, or normalised back by a run).
+  void set_digit_boxes(const DigitBoxes& boxes);  // each box whose text changes
   void set_digits(std::string s);
   void set_banker(std::string s);
   void set_drag(std::string s);
@@ -138,18 +130,18 @@ class PanelModel {
   void set_single(std::string s);
   void mark_kept_aside();                  // sets kept_aside_once for good
 
-  // --- the shared operations the handlers are built from ---
+ private:
+  class Action;  // collects the Change bits of one action, notifies at its end
+
+  // The shared operations the handlers are built from.
   void condition_click(int tag);  // after the button has toggled
-  // Select-all 1017 always counts 177..221 and 260..269 together, whatever
+  // The 二码 select-all always counts 二码 and 组三对码 together, whatever
   // range is passed.
   void refresh_select_all(int select_all_tag, int first, int last);
   void apply_select_all(int select_all_tag, int first, int count);
   void include_mode(IncludeBox box);
-  // Tags first..last; a range holding 1017 also sets that select-all's colours.
+  // Tags first..last; a range holding the 二码 select-all also sets that select-all's colours.
   void set_check_colours(int first, int last, Scheme scheme);
-
- private:
-  class Action;  // collects the Change bits of one action, notifies at its end
 
   void notify(std::uint32_t changes);  // records changes for the running action
   void set_input_page(int page);
@@ -158,11 +150,12 @@ class PanelModel {
   void run_method_handler();
   void make_position_rows_uniform();
   void set_select_all(int select_all_tag, bool on);
+  void set_checked(int tag, bool on);  // records kButtons when the flag changes
   void set_text(std::string& box, std::string s);
 
   RandomSource& random_;
-  ConditionStore store_;
-  PanelState state_;  // everything except the buttons, which live in store_
+  ConditionStore store_;  // captions and check colours
+  PanelState state_;
   int input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;

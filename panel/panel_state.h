@@ -22,8 +22,6 @@ enum class NumberType { direct, group6_direct, group3_direct, group, group6_grou
 enum class Method { positional, free_digits, banker_drag, base_set };
 // Result classification radios 常规 / 和值 / 和尾 / 跨度 / 奇偶比 / 大小比.
 enum class Classification { regular, digit_sum, sum_tail, span, parity_ratio, big_small_ratio };
-// The three 包含 boxes: at the 二码 row, the 组三对码 row and the 组三单码 row.
-enum class IncludeBox { pair, trio_pair, trio_single };
 
 // Captions as the radios show them ("直选号", "定位", "常 规", ...) and the
 // plain names used by scheme files ("常规"); parse_* return nullopt for an
@@ -41,6 +39,16 @@ std::optional<IncludeBox> parse_include_box(std::string_view s);
 // The entries of the 位置 list (index 0..3); -1 means nothing selected.
 inline constexpr std::array<std::string_view, 4> kPositionEntries = {"不定位", "百  位", "十  位",
                                                                       "个  位"};
+
+// The boxes a selection run reads in normalised form, as the run hands them
+// back for the window to show.
+struct DigitBoxes {
+  std::string digits;
+  std::string banker;
+  std::string drag;
+  std::array<std::string, 4> compound;
+  friend bool operator==(const DigitBoxes&, const DigitBoxes&) = default;
+};
 
 struct PanelState {
   std::bitset<kMaxTag + 1> checked;  // condition buttons by tag
@@ -76,6 +84,9 @@ struct PanelState {
   bool is_included(IncludeBox b) const { return include[static_cast<std::size_t>(b)]; }
   // True when the group has at least one checked button.
   bool any_checked(const ConditionGroup& g) const;
+
+  DigitBoxes digit_boxes() const { return {digits, banker, drag, compound}; }
+  void set_digit_boxes(DigitBoxes boxes);
 };
 
 }  // namespace numsieve::panel
