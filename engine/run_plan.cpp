@@ -149,7 +149,7 @@ RunPlan::RunPlan(const PanelState& s) {
   // 复式排除, over the boxes as the run writes them back.
   if (s.exclude) {
     bool long_box = character_count(s.single) > 3;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < panel::kCompoundBoxCount; ++i) {
       const std::string box = normalise_digit_box(s.compound[i]);
       long_box = long_box || box.size() > 3;
       std::uint16_t set = 0;

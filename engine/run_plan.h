@@ -96,7 +96,7 @@ class RunPlan {
   std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none
   int group_count_ = 0;
   int ungrouped_test_ = -1;  // index of the compound-box test, -1: none
-  std::array<std::uint16_t, 4> compound_sets_{};  // digits of each compound box
+  std::array<std::uint16_t, panel::kCompoundBoxCount> compound_sets_{};  // digits of each compound box
 };
 
 }  // namespace numsieve::engine

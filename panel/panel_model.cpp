@@ -6,8 +6,6 @@
 namespace numsieve::panel {
 namespace {
 
-constexpr std::array<IncludeBox, 3> kIncludeBoxes = {IncludeBox::pair, IncludeBox::trio_pair,
-                                                      IncludeBox::trio_single};
 
 std::size_t sa_index(int select_all_tag) { return static_cast<std::size_t>(select_all_tag - 1000); }
 
@@ -64,10 +62,10 @@ PanelModel::PanelModel(RandomSource& random, const PanelState& state)
   show_method_page();
   banker_rows_enabled_ = state_.method != Method::banker_drag;
   if (state_.exclude) {
-    input_page_ = 4;
+    input_page_ = InputPage::exclusion;
     banker_rows_enabled_ = true;
   }
-  if (state_.random_pick) input_page_ = 3;
+  if (state_.random_pick) input_page_ = InputPage::pick_count;
 
   pending_ = 0;
   store_.set_listener([this](int) { notify(kButtons); });
@@ -111,7 +109,7 @@ bool PanelModel::is_clickable(int tag) const {
 // ---------------------------------------------------------------------------
 // Small state changes that record what they change
 
-void PanelModel::set_input_page(int page) {
+void PanelModel::set_input_page(InputPage page) {
   if (input_page_ == page) return;
   input_page_ = page;
   notify(kInputPage);
@@ -200,9 +198,9 @@ void PanelModel::set_check_colours(int first, int last, Scheme scheme) {
 void PanelModel::show_method_page() {
   switch (state_.method) {
     case Method::positional: set_input_page(kInputHidden); break;
-    case Method::free_digits: set_input_page(0); break;
-    case Method::banker_drag: set_input_page(1); break;
-    case Method::base_set: set_input_page(2); break;
+    case Method::free_digits: set_input_page(InputPage::digits); break;
+    case Method::banker_drag: set_input_page(InputPage::banker_drag); break;
+    case Method::base_set: set_input_page(InputPage::base_set); break;
   }
 }
 
@@ -287,7 +285,7 @@ void PanelModel::set_exclude(bool on) {
   state_.exclude = on;
   notify(kSwitches);
   if (on) {
-    set_input_page(4);
+    set_input_page(InputPage::exclusion);
     set_banker_rows_enabled(true);
   } else {
     show_method_page();
@@ -301,7 +299,7 @@ void PanelModel::set_random_pick(bool on) {
   notify(kSwitches);
   // Unchecked hides the tab whatever the method; a method click shows its
   // page again.
-  set_input_page(on ? 3 : kInputHidden);
+  set_input_page(on ? InputPage::pick_count : kInputHidden);
 }
 
 void PanelModel::set_gold(bool on) {

@@ -4,6 +4,8 @@
 // from the model when it reports a change; the selection run and the report
 // read an immutable snapshot(). Nothing here computes a result.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,7 +30,19 @@ enum Change : std::uint32_t {
   kKeptAside = 1u << 8,
 };
 
-inline constexpr int kInputHidden = -1;
+// The pages of the input tab, in the order the tab holds them.
+enum class InputPage {
+  hidden = -1,  // the tab is not shown
+  digits,       // 不定位: the digit sequence
+  banker_drag,  // 胆拖: 胆码, 拖码 and 位置
+  base_set,     // 大底: the base set, 导入大底, 取 交 集, 组选转直
+  pick_count,   // 条件随机: 选择注数
+  exclusion,    // 排 除: the four 复式排除 boxes and the 单式排除 box
+};
+inline constexpr InputPage kInputHidden = InputPage::hidden;
+inline constexpr std::array<InputPage, 5> kInputPages = {
+    InputPage::digits, InputPage::banker_drag, InputPage::base_set, InputPage::pick_count,
+    InputPage::exclusion};
 
 // Texts the main window puts into two boxes when it is created (UTF-8).
 inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
@@ -78,12 +92,12 @@ class PanelModel {
   // Colours a condition button paints now (light blue/black while unchecked).
   SchemeColours button_colours(int tag) const;
   bool is_select_all_checked(int tag) const;
-  // Check colours of a select-all. Only 1017 follows a scheme (the one of the
+  // Check colours of a select-all. Only the 二码 one follows a scheme (the one of the
   // 二码 row, switched by its 包含 box); the others show their state by a
   // picture and always answer Scheme::standard. Tags without a select-all
   // answer Scheme::standard too.
   Scheme select_all_scheme(int tag) const;
-  int input_page() const { return input_page_; }        // 0..4 or kInputHidden
+  InputPage input_page() const { return input_page_; }
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
   bool gold_panel_enabled() const;                      // = 启用金选
   // A button in a disabled row (胆码/废码 while disabled, the 金选 panel while
@@ -144,7 +158,7 @@ class PanelModel {
   void set_check_colours(int first, int last, Scheme scheme);
 
   void notify(std::uint32_t changes);  // records changes for the running action
-  void set_input_page(int page);
+  void set_input_page(InputPage page);
   void set_banker_rows_enabled(bool on);
   void show_method_page();
   void run_method_handler();
@@ -156,10 +170,10 @@ class PanelModel {
   RandomSource& random_;
   ConditionStore store_;  // captions and check colours
   PanelState state_;
-  int input_page_ = kInputHidden;
+  InputPage input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;
-  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of 1017
+  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of the 二码 select-all
   std::function<void(std::uint32_t)> observer_;
   std::uint32_t pending_ = 0;  // Change bits of the running action
   int action_depth_ = 0;       // nested handler calls notify only once

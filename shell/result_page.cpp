@@ -31,8 +31,8 @@ ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget
   auto* h = new QHBoxLayout(frame);
   h->setContentsMargins(6, 2, 6, 2);
   auto* group = new QButtonGroup(this);
-  for (int i = 0; i < 6; ++i) {
-    const auto c = static_cast<panel::Classification>(i);
+  for (const panel::Classification c : panel::kClassifications) {
+    const int i = static_cast<int>(panel::index_of(c));
     auto* r = new QRadioButton(to_q(panel::caption(c)), frame);
     r->setObjectName(QStringLiteral("class_%1").arg(i));
     group->addButton(r, i);

@@ -448,12 +448,12 @@ INSTANTIATE_TEST_SUITE_P(
 struct PageCase {
   const char* id;
   std::vector<Step> steps;
-  int page;
+  panel::InputPage page;
 };
 
-class InputPage : public testing::TestWithParam<PageCase> {};
+class InputPageShown : public testing::TestWithParam<PageCase> {};
 
-TEST_P(InputPage, AfterTheSteps) {
+TEST_P(InputPageShown, AfterTheSteps) {
   RandomSource random(1);
   PanelModel m(random);
   run(m, GetParam().steps);
@@ -461,37 +461,37 @@ TEST_P(InputPage, AfterTheSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PanelModel, InputPage,
+    PanelModel, InputPageShown,
     testing::Values(
         PageCase{"InitiallyHidden", {}, kInputHidden},
         PageCase{"Positional", {method(Method::free_digits), method(Method::positional)},
                  kInputHidden},
-        PageCase{"FreeDigits", {method(Method::free_digits)}, 0},
-        PageCase{"BankerDrag", {method(Method::banker_drag)}, 1},
-        PageCase{"BaseSet", {method(Method::base_set)}, 2},
-        PageCase{"ExcludeOn", {method(Method::base_set), exclude(true)}, 4},
+        PageCase{"FreeDigits", {method(Method::free_digits)}, panel::InputPage::digits},
+        PageCase{"BankerDrag", {method(Method::banker_drag)}, panel::InputPage::banker_drag},
+        PageCase{"BaseSet", {method(Method::base_set)}, panel::InputPage::base_set},
+        PageCase{"ExcludeOn", {method(Method::base_set), exclude(true)}, panel::InputPage::exclusion},
         PageCase{"ExcludeOffWithFreeDigits",
-                 {method(Method::free_digits), exclude(true), exclude(false)}, 0},
+                 {method(Method::free_digits), exclude(true), exclude(false)}, panel::InputPage::digits},
         PageCase{"ExcludeOffWithPositional", {exclude(true), exclude(false)}, kInputHidden},
         PageCase{"ExcludeOffWithBankerDrag",
-                 {method(Method::banker_drag), exclude(true), exclude(false)}, 1},
+                 {method(Method::banker_drag), exclude(true), exclude(false)}, panel::InputPage::banker_drag},
         PageCase{"ExcludeOffWithBaseSet", {method(Method::base_set), exclude(true), exclude(false)},
-                 2},
-        PageCase{"RandomPickOn", {method(Method::free_digits), random_pick(true)}, 3},
+                 panel::InputPage::base_set},
+        PageCase{"RandomPickOn", {method(Method::free_digits), random_pick(true)}, panel::InputPage::pick_count},
         PageCase{"RandomPickOffWithFreeDigitsHides",
                  {method(Method::free_digits), random_pick(true), random_pick(false)},
                  kInputHidden},
         PageCase{"MethodClickShowsItsPageAgain",
                  {method(Method::free_digits), random_pick(true), random_pick(false),
                   method(Method::free_digits)},
-                 0},
-        PageCase{"MethodClickWhileExcludeOn", {exclude(true), method(Method::base_set)}, 2},
-        PageCase{"LastSwitchDecides", {exclude(true), random_pick(true)}, 3},
+                 panel::InputPage::digits},
+        PageCase{"MethodClickWhileExcludeOn", {exclude(true), method(Method::base_set)}, panel::InputPage::base_set},
+        PageCase{"LastSwitchDecides", {exclude(true), random_pick(true)}, panel::InputPage::pick_count},
         PageCase{"RandomPickOffAfterExcludeHides", {exclude(true), random_pick(true),
                                                     random_pick(false)},
                  kInputHidden},
         PageCase{"ResetHides", {method(Method::base_set), exclude(true), reset}, kInputHidden},
-        PageCase{"SameSwitchStateIsNoClick", {method(Method::base_set), exclude(false)}, 2}),
+        PageCase{"SameSwitchStateIsNoClick", {method(Method::base_set), exclude(false)}, panel::InputPage::base_set}),
     case_name<PageCase>);
 
 // --- page-0 digits box ----------------------------------------------------------
@@ -662,7 +662,7 @@ struct DerivedCase {
   const char* id;
   Method method;
   bool exclude, random_pick, gold;
-  int page;
+  panel::InputPage page;
   bool banker_rows;
 };
 
@@ -696,12 +696,12 @@ INSTANTIATE_TEST_SUITE_P(
     PanelModel, FromStateDerived,
     testing::Values(
         DerivedCase{"Positional", Method::positional, false, false, false, kInputHidden, true},
-        DerivedCase{"FreeDigits", Method::free_digits, false, false, true, 0, true},
-        DerivedCase{"BankerDrag", Method::banker_drag, false, false, false, 1, false},
-        DerivedCase{"BaseSet", Method::base_set, false, false, false, 2, true},
-        DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false, 4, true},
-        DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false, 3, false},
-        DerivedCase{"BothSwitches", Method::base_set, true, true, true, 3, true}),
+        DerivedCase{"FreeDigits", Method::free_digits, false, false, true, panel::InputPage::digits, true},
+        DerivedCase{"BankerDrag", Method::banker_drag, false, false, false, panel::InputPage::banker_drag, false},
+        DerivedCase{"BaseSet", Method::base_set, false, false, false, panel::InputPage::base_set, true},
+        DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false, panel::InputPage::exclusion, true},
+        DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false, panel::InputPage::pick_count, false},
+        DerivedCase{"BothSwitches", Method::base_set, true, true, true, panel::InputPage::pick_count, true}),
     case_name<DerivedCase>);
 
 // --- observer -----------------------------------------------------------------

@@ -82,10 +82,10 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
     const QByteArray name = QByteArray::number(sa.tag);
     for (int t = sa.first; t < sa.first + sa.count; ++t) {
       QVERIFY2(!ball(w, sa.tag), name.constData());
-      press_condition(w, t);
+      click_condition(w, t);
     }
     QVERIFY2(ball(w, sa.tag), name.constData());
-    press_condition(w, sa.first);
+    click_condition(w, sa.first);
     QVERIFY2(!ball(w, sa.tag), name.constData());
     click_select_all(w, sa.tag);  // now on: checks all
     QVERIFY2(ball(w, sa.tag), name.constData());
@@ -98,11 +98,11 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
 void PanelWidgetsTest::sum_row_select_all_on_last_button_off_on_any() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 51; t <= 77; ++t) press_condition(w, t);
+  for (int t = 51; t <= 77; ++t) click_condition(w, t);
   QVERIFY(!ball(w, 1006));
-  press_condition(w, 78);  // the last unchecked 和值 button
+  click_condition(w, 78);  // the last unchecked 和值 button
   QVERIFY(ball(w, 1006));
-  press_condition(w, 64);
+  click_condition(w, 64);
   QVERIFY(!ball(w, 1006));
   QVERIFY(!shown(w, 64));
   QVERIFY(shown(w, 65));
@@ -115,21 +115,21 @@ void PanelWidgetsTest::pair_select_all_counts_both_rows() {
   for (int t = 177; t <= 221; ++t) QVERIFY(shown(w, t));
   for (int t = 260; t <= 269; ++t) QVERIFY(!shown(w, t));  // 组三对码 untouched
   QVERIFY(ball(w, 1017));
-  press_condition(w, 200);
-  press_condition(w, 200);  // all 45 pairs again, but 260..269 are not
+  click_condition(w, 200);
+  click_condition(w, 200);  // all 45 pairs again, but 260..269 are not
   QVERIFY(!ball(w, 1017));
-  for (int t = 260; t <= 268; ++t) press_condition(w, t);
+  for (int t = 260; t <= 268; ++t) click_condition(w, t);
   QVERIFY(!ball(w, 1017));
-  press_condition(w, 269);  // now all 55
+  click_condition(w, 269);  // now all 55
   QVERIFY(ball(w, 1017));
-  press_condition(w, 265);
+  click_condition(w, 265);
   QVERIFY(!ball(w, 1017));
 }
 
 void PanelWidgetsTest::rows_without_select_all_change_none() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {240, 250, 270, 316}) press_condition(w, t);
+  for (int t : {240, 250, 270, 316}) click_condition(w, t);
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
   for (int t : {240, 250, 270, 316}) QVERIFY(shown(w, t));
 }
@@ -137,9 +137,9 @@ void PanelWidgetsTest::rows_without_select_all_change_none() {
 void PanelWidgetsTest::consecutive_buttons_only_toggle() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 222; t <= 224; ++t) press_condition(w, t);
+  for (int t = 222; t <= 224; ++t) click_condition(w, t);
   for (int t = 222; t <= 224; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
-  press_condition(w, 223);
+  click_condition(w, 223);
   QVERIFY(!shown(w, 223));
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
 }
@@ -151,7 +151,7 @@ void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
   const QColor unchecked(194, 228, 254), green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
   QCOMPARE(f->button(5)->background(), unchecked);
   QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
-  for (int t : {5, 177, 240, 262, 273}) press_condition(w, t);
+  for (int t : {5, 177, 240, 262, 273}) click_condition(w, t);
   QCOMPARE(f->button(5)->background(), green);
   QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
   for (int t : {177, 240, 262, 273}) {
@@ -194,19 +194,19 @@ void PanelWidgetsTest::method_shows_page_and_enables_rows() {
   QCOMPARE(w.condition_frame()->row("废码")->isEnabled(), rows_enabled);
   QVERIFY(w.method_bar()->method_radio(method)->isChecked());
   // A click in a greyed row changes nothing.
-  press_condition(w, 253);
+  click_condition(w, 253);
   QCOMPARE(w.model().is_checked(253), rows_enabled);
 }
 
 void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  press_condition(w, 3);            // partial 百位, 1001 off
+  click_condition(w, 3);            // partial 百位, 1001 off
   click_select_all(w, 1002);        // 十位 all on
-  press_condition(w, 12);           // one off again: 1002 off, nine on
+  click_condition(w, 12);           // one off again: 1002 off, nine on
   click_select_all(w, 1003);        // 个位 all on, 1003 on
-  press_condition(w, 252);
-  press_condition(w, 245);
+  click_condition(w, 252);
+  click_condition(w, 245);
   QVERIFY(!ball(w, 1002));
   choose_method(w, panel::Method::banker_drag);
   for (int t = 1; t <= 10; ++t) QVERIFY(!shown(w, t));   // 1001 off -> all off
@@ -242,11 +242,11 @@ void PanelWidgetsTest::gold_switch_enables_the_gold_panel() {
   Harness h;
   MainWindow& w = *h.window;
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
-  press_condition(w, 340);
+  click_condition(w, 340);
   QVERIFY(!w.model().is_checked(340));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
-  press_condition(w, 340);
+  click_condition(w, 340);
   QVERIFY(shown(w, 340));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
@@ -404,11 +404,11 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   ConditionFrame* f = w.condition_frame();
   // Change everything reset touches and everything it keeps.
   click_select_all(w, 1006);
-  press_condition(w, 180);
+  click_condition(w, 180);
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(m->type_radio(panel::NumberType::group), Qt::LeftButton);
   QTest::mouseClick(m->gold_box(), Qt::LeftButton);
-  press_condition(w, 400);
+  click_condition(w, 400);
   QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
   QTest::keyClicks(in->compound_box(0), QStringLiteral("1234"));
   in->single_box()->setPlainText(QStringLiteral("777"));
@@ -443,7 +443,7 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   QVERIFY(in->digits_box()->text().isEmpty());
   QVERIFY(w.result_pages()->report_text().empty());
   QVERIFY(w.result_pages()->classification_radio(panel::Classification::regular)->isChecked());
-  press_condition(w, 180);  // red again
+  click_condition(w, 180);  // red again
   QCOMPARE(f->button(180)->background(), QColor(255, 0, 0));
   // Kept.
   QVERIFY(m->gold_box()->isChecked());

@@ -69,7 +69,7 @@ void ResultActionsTest::result_box_starts_with_a_notice() {
 void ResultActionsTest::run_fills_the_box_with_the_core_report() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {3, 5, 10, 51 + 12, 51 + 13, 240 + 7}) press_condition(w, t);
+  for (int t : {3, 5, 10, 51 + 12, 51 + 13, 240 + 7}) click_condition(w, t);
   w.result_pages()->setCurrentIndex(1);  // the run brings the result page back
   run_from_toolbar(w);
 
@@ -86,8 +86,8 @@ void ResultActionsTest::run_fills_the_box_with_the_core_report() {
 
   // No survivors: the two-line message and nothing else.
   w.toolbar()->reset_action()->trigger();
-  press_condition(w, 1);        // 百位 1
-  press_condition(w, 240 + 1);  // 废码 1
+  click_condition(w, 1);        // 百位 1
+  click_condition(w, 240 + 1);  // 废码 1
   run_from_toolbar(w);
   QCOMPARE(w.result_pages()->report_text(), std::string(results::kEmptyReport));
 }
@@ -113,7 +113,7 @@ void ResultActionsTest::classification_radios_rebuild_the_report() {
   QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::span),
                     Qt::LeftButton);
   QCOMPARE(w.result_pages()->report_text(), std::string(results::kEmptyReport));
-  for (int t : {1, 2, 41 + 1}) press_condition(w, t);  // 百位 1 2, 跨度 1
+  for (int t : {1, 2, 41 + 1}) click_condition(w, t);  // 百位 1 2, 跨度 1
   run_from_toolbar(w);
   const std::vector<std::string> list = w.session().result_list();
   for (int c = 0; c < 6; ++c) {
@@ -126,7 +126,7 @@ void ResultActionsTest::classification_radios_rebuild_the_report() {
   QVERIFY(w.result_pages()->report_text().find("大小比为") != std::string::npos);
   // The radios rebuild from the kept list, not a new run: a new condition
   // shows in the header while the numbers stay.
-  press_condition(w, 21);
+  click_condition(w, 21);
   QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::regular),
                     Qt::LeftButton);
   QCOMPARE(w.session().result_list(), list);
@@ -137,8 +137,8 @@ void ResultActionsTest::keep_aside_twice_then_intersect() {
   Harness h;
   MainWindow& w = *h.window;
   InputPages* in = w.input_pages();
-  press_condition(w, 1);  // 百位 1 and 2: 200 numbers
-  press_condition(w, 2);
+  click_condition(w, 1);  // 百位 1 and 2: 200 numbers
+  click_condition(w, 2);
   run_from_toolbar(w);
   const std::vector<std::string> first = w.session().result_list();
   QCOMPARE(first.size(), std::size_t{200});
@@ -147,14 +147,14 @@ void ResultActionsTest::keep_aside_twice_then_intersect() {
   QVERIFY(!in->base_box()->toPlainText().contains(QStringLiteral("例如")));
   QVERIFY(in->base_box()->toPlainText().startsWith(QStringLiteral("100 101 ")));
 
-  press_condition(w, 1);
-  press_condition(w, 2);
-  press_condition(w, 11);  // 十位 1: 100 numbers
+  click_condition(w, 1);
+  click_condition(w, 2);
+  click_condition(w, 11);  // 十位 1: 100 numbers
   run_from_toolbar(w);
   const std::vector<std::string> second = w.session().result_list();
   QCOMPARE(second.size(), std::size_t{100});
   w.toolbar()->keep_aside_action()->trigger();
-  press_condition(w, 11);
+  click_condition(w, 11);
 
   QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
   QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
@@ -181,9 +181,9 @@ void ResultActionsTest::save_creates_then_appends_gbk() {
                              return ++calls == 1 ? results::LocalTime{2021, 3, 5, 9, 5, 0}
                                                  : results::LocalTime{2021, 3, 5, 10, 0, 0};
                            });
-  press_condition(w, 4);
-  press_condition(w, 14);
-  press_condition(w, 24);  // one number: 444
+  click_condition(w, 4);
+  click_condition(w, 14);
+  click_condition(w, 24);  // one number: 444
   session.run();
   const std::string report = w.result_pages()->report_text();
   QCOMPARE(report, std::string("百位：4 \r\n十位：4 \r\n个位：4 \r\n"

@@ -39,7 +39,7 @@ Harness::Harness() {
   if (!QTest::qWaitForWindowExposed(window.get())) qWarning("main window not exposed");
 }
 
-void press_condition(MainWindow& w, int tag) {
+void click_condition(MainWindow& w, int tag) {
   ConditionButtonWidget* b = w.condition_frame()->button(tag);
   QVERIFY2(b, qPrintable(QStringLiteral("no button for tag %1").arg(tag)));
   QTest::mouseClick(b, Qt::LeftButton);

@@ -44,7 +44,7 @@ struct Harness {
 };
 
 // Clicks the widget of the condition button / select-all with `tag`.
-void press_condition(MainWindow& w, int tag);
+void click_condition(MainWindow& w, int tag);
 void click_select_all(MainWindow& w, int tag);
 
 }  // namespace numsieve::shell::testing
