@@ -5,7 +5,7 @@
 // (property_codes.h), so testing a candidate allocates nothing and reads no
 // panel state. Checked captions are matched to property codes by their text,
 // once per tag, so the rule "the property text equals a checked caption"
-// holds exactly as in group_tests.h.
+// holds exactly as in the plain reference rules the tests compare with.
 //
 // The plan covers the main chain and, while 启用金选 is on, the 金选 chain;
 // the type filter and acceptance are the run's (run.cpp). Each catalogue
