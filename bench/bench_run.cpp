@@ -55,7 +55,7 @@ void BM_FullRun(benchmark::State& st) {
   numsieve::panel::RandomSource random(1);
   std::size_t survivors = 0;
   for (auto _ : st) {
-    auto r = numsieve::engine::run_selection(s, random);
+    auto r = numsieve::engine::run_selection(s, random).result_list;
     survivors = r.size();
     benchmark::DoNotOptimize(r.data());
   }
@@ -68,16 +68,20 @@ BENCHMARK(BM_FullRun)->Unit(benchmark::kMicrosecond);
 void BM_RunNothingChecked(benchmark::State& st) {
   const PanelState s;
   numsieve::panel::RandomSource random(1);
-  for (auto _ : st) benchmark::DoNotOptimize(numsieve::engine::run_selection(s, random).data());
+  for (auto _ : st) benchmark::DoNotOptimize(numsieve::engine::run_selection(s, random).result_list.data());
 }
 BENCHMARK(BM_RunNothingChecked)->Unit(benchmark::kMicrosecond);
 
-// The run as the window starts it: normalising the boxes into the model,
-// taking a snapshot, running.
+// The run as the window starts it: running over the model's state and
+// writing the normalised boxes back into the model.
 void BM_ModelRun(benchmark::State& st) {
   numsieve::panel::RandomSource random(1);
   numsieve::panel::PanelModel model(random, busy_panel());
-  for (auto _ : st) benchmark::DoNotOptimize(numsieve::engine::run_selection(model, random).data());
+  for (auto _ : st) {
+    auto sel = numsieve::engine::run_selection(model.state(), random);
+    model.set_digit_boxes(sel.boxes);
+    benchmark::DoNotOptimize(sel.result_list.data());
+  }
 }
 BENCHMARK(BM_ModelRun)->Unit(benchmark::kMicrosecond);
 

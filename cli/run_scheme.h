@@ -1,13 +1,13 @@
 #pragma once
-// One selection run as the window performs it on its 选号结果 button: the panel
-// model is built from the scheme's state, the run normalises the digit boxes
-// back into the model and selects, and the report is built from the model's
-// state after the run (so the exclusion header shows the normalised boxes).
+// One selection run as the window performs it on its 选号结果 button: the run
+// selects over the scheme's state, its normalised digit boxes replace the
+// typed ones, and the report is built from that state (so the exclusion
+// header shows the normalised boxes).
 
 #include <string>
 
-#include "panel/panel_model.h"
 #include "panel/panel_state.h"
+#include "panel/random_source.h"
 
 namespace numsieve::cli {
 

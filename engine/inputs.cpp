@@ -203,32 +203,11 @@ std::string expand_to_straight(std::string_view number) {
   return out;
 }
 
-bool compound_covers(std::string_view box, std::string_view number) {
-  if (number.size() < 3) return false;
-  for (std::size_t i = 0; i < 3; ++i)
-    if (box.find(number[i]) == std::string_view::npos) return false;
-  return true;
-}
-
 std::size_t character_count(std::string_view text) {
   std::size_t n = 0;
   for (char c : text)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
-}
-
-bool compound_exclusion_active(const PanelState& s) {
-  if (!s.exclude) return false;
-  bool long_box = character_count(s.single) > 3;
-  for (const std::string& box : s.compound) long_box = long_box || character_count(box) > 3;
-  return long_box;
-}
-
-bool passes_compound_exclusion(const PanelState& s, std::string_view number) {
-  if (!compound_exclusion_active(s)) return true;
-  for (const std::string& box : s.compound)
-    if (compound_covers(box, number)) return false;
-  return true;
 }
 
 }  // namespace numsieve::engine

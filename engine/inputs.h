@@ -1,7 +1,7 @@
 #pragma once
 // The digit inputs of the panel and the candidate sets of the four methods:
 // normalising digit boxes, the 不定位 / 胆拖 / 定位 / 大底 candidates, the
-// base-set parser (also used by keep-aside), and the 复式排除 test.
+// base-set parser (also used by keep-aside).
 //
 // No input is an error: an empty or unusable box simply yields fewer (or no)
 // candidates. Texts are UTF-8; a multi-byte character is never a digit.
@@ -43,17 +43,6 @@ std::vector<int> base_set_values(std::string_view text, bool intersect, bool to_
 // 豹子 -> itself; 组三 x=x<z -> "xxz zxx xzx "; 组三 x<y=y -> "yxy yyx xyy ";
 // 组六 x<y<z -> "xyz xzy yxz yzx zxy zyx ".
 std::string expand_to_straight(std::string_view number);
-
-// True when each of the three digits of the number occurs in the box text; an
-// empty box covers nothing.
-bool compound_covers(std::string_view box, std::string_view number);
-
-// False when 排 除 is on, some compound box or the single-exclusion box holds
-// more than three characters, and one of the four compound boxes covers the
-// number. Reads the boxes as they are (the run normalises them first).
-bool passes_compound_exclusion(const panel::PanelState& state, std::string_view number);
-// True when the compound boxes take part at all (steps 1 and 2 above).
-bool compound_exclusion_active(const panel::PanelState& state);
 
 // Number of UTF-8 characters of a text (bytes that are not continuation bytes).
 std::size_t character_count(std::string_view text);

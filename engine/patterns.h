@@ -4,14 +4,11 @@
 // a 组三 (组三对码, 组三单码, 组三特征), the 高中低 shapes and the conditions on
 // any of the three digit pairs (任意合, 任意差, 任意位和).
 //
-// The properties are pure functions of a number text. The test_* functions
-// give the rule of each group on a panel snapshot; they are the plain,
-// readable form of the rules (the selection run uses an equivalent compiled
-// form, see run_plan.h). Each returns true when the number passes.
+// The properties are pure functions of a number text. The selection run
+// compares their codes (property_codes.h, run_plan.h).
 
 #include <string_view>
 
-#include "panel/panel_state.h"
 
 namespace numsieve::engine {
 
@@ -37,22 +34,5 @@ std::string_view rank_pattern(std::string_view number);
 std::string_view consecutive_position(std::string_view number);
 std::string_view consecutive_parity(std::string_view number);
 std::string_view consecutive_order(std::string_view number);
-
-// 二码 (177..221) under its include box and the select-all 1017.
-bool test_pair_group(const panel::PanelState& state, std::string_view number);
-
-enum class TrioCodeGroup { pair, single };  // 组三对码 260..269, 组三单码 270..279
-bool test_trio_code_group(const panel::PanelState& state, TrioCodeGroup group,
-                          std::string_view number);
-
-// 组三特征 (316, 317).
-bool test_trio_feature(const panel::PanelState& state, std::string_view number);
-
-// 组六高低形态 and 组三高低形态 (301..312) together; reads 启用金选 and the type.
-bool test_rank_pattern(const panel::PanelState& state, std::string_view number);
-
-enum class AnyPairGroup { sum_tail, difference, sum };  // 任意合, 任意差, 任意位和
-bool test_any_pair_group(const panel::PanelState& state, AnyPairGroup group,
-                         std::string_view number);
 
 }  // namespace numsieve::engine

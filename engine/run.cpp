@@ -75,7 +75,7 @@ void trim_to_pick_count(std::vector<std::string>& result_list, int pick_count,
   trim(result_list, pick_count, random);
 }
 
-std::vector<std::string> run_selection(const PanelState& state, panel::RandomSource& random) {
+Selection run_selection(const PanelState& state, panel::RandomSource& random) {
   const std::vector<int> candidates = build_candidate_values(state);
   const RunPlan plan(state);
   const TypeRule rule = type_rule(state.type);
@@ -96,26 +96,21 @@ std::vector<std::string> run_selection(const PanelState& state, panel::RandomSou
   }
   if (state.random_pick) trim(result, read_pick_count(state.pick_count), random);
 
-  std::vector<std::string> out;
-  out.reserve(result.size());
-  for (int v : result) out.push_back(number_text(v));
+  Selection out;
+  out.result_list.reserve(result.size());
+  for (int v : result) out.result_list.push_back(number_text(v));
+  out.boxes = normalised_boxes(state);
   return out;
 }
 
-void normalise_boxes(panel::PanelModel& model) {
-  const PanelState s = model.snapshot();
-  if (auto t = normalise_digit_box(s.digits); t != s.digits) model.set_digits(std::move(t));
-  if (auto t = normalise_digit_box(s.banker); t != s.banker) model.set_banker(std::move(t));
-  if (auto t = normalise_digit_box(s.drag); t != s.drag) model.set_drag(std::move(t));
-  if (s.exclude)
-    for (int i = 0; i < 4; ++i)
-      if (auto t = normalise_digit_box(s.compound[std::size_t(i)]); t != s.compound[std::size_t(i)])
-        model.set_compound(i, std::move(t));
-}
-
-std::vector<std::string> run_selection(panel::PanelModel& model, panel::RandomSource& random) {
-  normalise_boxes(model);
-  return run_selection(model.snapshot(), random);
+panel::DigitBoxes normalised_boxes(const PanelState& state) {
+  panel::DigitBoxes b = state.digit_boxes();
+  b.digits = normalise_digit_box(b.digits);
+  b.banker = normalise_digit_box(b.banker);
+  b.drag = normalise_digit_box(b.drag);
+  if (state.exclude)
+    for (std::string& box : b.compound) box = normalise_digit_box(box);
+  return b;
 }
 
 }  // namespace numsieve::engine

@@ -12,31 +12,32 @@
 #include <string_view>
 #include <vector>
 
-#include "panel/panel_model.h"
 #include "panel/panel_state.h"
+#include "panel/random_source.h"
 
 namespace numsieve::engine {
 
-// Runs the selection over `state`. The digit boxes are read in normalised
-// form (normalising is idempotent, so an already normalised snapshot reads
-// unchanged). Returns result_list: the accepted numbers in order of
-// acceptance, without duplicates; in the three 组选 types each is the sorted
-// form of the first arrangement, in candidate order, that passed every test.
-// A number whose text occurs in the 单式排除 box is dropped. With 条件随机 on,
-// random elements are removed (drawn from `random`) down to the pick count.
-std::vector<std::string> run_selection(const panel::PanelState& state,
-                                       panel::RandomSource& random);
+// The digit boxes as a run reads them: the digit-sequence, 胆码 and 拖码
+// boxes normalised, and the four compound boxes too while 排 除 is on (the
+// others keep their text). Normalising is idempotent.
+panel::DigitBoxes normalised_boxes(const panel::PanelState& state);
 
-// The run as the toolbar button starts it: first writes the normalised
-// digit-sequence, 胆码 and 拖码 boxes (and, while 排 除 is on, the four
-// compound boxes) back into the model, so the user sees them; then runs over
-// a snapshot of the model. Pass the generator the model was built with, so
-// that reset_panel's re-seeding reaches the trimming.
-std::vector<std::string> run_selection(panel::PanelModel& model, panel::RandomSource& random);
+struct Selection {
+  // The accepted numbers in order of acceptance, without duplicates; in the
+  // three 组选 types each is the sorted form of the first arrangement, in
+  // candidate order, that passed every test.
+  std::vector<std::string> result_list;
+  // normalised_boxes(state): what the window writes back into its boxes, and
+  // what the report's exclusion header shows.
+  panel::DigitBoxes boxes;
+};
 
-// Rewrites the digit boxes of `model` in normalised form, as the run does
-// before it starts (only boxes whose text changes are written).
-void normalise_boxes(panel::PanelModel& model);
+// Runs the selection over `state`, whose digit boxes are read in normalised
+// form. A number whose text occurs in the 单式排除 box is dropped. With
+// 条件随机 on, random elements are removed (drawn from `random`) down to the
+// pick count; pass the generator the window re-seeds on reset, so that the
+// re-seeding reaches the trimming.
+Selection run_selection(const panel::PanelState& state, panel::RandomSource& random);
 
 // The number in the 选择注数 box: its leading digits (none: 0). Values that
 // do not fit are read as a very large count (nothing is removed).

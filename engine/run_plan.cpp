@@ -1,5 +1,7 @@
 #include "engine/run_plan.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <string>
 
 #include "engine/inputs.h"
@@ -13,74 +15,79 @@ using panel::Method;
 using panel::NumberType;
 using panel::PanelState;
 
-// A group whose checked captions are matched against one property.
-struct CodedGroup {
-  int first;
-  int last;
-  Prop prop;
-};
+using panel::GroupId;
+using R = GroupRule;
+using C = Chain;
 
-// The ordinary groups of the main chain, in chain order.
-constexpr CodedGroup kMainOrdinary[] = {
-    {1, 10, Prop::hundreds},          {11, 20, Prop::tens},
-    {21, 30, Prop::units},            {31, 40, Prop::sum_tail},
-    {41, 50, Prop::span},             {51, 78, Prop::digit_sum},
-    {79, 105, Prop::mod3_pattern},    {167, 176, Prop::mod3_ratio},
-    {106, 132, Prop::size_pattern},   {157, 166, Prop::size_ratio},
-    {133, 140, Prop::parity_pattern}, {141, 148, Prop::big_small_pattern},
-    {149, 156, Prop::prime_pattern},  {228, 231, Prop::parity_ratio},
-    {232, 235, Prop::big_small_ratio}, {236, 239, Prop::prime_ratio},
+// Every catalogue group once, in chain order. The main chain: positions and
+// the ordinary groups, 废码, 胆码, 二码, 连号, the 组三 codes and 组三特征;
+// the 金选 chain: 高中低, the ordinary 金选 groups and 任意合/差/位和 (read as
+// values of one pair property each).
+constexpr GroupRow kRows[] = {
+    {GroupId::hundreds, C::main, R::ordinary, Prop::hundreds},
+    {GroupId::tens, C::main, R::ordinary, Prop::tens},
+    {GroupId::units, C::main, R::ordinary, Prop::units},
+    {GroupId::sum_tail, C::main, R::ordinary, Prop::sum_tail},
+    {GroupId::span, C::main, R::ordinary, Prop::span},
+    {GroupId::digit_sum, C::main, R::ordinary, Prop::digit_sum},
+    {GroupId::mod3_pattern, C::main, R::ordinary, Prop::mod3_pattern},
+    {GroupId::mod3_ratio, C::main, R::ordinary, Prop::mod3_ratio},
+    {GroupId::size_pattern, C::main, R::ordinary, Prop::size_pattern},
+    {GroupId::size_ratio, C::main, R::ordinary, Prop::size_ratio},
+    {GroupId::parity_pattern, C::main, R::ordinary, Prop::parity_pattern},
+    {GroupId::big_small_pattern, C::main, R::ordinary, Prop::big_small_pattern},
+    {GroupId::prime_pattern, C::main, R::ordinary, Prop::prime_pattern},
+    {GroupId::parity_ratio, C::main, R::ordinary, Prop::parity_ratio},
+    {GroupId::big_small_ratio, C::main, R::ordinary, Prop::big_small_ratio},
+    {GroupId::prime_ratio, C::main, R::ordinary, Prop::prime_ratio},
+    {GroupId::dead, C::main, R::dead, Prop::hundreds},      // caption = one digit
+    {GroupId::banker, C::main, R::banker, Prop::hundreds},  // caption = one digit
+    {GroupId::pair, C::main, R::pair, Prop::hundreds},      // caption = two digits
+    {GroupId::consecutive, C::main, R::ordinary, Prop::consecutive_kind},
+    {GroupId::trio_pair, C::main, R::trio_code, Prop::trio_pair},
+    {GroupId::trio_single, C::main, R::trio_code, Prop::trio_single},
+    {GroupId::trio_feature, C::main, R::trio_feature, Prop::trio_feature},
+    {GroupId::rank_six, C::gold, R::rank, Prop::rank_pattern},
+    {GroupId::rank_trio, C::gold, R::rank, Prop::rank_pattern},
+    {GroupId::consecutive_position, C::gold, R::ordinary, Prop::consecutive_position},
+    {GroupId::consecutive_parity, C::gold, R::ordinary, Prop::consecutive_parity},
+    {GroupId::consecutive_order, C::gold, R::ordinary, Prop::consecutive_order},
+    {GroupId::spread, C::gold, R::ordinary, Prop::spread},
+    {GroupId::sum_tail_bs, C::gold, R::ordinary, Prop::sum_tail_bs},
+    {GroupId::sum_tail_sg, C::gold, R::ordinary, Prop::sum_tail_sg},
+    {GroupId::sum_tail_bg, C::gold, R::ordinary, Prop::sum_tail_bg},
+    {GroupId::diff_bs, C::gold, R::ordinary, Prop::diff_bs},
+    {GroupId::diff_sg, C::gold, R::ordinary, Prop::diff_sg},
+    {GroupId::diff_bg, C::gold, R::ordinary, Prop::diff_bg},
+    {GroupId::sum_bs, C::gold, R::ordinary, Prop::sum_bs},
+    {GroupId::sum_sg, C::gold, R::ordinary, Prop::sum_sg},
+    {GroupId::sum_bg, C::gold, R::ordinary, Prop::sum_bg},
+    {GroupId::any_sum_tail, C::gold, R::any_pair, Prop::sum_tail_bs},
+    {GroupId::any_diff, C::gold, R::any_pair, Prop::diff_bs},
+    {GroupId::any_sum, C::gold, R::any_pair, Prop::sum_bs},
 };
-constexpr CodedGroup kDead{240, 249, Prop::hundreds};    // caption = one digit
-constexpr CodedGroup kBanker{250, 259, Prop::hundreds};
-constexpr CodedGroup kConsecutive{222, 224, Prop::consecutive_kind};
-constexpr CodedGroup kTrioPair{260, 269, Prop::trio_pair};
-constexpr CodedGroup kTrioSingle{270, 279, Prop::trio_single};
-constexpr CodedGroup kTrioFeature{316, 317, Prop::trio_feature};
-constexpr CodedGroup kRankSix{301, 306, Prop::rank_pattern};
-constexpr CodedGroup kRankTrio{307, 312, Prop::rank_pattern};
-
-// The ordinary groups of the 金选 chain, in chain order (after 高中低).
-constexpr CodedGroup kGoldOrdinary[] = {
-    {318, 320, Prop::consecutive_position}, {321, 322, Prop::consecutive_parity},
-    {323, 324, Prop::consecutive_order},    {329, 338, Prop::spread},
-    {339, 348, Prop::sum_tail_bs},          {349, 358, Prop::sum_tail_sg},
-    {359, 368, Prop::sum_tail_bg},          {369, 378, Prop::diff_bs},
-    {379, 388, Prop::diff_sg},              {389, 398, Prop::diff_bg},
-    {399, 417, Prop::sum_bs},               {418, 436, Prop::sum_sg},
-    {437, 455, Prop::sum_bg},
-};
-// 任意合, 任意差, 任意位和: captions read as values of one pair property.
-constexpr CodedGroup kAnyPair[] = {
-    {492, 501, Prop::sum_tail_bs}, {502, 511, Prop::diff_bs}, {512, 530, Prop::sum_bs}};
-
-constexpr int kPairFirst = 177, kPairLast = 221;
 
 // For every tag, the code of its group's property whose text equals the
-// tag's caption (-1 when none does). Captions are catalogue data, so this
-// is computed once.
+// tag's caption (-1 when none does); for 二码, the index of the pair of
+// digits its caption names. Captions are catalogue data, so this is
+// computed once.
 const std::array<int, panel::kMaxTag + 1>& tag_codes() {
   static const std::array<int, panel::kMaxTag + 1> table = [] {
     std::array<int, panel::kMaxTag + 1> t;
     t.fill(-1);
-    auto fill = [&](const CodedGroup& g) {
+    for (const GroupRow& row : kRows) {
+      const panel::ConditionGroup& g = panel::group(row.group);
       for (int tag = g.first; tag <= g.last; ++tag) {
         const std::string_view cap = panel::caption_of_tag(tag);
-        for (int c = 0; c < code_count(g.prop); ++c)
-          if (!cap.empty() && code_text(g.prop, c) == cap) t[std::size_t(tag)] = c;
+        if (cap.empty()) continue;
+        if (row.rule == R::pair) {
+          if (cap.size() == 2 && cap[0] >= '0' && cap[0] <= '9' && cap[1] >= '0' && cap[1] <= '9')
+            t[std::size_t(tag)] = pair_index(cap[0] - '0', cap[1] - '0');
+          continue;
+        }
+        for (int c = 0; c < code_count(row.prop); ++c)
+          if (code_text(row.prop, c) == cap) t[std::size_t(tag)] = c;
       }
-    };
-    for (const auto& g : kMainOrdinary) fill(g);
-    for (const auto& g : {kDead, kBanker, kConsecutive, kTrioPair, kTrioSingle, kTrioFeature,
-                          kRankSix, kRankTrio})
-      fill(g);
-    for (const auto& g : kGoldOrdinary) fill(g);
-    for (const auto& g : kAnyPair) fill(g);
-    // 二码: the pair of digits its caption names.
-    for (int tag = kPairFirst; tag <= kPairLast; ++tag) {
-      const std::string_view cap = panel::caption_of_tag(tag);
-      if (cap.size() == 2 && cap[0] >= '0' && cap[0] <= '9' && cap[1] >= '0' && cap[1] <= '9')
-        t[std::size_t(tag)] = pair_index(cap[0] - '0', cap[1] - '0');
     }
     return t;
   }();
@@ -97,10 +104,11 @@ struct Checked {
   bool all = true;
   std::uint64_t codes = 0;
 };
-Checked checked_codes(const PanelState& s, int first, int last) {
+Checked checked_codes(const PanelState& s, GroupId id) {
   const auto& codes = tag_codes();
+  const panel::ConditionGroup& g = panel::group(id);
   Checked c;
-  for (int tag = first; tag <= last; ++tag) {
+  for (int tag = g.first; tag <= g.last; ++tag) {
     if (!checked(s, tag)) {
       c.all = false;
       continue;
@@ -118,88 +126,104 @@ bool is_group_type(NumberType t) {
 
 }  // namespace
 
-void RunPlan::add(const Test& t) {
-  if (count_ < kMaxTests) tests_[std::size_t(count_++)] = t;
+std::span<const GroupRow> group_rows() { return kRows; }
+
+void RunPlan::add(const Test& t, std::optional<GroupId> group) {
+  // Each group adds at most one test and the compound boxes one more, so the
+  // capacity cannot be reached by a correct plan.
+  assert(count_ < kMaxTests);
+  if (count_ >= kMaxTests) std::abort();
+  if (group) {
+    assert(test_of_group_[panel::index_of(*group)] < 0);
+    test_of_group_[panel::index_of(*group)] = std::int8_t(count_);
+    groups_[std::size_t(group_count_++)] = *group;
+  } else {
+    ungrouped_test_ = count_;
+  }
+  tests_[std::size_t(count_++)] = t;
 }
 
 RunPlan::RunPlan(const PanelState& s) {
-  auto code_in = [](const CodedGroup& g, std::uint32_t mask, std::uint8_t applies_to = 7) {
-    Test t;
-    t.kind = Kind::code_in;
-    t.index = static_cast<std::uint8_t>(g.prop);
-    t.mask = mask;
-    t.applies_to = applies_to;
-    return t;
-  };
-  auto ordinary = [&](const CodedGroup& g) {
-    const Checked c = checked_codes(s, g.first, g.last);
-    if (c.any) add(code_in(g, std::uint32_t(c.codes)));
-  };
+  test_of_group_.fill(-1);
 
   // 复式排除, over the boxes as the run writes them back.
   if (s.exclude) {
     bool long_box = character_count(s.single) > 3;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < panel::kCompoundBoxCount; ++i) {
       const std::string box = normalise_digit_box(s.compound[i]);
       long_box = long_box || box.size() > 3;
       std::uint16_t set = 0;
       for (char ch : box) set = std::uint16_t(set | 1u << (ch - '0'));
       compound_sets_[i] = set;
     }
-    if (long_box) add(Test{Kind::compound, 0, 7, 0, 0});
+    if (long_box) add(Test{Kind::compound, 0, 7, 0, 0}, std::nullopt);
   }
 
-  for (const auto& g : kMainOrdinary) ordinary(g);
-
-  // 废码: fails on any checked digit.
-  if (const Checked c = checked_codes(s, kDead.first, kDead.last); c.codes)
-    add(Test{Kind::digits_none, 0, 7, std::uint32_t(c.codes), 0});
-  // 胆码: ignored under 胆拖.
-  if (s.method != Method::banker_drag) {
-    const Checked c = checked_codes(s, kBanker.first, kBanker.last);
-    if (c.any) add(Test{Kind::digits_any, 0, 7, std::uint32_t(c.codes), 0});
-  }
-  // 二码 under its include box; a checked select-all decides alone.
-  {
-    const bool inc = s.is_included(IncludeBox::pair);
-    const Checked c = checked_codes(s, kPairFirst, kPairLast);
-    if (s.is_select_all_checked(1017)) {
-      if (!inc) add(Test{Kind::never, 0, 7, 0, 0});
-    } else if (!inc) {
-      if (c.codes) add(Test{Kind::pairs_none, 0, 7, 0, c.codes});
-    } else if (!c.all) {
-      add(Test{Kind::pairs_any, 0, 7, 0, c.codes});
+  std::uint8_t any_pair_index = 0;  // 任意合, 任意差, 任意位和 in row order
+  for (const GroupRow& row : kRows) {
+    if (row.chain == Chain::gold && !s.gold) continue;
+    const Checked c = checked_codes(s, row.group);
+    const auto code_in = [&](std::uint32_t mask, std::uint8_t applies_to) {
+      return Test{Kind::code_in, static_cast<std::uint8_t>(row.prop), applies_to, mask, 0};
+    };
+    switch (row.rule) {
+      case R::ordinary:
+        if (c.any) add(code_in(std::uint32_t(c.codes), 7), row.group);
+        break;
+      case R::dead:  // fails on any checked digit
+        if (c.codes) add(Test{Kind::digits_none, 0, 7, std::uint32_t(c.codes), 0}, row.group);
+        break;
+      case R::banker:  // ignored under 胆拖
+        if (s.method != Method::banker_drag && c.any)
+          add(Test{Kind::digits_any, 0, 7, std::uint32_t(c.codes), 0}, row.group);
+        break;
+      case R::pair: {  // under its include box; a checked select-all decides alone
+        const bool inc = s.is_included(IncludeBox::pair);
+        if (s.is_select_all_checked(panel::kPairSelectAll)) {
+          if (!inc) add(Test{Kind::never, 0, 7, 0, 0}, row.group);
+        } else if (!inc) {
+          if (c.codes) add(Test{Kind::pairs_none, 0, 7, 0, c.codes}, row.group);
+        } else if (!c.all) {
+          add(Test{Kind::pairs_any, 0, 7, 0, c.codes}, row.group);
+        }
+        break;
+      }
+      case R::trio_code: {  // a 组六 passes; 组三 and 豹子 are tested
+        const IncludeBox box = *panel::group(row.group).include_box;
+        if (s.is_included(box))
+          add(code_in(std::uint32_t(c.codes), kLeopard | kTrio), row.group);
+        else if (c.codes)
+          add(code_in(~std::uint32_t(c.codes), kLeopard | kTrio), row.group);
+        break;
+      }
+      case R::trio_feature: {  // only while exactly one button is checked
+        const panel::ConditionGroup& g = panel::group(row.group);
+        if (checked(s, g.first) != checked(s, g.last))
+          add(code_in(std::uint32_t(c.codes), kTrio), row.group);
+        break;
+      }
+      case R::rank:  // 组六 against its row, 组三 against its row; the 组选 types ignore both
+        if (!is_group_type(s.type) && c.any)
+          add(code_in(std::uint32_t(c.codes), row.group == GroupId::rank_six ? kSix : kTrio),
+              row.group);
+        break;
+      case R::any_pair:
+        if (c.any) add(Test{Kind::any_pair_in, any_pair_index, 7, std::uint32_t(c.codes), 0}, row.group);
+        ++any_pair_index;
+        break;
     }
   }
-  ordinary(kConsecutive);
-  // 组三对码 / 组三单码: a 组六 passes; 组三 and 豹子 are tested.
-  for (const auto& [g, box] : {std::pair{kTrioPair, IncludeBox::trio_pair},
-                               std::pair{kTrioSingle, IncludeBox::trio_single}}) {
-    const Checked c = checked_codes(s, g.first, g.last);
-    if (s.is_included(box))
-      add(code_in(g, std::uint32_t(c.codes), kLeopard | kTrio));
-    else if (c.codes)
-      add(code_in(g, ~std::uint32_t(c.codes), kLeopard | kTrio));
-  }
-  // 组三特征: only a 组三 is tested, and only while exactly one button is checked.
-  if (checked(s, kTrioFeature.first) != checked(s, kTrioFeature.last))
-    add(code_in(kTrioFeature, std::uint32_t(checked_codes(s, 316, 317).codes), kTrio));
+}
 
-  if (!s.gold) return;
+bool RunPlan::passes_ungrouped(int value) const {
+  if (ungrouped_test_ < 0 || value < 0 || value > 999) return true;
+  return run_test(tests_[std::size_t(ungrouped_test_)], number_codes()[std::size_t(value)]);
+}
 
-  // 高中低: 组六 against 301..306, 组三 against 307..312; 豹子 passes; the 组选
-  // types ignore both rows.
-  if (!is_group_type(s.type)) {
-    const Checked six = checked_codes(s, kRankSix.first, kRankSix.last);
-    const Checked trio = checked_codes(s, kRankTrio.first, kRankTrio.last);
-    if (six.any) add(code_in(kRankSix, std::uint32_t(six.codes), kSix));
-    if (trio.any) add(code_in(kRankTrio, std::uint32_t(trio.codes), kTrio));
-  }
-  for (const auto& g : kGoldOrdinary) ordinary(g);
-  for (std::uint8_t i = 0; i < 3; ++i) {
-    const Checked c = checked_codes(s, kAnyPair[i].first, kAnyPair[i].last);
-    if (c.any) add(Test{Kind::any_pair_in, i, 7, std::uint32_t(c.codes), 0});
-  }
+bool RunPlan::passes_group(GroupId group, int value) const {
+  const int i = test_of_group_[panel::index_of(group)];
+  if (i < 0 || value < 0 || value > 999) return true;
+  return run_test(tests_[std::size_t(i)], number_codes()[std::size_t(value)]);
 }
 
 bool RunPlan::run_test(const Test& t, const NumberCodes& n) const {

@@ -5,18 +5,45 @@
 // (property_codes.h), so testing a candidate allocates nothing and reads no
 // panel state. Checked captions are matched to property codes by their text,
 // once per tag, so the rule "the property text equals a checked caption"
-// holds exactly as in group_tests.h.
+// holds exactly as in the plain reference rules the tests compare with.
 //
 // The plan covers the main chain and, while 启用金选 is on, the 金选 chain;
-// the type filter and acceptance are the run's (run.cpp).
+// the type filter and acceptance are the run's (run.cpp). Each catalogue
+// group has exactly one row in group_rules() saying how it is compiled, and
+// each compiled test remembers its group, so the same tests also give the
+// per-group answers of group_masks.h.
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "engine/property_codes.h"
 #include "panel/panel_state.h"
 
 namespace numsieve::engine {
+
+// How a group is compiled into a test.
+enum class GroupRule : std::uint8_t {
+  ordinary,      // the property's text equals a checked caption
+  dead,          // 废码: no digit of the number is checked
+  banker,        // 胆码: some digit is checked (ignored under 胆拖)
+  pair,          // 二码 under its 包含 box and its select-all
+  trio_code,     // 组三对码 / 组三单码 under their 包含 box (组六 passes)
+  trio_feature,  // 组三特征: a 组三 is tested while exactly one button is checked
+  rank,          // 高中低 (组六 or 组三 row; 豹子 and the 组选 types pass)
+  any_pair,      // 任意合/差/位和: one of the three pair values is checked
+};
+enum class Chain : std::uint8_t { main, gold };  // the 金选 chain runs while 启用金选 is on
+
+// One row per catalogue group, in chain order.
+struct GroupRow {
+  panel::GroupId group;
+  Chain chain;
+  GroupRule rule;
+  Prop prop;  // the property compared (ordinary, trio_code, trio_feature, rank, any_pair)
+};
+std::span<const GroupRow> group_rows();
 
 class RunPlan {
  public:
@@ -28,6 +55,15 @@ class RunPlan {
 
   // Number of tests left after dropping the groups that restrict nothing.
   int test_count() const { return count_; }
+
+  // The groups that have a test, in chain order, and whether `value` passes
+  // the test of one of them (a group without a test passes everything).
+  std::span<const panel::GroupId> tested_groups() const {
+    return std::span(groups_).first(std::size_t(group_count_));
+  }
+  bool passes_group(panel::GroupId group, int value) const;
+  // Whether `value` passes the tests that belong to no group (the compound boxes).
+  bool passes_ungrouped(int value) const;
 
  private:
   enum class Kind : std::uint8_t {
@@ -47,14 +83,20 @@ class RunPlan {
     std::uint32_t mask = 0;
     std::uint64_t wide = 0;
   };
-  static constexpr int kMaxTests = 48;  // 41 groups; rank pattern takes two
+  // At most one test per group, and the compound boxes.
+  static constexpr int kMaxTests = int(panel::kGroupCount) + 1;
 
-  void add(const Test& t);
+  // Adds a test; `group` is empty only for the compound boxes.
+  void add(const Test& t, std::optional<panel::GroupId> group);
   bool run_test(const Test& t, const NumberCodes& n) const;
 
   std::array<Test, kMaxTests> tests_{};
   int count_ = 0;
-  std::array<std::uint16_t, 4> compound_sets_{};  // digits of each compound box
+  std::array<panel::GroupId, panel::kGroupCount> groups_{};  // groups with a test
+  std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none
+  int group_count_ = 0;
+  int ungrouped_test_ = -1;  // index of the compound-box test, -1: none
+  std::array<std::uint16_t, panel::kCompoundBoxCount> compound_sets_{};  // digits of each compound box
 };
 
 }  // namespace numsieve::engine

@@ -2,7 +2,7 @@
 
 namespace numsieve::panel {
 
-SchemeColours ConditionButton::current_colours() const {
+SchemeColours ConditionButton::current_colours(bool checked) const {
   if (checked) return check_colours();
   return {kUncheckedBackground, kUncheckedText};
 }
@@ -41,21 +41,9 @@ const ConditionButton* ConditionStore::button(int tag) const {
   return const_cast<ConditionStore*>(this)->find(tag);
 }
 
-bool ConditionStore::is_checked(int tag) const {
-  const ConditionButton* b = button(tag);
-  return b && b->checked;
-}
-
 std::string_view ConditionStore::caption(int tag) const {
   const ConditionButton* b = button(tag);
   return b ? b->caption : std::string_view{};
-}
-
-void ConditionStore::set_checked(int tag, bool on) {
-  ConditionButton* b = find(tag);
-  if (!b || b->checked == on) return;
-  b->checked = on;
-  if (listener_) listener_(tag);
 }
 
 void ConditionStore::set_check_colours(int first, int last, Scheme scheme) {
@@ -65,11 +53,6 @@ void ConditionStore::set_check_colours(int first, int last, Scheme scheme) {
     b->scheme = scheme;
     if (listener_) listener_(t);
   }
-}
-
-void ConditionStore::uncheck_all() {
-  for (const ConditionGroup& g : condition_groups())
-    for (int t = g.first; t <= g.last; ++t) set_checked(t, false);
 }
 
 }  // namespace numsieve::panel

@@ -1,8 +1,8 @@
 #pragma once
 // ConditionStore: lookup from tag to ConditionButton, in two dense tables (tags
-// 1..279 and 301..530). Built once with every button unchecked and in its
-// group's initial colour scheme. set_checked() does not count as a click: no
-// handler runs, only the listener (the window repaints the button).
+// 1..279 and 301..530). Built once with every button in its group's initial
+// colour scheme. Whether a button is checked is not kept here: the panel
+// state (PanelState::checked) is the one place for that.
 
 #include <array>
 #include <functional>
@@ -15,13 +15,12 @@ namespace numsieve::panel {
 struct ConditionButton {
   int tag = 0;
   std::string_view caption;
-  bool checked = false;
   const ConditionGroup* group = nullptr;
   Scheme scheme = Scheme::standard;  // colours used while checked
 
   SchemeColours check_colours() const { return scheme_colours(scheme); }
-  // Colours to paint now: the scheme while checked, light blue/black otherwise.
-  SchemeColours current_colours() const;
+  // Colours to paint: the scheme while checked, light blue/black otherwise.
+  SchemeColours current_colours(bool checked) const;
 };
 
 class ConditionStore {
@@ -30,15 +29,11 @@ class ConditionStore {
 
   // nullptr for a tag that carries no button (280..300, 225..227, ...).
   const ConditionButton* button(int tag) const;
-  bool is_checked(int tag) const;     // false for a tag without a button
   std::string_view caption(int tag) const;  // empty for a tag without a button
-  // Ignored for a tag without a button. Calls the listener when the flag changes.
-  void set_checked(int tag, bool on);
   // Check colours of tags first..last (tags without a button are skipped).
   void set_check_colours(int first, int last, Scheme scheme);
-  void uncheck_all();
 
-  // Called with the tag whose checked flag or colours changed.
+  // Called with the tag whose colours changed.
   void set_listener(std::function<void(int tag)> listener) { listener_ = std::move(listener); }
 
  private:

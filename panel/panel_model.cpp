@@ -1,18 +1,11 @@
 #include "panel/panel_model.h"
 
-#include <chrono>
+#include <array>
 #include <utility>
 
 namespace numsieve::panel {
 namespace {
 
-constexpr int kPairSelectAll = 1017;
-constexpr int kPairFirst = 177, kPairLast = 221;
-constexpr int kTrioPairFirst = 260, kTrioPairLast = 269;
-constexpr int kTrioSingleFirst = 270, kTrioSingleLast = 279;
-constexpr int kDeadFirst = 240;                        // 废码 240..249
-constexpr int kBankerFirst = 250, kBankerLast = 259;  // 胆码
-constexpr int kLinkFirst = 222, kLinkLast = 224;      // 连号: no handler
 
 std::size_t sa_index(int select_all_tag) { return static_cast<std::size_t>(select_all_tag - 1000); }
 
@@ -21,22 +14,6 @@ bool is_select_all_tag(int tag) { return select_all_by_tag(tag) != nullptr; }
 Scheme scheme_for(bool included) { return included ? Scheme::standard : Scheme::exclusion; }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// RandomSource
-
-RandomSource::RandomSource() { seed_from_clock(); }
-
-void RandomSource::seed_from_clock() {
-  auto ticks = static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
-  gen_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
-}
-
-int RandomSource::uniform(int lo, int hi) {
-  if (hi <= lo) return lo;  // an empty or one-value range has only lo to give
-  return std::uniform_int_distribution<int>(lo, hi)(gen_);
-}
 
 // ---------------------------------------------------------------------------
 // Change collection: every public operation opens an Action; the outermost
@@ -71,13 +48,13 @@ PanelModel::PanelModel(RandomSource& random) : random_(random) {
 
 PanelModel::PanelModel(RandomSource& random, const PanelState& state)
     : random_(random), state_(state) {
+  // Only tags with a button can be checked.
+  state_.checked.reset();
   for (const ConditionGroup& g : condition_groups())
-    for (int t = g.first; t <= g.last; ++t) store_.set_checked(t, state.is_checked(t));
-  state_.checked.reset();  // the store holds the buttons from now on
+    for (int t = g.first; t <= g.last; ++t)
+      if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
 
-  include_mode(IncludeBox::pair);
-  include_mode(IncludeBox::trio_pair);
-  include_mode(IncludeBox::trio_single);
+  for (IncludeBox box : kIncludeBoxes) include_mode(box);
 
   // Page and enabled rows as the handlers leave them; their other effects
   // (unchecking 胆码, uniform position rows) are not replayed: the state is
@@ -85,10 +62,10 @@ PanelModel::PanelModel(RandomSource& random, const PanelState& state)
   show_method_page();
   banker_rows_enabled_ = state_.method != Method::banker_drag;
   if (state_.exclude) {
-    input_page_ = 4;
+    input_page_ = InputPage::exclusion;
     banker_rows_enabled_ = true;
   }
-  if (state_.random_pick) input_page_ = 3;
+  if (state_.random_pick) input_page_ = InputPage::pick_count;
 
   pending_ = 0;
   store_.set_listener([this](int) { notify(kButtons); });
@@ -101,12 +78,10 @@ void PanelModel::set_observer(std::function<void(std::uint32_t)> observer) {
 // ---------------------------------------------------------------------------
 // Reading
 
-PanelState PanelModel::snapshot() const {
-  PanelState s = state_;
-  for (const ConditionGroup& g : condition_groups())
-    for (int t = g.first; t <= g.last; ++t)
-      if (store_.is_checked(t)) s.checked.set(static_cast<std::size_t>(t));
-  return s;
+SchemeColours PanelModel::button_colours(int tag) const {
+  const ConditionButton* b = store_.button(tag);
+  if (!b) return {kUncheckedBackground, kUncheckedText};
+  return b->current_colours(is_checked(tag));
 }
 
 bool PanelModel::is_select_all_checked(int tag) const {
@@ -127,14 +102,14 @@ bool PanelModel::is_clickable(int tag) const {
     g = group_of_tag(tag);
   if (!g) return false;
   if (g->place == Place::gold_panel) return state_.gold;
-  if (g->first == kDeadFirst || g->first == kBankerFirst) return banker_rows_enabled_;
+  if (g->id == GroupId::dead || g->id == GroupId::banker) return banker_rows_enabled_;
   return true;
 }
 
 // ---------------------------------------------------------------------------
 // Small state changes that record what they change
 
-void PanelModel::set_input_page(int page) {
+void PanelModel::set_input_page(InputPage page) {
   if (input_page_ == page) return;
   input_page_ = page;
   notify(kInputPage);
@@ -151,6 +126,12 @@ void PanelModel::set_select_all(int select_all_tag, bool on) {
   if (state_.select_all.test(sa_index(select_all_tag)) == on) return;
   state_.select_all.set(sa_index(select_all_tag), on);
   notify(kSelectAlls);
+}
+
+void PanelModel::set_checked(int tag, bool on) {
+  if (!has_button(tag) || state_.is_checked(tag) == on) return;
+  state_.checked.set(static_cast<std::size_t>(tag), on);
+  notify(kButtons);
 }
 
 void PanelModel::set_text(std::string& box, std::string s) {
@@ -174,14 +155,16 @@ void PanelModel::refresh_select_all(int select_all_tag, int first, int last) {
   Action a(*this);
   auto count_checked = [this](int from, int to) {
     int n = 0;
-    for (int t = from; t <= to; ++t) n += store_.is_checked(t) ? 1 : 0;
+    for (int t = from; t <= to; ++t) n += is_checked(t) ? 1 : 0;
     return n;
   };
   bool all = false;
   if (select_all_tag == kPairSelectAll) {
-    // 二码 and 组三对码 share 1017: it shows checked only when all 55 are.
-    all = count_checked(kPairFirst, kPairLast) + count_checked(kTrioPairFirst, kTrioPairLast) ==
-          (kPairLast - kPairFirst + 1) + (kTrioPairLast - kTrioPairFirst + 1);
+    // 二码 and 组三对码 share one select-all: it shows checked only when all 55 are.
+    const ConditionGroup& pair = group(GroupId::pair);
+    const ConditionGroup& trio = group(GroupId::trio_pair);
+    all = count_checked(pair.first, pair.last) + count_checked(trio.first, trio.last) ==
+          pair.count() + trio.count();
   } else {
     all = last >= first && count_checked(first, last) == last - first + 1;
   }
@@ -191,24 +174,16 @@ void PanelModel::refresh_select_all(int select_all_tag, int first, int last) {
 void PanelModel::apply_select_all(int select_all_tag, int first, int count) {
   Action a(*this);
   bool on = is_select_all_checked(select_all_tag);
-  for (int t = first; t < first + count; ++t) store_.set_checked(t, on);
+  for (int t = first; t < first + count; ++t) set_checked(t, on);
 }
 
 void PanelModel::include_mode(IncludeBox box) {
   Action a(*this);
-  Scheme s = scheme_for(state_.is_included(box));
-  switch (box) {
-    case IncludeBox::pair:
-      set_check_colours(kPairFirst, kPairLast, s);
-      set_check_colours(kPairSelectAll, kPairSelectAll, s);
-      break;
-    case IncludeBox::trio_pair:
-      set_check_colours(kTrioPairFirst, kTrioPairLast, s);  // 1017 keeps its colours
-      break;
-    case IncludeBox::trio_single:
-      set_check_colours(kTrioSingleFirst, kTrioSingleLast, s);
-      break;
-  }
+  const Scheme s = scheme_for(state_.is_included(box));
+  const ConditionGroup& g = group_of_include_box(box);
+  set_check_colours(g.first, g.last, s);
+  // The shared select-all follows the 二码 box only.
+  if (box == IncludeBox::pair) set_check_colours(kPairSelectAll, kPairSelectAll, s);
 }
 
 void PanelModel::set_check_colours(int first, int last, Scheme scheme) {
@@ -223,19 +198,19 @@ void PanelModel::set_check_colours(int first, int last, Scheme scheme) {
 void PanelModel::show_method_page() {
   switch (state_.method) {
     case Method::positional: set_input_page(kInputHidden); break;
-    case Method::free_digits: set_input_page(0); break;
-    case Method::banker_drag: set_input_page(1); break;
-    case Method::base_set: set_input_page(2); break;
+    case Method::free_digits: set_input_page(InputPage::digits); break;
+    case Method::banker_drag: set_input_page(InputPage::banker_drag); break;
+    case Method::base_set: set_input_page(InputPage::base_set); break;
   }
 }
 
 void PanelModel::make_position_rows_uniform() {
   // Each row ends all checked or all unchecked: either way it restricts
   // nothing. The select-alls stay as they are.
-  for (int sa : {1001, 1002, 1003}) {
-    const SelectAll* s = select_all_by_tag(sa);
-    bool on = is_select_all_checked(sa);
-    for (int t = s->first; t < s->first + s->count; ++t) store_.set_checked(t, on);
+  for (GroupId id : {GroupId::hundreds, GroupId::tens, GroupId::units}) {
+    const ConditionGroup& g = group(id);
+    const bool on = is_select_all_checked(g.select_all);
+    for (int t = g.first; t <= g.last; ++t) set_checked(t, on);
   }
 }
 
@@ -254,7 +229,8 @@ void PanelModel::run_method_handler() {
       make_position_rows_uniform();
       // The 胆码 row gives way to the 胆码 box of page 1; 废码 keeps its
       // checked values, which still take part in the run.
-      for (int t = kBankerFirst; t <= kBankerLast; ++t) store_.set_checked(t, false);
+      for (int t = group(GroupId::banker).first; t <= group(GroupId::banker).last; ++t)
+        set_checked(t, false);
       set_banker_rows_enabled(false);
       break;
   }
@@ -263,11 +239,11 @@ void PanelModel::run_method_handler() {
 // ---------------------------------------------------------------------------
 // User actions
 
-void PanelModel::click_condition(int tag) {
+void PanelModel::press_condition(int tag) {
   Action a(*this);
   if (!is_clickable(tag)) return;
-  store_.set_checked(tag, !store_.is_checked(tag));
-  if (tag >= kLinkFirst && tag <= kLinkLast) return;  // 连号 buttons only toggle
+  set_checked(tag, !is_checked(tag));
+  if (group(GroupId::consecutive).contains(tag)) return;  // 连号 buttons only toggle
   condition_click(tag);
 }
 
@@ -309,7 +285,7 @@ void PanelModel::set_exclude(bool on) {
   state_.exclude = on;
   notify(kSwitches);
   if (on) {
-    set_input_page(4);
+    set_input_page(InputPage::exclusion);
     set_banker_rows_enabled(true);
   } else {
     show_method_page();
@@ -323,7 +299,7 @@ void PanelModel::set_random_pick(bool on) {
   notify(kSwitches);
   // Unchecked hides the tab whatever the method; a method click shows its
   // page again.
-  set_input_page(on ? 3 : kInputHidden);
+  set_input_page(on ? InputPage::pick_count : kInputHidden);
 }
 
 void PanelModel::set_gold(bool on) {
@@ -370,7 +346,8 @@ void PanelModel::press_digits_box() {
 void PanelModel::reset_panel() {
   Action a(*this);
   random_.seed_from_clock();
-  store_.uncheck_all();
+  for (const ConditionGroup& g : condition_groups())
+    for (int t = g.first; t <= g.last; ++t) set_checked(t, false);
   for (const SelectAll& sa : select_alls()) set_select_all(sa.tag, false);
   if (state_.random_pick || state_.exclude) notify(kSwitches);
   state_.random_pick = false;
@@ -390,10 +367,11 @@ void PanelModel::reset_panel() {
   state_.type = NumberType::direct;
   if (state_.include != std::array<bool, 3>{}) notify(kSwitches);
   state_.include = {};
-  set_check_colours(kPairFirst, kPairLast, Scheme::exclusion);
+  for (IncludeBox box : kIncludeBoxes) {
+    const ConditionGroup& g = group_of_include_box(box);
+    set_check_colours(g.first, g.last, Scheme::exclusion);
+  }
   set_check_colours(kPairSelectAll, kPairSelectAll, Scheme::exclusion);
-  set_check_colours(kTrioPairFirst, kTrioPairLast, Scheme::exclusion);
-  set_check_colours(kTrioSingleFirst, kTrioSingleLast, Scheme::exclusion);
   choose_classification(Classification::regular);
   // Kept: 启用金选 and the 金选 panel, 取 交 集, 组选转直, 位置, the 大底 box,
   // the enabled state of the 胆码/废码 rows.
@@ -426,6 +404,13 @@ void PanelModel::set_compound(int index, std::string s) {
   Action a(*this);
   if (index < 0 || index >= static_cast<int>(state_.compound.size())) return;
   set_text(state_.compound[static_cast<std::size_t>(index)], std::move(s));
+}
+void PanelModel::set_digit_boxes(const DigitBoxes& boxes) {
+  Action a(*this);
+  set_text(state_.digits, boxes.digits);
+  set_text(state_.banker, boxes.banker);
+  set_text(state_.drag, boxes.drag);
+  for (std::size_t i = 0; i < state_.compound.size(); ++i) set_text(state_.compound[i], boxes.compound[i]);
 }
 void PanelModel::set_single(std::string s) {
   Action a(*this);

@@ -4,14 +4,16 @@
 // from the model when it reports a change; the selection run and the report
 // read an immutable snapshot(). Nothing here computes a result.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "panel/condition_store.h"
 #include "panel/panel_state.h"
+#include "panel/random_source.h"
 
 namespace numsieve::panel {
 
@@ -28,21 +30,19 @@ enum Change : std::uint32_t {
   kKeptAside = 1u << 8,
 };
 
-// The generator the program draws random numbers from (pick-count trimming).
-// Seeded from the clock at start and again by reset_panel(); tests seed it.
-class RandomSource {
- public:
-  RandomSource();                      // seeded from the clock
-  explicit RandomSource(std::uint32_t seed) : gen_(seed) {}
-  void seed_from_clock();
-  void seed(std::uint32_t s) { gen_.seed(s); }
-  int uniform(int lo, int hi);         // uniformly in the closed range lo..hi
-
- private:
-  std::mt19937 gen_;
+// The pages of the input tab, in the order the tab holds them.
+enum class InputPage {
+  hidden = -1,  // the tab is not shown
+  digits,       // 不定位: the digit sequence
+  banker_drag,  // 胆拖: 胆码, 拖码 and 位置
+  base_set,     // 大底: the base set, 导入大底, 取 交 集, 组选转直
+  pick_count,   // 条件随机: 选择注数
+  exclusion,    // 排 除: the four 复式排除 boxes and the 单式排除 box
 };
-
-inline constexpr int kInputHidden = -1;
+inline constexpr InputPage kInputHidden = InputPage::hidden;
+inline constexpr std::array<InputPage, 5> kInputPages = {
+    InputPage::digits, InputPage::banker_drag, InputPage::base_set, InputPage::pick_count,
+    InputPage::exclusion};
 
 // Texts the main window puts into two boxes when it is created (UTF-8).
 inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
@@ -81,18 +81,23 @@ class PanelModel {
   // the Change bits it caused; not called when the action changed nothing.
   void set_observer(std::function<void(std::uint32_t changes)> observer);
 
-  PanelState snapshot() const;
+  // The panel as it is now; the reference stays valid as long as the model
+  // and reads the model's current state (copy it to keep a moment).
+  const PanelState& state() const { return state_; }
+  PanelState snapshot() const { return state_; }
   const ConditionStore& store() const { return store_; }
 
   // --- reading control state (for repainting) ---
-  bool is_checked(int tag) const { return store_.is_checked(tag); }
+  bool is_checked(int tag) const { return state_.is_checked(tag); }
+  // Colours a condition button paints now (light blue/black while unchecked).
+  SchemeColours button_colours(int tag) const;
   bool is_select_all_checked(int tag) const;
-  // Check colours of a select-all. Only 1017 follows a scheme (the one of the
+  // Check colours of a select-all. Only the 二码 one follows a scheme (the one of the
   // 二码 row, switched by its 包含 box); the others show their state by a
   // picture and always answer Scheme::standard. Tags without a select-all
   // answer Scheme::standard too.
   Scheme select_all_scheme(int tag) const;
-  int input_page() const { return input_page_; }        // 0..4 or kInputHidden
+  InputPage input_page() const { return input_page_; }
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
   bool gold_panel_enabled() const;                      // = 启用金选
   // A button in a disabled row (胆码/废码 while disabled, the 金选 panel while
@@ -103,9 +108,9 @@ class PanelModel {
   bool kept_aside_once() const { return kept_aside_once_; }
 
   // --- user actions: each toggles/selects first, then runs its handler ---
-  // Click on a condition button: toggles it (ignored when not clickable) and,
-  // except for 连号 222..224, runs condition_click().
-  void click_condition(int tag);
+  // Press on a condition button: toggles it (ignored when not clickable) and,
+  // except for the 连号 buttons, runs the condition_click handler.
+  void press_condition(int tag);
   // Click on a select-all: toggles it and runs apply_select_all() with the
   // group's arguments (ignored when not clickable or not a select-all tag).
   void click_select_all(int select_all_tag);
@@ -129,6 +134,7 @@ class PanelModel {
   void reset_panel();
 
   // Box texts (typed by the user, or normalised back by a run).
+  void set_digit_boxes(const DigitBoxes& boxes);  // each box whose text changes
   void set_digits(std::string s);
   void set_banker(std::string s);
   void set_drag(std::string s);
@@ -138,35 +144,36 @@ class PanelModel {
   void set_single(std::string s);
   void mark_kept_aside();                  // sets kept_aside_once for good
 
-  // --- the shared operations the handlers are built from ---
+ private:
+  class Action;  // collects the Change bits of one action, notifies at its end
+
+  // The shared operations the handlers are built from.
   void condition_click(int tag);  // after the button has toggled
-  // Select-all 1017 always counts 177..221 and 260..269 together, whatever
+  // The 二码 select-all always counts 二码 and 组三对码 together, whatever
   // range is passed.
   void refresh_select_all(int select_all_tag, int first, int last);
   void apply_select_all(int select_all_tag, int first, int count);
   void include_mode(IncludeBox box);
-  // Tags first..last; a range holding 1017 also sets that select-all's colours.
+  // Tags first..last; a range holding the 二码 select-all also sets that select-all's colours.
   void set_check_colours(int first, int last, Scheme scheme);
 
- private:
-  class Action;  // collects the Change bits of one action, notifies at its end
-
   void notify(std::uint32_t changes);  // records changes for the running action
-  void set_input_page(int page);
+  void set_input_page(InputPage page);
   void set_banker_rows_enabled(bool on);
   void show_method_page();
   void run_method_handler();
   void make_position_rows_uniform();
   void set_select_all(int select_all_tag, bool on);
+  void set_checked(int tag, bool on);  // records kButtons when the flag changes
   void set_text(std::string& box, std::string s);
 
   RandomSource& random_;
-  ConditionStore store_;
-  PanelState state_;  // everything except the buttons, which live in store_
-  int input_page_ = kInputHidden;
+  ConditionStore store_;  // captions and check colours
+  PanelState state_;
+  InputPage input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;
-  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of 1017
+  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of the 二码 select-all
   std::function<void(std::uint32_t)> observer_;
   std::uint32_t pending_ = 0;  // Change bits of the running action
   int action_depth_ = 0;       // nested handler calls notify only once

@@ -1,6 +1,7 @@
 #include "panel/panel_state.h"
 
 #include <array>
+#include <utility>
 
 namespace numsieve::panel {
 namespace {
@@ -49,6 +50,13 @@ bool PanelState::any_checked(const ConditionGroup& g) const {
   for (int t = g.first; t <= g.last; ++t)
     if (is_checked(t)) return true;
   return false;
+}
+
+void PanelState::set_digit_boxes(DigitBoxes boxes) {
+  digits = std::move(boxes.digits);
+  banker = std::move(boxes.banker);
+  drag = std::move(boxes.drag);
+  compound = std::move(boxes.compound);
 }
 
 }  // namespace numsieve::panel

@@ -22,8 +22,22 @@ enum class NumberType { direct, group6_direct, group3_direct, group, group6_grou
 enum class Method { positional, free_digits, banker_drag, base_set };
 // Result classification radios 常规 / 和值 / 和尾 / 跨度 / 奇偶比 / 大小比.
 enum class Classification { regular, digit_sum, sum_tail, span, parity_ratio, big_small_ratio };
-// The three 包含 boxes: at the 二码 row, the 组三对码 row and the 组三单码 row.
-enum class IncludeBox { pair, trio_pair, trio_single };
+
+// Every value, in row order (for building and walking the radio rows).
+inline constexpr std::array<NumberType, 6> kNumberTypes = {
+    NumberType::direct, NumberType::group6_direct, NumberType::group3_direct,
+    NumberType::group,  NumberType::group6_group,  NumberType::group3_group};
+inline constexpr std::array<Method, 4> kMethods = {Method::positional, Method::free_digits,
+                                                   Method::banker_drag, Method::base_set};
+inline constexpr std::array<Classification, 6> kClassifications = {
+    Classification::regular, Classification::digit_sum,      Classification::sum_tail,
+    Classification::span,    Classification::parity_ratio,   Classification::big_small_ratio};
+inline constexpr std::array<IncludeBox, 3> kIncludeBoxes = {IncludeBox::pair, IncludeBox::trio_pair,
+                                                            IncludeBox::trio_single};
+inline constexpr std::size_t index_of(NumberType t) { return static_cast<std::size_t>(t); }
+inline constexpr std::size_t index_of(Method m) { return static_cast<std::size_t>(m); }
+inline constexpr std::size_t index_of(Classification c) { return static_cast<std::size_t>(c); }
+inline constexpr std::size_t index_of(IncludeBox b) { return static_cast<std::size_t>(b); }
 
 // Captions as the radios show them ("直选号", "定位", "常 规", ...) and the
 // plain names used by scheme files ("常规"); parse_* return nullopt for an
@@ -41,6 +55,18 @@ std::optional<IncludeBox> parse_include_box(std::string_view s);
 // The entries of the 位置 list (index 0..3); -1 means nothing selected.
 inline constexpr std::array<std::string_view, 4> kPositionEntries = {"不定位", "百  位", "十  位",
                                                                       "个  位"};
+
+inline constexpr std::size_t kCompoundBoxCount = 4;  // the 复式排除 boxes
+
+// The boxes a selection run reads in normalised form, as the run hands them
+// back for the window to show.
+struct DigitBoxes {
+  std::string digits;
+  std::string banker;
+  std::string drag;
+  std::array<std::string, kCompoundBoxCount> compound;
+  friend bool operator==(const DigitBoxes&, const DigitBoxes&) = default;
+};
 
 struct PanelState {
   std::bitset<kMaxTag + 1> checked;  // condition buttons by tag
@@ -61,7 +87,7 @@ struct PanelState {
   bool intersect = false;    // 取 交 集
   bool to_straight = false;  // 组选转直
   std::string pick_count;    // page 3: 选择注数
-  std::array<std::string, 4> compound;  // page 4: the four 复式排除 boxes
+  std::array<std::string, kCompoundBoxCount> compound;  // page 4: the 复式排除 boxes
   std::string single;        // page 4: 单式排除 box
 
   Classification classification = Classification::regular;
@@ -73,9 +99,12 @@ struct PanelState {
   bool is_select_all_checked(int tag) const {
     return tag >= kFirstSelectAll && tag <= kLastSelectAll && select_all.test(static_cast<std::size_t>(tag - 1000));
   }
-  bool is_included(IncludeBox b) const { return include[static_cast<std::size_t>(b)]; }
+  bool is_included(IncludeBox b) const { return include[index_of(b)]; }
   // True when the group has at least one checked button.
   bool any_checked(const ConditionGroup& g) const;
+
+  DigitBoxes digit_boxes() const { return {digits, banker, drag, compound}; }
+  void set_digit_boxes(DigitBoxes boxes);
 };
 
 }  // namespace numsieve::panel

@@ -67,13 +67,10 @@ Result<std::string> read_import_file(const std::filesystem::path& path) {
   return text;
 }
 
-Result<Done> import_base_set(panel::PanelModel& model, const std::filesystem::path& path) {
-  auto text = read_import_file(path);
-  // A file that cannot be read or decoded leaves the box as it was: emptying
-  // it would throw away a pasted or kept-aside base set for nothing.
-  if (!text) return text.error();
-  model.set_base(std::move(text).value());
-  return Done{};
+Result<std::string> import_base_set(const std::filesystem::path& path) {
+  // An error leaves the box as it was: emptying it would throw away a pasted
+  // or kept-aside base set for nothing.
+  return read_import_file(path);
 }
 
 }  // namespace numsieve::results

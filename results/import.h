@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "panel/panel_model.h"
 #include "common/result.h"
 
 namespace numsieve::results {
@@ -40,10 +39,10 @@ Result<std::string> import_text_from_bytes(std::string_view bytes);
 // is not a regular file). Error messages start with the path.
 Result<std::string> read_import_file(const std::filesystem::path& path);
 
-// The import action: replaces the 大底 box text of `model` with the file's
-// text. A file that cannot be opened or read (io) or whose bytes cannot be
-// decoded (encoding) leaves the box as it was and returns the error, so that
-// the window can say why.
-Result<Done> import_base_set(panel::PanelModel& model, const std::filesystem::path& path);
+// The import action: the text the 大底 box becomes (the file's text). A file
+// that cannot be opened or read (io) or whose bytes cannot be decoded
+// (encoding) gives the error, and the window leaves the box as it was and
+// says why.
+Result<std::string> import_base_set(const std::filesystem::path& path);
 
 }  // namespace numsieve::results

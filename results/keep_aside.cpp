@@ -38,14 +38,12 @@ std::string kept_listing(std::string_view report) {
   return out;
 }
 
-KeepAsideOutcome keep_aside(panel::PanelModel& model, std::string_view report) {
-  if (report.find(kCountMark) == std::string_view::npos) return KeepAsideOutcome::nothing;
-  const panel::PanelState state = model.snapshot();
-  std::string base = model.kept_aside_once() ? state.base : std::string();
+std::optional<std::string> keep_aside(const panel::PanelState& state, bool first,
+                                      std::string_view report) {
+  if (report.find(kCountMark) == std::string_view::npos) return std::nullopt;
+  std::string base = first ? std::string() : state.base;
   base += engine::parse_base_set(kept_listing(report), state.intersect, state.to_straight);
-  model.set_base(std::move(base));
-  model.mark_kept_aside();
-  return KeepAsideOutcome::kept;
+  return base;
 }
 
 }  // namespace numsieve::results

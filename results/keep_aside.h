@@ -10,10 +10,11 @@
 // line that starts with "符合条件的", so a "注" typed into an exclusion box
 // (which is shown above the count line) changes nothing.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "panel/panel_model.h"
+#include "panel/panel_state.h"
 
 namespace numsieve::results {
 
@@ -23,16 +24,13 @@ namespace numsieve::results {
 // no digits.
 std::string kept_listing(std::string_view report);
 
-enum class KeepAsideOutcome {
-  nothing,  // the report holds no "注": the box is left alone
-  kept,     // the numbers were appended (possibly none)
-};
-
-// The keep-aside action on `model`: parses kept_listing(report) with the
-// base-set parser under the model's 取 交 集 and 组选转直 states, and appends
-// the result to the 大底 box. The first keep-aside of the model first empties
-// the box (its example text, or whatever the user typed); later ones only
-// append. Marks the model as kept aside.
-KeepAsideOutcome keep_aside(panel::PanelModel& model, std::string_view report);
+// The keep-aside action: what the 大底 box becomes, or nullopt when the
+// report holds no "注" (the box is left alone). kept_listing(report) is
+// parsed with the base-set parser under the state's 取 交 集 and 组选转直, and
+// appended to the box; the first keep-aside of a window (`first` true) starts
+// from an empty box instead (dropping its example text, or whatever the user
+// typed). The window sets the box and marks itself kept aside.
+std::optional<std::string> keep_aside(const panel::PanelState& state, bool first,
+                                      std::string_view report);
 
 }  // namespace numsieve::results

@@ -11,62 +11,55 @@
 namespace numsieve::results {
 namespace {
 
-struct SummaryRow {
-  std::string_view label;
-  int first;
-  int last;
+using panel::GroupId;
+
+// Report lines, in report order (not tag order: 胆码 comes before 废码,
+// 除三余比 right after 除三余, ...). The condition-frame lines always show;
+// the 金选 lines only while 启用金选 is on. 组三特征 sits on the condition
+// frame but is reported with the 金选 lines.
+constexpr ReportRow kRows[] = {
+    {GroupId::hundreds, ReportSection::conditions},
+    {GroupId::tens, ReportSection::conditions},
+    {GroupId::units, ReportSection::conditions},
+    {GroupId::banker, ReportSection::conditions},
+    {GroupId::dead, ReportSection::conditions},
+    {GroupId::sum_tail, ReportSection::conditions},
+    {GroupId::span, ReportSection::conditions},
+    {GroupId::digit_sum, ReportSection::conditions},
+    {GroupId::mod3_pattern, ReportSection::conditions},
+    {GroupId::mod3_ratio, ReportSection::conditions},
+    {GroupId::size_pattern, ReportSection::conditions},
+    {GroupId::size_ratio, ReportSection::conditions},
+    {GroupId::parity_pattern, ReportSection::conditions},
+    {GroupId::big_small_pattern, ReportSection::conditions},
+    {GroupId::prime_pattern, ReportSection::conditions},
+    {GroupId::parity_ratio, ReportSection::conditions},
+    {GroupId::big_small_ratio, ReportSection::conditions},
+    {GroupId::prime_ratio, ReportSection::conditions},
+    {GroupId::consecutive, ReportSection::conditions},
+    {GroupId::pair, ReportSection::conditions},
+    {GroupId::trio_pair, ReportSection::conditions},
+    {GroupId::trio_single, ReportSection::conditions},
+    {GroupId::sum_tail_bs, ReportSection::gold},
+    {GroupId::sum_tail_sg, ReportSection::gold},
+    {GroupId::sum_tail_bg, ReportSection::gold},
+    {GroupId::diff_bs, ReportSection::gold},
+    {GroupId::diff_sg, ReportSection::gold},
+    {GroupId::diff_bg, ReportSection::gold},
+    {GroupId::spread, ReportSection::gold},
+    {GroupId::sum_bs, ReportSection::gold},
+    {GroupId::sum_sg, ReportSection::gold},
+    {GroupId::sum_bg, ReportSection::gold},
+    {GroupId::rank_six, ReportSection::gold},
+    {GroupId::rank_trio, ReportSection::gold},
+    {GroupId::consecutive_position, ReportSection::gold},
+    {GroupId::consecutive_parity, ReportSection::gold},
+    {GroupId::consecutive_order, ReportSection::gold},
+    {GroupId::any_sum_tail, ReportSection::gold},
+    {GroupId::any_diff, ReportSection::gold},
+    {GroupId::any_sum, ReportSection::gold},
+    {GroupId::trio_feature, ReportSection::gold},
 };
-
-// Condition-frame lines in report order (not tag order: 胆码 comes before
-// 废码, 除三余比 right after 除三余, ...).
-constexpr std::array<SummaryRow, 22> kConditionLines = {{
-    {"百位：", 1, 10},
-    {"十位：", 11, 20},
-    {"个位：", 21, 30},
-    {"胆码：", 250, 259},
-    {"废码：", 240, 249},
-    {"和尾：", 31, 40},
-    {"跨度：", 41, 50},
-    {"和值：", 51, 78},
-    {"除三余：", 79, 105},
-    {"除三余比：", 167, 176},
-    {"大中小：", 106, 132},
-    {"大中小比：", 157, 166},
-    {"奇偶形态：", 133, 140},
-    {"大小形态：", 141, 148},
-    {"质合形态：", 149, 156},
-    {"奇偶比：", 228, 231},
-    {"大小比：", 232, 235},
-    {"质合比：", 236, 239},
-    {"连号：", 222, 224},
-    {"排除二码：", 177, 221},
-    {"排除组三对码：", 260, 269},
-    {"排除组三单码：", 270, 279},
-}};
-
-// 金选 panel lines in report order; 组三特征 sits on the condition frame but
-// belongs to the high tag range and is reported with these.
-constexpr std::array<SummaryRow, 19> kGoldLines = {{
-    {"百十合：", 339, 348},
-    {"十个合：", 349, 358},
-    {"百个合：", 359, 368},
-    {"百十差：", 369, 378},
-    {"十个差：", 379, 388},
-    {"百个差：", 389, 398},
-    {"散度：", 329, 338},
-    {"百十位和：", 399, 417},
-    {"十个位和：", 418, 436},
-    {"百个位和：", 437, 455},
-    {"组六高低形态：", 301, 306},
-    {"组三高低形态：", 307, 312},
-    {"连号定位：", 318, 320},
-    {"连号奇偶：", 321, 322},
-    {"连号高低：", 323, 324},
-    {"任意合：", 492, 501},
-    {"任意差：", 502, 511},
-    {"任意位和：", 512, 530},
-    {"组三特征：", 316, 317},
-}};
 
 constexpr std::array<std::string_view, 6> kTypeWords = {"直选", "直选组六", "直选组三",
                                                         "组选", "组六组选", "组三组选"};
@@ -78,23 +71,22 @@ void append_int(std::string& out, std::size_t n) {
   out.append(buf, end);
 }
 
-std::string_view include_label(const panel::PanelState& state, int first, std::string_view label) {
-  using panel::IncludeBox;
-  switch (first) {
-    case 177: return state.is_included(IncludeBox::pair) ? "包含二码：" : "排除二码：";
-    case 260: return state.is_included(IncludeBox::trio_pair) ? "包含组三对码：" : "排除组三对码：";
-    case 270: return state.is_included(IncludeBox::trio_single) ? "包含组三单码：" : "排除组三单码：";
-    default: return label;
-  }
+// The label of a group's line: "包含" or "排除" before it for a row with a
+// 包含 box, as the box says.
+std::string line_label(const panel::PanelState& state, const panel::ConditionGroup& g) {
+  std::string label;
+  if (g.include_box) label = state.is_included(*g.include_box) ? "包含" : "排除";
+  label += g.report_label;
+  return label;
 }
 
-// Appends the summary of tags first..last to `out` (nothing when the range
-// has no checked tag or is fully checked).
-void append_summary(std::string& out, const panel::PanelState& state, int first, int last,
+// Appends the summary of a group to `out` (nothing when the group has no
+// checked tag or is fully checked).
+void append_summary(std::string& out, const panel::PanelState& state, const panel::ConditionGroup& g,
                     std::string_view label) {
   const std::size_t start = out.size();
   int checked = 0;
-  for (int t = first; t <= last; ++t) {
+  for (int t = g.first; t <= g.last; ++t) {
     if (!state.is_checked(t)) continue;
     if (checked == 0) out += label;
     ++checked;
@@ -102,7 +94,7 @@ void append_summary(std::string& out, const panel::PanelState& state, int first,
     out += ' ';
   }
   if (checked == 0) return;
-  if (checked == last - first + 1) {
+  if (checked == g.count()) {
     out.resize(start);
     return;
   }
@@ -168,15 +160,18 @@ void append_classified(std::string& out, std::span<const std::string> list, pane
 
 std::string_view type_word(panel::NumberType type) { return kTypeWords[static_cast<std::size_t>(type)]; }
 
-std::string summary_line(const panel::PanelState& state, int first, int last, std::string_view label) {
+std::span<const ReportRow> report_rows() { return kRows; }
+
+std::string summary_line(const panel::PanelState& state, GroupId id) {
+  const panel::ConditionGroup& g = panel::group(id);
   std::string out;
-  append_summary(out, state, first, last, include_label(state, first, label));
+  append_summary(out, state, g, line_label(state, g));
   return out;
 }
 
-std::string gold_summary_line(const panel::PanelState& state, int first, int last, std::string_view label) {
+std::string gold_summary_line(const panel::PanelState& state, GroupId id) {
   std::string out;
-  if (state.gold) append_summary(out, state, first, last, label);
+  if (state.gold) out = summary_line(state, id);
   return out;
 }
 
@@ -189,10 +184,11 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
   out.reserve(result_list.size() * 4 + 4096);
 
   append_exclusion_header(out, state);
-  for (const auto& line : kConditionLines)
-    append_summary(out, state, line.first, line.last, include_label(state, line.first, line.label));
-  if (state.gold)
-    for (const auto& line : kGoldLines) append_summary(out, state, line.first, line.last, line.label);
+  for (const ReportRow& row : kRows) {
+    if (row.section == ReportSection::gold && !state.gold) continue;
+    const panel::ConditionGroup& g = panel::group(row.group);
+    append_summary(out, state, g, line_label(state, g));
+  }
 
   out += "符合条件的";
   out += type_word(state.type);

@@ -31,16 +31,24 @@ inline constexpr std::string_view kEmptyReport =
 // 组六组选 -> "组六组选", 组三组选 -> "组三组选".
 std::string_view type_word(panel::NumberType type);
 
-// Summary of the condition-frame group with tags first..last: label, then the
-// caption of every checked tag followed by one space, then CR LF. Empty when no
-// tag or every tag of the range is checked. The rows starting at tags 177
-// (二码), 260 (组三对码) and 270 (组三单码) take the label "包含…：" or
-// "排除…：" from their 包含 box instead of `label`.
-std::string summary_line(const panel::PanelState& state, int first, int last, std::string_view label);
+// Where a group's line goes: with the condition lines, or with the 金选
+// lines that show only while 启用金选 is on.
+enum class ReportSection { conditions, gold };
+struct ReportRow {
+  panel::GroupId group;
+  ReportSection section;
+};
+// Every catalogue group once, in the order of the report's lines.
+std::span<const ReportRow> report_rows();
 
-// The same for a group of the 金选 panel (no 包含 labels); empty whenever
-// 启用金选 is off.
-std::string gold_summary_line(const panel::PanelState& state, int first, int last, std::string_view label);
+// Summary of a group: its label (with "包含" or "排除" before it for a row
+// with a 包含 box, as the box says), then the caption of every checked tag
+// followed by one space, then CR LF. Empty when no tag or every tag of the
+// group is checked.
+std::string summary_line(const panel::PanelState& state, panel::GroupId group);
+
+// The same, and empty whenever 启用金选 is off (for the 金选 lines).
+std::string gold_summary_line(const panel::PanelState& state, panel::GroupId group);
 
 // The whole report for `result_list` (number texts of three digits, in
 // acceptance order) under the panel state `state` (exclusion switches and

@@ -17,13 +17,7 @@ constexpr int kBallWidth = 46;
 constexpr int kIncludeWidth = 50;
 
 // Which 包含 box a row carries, by its first tag.
-std::optional<panel::IncludeBox> include_box_of(const panel::ConditionGroup& g) {
-  if (!g.include_box) return std::nullopt;
-  if (g.first == 177) return panel::IncludeBox::pair;
-  if (g.first == 260) return panel::IncludeBox::trio_pair;
-  if (g.first == 270) return panel::IncludeBox::trio_single;
-  return std::nullopt;
-}
+std::optional<panel::IncludeBox> include_box_of(const panel::ConditionGroup& g) { return g.include_box; }
 
 }  // namespace
 
@@ -99,7 +93,7 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
       if (cramped) b->setFont(small);
       b->setGeometry(bx, geo_.top_margin + static_cast<int>(line) * geo_.line_pitch, width,
                      geo_.button_height);
-      connect(b, &QAbstractButton::clicked, this, [this, tag] { model_.click_condition(tag); });
+      connect(b, &QAbstractButton::clicked, this, [this, tag] { model_.press_condition(tag); });
       buttons_[tag] = b;
       bx += width + kGap;
     }
@@ -155,8 +149,7 @@ QWidget* ConditionRows::row(std::string_view group_name) const {
 
 void ConditionRows::show_buttons(const panel::PanelModel& model) {
   for (auto& [tag, b] : buttons_) {
-    const panel::ConditionButton* cb = model.store().button(tag);
-    if (cb) b->show_state(cb->checked, cb->current_colours());
+    if (model.store().button(tag)) b->show_state(model.is_checked(tag), model.button_colours(tag));
   }
 }
 

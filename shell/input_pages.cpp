@@ -37,19 +37,27 @@ InputPages::InputPages(panel::PanelModel& model, QWidget* parent) : QStackedWidg
   setObjectName(QStringLiteral("选择夹"));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
-  addWidget(digits_page(model));
-  addWidget(banker_page(model));
-  addWidget(base_page(model));
-  addWidget(pick_page(model));
-  addWidget(exclude_page(model));
+  for (const panel::InputPage p : panel::kInputPages) pages_[p] = addWidget(make_page(p, model));
   refresh(model, ~0u);
+}
+
+QWidget* InputPages::make_page(panel::InputPage page, panel::PanelModel& model) {
+  switch (page) {
+    case panel::InputPage::digits: return digits_page(model);
+    case panel::InputPage::banker_drag: return banker_page(model);
+    case panel::InputPage::base_set: return base_page(model);
+    case panel::InputPage::pick_count: return pick_page(model);
+    case panel::InputPage::exclusion: return exclude_page(model);
+    case panel::InputPage::hidden: break;
+  }
+  return new QWidget(this);
 }
 
 QWidget* InputPages::digits_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
   auto* v = tight(new QVBoxLayout(page));
   v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
-  digits_ = digit_box(10, "digits", page);
+  digits_ = digit_box(panel::kDigitsBoxMax, "digits", page);
   v->addWidget(digits_);
   v->addStretch();
   connect(digits_, &QLineEdit::textEdited, this,
@@ -63,7 +71,7 @@ QWidget* InputPages::banker_page(panel::PanelModel& model) {
   auto* page = new QWidget(this);
   auto* g = tight(new QGridLayout(page));
   g->addWidget(label(QStringLiteral("胆码"), page), 0, 0);
-  banker_ = digit_box(3, "banker", page);
+  banker_ = digit_box(panel::kBankerBoxMax, "banker", page);
   g->addWidget(banker_, 0, 1);
   g->addWidget(label(QStringLiteral("(胆码最多3个)"), page), 0, 2);
   g->addWidget(label(QStringLiteral("位置"), page), 0, 3);
@@ -72,7 +80,7 @@ QWidget* InputPages::banker_page(panel::PanelModel& model) {
   for (std::string_view e : panel::kPositionEntries) position_->addItem(to_q(e));
   g->addWidget(position_, 0, 4);
   g->addWidget(label(QStringLiteral("拖码"), page), 1, 0);
-  drag_ = digit_box(9, "drag", page);
+  drag_ = digit_box(panel::kDragBoxMax, "drag", page);
   g->addWidget(drag_, 1, 1);
   g->addWidget(label(QStringLiteral("（拖码最多9个而且不能包含胆码）"), page), 1, 2, 1, 3);
   g->setRowStretch(2, 1);
@@ -121,7 +129,7 @@ QWidget* InputPages::pick_page(panel::PanelModel& model) {
   auto* v = tight(new QVBoxLayout(page));
   auto* h = new QHBoxLayout;
   h->addWidget(label(QStringLiteral("选择注数："), page));
-  pick_count_ = digit_box(3, "编辑框11", page);
+  pick_count_ = digit_box(panel::kPickCountBoxMax, "编辑框11", page);
   pick_count_->setMaximumWidth(60);
   h->addWidget(pick_count_);
   h->addWidget(label(QStringLiteral("注"), page));
@@ -146,8 +154,8 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   auto* g = tight(new QGridLayout(page));
   g->addWidget(label(QStringLiteral("复式排除"), page), 0, 0);
   g->addWidget(label(QStringLiteral("输入排除的复式，限4-7个数。"), page), 0, 1, 1, 4);
-  for (int i = 0; i < 4; ++i) {
-    auto* b = new DigitBox(7, page);
+  for (int i = 0; i < static_cast<int>(panel::kCompoundBoxCount); ++i) {
+    auto* b = new DigitBox(panel::kCompoundBoxMax, page);
     b->setObjectName(QStringLiteral("编辑框%1").arg(5 + i));
     b->setMaximumWidth(60);
     compound_[static_cast<std::size_t>(i)] = b;
@@ -185,7 +193,7 @@ void InputPages::show_texts(const panel::PanelState& s) {
   line(banker_, s.banker);
   line(drag_, s.drag);
   line(pick_count_, s.pick_count);
-  for (std::size_t i = 0; i < 4; ++i) line(compound_[i], s.compound[i]);
+  for (std::size_t i = 0; i < compound_.size(); ++i) line(compound_[i], s.compound[i]);
   multi(base_, s.base);
   multi(single_, s.single);
   showing_ = false;
@@ -203,11 +211,11 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   }
   if (changes & panel::kRadios) position_->setCurrentIndex(s.position);
   if (changes & panel::kInputPage) {
-    const int page = model.input_page();
+    const panel::InputPage page = model.input_page();
     if (page == panel::kInputHidden) {
       hide();
     } else {
-      setCurrentIndex(page);
+      setCurrentIndex(pages_.at(page));
       show();
       raise();
     }

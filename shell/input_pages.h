@@ -6,6 +6,7 @@
 
 #include <QStackedWidget>
 #include <array>
+#include <map>
 
 #include "panel/panel_model.h"
 #include "shell/digit_box.h"
@@ -40,6 +41,7 @@ class InputPages final : public QStackedWidget {
   void import_requested();  // 导入大底 clicked
 
  private:
+  QWidget* make_page(panel::InputPage page, panel::PanelModel& model);
   QWidget* digits_page(panel::PanelModel& model);
   QWidget* banker_page(panel::PanelModel& model);
   QWidget* base_page(panel::PanelModel& model);
@@ -56,7 +58,8 @@ class InputPages final : public QStackedWidget {
   QCheckBox* intersect_ = nullptr;
   QCheckBox* to_straight_ = nullptr;
   DigitBox* pick_count_ = nullptr;
-  std::array<DigitBox*, 4> compound_{};
+  std::array<DigitBox*, panel::kCompoundBoxCount> compound_{};
+  std::map<panel::InputPage, int> pages_;  // index of each page in the stack
   QPlainTextEdit* single_ = nullptr;
   bool showing_ = false;  // true while texts are copied from the model
 };

@@ -41,8 +41,8 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   QHBoxLayout* type_row = nullptr;
   QWidget* type_box = titled_row(QStringLiteral("类型："), QStringLiteral("type_row"), this, &type_row);
   auto* type_group = new QButtonGroup(this);  // exactly one of six
-  for (int i = 0; i < 6; ++i) {
-    const auto t = static_cast<panel::NumberType>(i);
+  for (const panel::NumberType t : panel::kNumberTypes) {
+    const int i = static_cast<int>(panel::index_of(t));
     auto* r = new QRadioButton(to_q(panel::caption(t)), type_box);
     r->setObjectName(QStringLiteral("type_%1").arg(i));
     type_group->addButton(r, i);
@@ -57,8 +57,8 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   QHBoxLayout* method_row = nullptr;
   QWidget* method_box = titled_row(QStringLiteral("方式："), QStringLiteral("method_row"), this, &method_row);
   auto* method_group = new QButtonGroup(this);
-  for (int i = 0; i < 4; ++i) {
-    const auto m = static_cast<panel::Method>(i);
+  for (const panel::Method m : panel::kMethods) {
+    const int i = static_cast<int>(panel::index_of(m));
     auto* r = new QRadioButton(to_q(panel::caption(m)), method_box);
     r->setObjectName(QStringLiteral("method_%1").arg(i));
     method_group->addButton(r, i);

@@ -27,8 +27,8 @@ ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("page_选号结果"));
   auto* group = new QButtonGroup(this);
-  for (int i = 0; i < 6; ++i) {
-    const auto c = static_cast<panel::Classification>(i);
+  for (const panel::Classification c : panel::kClassifications) {
+    const int i = static_cast<int>(panel::index_of(c));
     auto* r = new QRadioButton(to_q(panel::caption(c)), header_);
     r->setObjectName(QStringLiteral("class_%1").arg(i));
     group->addButton(r, i);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <utility>
 
 #include "engine/run.h"
 #include "results/import.h"
@@ -35,14 +36,16 @@ void SelectionSession::run() {
   pages_.show_busy(true);
   pages_.set_report_text({});
   QCoreApplication::processEvents();
-  result_list_ = engine::run_selection(model_, random_);
+  engine::Selection selection = engine::run_selection(model_.state(), random_);
+  model_.set_digit_boxes(selection.boxes);  // the user sees the boxes as the run read them
+  result_list_ = std::move(selection.result_list);
   pages_.show_busy(false);
   running_ = false;
   show_report();
 }
 
 void SelectionSession::show_report() {
-  pages_.set_report_text(results::show_report(model_.snapshot(), result_list_));
+  pages_.set_report_text(results::show_report(model_.state(), result_list_));
 }
 
 void SelectionSession::save() {
@@ -55,14 +58,20 @@ void SelectionSession::save() {
     dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
 }
 
-void SelectionSession::keep_aside() { results::keep_aside(model_, pages_.report_text()); }
+void SelectionSession::keep_aside() {
+  auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), pages_.report_text());
+  if (!base) return;
+  model_.set_base(std::move(*base));
+  model_.mark_kept_aside();
+}
 
 void SelectionSession::import_base_set() {
   const std::optional<QString> path = dialogs_.ask_open_path();
   if (!path) return;
-  const auto r = results::import_base_set(model_, to_path(*path));
-  // The box keeps its text when the file cannot be read or decoded; say why.
-  if (!r.ok()) {
+  auto r = results::import_base_set(to_path(*path));
+  if (r.ok()) {
+    model_.set_base(std::move(r).value());
+  } else {  // the box keeps its text when the file cannot be read or decoded; say why
     dialogs_.warn(QStringLiteral("导入大底"), QStringLiteral("导入失败：") + failure_text(r.error()));
   }
 }

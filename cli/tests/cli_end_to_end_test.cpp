@@ -150,6 +150,99 @@ TEST(Cli, HelpDocumentsTheCommandAndExitsZero) {
     EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
 
+// Golden reports: each scheme of golden/ printed by the program, compared byte
+// for byte with the report recorded in golden/<name>.out. A change in the
+// engine or the report that moves a single byte fails here.
+struct GoldenCase {
+  const char* name;    // golden/<name>.out
+  const char* scheme;  // golden/<scheme>.json
+  std::vector<std::string> args;
+};
+
+std::string golden(const std::string& file) { return std::string(NUMSIEVE_GOLDEN_DIR) + "/" + file; }
+
+const std::vector<GoldenCase>& golden_cases() {
+  static const std::vector<GoldenCase> cases = {
+      {"docs_example", "docs_example", {}},
+      {"docs_example_gbk", "docs_example", {"--encoding", "gbk"}},
+      {"docs_captions", "docs_captions", {}},
+      {"empty_scheme", "empty_scheme", {}},
+      {"class_sum", "class_sum", {}},
+      {"class_sum_tail", "class_sum_tail", {}},
+      {"class_span", "class_span", {}},
+      {"class_parity_ratio", "class_parity_ratio", {}},
+      {"class_big_small_ratio", "class_big_small_ratio", {}},
+      {"class_regular_all_frame", "class_regular_all_frame", {}},
+      {"method_free_digits", "method_free_digits", {}},
+      {"method_banker_drag", "method_banker_drag", {}},
+      {"method_banker_drag_no_position", "method_banker_drag_no_position", {}},
+      {"method_banker_drag_any_position", "method_banker_drag_any_position", {}},
+      {"method_banker_drag_hundreds", "method_banker_drag_hundreds", {}},
+      {"method_base_set", "method_base_set", {}},
+      {"base_intersect", "base_intersect", {}},
+      {"base_to_straight", "base_to_straight", {}},
+      {"base_intersect_to_straight", "base_intersect_to_straight", {}},
+      {"type_group6_direct", "type_group6_direct", {}},
+      {"type_group3_direct", "type_group3_direct", {}},
+      {"type_group", "type_group", {}},
+      {"type_group6_group", "type_group6_group", {}},
+      {"type_group3_group", "type_group3_group", {}},
+      {"pair_exclude", "pair_exclude", {}},
+      {"pair_include", "pair_include", {}},
+      {"pair_include_select_all", "pair_include_select_all", {}},
+      {"trio_codes_exclude", "trio_codes_exclude", {}},
+      {"trio_codes_include", "trio_codes_include", {}},
+      {"gold_all", "gold_all", {}},
+      {"gold_any_pair", "gold_any_pair", {}},
+      {"gold_off_ignored", "gold_off_ignored", {}},
+      {"gold_group_type_rank", "gold_group_type_rank", {}},
+      {"all_checked_row", "all_checked_row", {}},
+      {"exclusion_compound", "exclusion_compound", {}},
+      {"exclusion_single_only", "exclusion_single_only", {}},
+      {"exclusion_off_boxes", "exclusion_off_boxes", {}},
+      {"random_pick_seed7", "random_pick", {"--seed", "7"}},
+      {"random_pick_seed8", "random_pick", {"--seed", "8"}},
+      {"random_pick_zero", "random_pick_zero", {"--seed", "7"}},
+      {"random_pick_large", "random_pick_large", {"--seed", "7"}},
+      {"random_pick_group", "random_pick_group", {"--seed", "3"}},
+      {"nothing_left", "nothing_left", {}},
+      {"select_all_only", "select_all_only", {}},
+  };
+  return cases;
+}
+
+class CliGolden : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(CliGolden, ReportIsTheRecordedOne) {
+  const GoldenCase& c = GetParam();
+  std::vector<std::string> args = {"run", golden(std::string(c.scheme) + ".json")};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const Outcome o = run_cli(args);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const fs::path expected = golden(std::string(c.name) + ".out");
+  ASSERT_TRUE(fs::exists(expected)) << expected;
+  EXPECT_EQ(o.out, slurp(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, CliGolden, testing::ValuesIn(golden_cases()),
+                         [](const testing::TestParamInfo<GoldenCase>& i) { return std::string(i.param.name); });
+
+// A scheme dropped into golden/ without a row, or a recorded report without
+// its row, would silently stop being compared.
+TEST(CliGoldenFolder, EveryFileHasItsRow) {
+  std::vector<std::string> schemes, outputs;
+  for (const auto& c : golden_cases()) {
+    schemes.push_back(std::string(c.scheme) + ".json");
+    outputs.push_back(std::string(c.name) + ".out");
+  }
+  for (const auto& entry : fs::directory_iterator(NUMSIEVE_GOLDEN_DIR)) {
+    const std::string file = entry.path().filename().string();
+    const auto& known = entry.path().extension() == ".json" ? schemes : outputs;
+    EXPECT_NE(std::find(known.begin(), known.end(), file), known.end()) << file << " has no row";
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::vector<std::string> args;

@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "engine/group_tests.h"
+#include "reference/group_tests.h"
 #include "test_state.h"
 
 namespace numsieve::engine {
 namespace {
 
+using panel::GroupId;
 using panel::Method;
 using panel::NumberType;
 using panel::PanelState;
@@ -44,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct GroupCase {
   const char* name;
   PanelState state;
-  int first;
-  int last;
+  panel::GroupId group;
   const char* value;
   bool passes;
 };
@@ -53,9 +53,8 @@ void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 class GroupRuleTest : public ::testing::TestWithParam<GroupCase> {};
 TEST_P(GroupRuleTest, Passes) {
   const auto& c = GetParam();
-  const bool gold = c.first >= 301;
-  EXPECT_EQ(gold ? test_gold_group(c.state, c.first, c.last, c.value)
-                 : test_group(c.state, c.first, c.last, c.value),
+  const bool gold = panel::group(c.group).place == panel::Place::gold_panel;
+  EXPECT_EQ(gold ? test_gold_group(c.state, c.group, c.value) : test_group(c.state, c.group, c.value),
             c.passes);
 }
 PanelState checked(std::initializer_list<int> tags, bool gold = false, Method m = Method::positional) {
@@ -67,22 +66,21 @@ PanelState checked(std::initializer_list<int> tags, bool gold = false, Method m 
 INSTANTIATE_TEST_SUITE_P(
     Groups, GroupRuleTest,
     ::testing::Values(
-        GroupCase{"nothing_checked_passes", PanelState{}, 51, 78, "13", true},
-        GroupCase{"checked_caption_matches", checked({64}), 51, 78, "13", true},
-        GroupCase{"other_caption_fails", checked({64}), 51, 78, "14", false},
-        GroupCase{"all_checked_passes", testing::with_checked({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 1, 10,
+        GroupCase{"nothing_checked_passes", PanelState{}, GroupId::digit_sum, "13", true},
+        GroupCase{"checked_caption_matches", checked({64}), GroupId::digit_sum, "13", true},
+        GroupCase{"other_caption_fails", checked({64}), GroupId::digit_sum, "14", false},
+        GroupCase{"all_checked_passes", testing::with_checked({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), GroupId::hundreds,
                   "0", true},
-        GroupCase{"hundreds_zero_is_tag_10", checked({10}), 1, 10, "0", true},
-        GroupCase{"hundreds_tag_1_is_one", checked({1}), 1, 10, "0", false},
-        GroupCase{"dead_digit_fails", checked({243}), 240, 249, "135", false},
-        GroupCase{"dead_digit_absent_passes", checked({243}), 240, 249, "125", true},
-        GroupCase{"banker_digit_present", checked({251, 259}), 250, 259, "190", true},
-        GroupCase{"banker_digit_absent", checked({251, 259}), 250, 259, "234", false},
-        GroupCase{"banker_ignored_under_banker_drag", checked({251}, false, Method::banker_drag), 250,
-                  259, "234", true},
-        GroupCase{"gold_off_passes", checked({329}), 329, 338, "5", true},
-        GroupCase{"gold_on_tests", checked({329}, true), 329, 338, "5", false},
-        GroupCase{"gold_on_matches", checked({329}, true), 329, 338, "0", true}),
+        GroupCase{"hundreds_zero_is_tag_10", checked({10}), GroupId::hundreds, "0", true},
+        GroupCase{"hundreds_tag_1_is_one", checked({1}), GroupId::hundreds, "0", false},
+        GroupCase{"dead_digit_fails", checked({243}), GroupId::dead, "135", false},
+        GroupCase{"dead_digit_absent_passes", checked({243}), GroupId::dead, "125", true},
+        GroupCase{"banker_digit_present", checked({251, 259}), GroupId::banker, "190", true},
+        GroupCase{"banker_digit_absent", checked({251, 259}), GroupId::banker, "234", false},
+        GroupCase{"banker_ignored_under_banker_drag", checked({251}, false, Method::banker_drag), GroupId::banker, "234", true},
+        GroupCase{"gold_off_passes", checked({329}), GroupId::spread, "5", true},
+        GroupCase{"gold_on_tests", checked({329}, true), GroupId::spread, "5", false},
+        GroupCase{"gold_on_matches", checked({329}, true), GroupId::spread, "0", true}),
     testing::CaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/inputs.h"
+#include "reference/compound_exclusion.h"
 #include "test_state.h"
 
 namespace numsieve::engine {

@@ -5,6 +5,7 @@
 
 #include "engine/digit_properties.h"
 #include "engine/patterns.h"
+#include "reference/pattern_tests.h"
 #include "test_state.h"
 
 namespace numsieve::engine {

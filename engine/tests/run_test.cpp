@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/digit_properties.h"
-#include "engine/group_tests.h"
+#include "reference/group_tests.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/panel_model.h"
@@ -28,7 +28,7 @@ using Numbers = std::vector<std::string>;
 
 Numbers run(const PanelState& s, std::uint32_t seed = 1) {
   RandomSource random(seed);
-  return run_selection(s, random);
+  return run_selection(s, random).result_list;
 }
 
 PanelState of_type(NumberType t) {
@@ -277,41 +277,41 @@ const ChainCase kChainCases[] = {
 INSTANTIATE_TEST_SUITE_P(States, ChainTest, ::testing::ValuesIn(kChainCases),
                          testing::CaseName());
 
-TEST(Run, ModelRunWritesNormalisedBoxesBack) {
+TEST(Run, HandsBackTheNormalisedBoxes) {
   RandomSource random(3);
-  panel::PanelModel model(random);
-  model.choose_method(Method::free_digits);
-  model.set_digits("9 8 7");
-  model.set_banker("31");
-  model.set_drag("5x5");
-  model.set_exclude(true);
-  model.set_compound(0, "4321");
-  model.set_compound(3, "77");
-  const Numbers r = run_selection(model, random);
-  const PanelState s = model.snapshot();
-  EXPECT_EQ(s.digits, "0789");
-  EXPECT_EQ(s.banker, "13");
-  EXPECT_EQ(s.drag, "05");
-  EXPECT_EQ(s.compound[0], "1234");
-  EXPECT_EQ(s.compound[3], "7");
+  PanelState s;
+  s.method = Method::free_digits;
+  s.digits = "9 8 7";
+  s.banker = "31";
+  s.drag = "5x5";
+  s.exclude = true;
+  s.compound[0] = "4321";
+  s.compound[3] = "77";
+  const Selection sel = run_selection(s, random);
+  EXPECT_EQ(sel.boxes.digits, "0789");
+  EXPECT_EQ(sel.boxes.banker, "13");
+  EXPECT_EQ(sel.boxes.drag, "05");
+  EXPECT_EQ(sel.boxes.compound[0], "1234");
+  EXPECT_EQ(sel.boxes.compound[3], "7");
+  const Numbers& r = sel.result_list;
   EXPECT_EQ(r.size(), 63u) << "64 texts over 0789; the box 7 covers 777";
   EXPECT_EQ(std::find(r.begin(), r.end(), "777"), r.end());
 }
 
-TEST(Run, ModelBaseSetStartsWithTheExampleNumbers) {
+TEST(Run, WindowBaseSetStartsWithTheExampleNumbers) {
   RandomSource random(3);
   panel::PanelModel model(random);
   model.choose_method(Method::base_set);
-  EXPECT_EQ(run_selection(model, random), (Numbers{"123", "235", "262", "687"}));
+  EXPECT_EQ(run_selection(model.state(), random).result_list, (Numbers{"123", "235", "262", "687"}));
 }
 
-TEST(Run, ModelRunLeavesCompoundBoxesWhileExcludeIsOff) {
+TEST(Run, LeavesCompoundBoxesWhileExcludeIsOff) {
   RandomSource random(3);
   panel::PanelModel model(random);
   model.set_compound(0, "4321");
-  run_selection(model, random);
-  EXPECT_EQ(model.snapshot().compound[0], "4321");
-  EXPECT_EQ(model.snapshot().digits, "0245689") << "the example text normalises too";
+  const Selection sel = run_selection(model.state(), random);
+  EXPECT_EQ(sel.boxes.compound[0], "4321");
+  EXPECT_EQ(sel.boxes.digits, "0245689") << "the example text normalises too";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "panel/catalogue.h"
 #include "panel/condition_store.h"
+#include "panel/panel_state.h"
 
 namespace numsieve::panel {
 namespace {
@@ -136,7 +137,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
   EXPECT_EQ(g->select_all, c.select_all);
   EXPECT_EQ(g->scheme, c.scheme);
   EXPECT_EQ(g->place, c.place);
-  EXPECT_EQ(g->include_box, c.include_box);
+  EXPECT_EQ(g->include_box.has_value(), c.include_box);
   EXPECT_EQ(g->offset, c.offset);
   EXPECT_EQ(g->lines, c.lines);
 
@@ -156,7 +157,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
     EXPECT_EQ(b->caption, want);
     EXPECT_EQ(b->group, g);
     EXPECT_EQ(b->scheme, c.scheme);
-    EXPECT_FALSE(b->checked);
+    EXPECT_FALSE(PanelState{}.is_checked(t));
   }
 
   std::vector<int> display = c.display;
@@ -203,8 +204,9 @@ TEST_P(TagsWithoutButton, FindNoButton) {
     EXPECT_TRUE(caption_of_tag(t).empty());
     EXPECT_EQ(store.button(t), nullptr);
     EXPECT_TRUE(store.caption(t).empty());
-    store.set_checked(t, true);  // ignored
-    EXPECT_FALSE(store.is_checked(t));
+    PanelState s;
+    if (t >= 0 && t <= kMaxTag) s.checked.set(static_cast<std::size_t>(t));
+    EXPECT_FALSE(s.is_checked(t)) << "a tag without a button is never checked";
     EXPECT_EQ(select_all_for_tag(t), 0);
   }
 }

@@ -44,7 +44,7 @@ void click(PanelModel& m, int tag) {
   if (tag > kMaxTag)
     m.click_select_all(tag);
   else
-    m.click_condition(tag);
+    m.press_condition(tag);
 }
 
 void run(PanelModel& m, const std::vector<Step>& steps) {
@@ -176,18 +176,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelModelClicks, GoldPanelButtonsCannotBeClickedWhileOff) {
   RandomSource random(1);
   PanelModel m(random);
-  m.click_condition(339);
+  m.press_condition(339);
   m.click_select_all(1018);
   EXPECT_EQ(count_checked(m, 301, 530), 0);
   m.set_gold(true);
-  m.click_condition(339);
+  m.press_condition(339);
   EXPECT_TRUE(m.is_checked(339));
   m.set_gold(false);  // values stay, but the panel is closed
   EXPECT_TRUE(m.is_checked(339));
   EXPECT_TRUE(m.snapshot().is_checked(339));
   EXPECT_FALSE(m.snapshot().gold);
   EXPECT_FALSE(m.is_clickable(339));
-  m.click_condition(339);
+  m.press_condition(339);
   EXPECT_TRUE(m.is_checked(339));
 }
 
@@ -206,7 +206,7 @@ TEST_P(ClickChangesNoSelectAll, EverySelectAllStaysChecked) {
   s.select_all.set();
   RandomSource random(1);
   PanelModel m(random, s);
-  m.click_condition(GetParam().tag);
+  m.press_condition(GetParam().tag);
   EXPECT_TRUE(m.is_checked(GetParam().tag));
   for (const SelectAll& sa : select_alls()) EXPECT_TRUE(m.is_select_all_checked(sa.tag)) << sa.tag;
 }
@@ -225,7 +225,7 @@ TEST(PanelModelClicks, SameFixtureAClickInASelectAllRowUnchecksIt) {
   s.select_all.set();
   RandomSource random(1);
   PanelModel m(random, s);
-  m.click_condition(5);
+  m.press_condition(5);
   EXPECT_FALSE(m.is_select_all_checked(1001));
   EXPECT_TRUE(m.is_select_all_checked(1002));
 }
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(PanelModel, SelectAllClick, testing::ValuesIn(select_al
 TEST(PanelModelClicks, PairSelectAllLeavesTrioPairsAsTheyAre) {
   RandomSource random(1);
   PanelModel m(random);
-  for (int t : range(260, 264)) m.click_condition(t);
+  for (int t : range(260, 264)) m.press_condition(t);
   m.click_select_all(1017);
   EXPECT_EQ(count_checked(m, 177, 221), 45);
   EXPECT_EQ(count_checked(m, 260, 269), 5);
@@ -267,9 +267,9 @@ TEST(PanelModelClicks, PairSelectAllLeavesTrioPairsAsTheyAre) {
 TEST(PanelModelClicks, LinkButtonsOnlyToggle) {
   RandomSource random(1);
   PanelModel m(random);
-  m.click_condition(223);
+  m.press_condition(223);
   EXPECT_TRUE(m.is_checked(223));
-  m.click_condition(223);
+  m.press_condition(223);
   EXPECT_FALSE(m.is_checked(223));
 }
 
@@ -279,7 +279,7 @@ TEST(PanelModelClicks, TagsWithoutAControlAreIgnored) {
   int calls = 0;
   m.set_observer([&](std::uint32_t) { ++calls; });
   for (int t : {-1, 0, 225, 280, 300, 313, 325, 456, 491, 531, 999})
-    m.click_condition(t);
+    m.press_condition(t);
   for (int t : {0, 1000, 1030, 1035, 1039, 5000}) m.click_select_all(t);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(count_checked(m, 1, kMaxTag), 0);
@@ -300,7 +300,7 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   const IncludeCase& c = GetParam();
   RandomSource random(1);
   PanelModel m(random);
-  m.click_condition(c.first);
+  m.press_condition(c.first);
   m.click_include_box(c.box);
   EXPECT_TRUE(m.snapshot().is_included(c.box));
   for (int t = 177; t <= 279; ++t) {
@@ -312,16 +312,16 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   EXPECT_EQ(m.select_all_scheme(1017),
             c.pair_select_all_follows ? Scheme::standard : Scheme::exclusion);
   // The checked button paints green on black now.
-  EXPECT_EQ(m.store().button(c.first)->current_colours().background, (Rgb{0, 255, 0}));
-  EXPECT_EQ(m.store().button(c.first + 1)->current_colours().background, kUncheckedBackground);
+  EXPECT_EQ(m.button_colours(c.first).background, (Rgb{0, 255, 0}));
+  EXPECT_EQ(m.button_colours(c.first + 1).background, kUncheckedBackground);
 
   m.click_include_box(c.box);
   EXPECT_FALSE(m.snapshot().is_included(c.box));
   for (int t = c.first; t <= c.last; ++t)
     EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << "tag " << t;
   EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
-  EXPECT_EQ(m.store().button(c.first)->current_colours().background, (Rgb{255, 0, 0}));
-  EXPECT_EQ(m.store().button(c.first)->current_colours().text, (Rgb{255, 255, 0}));
+  EXPECT_EQ(m.button_colours(c.first).background, (Rgb{255, 0, 0}));
+  EXPECT_EQ(m.button_colours(c.first).text, (Rgb{255, 255, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelModel, IncludeBoxColours,
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelModelMethods, BankerDragUnchecksBankerKeepsDeadAndGreysBothRows) {
   RandomSource random(1);
   PanelModel m(random);
-  for (int t : {241, 245, 250, 255, 259}) m.click_condition(t);
+  for (int t : {241, 245, 250, 255, 259}) m.press_condition(t);
   m.choose_method(Method::banker_drag);
   EXPECT_EQ(count_checked(m, 250, 259), 0);
   EXPECT_TRUE(m.is_checked(241));
@@ -392,15 +392,15 @@ TEST(PanelModelMethods, BankerDragUnchecksBankerKeepsDeadAndGreysBothRows) {
   EXPECT_FALSE(m.banker_rows_enabled());
   for (int t : {240, 241, 249, 250, 259}) {
     EXPECT_FALSE(m.is_clickable(t)) << t;
-    m.click_condition(t);
+    m.press_condition(t);
   }
   EXPECT_EQ(count_checked(m, 240, 249), 2);
   EXPECT_EQ(count_checked(m, 250, 259), 0);
   EXPECT_TRUE(m.is_clickable(1));  // other rows stay usable
 
   m.choose_method(Method::positional);
-  m.click_condition(250);
-  m.click_condition(241);
+  m.press_condition(250);
+  m.press_condition(241);
   EXPECT_TRUE(m.is_checked(250));
   EXPECT_FALSE(m.is_checked(241));
 }
@@ -448,12 +448,12 @@ INSTANTIATE_TEST_SUITE_P(
 struct PageCase {
   const char* id;
   std::vector<Step> steps;
-  int page;
+  panel::InputPage page;
 };
 
-class InputPage : public testing::TestWithParam<PageCase> {};
+class InputPageShown : public testing::TestWithParam<PageCase> {};
 
-TEST_P(InputPage, AfterTheSteps) {
+TEST_P(InputPageShown, AfterTheSteps) {
   RandomSource random(1);
   PanelModel m(random);
   run(m, GetParam().steps);
@@ -461,37 +461,37 @@ TEST_P(InputPage, AfterTheSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    PanelModel, InputPage,
+    PanelModel, InputPageShown,
     testing::Values(
         PageCase{"InitiallyHidden", {}, kInputHidden},
         PageCase{"Positional", {method(Method::free_digits), method(Method::positional)},
                  kInputHidden},
-        PageCase{"FreeDigits", {method(Method::free_digits)}, 0},
-        PageCase{"BankerDrag", {method(Method::banker_drag)}, 1},
-        PageCase{"BaseSet", {method(Method::base_set)}, 2},
-        PageCase{"ExcludeOn", {method(Method::base_set), exclude(true)}, 4},
+        PageCase{"FreeDigits", {method(Method::free_digits)}, panel::InputPage::digits},
+        PageCase{"BankerDrag", {method(Method::banker_drag)}, panel::InputPage::banker_drag},
+        PageCase{"BaseSet", {method(Method::base_set)}, panel::InputPage::base_set},
+        PageCase{"ExcludeOn", {method(Method::base_set), exclude(true)}, panel::InputPage::exclusion},
         PageCase{"ExcludeOffWithFreeDigits",
-                 {method(Method::free_digits), exclude(true), exclude(false)}, 0},
+                 {method(Method::free_digits), exclude(true), exclude(false)}, panel::InputPage::digits},
         PageCase{"ExcludeOffWithPositional", {exclude(true), exclude(false)}, kInputHidden},
         PageCase{"ExcludeOffWithBankerDrag",
-                 {method(Method::banker_drag), exclude(true), exclude(false)}, 1},
+                 {method(Method::banker_drag), exclude(true), exclude(false)}, panel::InputPage::banker_drag},
         PageCase{"ExcludeOffWithBaseSet", {method(Method::base_set), exclude(true), exclude(false)},
-                 2},
-        PageCase{"RandomPickOn", {method(Method::free_digits), random_pick(true)}, 3},
+                 panel::InputPage::base_set},
+        PageCase{"RandomPickOn", {method(Method::free_digits), random_pick(true)}, panel::InputPage::pick_count},
         PageCase{"RandomPickOffWithFreeDigitsHides",
                  {method(Method::free_digits), random_pick(true), random_pick(false)},
                  kInputHidden},
         PageCase{"MethodClickShowsItsPageAgain",
                  {method(Method::free_digits), random_pick(true), random_pick(false),
                   method(Method::free_digits)},
-                 0},
-        PageCase{"MethodClickWhileExcludeOn", {exclude(true), method(Method::base_set)}, 2},
-        PageCase{"LastSwitchDecides", {exclude(true), random_pick(true)}, 3},
+                 panel::InputPage::digits},
+        PageCase{"MethodClickWhileExcludeOn", {exclude(true), method(Method::base_set)}, panel::InputPage::base_set},
+        PageCase{"LastSwitchDecides", {exclude(true), random_pick(true)}, panel::InputPage::pick_count},
         PageCase{"RandomPickOffAfterExcludeHides", {exclude(true), random_pick(true),
                                                     random_pick(false)},
                  kInputHidden},
         PageCase{"ResetHides", {method(Method::base_set), exclude(true), reset}, kInputHidden},
-        PageCase{"SameSwitchStateIsNoClick", {method(Method::base_set), exclude(false)}, 2}),
+        PageCase{"SameSwitchStateIsNoClick", {method(Method::base_set), exclude(false)}, panel::InputPage::base_set}),
     case_name<PageCase>);
 
 // --- page-0 digits box ----------------------------------------------------------
@@ -540,7 +540,7 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   m.set_gold(true);
   m.click_select_all(1006);
   m.click_select_all(1017);
-  for (int t : {1, 240, 250, 260, 270, 316, 222, 339, 530}) m.click_condition(t);
+  for (int t : {1, 240, 250, 260, 270, 316, 222, 339, 530}) m.press_condition(t);
   m.click_include_box(IncludeBox::pair);
   m.click_include_box(IncludeBox::trio_pair);
   m.click_include_box(IncludeBox::trio_single);
@@ -662,7 +662,7 @@ struct DerivedCase {
   const char* id;
   Method method;
   bool exclude, random_pick, gold;
-  int page;
+  panel::InputPage page;
   bool banker_rows;
 };
 
@@ -696,12 +696,12 @@ INSTANTIATE_TEST_SUITE_P(
     PanelModel, FromStateDerived,
     testing::Values(
         DerivedCase{"Positional", Method::positional, false, false, false, kInputHidden, true},
-        DerivedCase{"FreeDigits", Method::free_digits, false, false, true, 0, true},
-        DerivedCase{"BankerDrag", Method::banker_drag, false, false, false, 1, false},
-        DerivedCase{"BaseSet", Method::base_set, false, false, false, 2, true},
-        DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false, 4, true},
-        DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false, 3, false},
-        DerivedCase{"BothSwitches", Method::base_set, true, true, true, 3, true}),
+        DerivedCase{"FreeDigits", Method::free_digits, false, false, true, panel::InputPage::digits, true},
+        DerivedCase{"BankerDrag", Method::banker_drag, false, false, false, panel::InputPage::banker_drag, false},
+        DerivedCase{"BaseSet", Method::base_set, false, false, false, panel::InputPage::base_set, true},
+        DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false, panel::InputPage::exclusion, true},
+        DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false, panel::InputPage::pick_count, false},
+        DerivedCase{"BothSwitches", Method::base_set, true, true, true, panel::InputPage::pick_count, true}),
     case_name<DerivedCase>);
 
 // --- observer -----------------------------------------------------------------

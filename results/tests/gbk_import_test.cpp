@@ -122,10 +122,18 @@ class ImportFileTest : public testing::Test {
   RandomSource random_{1};
 };
 
+// The import as the window applies it: the box takes the file's text, and
+// keeps its own when the file cannot be read or decoded.
+Result<std::string> import_into(PanelModel& model, const fs::path& path) {
+  auto r = import_base_set(path);
+  if (r.ok()) model.set_base(r.value());
+  return r;
+}
+
 TEST_F(ImportFileTest, GbkFileReplacesTheBoxUnchanged) {
   PanelModel model(random_);
   const auto p = write("base.txt", "123\xA3\xAC" "456 789\r\n\x1A trailing junk");
-  auto r = import_base_set(model, p);
+  auto r = import_into(model, p);
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(model.snapshot().base, "123，456 789\r\n");
 }
@@ -133,7 +141,7 @@ TEST_F(ImportFileTest, GbkFileReplacesTheBoxUnchanged) {
 TEST_F(ImportFileTest, UnreadableFileKeepsTheBoxAndSaysWhy) {
   PanelModel model(random_);
   model.set_base("111 222 ");
-  auto r = import_base_set(model, dir_ / "missing.txt");
+  auto r = import_into(model, dir_ / "missing.txt");
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::io);
   EXPECT_NE(r.error().message.find("missing.txt"), std::string::npos);
@@ -143,7 +151,7 @@ TEST_F(ImportFileTest, UnreadableFileKeepsTheBoxAndSaysWhy) {
 TEST_F(ImportFileTest, UndecodableFileKeepsTheBoxAndSaysWhy) {
   PanelModel model(random_);
   model.set_base("111 222 ");
-  auto r = import_base_set(model, write("bad.txt", "123 \xFF\xFE 456"));
+  auto r = import_into(model, write("bad.txt", "123 \xFF\xFE 456"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
   EXPECT_NE(r.error().message.find("bad.txt"), std::string::npos);

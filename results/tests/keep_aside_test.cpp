@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "panel/panel_model.h"
@@ -19,9 +21,17 @@ using panel::Classification;
 using panel::PanelModel;
 using panel::PanelState;
 using panel::RandomSource;
-using results::KeepAsideOutcome;
-using results::keep_aside;
 using results::show_report;
+
+// Keep-aside as the window applies it: the box becomes what keep_aside gives
+// and the model is marked; false when the box was left alone.
+bool keep_aside(PanelModel& model, std::string_view report) {
+  auto base = results::keep_aside(model.state(), !model.kept_aside_once(), report);
+  if (!base) return false;
+  model.set_base(std::move(*base));
+  model.mark_kept_aside();
+  return true;
+}
 
 std::string joined(const std::vector<std::string>& list) {
   std::string s;
@@ -42,24 +52,33 @@ TEST_F(KeepAsideTest, FirstKeepReplacesTheSampleTextLaterOnesAppend) {
 
   PanelState s;
   const std::vector<std::string> first = {"012", "021", "111"};
-  EXPECT_EQ(keep_aside(model_, show_report(s, first)), KeepAsideOutcome::kept);
+  EXPECT_TRUE(keep_aside(model_, show_report(s, first)));
   EXPECT_EQ(model_.snapshot().base, "012 021 111 ");
   EXPECT_TRUE(model_.kept_aside_once());
 
   const std::vector<std::string> second = {"111", "456"};
-  EXPECT_EQ(keep_aside(model_, show_report(s, second)), KeepAsideOutcome::kept);
+  EXPECT_TRUE(keep_aside(model_, show_report(s, second)));
   EXPECT_EQ(model_.snapshot().base, "012 021 111 111 456 ");
+}
+
+TEST(KeepAside, FirstStartsFromAnEmptyBoxLaterOnesFromTheBox) {
+  PanelState s;
+  s.base = "999 ";
+  const std::string report = show_report(PanelState{}, std::vector<std::string>{"123"});
+  EXPECT_EQ(results::keep_aside(s, true, report), "123 ");
+  EXPECT_EQ(results::keep_aside(s, false, report), "999 123 ");
+  EXPECT_EQ(results::keep_aside(s, false, "no count line"), std::nullopt);
 }
 
 TEST_F(KeepAsideTest, ReportWithoutCountMarkChangesNothing) {
   const std::string before = model_.snapshot().base;
-  EXPECT_EQ(keep_aside(model_, ""), KeepAsideOutcome::nothing);
+  EXPECT_FALSE(keep_aside(model_, ""));
   EXPECT_EQ(model_.snapshot().base, before);
   EXPECT_FALSE(model_.kept_aside_once());
 }
 
 TEST_F(KeepAsideTest, EmptyResultOnlyEmptiesTheBoxTheFirstTime) {
-  EXPECT_EQ(keep_aside(model_, show_report(PanelState{}, {})), KeepAsideOutcome::kept);
+  EXPECT_TRUE(keep_aside(model_, show_report(PanelState{}, {})));
   EXPECT_EQ(model_.snapshot().base, "");
   EXPECT_TRUE(model_.kept_aside_once());
 

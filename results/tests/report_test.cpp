@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -231,11 +232,23 @@ TEST(Report, ClassSizesOverAllThousandNumbers) {
 TEST(Report, SummaryLineFunctions) {
   PanelState s;
   check(s, {177, 178, 339});
-  EXPECT_EQ(numsieve::results::summary_line(s, 177, 221, "ignored"), "排除二码：01 02 \r\n");
-  EXPECT_EQ(numsieve::results::summary_line(s, 1, 10, "百位："), "");
-  EXPECT_EQ(numsieve::results::gold_summary_line(s, 339, 348, "百十合："), "");
+  using numsieve::panel::GroupId;
+  EXPECT_EQ(numsieve::results::summary_line(s, GroupId::pair), "排除二码：01 02 \r\n");
+  EXPECT_EQ(numsieve::results::summary_line(s, GroupId::hundreds), "");
+  EXPECT_EQ(numsieve::results::gold_summary_line(s, GroupId::sum_tail_bs), "");
   s.gold = true;
-  EXPECT_EQ(numsieve::results::gold_summary_line(s, 339, 348, "百十合："), "百十合：0 \r\n");
+  EXPECT_EQ(numsieve::results::gold_summary_line(s, GroupId::sum_tail_bs), "百十合：0 \r\n");
+  s.include[std::size_t(IncludeBox::pair)] = true;
+  EXPECT_EQ(numsieve::results::summary_line(s, GroupId::pair), "包含二码：01 02 \r\n");
+}
+
+TEST(Report, RowsCoverEveryCatalogueGroupExactlyOnce) {
+  const auto rows = numsieve::results::report_rows();
+  for (const auto& g : numsieve::panel::condition_groups()) {
+    const auto n = std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return r.group == g.id; });
+    EXPECT_EQ(n, 1) << g.name;
+  }
+  EXPECT_EQ(rows.size(), numsieve::panel::condition_groups().size());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void ResultActionsTest::run_fills_the_box_with_the_core_report() {
 
   panel::RandomSource unused(1);
   const panel::PanelState s = w.model().snapshot();
-  const std::vector<std::string> expected_list = engine::run_selection(s, unused);
+  const std::vector<std::string> expected_list = engine::run_selection(s, unused).result_list;
   QCOMPARE(w.session().result_list(), expected_list);
   QVERIFY(!expected_list.empty());
   const std::string expected = results::show_report(s, expected_list);

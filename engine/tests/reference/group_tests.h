@@ -1,6 +1,6 @@
 #pragma once
 // The group rules of the selection run in their plain form, on a panel
-// snapshot: the type filter and the group tests of the main and 金选 chains.
+// snapshot (tests only): the type filter and the group tests of the main and 金选 chains.
 // They read captions from the catalogue and checked flags from the snapshot
 // at each call. The run itself uses the compiled RunPlan (run_plan.h), which
 // must agree with these functions for every number and every panel state.
@@ -17,16 +17,15 @@ namespace numsieve::engine {
 bool rejected_by_type(panel::NumberType type, std::string_view number,
                       std::string_view accepted_forms);
 
-// The group first..last (a condition group of the catalogue). Ordinary rule:
-// passes when nothing is checked, else when `value` equals the caption of a
-// checked button. Own rules, with `value` the number itself: 废码 (240..249)
-// fails a number holding a checked digit; 胆码 (250..259) is ignored under
-// 胆拖 and otherwise wants one checked digit when any is checked; 二码
-// (177..221) is test_pair_group.
-bool test_group(const panel::PanelState& state, int first, int last, std::string_view value);
+// A condition group of the catalogue. Ordinary rule: passes when nothing is
+// checked, else when `value` equals the caption of a checked button. Own
+// rules, with `value` the number itself: 废码 fails a number holding a
+// checked digit; 胆码 is ignored under 胆拖 and otherwise wants one checked
+// digit when any is checked; 二码 is test_pair_group.
+bool test_group(const panel::PanelState& state, panel::GroupId group, std::string_view value);
 
 // A 金选 group: passes while 启用金选 is off, else the ordinary rule.
-bool test_gold_group(const panel::PanelState& state, int first, int last, std::string_view value);
+bool test_gold_group(const panel::PanelState& state, panel::GroupId group, std::string_view value);
 
 // Both chains in their fixed order, as the run applies them to one candidate
 // (without the type filter): true when the number passes every test.

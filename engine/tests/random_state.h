@@ -1,0 +1,47 @@
+#pragma once
+// Random panel states for the tests that compare two forms of the run: some
+// groups checked (now and then whole rows), random type, method, switches and
+// boxes.
+
+#include <random>
+#include <string>
+
+#include "panel/catalogue.h"
+#include "panel/panel_state.h"
+
+namespace numsieve::engine::testing {
+
+inline panel::PanelState random_state(std::mt19937& g) {
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(g); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(g); };
+  auto digits = [&](int max_len) {
+    std::string s;
+    for (int i = pick(max_len + 1); i > 0; --i) s += char('0' + pick(10));
+    return s;
+  };
+  panel::PanelState s;
+  for (const auto& group : panel::condition_groups()) {
+    if (!chance(0.12)) continue;
+    const double density = chance(0.2) ? 1.0 : 0.6;
+    for (int t = group.first; t <= group.last; ++t)
+      if (chance(density)) s.checked.set(std::size_t(t));
+  }
+  s.type = static_cast<panel::NumberType>(pick(6));
+  s.method = chance(0.6) ? panel::Method::positional : static_cast<panel::Method>(pick(4));
+  s.gold = chance(0.6);
+  for (auto& inc : s.include) inc = chance(0.4);
+  if (chance(0.1)) s.select_all.set(std::size_t(panel::kPairSelectAll - 1000));
+  s.digits = digits(10);
+  s.banker = digits(3);
+  s.drag = digits(9);
+  s.position = pick(5) - 1;
+  s.base = digits(3) + " " + digits(4) + "，" + digits(3) + "\r\n" + digits(6) + " " + digits(3);
+  s.intersect = chance(0.2);
+  s.to_straight = chance(0.3);
+  s.exclude = chance(0.3);
+  for (auto& box : s.compound) box = chance(0.5) ? digits(7) : "";
+  if (chance(0.3)) s.single = digits(4) + " " + digits(3);
+  return s;
+}
+
+}  // namespace numsieve::engine::testing
