@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/group_masks.h"
 #include "engine/inputs.h"
 #include "fuzz/fuzz_check.h"
 #include "panel/panel_state.h"
@@ -40,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(values.size() <= 1000);
     for (const int v : values) {
       FUZZ_CHECK(v >= 0 && v <= 999);
-      const char number[4] = {char('0' + v / 100), char('0' + v / 10 % 10), char('0' + v % 10), 0};
-      (void)engine::passes_compound_exclusion(s, number);
     }
+    // The compound boxes compiled as the run compiles them.
+    (void)engine::group_masks(s).inputs.count();
   }
   return 0;
 }

@@ -191,7 +191,7 @@ GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<
 Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draws,
                       panel::RandomSource& random) {
   Backtest bt;
-  const std::vector<std::string> survivors = e::run_selection(state, random);
+  const std::vector<std::string> survivors = e::run_selection(state, random).result_list;
   std::bitset<1000> selected;
   for (const auto& s : survivors) selected.set(std::size_t(e::number_value(s)));
   std::bitset<1000> candidates;

@@ -170,7 +170,7 @@ class ImportRefusesNonText : public ImportFileTest, public testing::WithParamInt
 TEST_P(ImportRefusesNonText, KeepsTheBoxAndSaysWhy) {
   PanelModel model(random_);
   model.set_base("111 222 ");
-  auto r = import_base_set(model, write("not_text.txt", GetParam().bytes));
+  auto r = import_into(model, write("not_text.txt", GetParam().bytes));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
   EXPECT_NE(r.error().message.find("not_text.txt: " + GetParam().message), std::string::npos) << r.error().message;
@@ -204,7 +204,7 @@ class ImportAcceptsText : public ImportFileTest, public testing::WithParamInterf
 TEST_P(ImportAcceptsText, ReplacesTheBox) {
   PanelModel model(random_);
   model.set_base("111 222 ");
-  auto r = import_base_set(model, write("base.txt", GetParam().bytes));
+  auto r = import_into(model, write("base.txt", GetParam().bytes));
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(model.snapshot().base, GetParam().text);
 }
@@ -225,7 +225,7 @@ TEST(ImportFixtures, BinaryFilesAreRefused) {
   for (const char* name : {"program.elf", "picture.png"}) {
     PanelModel model(random);
     model.set_base("111 222 ");
-    auto r = import_base_set(model, fs::path(NUMSIEVE_RESULTS_FIXTURES) / name);
+    auto r = import_into(model, fs::path(NUMSIEVE_RESULTS_FIXTURES) / name);
     ASSERT_FALSE(r.ok()) << name;
     EXPECT_EQ(r.error().code, ErrorCode::encoding) << name;
     EXPECT_EQ(model.snapshot().base, "111 222 ") << name;
@@ -237,7 +237,7 @@ TEST_F(ImportFileTest, FifoIsRefusedWithoutWaitingForAWriter) {
   model.set_base("111 222 ");
   const fs::path p = dir_ / "fifo.txt";
   ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
-  auto r = import_base_set(model, p);
+  auto r = import_into(model, p);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().message.find("is not a regular file"), std::string::npos) << r.error().message;
   EXPECT_EQ(model.snapshot().base, "111 222 ");
