@@ -4,12 +4,21 @@
 set -euo pipefail
 
 packages=(
+  # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  libcurl4-openssl-dev curl libsqlcipher-dev sqlcipher nginx-light
+  # the desktop program; a CJK font so its Chinese texts show
+  qt6-base-dev qt6-base-dev-tools fonts-wqy-microhei
+  # online/: HTTP transfers, the encrypted daily file; the vendor stand-in
+  libcurl4-openssl-dev libsqlcipher-dev nginx-light
+  # the CLI's scheme files
+  nlohmann-json3-dev
+  # tests and benchmarks (googletest's sources build the 32-bit test runner)
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libxrandr-dev
-  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-wqy-microhei
+  # sanitizer runtimes for the Debug passes of scripts/test.sh
+  libasan8 libubsan1 libtsan2
+  # a virtual X server for scripts/run.sh without a display; screenshots
+  xvfb xauth imagemagick
+  # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
 )
 
