@@ -1,10 +1,32 @@
 # Shared compile flags for every numsieve target, and the helper that adds a
 # GoogleTest program to ctest.
 
+option(NUMSIEVE_WERROR "Treat compiler warnings as errors" ON)
+set(NUMSIEVE_SANITIZE "" CACHE STRING
+    "Sanitizers for the whole tree: empty, address;undefined, or thread")
+set_property(CACHE NUMSIEVE_SANITIZE PROPERTY STRINGS "" "address;undefined" "thread")
+
 add_library(numsieve_flags INTERFACE)
 target_compile_features(numsieve_flags INTERFACE cxx_std_20)
 target_compile_options(numsieve_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers
+  $<$<BOOL:${NUMSIEVE_WERROR}>:-Werror>)
+# Debug builds keep assert() and add the standard library's own checks
+# (bounds of operator[], front() of an empty container, ...).
+target_compile_definitions(numsieve_flags INTERFACE $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
+# Sanitizers apply to every target below the top folder, test programs and
+# helper libraries included, so that nothing runs half instrumented. A finding
+# stops the program (no recovery), which fails the test that ran it.
+if(NUMSIEVE_SANITIZE)
+  if("thread" IN_LIST NUMSIEVE_SANITIZE AND "address" IN_LIST NUMSIEVE_SANITIZE)
+    message(FATAL_ERROR "NUMSIEVE_SANITIZE: thread cannot be combined with address")
+  endif()
+  list(JOIN NUMSIEVE_SANITIZE "," numsieve_sanitizers)
+  add_compile_options(-fsanitize=${numsieve_sanitizers} -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${numsieve_sanitizers})
+endif()
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -18,7 +40,8 @@ target_compile_definitions(numsieve_qt_flags INTERFACE
 
 # numsieve_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <l...>])
 # Builds a GoogleTest program linked with gtest_main and registers its cases
-# with ctest (discovered when the tests run, not at build time).
+# with ctest (discovered when the tests run, not at build time). Each label
+# also names a build target, tests_<label>, and a ctest label (ctest -L).
 function(numsieve_add_test name)
   if(NOT NUMSIEVE_BUILD_TESTS)
     return()
@@ -32,6 +55,13 @@ function(numsieve_add_test name)
   endif()
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
+    # tests_<label> builds every test program of that label (and nothing else).
+    foreach(label IN LISTS T_LABELS)
+      if(NOT TARGET tests_${label})
+        add_custom_target(tests_${label})
+      endif()
+      add_dependencies(tests_${label} ${name})
+    endforeach()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
-# Configures and builds numsieve (64-bit tree in build/, the 32-bit thunk
-# library in build32/).
-# Usage: scripts/build.sh [--no-thunk] [--package]
+# Configures and builds numsieve: the 64-bit tree (Release) in build/ and the
+# 32-bit thunk library in build32/.
+# Usage: scripts/build.sh [--no-thunk] [--package] [TARGET...]
 #   --no-thunk  skip the 32-bit library
 #   --package   also make the Debian package build/numsieve_<version>_<arch>.deb
+#   With targets, only those (and what they need) are built in build/, and
+#   the thunk library is left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 thunk=1
 package=0
+targets=()
 for arg in "$@"; do
   case "$arg" in
     --no-thunk) thunk=0 ;;
     --package) package=1 ;;
-    *) echo "usage: scripts/build.sh [--no-thunk] [--package]" >&2; exit 2 ;;
+    -*) echo "usage: scripts/build.sh [--no-thunk] [--package] [TARGET...]" >&2; exit 2 ;;
+    *) targets+=(--target "$arg") ;;
   esac
 done
+((${#targets[@]} == 0)) || thunk=0
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs"
+cmake --build build -j "$jobs" "${targets[@]}"
 
-if [ "$package" = 1 ]; then
+if ((package)); then
   (cd build && cpack -G DEB)
   ls -1 build/numsieve_*.deb
 fi
 
-if [ "$thunk" = 1 ] && [ -f thunk/CMakeLists.txt ]; then
+if ((thunk)); then
   cmake -S thunk -B build32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-i686.cmake" >/dev/null
   cmake --build build32 -j "$jobs"

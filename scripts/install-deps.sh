@@ -4,14 +4,26 @@
 set -euo pipefail
 
 packages=(
+  # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
-  libcurl4-openssl-dev curl libsqlcipher-dev sqlcipher nginx-light
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libxrandr-dev
-  qt6-translations-l10n openssl xxd
-  xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-wqy-microhei
-  desktop-file-utils
+  # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
+  # texts; the history page's charts; the icon rendered from its SVG at build
+  # time; the display mode through RandR
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev
+  qt6-svg-dev libxrandr-dev fonts-wqy-microhei
+  # online/: HTTP transfers, the encrypted daily file, installer signatures;
+  # the vendor stand-in and its per-machine keys
+  libcurl4-openssl-dev libsqlcipher-dev libsodium-dev nginx-light openssl xxd
+  # the CLI's scheme files
+  nlohmann-json3-dev
+  # tests and benchmarks (googletest's sources build the 32-bit test runner);
+  # the menu entry's check; clicks in the start-up benchmark
+  libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool
+  # sanitizer runtimes for the Debug passes of scripts/test.sh
+  libasan8 libubsan1 libtsan2
+  # a virtual X server for scripts/run.sh without a display; screenshots
+  xvfb xauth imagemagick
+  # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
 )
 

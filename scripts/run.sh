@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds numsieve and starts it.
+# Installs what is missing, builds the desktop program numsieve (and only
+# what it needs: no tests, no benchmarks) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh --no-thunk
+bash scripts/build.sh numsieve
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "numsieve: no display found (DISPLAY is not set); starting it on a virtual X server." >&2
   echo "numsieve: set DISPLAY to an X server to see the window." >&2

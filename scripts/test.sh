@@ -1,16 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with ctest:
-# the 64-bit tree (core, CLI, online, GUI under the offscreen platform) and
-# the 32-bit thunk library under qemu-i386.
+# Installs what is missing, builds everything and runs every test with ctest,
+# in four passes, each in a build folder of its own (run it again and each
+# pass only rebuilds what changed):
+#   build/       Release: the 64-bit tree (core, CLI, online, GUI under the
+#                offscreen platform) and the benchmark programs
+#   build32/     the 32-bit thunk library, tests under qemu-i386
+#   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
+#                Sanitizer (leaks included): every 64-bit test, no benchmarks
+#   build-tsan/  Debug with assertions, ThreadSanitizer: the online tests
+# A sanitizer finding stops the test program and fails its test.
+# Each pass prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-
 status=0
-(cd build && ctest --output-on-failure -j "$jobs") || status=1
+
+pass_done() {
+  echo "test.sh: pass $1: $2 ($((SECONDS - $3)) s)"
+}
+
+start=$SECONDS
+bash scripts/build.sh
+result=passed
+(cd build && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; }
 if [ -d build32 ]; then
-  (cd build32 && ctest --output-on-failure -j "$jobs") || status=1
+  (cd build32 && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; }
 fi
+pass_done release "$result" "$start"
+
+sanitizer_pass() {
+  local name=$1 dir=$2 sanitize=$3 target=$4
+  shift 4
+  local start=$SECONDS result=passed
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DNUMSIEVE_SANITIZE="$sanitize" -DNUMSIEVE_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs" --target "$target"
+  local label=()
+  [ "$target" = all ] || label=(-L "${target#tests_}")
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${label[@]}") || { status=1; result=FAILED; }
+  pass_done "$name" "$result" "$start"
+}
+
+supp="$PWD/scripts/sanitizers"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+sanitizer_pass asan+ubsan build-asan "address;undefined" all
+sanitizer_pass tsan build-tsan thread tests_online -DNUMSIEVE_BUILD_GUI=OFF
+
 exit $status
