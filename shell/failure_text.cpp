@@ -1,5 +1,7 @@
 #include "shell/failure_text.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -78,7 +80,16 @@ QString failure_text(const Error& error) {
     return QString::fromUtf8(a.text) + QStringLiteral("“") + to_q(std::string(path)) +
            QStringLiteral("”：") + reason_of(tail) + QStringLiteral("。");
   }
+  // Messages the core writes for the window are Chinese already (an import
+  // refused as not text names the byte): show their reason as it stands.
+  const auto last_colon = m.rfind(": ");
+  const std::string_view reason = last_colon == std::string_view::npos ? m : m.substr(last_colon + 2);
+  const bool chinese = std::any_of(reason.begin(), reason.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  if (chinese) return to_q(std::string(reason)) + QStringLiteral("。");
   switch (error.code) {
+    case ErrorCode::network:
+      return QStringLiteral("网络连接失败。");
     case ErrorCode::encoding:
       return QStringLiteral("文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
     case ErrorCode::not_found:
