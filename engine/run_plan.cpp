@@ -128,6 +128,40 @@ bool is_group_type(NumberType t) {
 
 std::span<const GroupRow> group_rows() { return kRows; }
 
+const GroupRow& group_row(GroupId group) {
+  static const std::array<const GroupRow*, panel::kGroupCount> by_group = [] {
+    std::array<const GroupRow*, panel::kGroupCount> t{};
+    for (const GroupRow& row : kRows) t[panel::index_of(row.group)] = &row;
+    return t;
+  }();
+  return *by_group[panel::index_of(group)];
+}
+
+bool shows_caption(int tag, int number) {
+  const panel::ConditionGroup* g = panel::group_of_tag(tag);
+  if (!g || number < 0 || number > 999) return false;
+  const int code = tag_codes()[std::size_t(tag)];
+  if (code < 0) return false;
+  const GroupRow& row = group_row(g->id);
+  const NumberCodes& n = number_codes()[std::size_t(number)];
+  const auto code_of = [&](Prop p) { return int(n.code[std::size_t(p)]); };
+  switch (row.rule) {
+    case R::ordinary: return code_of(row.prop) == code;
+    case R::dead:
+    case R::banker: return (n.digit_mask >> code) & 1u;
+    case R::pair: return (n.pairs >> code) & 1u;
+    case R::trio_code:
+    case R::trio_feature: return n.kind == kTrio && code_of(row.prop) == code;
+    case R::rank:
+      return n.kind == (row.group == GroupId::rank_six ? kSix : kTrio) && code_of(row.prop) == code;
+    case R::any_pair:  // the row names the 百十 property; 十个 and 百个 follow it
+      for (int k = 0; k < 3; ++k)
+        if (code_of(static_cast<Prop>(static_cast<int>(row.prop) + k)) == code) return true;
+      return false;
+  }
+  return false;
+}
+
 void RunPlan::add(const Test& t, std::optional<GroupId> group) {
   // Each group adds at most one test and the compound boxes one more, so the
   // capacity cannot be reached by a correct plan.

@@ -44,6 +44,17 @@ struct GroupRow {
   Prop prop;  // the property compared (ordinary, trio_code, trio_feature, rank, any_pair)
 };
 std::span<const GroupRow> group_rows();
+// The row of one group.
+const GroupRow& group_row(panel::GroupId group);
+
+// Whether the number (0..999) shows the value of the button `tag`: the
+// property its group compares has the caption's text, read through the
+// group's row (废码 / 胆码: the digit occurs; 二码: both digits occur;
+// 任意合 / 任意差 / 任意位和: one of the three pairs has the value). The 组三
+// rows (对码, 单码, 特征, 组三高低形态) show only on a 组三, the 组六 row of
+// 高中低 only on a 组六. False for a tag without a button and for a number
+// out of range.
+bool shows_caption(int tag, int number);
 
 class RunPlan {
  public:

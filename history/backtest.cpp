@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/digit_properties.h"
-#include "engine/group_verdicts.h"
+#include "engine/group_masks.h"
 #include "engine/inputs.h"
-#include "engine/patterns.h"
 #include "engine/run.h"
+#include "engine/run_plan.h"
 #include "panel/catalogue.h"
 
 namespace numsieve::history {
@@ -69,67 +69,9 @@ std::vector<int> arrangements(int v) {
   return out;
 }
 
-bool contains_digit(int v, int digit) {
-  return v / 100 == digit || v / 10 % 10 == digit || v % 10 == digit;
-}
-
 }  // namespace
 
-bool value_occurs(int tag, int number) {
-  const panel::ConditionGroup* g = panel::group_of_tag(tag);
-  if (!g || number < 0 || number > 999) return false;
-  const std::string_view cap = panel::caption_of_tag(tag);
-  const std::string n = e::number_text(number);
-  const unsigned kind = kind_of(number);
-  auto text_is = [&](std::string_view t) { return t == cap; };
-  auto int_is = [&](int v) { return e::value_text(v) == cap; };
-  const auto bs = e::DigitPair::bai_shi, sg = e::DigitPair::shi_ge, bg = e::DigitPair::bai_ge;
-  switch (g->first) {
-    case 1: return int_is(e::hundreds_digit(n));
-    case 11: return int_is(e::tens_digit(n));
-    case 21: return int_is(e::units_digit(n));
-    case 31: return int_is(e::sum_tail(n));
-    case 41: return int_is(e::span(n));
-    case 51: return int_is(e::digit_sum(n));
-    case 79: return text_is(e::mod3_pattern(n));
-    case 167: return text_is(e::mod3_ratio(n));
-    case 106: return text_is(e::size_class_pattern(n));
-    case 157: return text_is(e::size_class_ratio(n));
-    case 133: return text_is(e::parity_pattern(n));
-    case 141: return text_is(e::big_small_pattern(n));
-    case 149: return text_is(e::prime_composite_pattern(n));
-    case 228: return text_is(e::parity_ratio(n));
-    case 232: return text_is(e::big_small_ratio(n));
-    case 236: return text_is(e::prime_composite_ratio(n));
-    case 240:
-    case 250: return cap.size() == 1 && contains_digit(number, cap[0] - '0');
-    case 177:
-      return cap.size() == 2 && contains_digit(number, cap[0] - '0') && contains_digit(number, cap[1] - '0');
-    case 222: return text_is(e::consecutive_kind(n));
-    case 260: return kind == kTrio && std::string(2, e::repeated_digit(n)[0]) == cap;
-    case 270: return kind == kTrio && text_is(e::single_digit(n));
-    case 316: return kind == kTrio && text_is(e::trio_feature(n));
-    case 301: return kind == kSix && text_is(e::rank_pattern(n));
-    case 307: return kind == kTrio && text_is(e::rank_pattern(n));
-    case 318: return text_is(e::consecutive_position(n));
-    case 321: return text_is(e::consecutive_parity(n));
-    case 323: return text_is(e::consecutive_order(n));
-    case 329: return int_is(e::spread(n));
-    case 339: return int_is(e::pair_sum_tail(n, bs));
-    case 349: return int_is(e::pair_sum_tail(n, sg));
-    case 359: return int_is(e::pair_sum_tail(n, bg));
-    case 369: return int_is(e::pair_difference(n, bs));
-    case 379: return int_is(e::pair_difference(n, sg));
-    case 389: return int_is(e::pair_difference(n, bg));
-    case 399: return int_is(e::pair_sum(n, bs));
-    case 418: return int_is(e::pair_sum(n, sg));
-    case 437: return int_is(e::pair_sum(n, bg));
-    case 492: return int_is(e::pair_sum_tail(n, bs)) || int_is(e::pair_sum_tail(n, sg)) || int_is(e::pair_sum_tail(n, bg));
-    case 502: return int_is(e::pair_difference(n, bs)) || int_is(e::pair_difference(n, sg)) || int_is(e::pair_difference(n, bg));
-    case 512: return int_is(e::pair_sum(n, bs)) || int_is(e::pair_sum(n, sg)) || int_is(e::pair_sum(n, bg));
-  }
-  return false;
-}
+bool value_occurs(int tag, int number) { return e::shows_caption(tag, number); }
 
 namespace {
 
@@ -137,26 +79,28 @@ namespace {
 // group, on first use, from value_occurs; later look-ups are bit tests.
 const std::vector<std::bitset<1000>>& occurrence_sets(const panel::ConditionGroup& g) {
   static std::mutex mutex;
-  static std::map<int, std::vector<std::bitset<1000>>> sets;
+  static std::array<std::optional<std::vector<std::bitset<1000>>>, panel::kGroupCount> sets;
   std::lock_guard lock(mutex);
-  auto [it, added] = sets.try_emplace(g.first);
-  if (added)
+  auto& group_sets = sets[panel::index_of(g.id)];
+  if (!group_sets) {
+    group_sets.emplace();
     for (int tag = g.first; tag <= g.last; ++tag) {
       std::bitset<1000> b;
       for (int v = 0; v < 1000; ++v)
         if (value_occurs(tag, v)) b.set(std::size_t(v));
-      it->second.push_back(b);
+      group_sets->push_back(b);
     }
-  return it->second;
+  }
+  return *group_sets;
 }
 
 }  // namespace
 
-GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<const Draw> draws) {
+GroupStats group_stats(const panel::PanelState& state, panel::GroupId id, std::span<const Draw> draws) {
   GroupStats out;
-  const panel::ConditionGroup* g = panel::group_of_tag(first_tag);
-  if (!g) return out;
-  out.group = std::string(g->name);
+  const panel::ConditionGroup& g = panel::group(id);
+  out.group = std::string(g.name);
+  out.id = id;
   const int n = int(draws.size());
   // How often each number was drawn, and the index of its latest draw.
   std::array<int, 1000> count{};
@@ -169,9 +113,9 @@ GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<
     if (count[std::size_t(v)]++ == 0) drawn.push_back(v);
     latest[std::size_t(v)] = i;
   }
-  const auto& sets = occurrence_sets(*g);
-  for (int tag = g->first; tag <= g->last; ++tag) {
-    const auto& shows = sets[std::size_t(tag - g->first)];
+  const auto& sets = occurrence_sets(g);
+  for (int tag = g.first; tag <= g.last; ++tag) {
+    const auto& shows = sets[std::size_t(tag - g.first)];
     ValueStat v;
     v.tag = tag;
     v.caption = std::string(panel::caption_of_tag(tag));
@@ -196,7 +140,16 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
   for (const auto& s : survivors) selected.set(std::size_t(e::number_value(s)));
   std::bitset<1000> candidates;
   for (int v : e::build_candidate_values(state)) candidates.set(std::size_t(v));
-  const std::vector<e::GroupVerdict> verdicts = e::group_verdicts(state);
+  // The tests a number can fail, in the order the run makes them: the
+  // 复式排除 boxes, then each group that leaves something out.
+  const e::GroupMasks masks = e::group_masks(state);
+  struct Verdict {
+    std::string_view name;
+    const std::bitset<1000>* passes;
+  };
+  std::vector<Verdict> verdicts;
+  if (!masks.inputs.all()) verdicts.push_back({"复式排除", &masks.inputs});
+  for (panel::GroupId id : masks.groups) verdicts.push_back({panel::group(id).name, &masks.passing(id)});
 
   const bool grouped = per_group(state.type);
   const unsigned kinds = kinds_of(state.type);
@@ -226,14 +179,14 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
         std::vector<std::string> all, some;
         for (const auto& g : verdicts) {
           int fails = 0;
-          for (int a : tested) fails += !g.passes.test(std::size_t(a));
+          for (int a : tested) fails += !g.passes->test(std::size_t(a));
           if (fails == int(tested.size())) all.emplace_back(g.name);
           if (fails > 0) some.emplace_back(g.name);
         }
         bool some_arrangement_passes = false;
         for (int a : tested) {
           bool ok = true;
-          for (const auto& g : verdicts) ok = ok && g.passes.test(std::size_t(a));
+          for (const auto& g : verdicts) ok = ok && g.passes->test(std::size_t(a));
           some_arrangement_passes = some_arrangement_passes || ok;
         }
         if (!some_arrangement_passes)
@@ -255,10 +208,8 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
   t.cost = (long long)kPricePerBet * bets * t.draws;
   t.prize_rule = prize_rule(state.type);
 
-  for (int first : e::chain_order()) {
-    const panel::ConditionGroup* g = panel::group_of_tag(first);
-    if (g && state.any_checked(*g)) bt.groups.push_back(group_stats(state, first, draws));
-  }
+  for (const e::GroupRow& row : e::group_rows())
+    if (state.any_checked(panel::group(row.group))) bt.groups.push_back(group_stats(state, row.group, draws));
   return bt;
 }
 

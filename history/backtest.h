@@ -1,7 +1,7 @@
 #pragma once
 // Backtesting a panel over past draws. The conditions of a panel do not
 // depend on the draw, so the run is made once: its survivors, and per group
-// the numbers that pass it alone (engine/group_verdicts.h); every draw is
+// the numbers that pass its test (engine/group_masks.h); every draw is
 // then a few look-ups. Conditions that name numbers for one day (a base set,
 // typed digits) are taken as the panel holds them.
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "history/draw.h"
+#include "panel/catalogue.h"
 #include "panel/panel_model.h"
 #include "panel/panel_state.h"
 
@@ -61,6 +62,7 @@ struct ValueStat {
 struct GroupStats {
   std::string group;  // group name
   std::vector<ValueStat> values;  // in tag order
+  panel::GroupId id = panel::GroupId::hundreds;
 };
 
 struct Backtest {
@@ -77,11 +79,12 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
 // True when the number shows the value of `tag`: its property text equals the
 // caption (废码/胆码: contains the digit; 二码: contains both digits; 组三对码,
 // 组三单码, 组三特征 and the 组三 高中低 row: only for a 组三; the 组六 row only
-// for a 组六; 任意合/差/位和: one of the three pairs has the value).
+// for a 组六; 任意合/差/位和: one of the three pairs has the value). The
+// property is the one the run compares for the group (engine::shows_caption).
 bool value_occurs(int tag, int number);
 
 // The statistics of one group's values over `draws` (oldest first).
-GroupStats group_stats(const panel::PanelState& state, int first_tag, std::span<const Draw> draws);
+GroupStats group_stats(const panel::PanelState& state, panel::GroupId group, std::span<const Draw> draws);
 
 // The sentence the page and the output carry.
 inline constexpr std::string_view kPastNotForecast = "这是对过去开奖的记录，不是对未来的预测。";

@@ -18,7 +18,7 @@
 #include <fstream>
 
 #include "common/gbk.h"
-#include "engine/group_verdicts.h"
+#include "engine/run_plan.h"
 #include "history/backtest_text.h"
 #include "history/draw_text.h"
 #include "history/history_store.h"
@@ -119,8 +119,8 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   group_row->addWidget(new QLabel(QStringLiteral("遗漏："), charts));
   group_box_ = new QComboBox(charts);
   group_box_->setObjectName(QStringLiteral("history_group"));
-  for (int first : engine::chain_order())
-    if (const auto* g = panel::group_of_tag(first)) group_box_->addItem(to_q(g->name), first);
+  for (const engine::GroupRow& row : engine::group_rows())
+    group_box_->addItem(to_q(panel::group(row.group).name), int(panel::index_of(row.group)));
   group_row->addWidget(group_box_);
   group_row->addStretch();
   cv->addLayout(group_row);
@@ -151,7 +151,10 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
   connect(save_button_, &QPushButton::clicked, this, [this] { save_tables(); });
   connect(group_box_, &QComboBox::activated, this,
-          [this](int index) { choose_group(group_box_->itemData(index).toInt()); });
+          [this](int index) {
+            const int group = group_box_->itemData(index).toInt();
+            if (group >= 0 && group < int(panel::kGroupCount)) choose_group(static_cast<panel::GroupId>(group));
+          });
   summary_->setText(QStringLiteral("导入往期开奖后，点“回测”查看当前条件在过去各期的表现。"));
 }
 
@@ -197,19 +200,17 @@ void HistoryPage::run_backtest() {
                       QString::number(draws_.front().issue) + QStringLiteral(" – ") +
                       QString::number(draws_.back().issue) + QStringLiteral("）。") + text);
     // Show the first checked group's 遗漏 until the player picks another.
-    if (!backtest_->groups.empty())
-      if (const auto* g = panel::group_by_name(backtest_->groups.front().group)) omission_group_ = g->first;
+    if (!backtest_->groups.empty()) omission_group_ = backtest_->groups.front().id;
   }
-  group_box_->setCurrentIndex(std::max(0, group_box_->findData(omission_group_)));
+  group_box_->setCurrentIndex(std::max(0, group_box_->findData(int(panel::index_of(omission_group_)))));
   show_strip();
   show_omission();
   fill_tables();
 }
 
-void HistoryPage::choose_group(int first_tag) {
-  if (!panel::group_of_tag(first_tag)) return;
-  omission_group_ = first_tag;
-  group_box_->setCurrentIndex(std::max(0, group_box_->findData(first_tag)));
+void HistoryPage::choose_group(panel::GroupId group) {
+  omission_group_ = group;
+  group_box_->setCurrentIndex(std::max(0, group_box_->findData(int(panel::index_of(group)))));
   show_omission();
 }
 
@@ -253,10 +254,10 @@ void HistoryPage::show_strip() {
 
 void HistoryPage::show_omission() {
   QChart* chart = omission_view_->chart();
-  const panel::ConditionGroup* g = panel::group_of_tag(omission_group_);
-  reset_chart(chart, g ? to_q(g->name) + QStringLiteral(" 各值的遗漏（当前期数）") : QString());
-  if (!g || draws_.empty()) return;
-  const history::GroupStats stats = history::group_stats(model_.snapshot(), g->first, draws_);
+  const panel::ConditionGroup& g = panel::group(omission_group_);
+  reset_chart(chart, to_q(g.name) + QStringLiteral(" 各值的遗漏（当前期数）"));
+  if (draws_.empty()) return;
+  const history::GroupStats stats = history::group_stats(model_.snapshot(), omission_group_, draws_);
   auto* chosen = new QBarSet(QStringLiteral("已选的值"));
   auto* others = new QBarSet(QStringLiteral("其他值"));
   chosen->setColor(kChosen);

@@ -12,6 +12,7 @@
 
 #include "history/backtest.h"
 #include "history/draw.h"
+#include "panel/catalogue.h"
 #include "panel/panel_model.h"
 
 class QComboBox;
@@ -48,8 +49,8 @@ class HistoryPage final : public QWidget {
   void import_draws();
   // Asks for a path and writes the tables (GBK, CR LF).
   void save_tables();
-  // Shows the 遗漏 of the group with this first tag.
-  void choose_group(int first_tag);
+  // Shows the 遗漏 of the values of this group.
+  void choose_group(panel::GroupId group);
 
   // The text the page saves: the same as numsieve-cli backtest prints.
   std::string tables_text() const;
@@ -75,7 +76,7 @@ class HistoryPage final : public QWidget {
   std::unique_ptr<history::HistoryStore> store_;
   std::optional<history::Backtest> backtest_;
   std::vector<history::Draw> draws_;
-  int omission_group_ = 51;  // 和值 until the player chooses
+  panel::GroupId omission_group_ = panel::GroupId::digit_sum;  // until the player chooses
 
   QComboBox* lottery_box_;
   QSpinBox* last_box_;

@@ -130,5 +130,96 @@ TEST(GroupMasks, IntersectionWithTheInputsIsTheRun) {
   EXPECT_GT(restricted, 1000) << restricted;
 }
 
+// Taken together, the masks are the compiled plan in every state, the 组选
+// types and a switched-off 金选 included: a number passes the plan exactly when
+// it is in `inputs` and in the set of every group that restricts.
+TEST(GroupMasks, TogetherTheyAreThePlan) {
+  std::mt19937 g(20261217);
+  for (int i = 0; i < 600; ++i) {
+    const PanelState s = testing::random_state(g);
+    const RunPlan plan(s);
+    const GroupMasks m = group_masks(s);
+    for (int v = 0; v < 1000; ++v) {
+      bool all = m.inputs.test(std::size_t(v));
+      for (GroupId id : m.groups) all = all && m.passing(id).test(std::size_t(v));
+      ASSERT_EQ(all, plan.passes(v)) << "state #" << i << " number " << v;
+    }
+  }
+}
+
+TEST(GroupMasks, OnlyGroupsThatLeaveSomethingOutInChainOrder) {
+  PanelState s;
+  testing::check(s, "废码", "7");
+  testing::check(s, "和值", "6");
+  testing::check(s, "百位", "3");
+  testing::check_range(s, panel::group(GroupId::span).first, panel::group(GroupId::span).last);  // restricts nothing
+  testing::check(s, "百十合", "1");  // 金选 off: not tested
+  const GroupMasks m = group_masks(s);
+  ASSERT_EQ(m.groups, (std::vector<GroupId>{GroupId::hundreds, GroupId::digit_sum, GroupId::dead}));
+  EXPECT_EQ(m.passing(GroupId::digit_sum).count(), 28u);  // numbers with digit sum 6
+  EXPECT_TRUE(m.passing(GroupId::hundreds).test(345));
+  EXPECT_FALSE(m.passing(GroupId::hundreds).test(435));
+  EXPECT_FALSE(m.passing(GroupId::dead).test(170));
+  EXPECT_TRUE(m.passing(GroupId::sum_tail_bs).all());
+}
+
+TEST(GroupMasks, CompoundBoxesAreTheInputs) {
+  PanelState s;
+  s.exclude = true;
+  s.compound[0] = "1234";  // more than three digits: the boxes take part
+  const GroupMasks m = group_masks(s);
+  EXPECT_TRUE(m.groups.empty());
+  EXPECT_FALSE(m.inputs.test(123));
+  EXPECT_TRUE(m.inputs.test(125));
+  s.exclude = false;  // 排 除 off: the boxes are not read
+  EXPECT_TRUE(group_masks(s).inputs.all());
+}
+
+// The kinds of number on which a group's values show at all; every other
+// group shows on every number.
+unsigned shown_on(GroupId g) {
+  switch (g) {
+    case GroupId::trio_pair:
+    case GroupId::trio_single:
+    case GroupId::trio_feature:
+    case GroupId::rank_trio: return kTrio;
+    case GroupId::rank_six: return kSix;
+    default: return kLeopard | kTrio | kSix;
+  }
+}
+
+// A number shows a button's value exactly when it passes the run's test of
+// that button checked alone (废码: exactly when it fails it), on the kinds
+// of number the group speaks of; on the others it shows nothing.
+TEST(ShowsCaption, AgreesWithTheRunOfThatButtonAlone) {
+  for (const GroupRow& row : group_rows()) {
+    const panel::ConditionGroup& g = panel::group(row.group);
+    for (int tag = g.first; tag <= g.last; ++tag) {
+      PanelState s;
+      s.gold = true;
+      s.checked.set(std::size_t(tag));
+      if (g.include_box) s.include[std::size_t(*g.include_box)] = true;
+      const RunPlan plan(s);
+      int shown = 0;
+      for (int v = 0; v < 1000; ++v) {
+        const bool of_kind = shown_on(row.group) & number_codes()[std::size_t(v)].kind;
+        const bool passes = plan.passes_group(row.group, v);
+        const bool expected = of_kind && (row.rule == GroupRule::dead ? !passes : passes);
+        ASSERT_EQ(shows_caption(tag, v), expected) << g.name << " " << panel::caption_of_tag(tag) << " " << v;
+        shown += expected;
+      }
+      EXPECT_GT(shown, 0) << g.name << " " << panel::caption_of_tag(tag);
+    }
+  }
+}
+
+TEST(ShowsCaption, NoButtonOrNoNumberShowsNothing) {
+  const int hundreds_one = panel::tag_of_caption(panel::group(GroupId::hundreds), "1");
+  EXPECT_TRUE(shows_caption(hundreds_one, 123));
+  for (const auto& [tag, number] : std::vector<std::pair<int, int>>{
+           {0, 123}, {panel::kMaxTag + 1, 123}, {-5, 123}, {hundreds_one, -1}, {hundreds_one, 1000}})
+    EXPECT_FALSE(shows_caption(tag, number)) << tag << " " << number;
+}
+
 }  // namespace
 }  // namespace numsieve::engine

@@ -174,7 +174,7 @@ TEST(ValueStats, OccurrencesAndOmissionOfTheSums) {
   check(s, "和值", "6");
   check(s, "和值", "15");
   const auto draws = twelve_draws();
-  const GroupStats g = group_stats(s, 51, draws);
+  const GroupStats g = group_stats(s, panel::GroupId::digit_sum, draws);
   ASSERT_EQ(g.values.size(), 28u);
   struct Row { int sum, occurrences, omission; bool checked; };
   for (const Row r : {Row{6, 4, 1, true}, Row{15, 3, 2, true}, Row{24, 2, 0, false}, Row{4, 1, 9, false},

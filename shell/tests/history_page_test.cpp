@@ -176,7 +176,7 @@ void HistoryPageTest::chosen_group_shows_its_omission() {
   auto* box = f.page->findChild<QComboBox*>(QStringLiteral("history_group"));
   QVERIFY(box);
   QCOMPARE(box->currentText(), QStringLiteral("跨度"));
-  f.page->choose_group(51);
+  f.page->choose_group(numsieve::panel::GroupId::digit_sum);
   QCOMPARE(box->currentText(), QStringLiteral("和值"));
   QVERIFY(f.page->omission_view()->chart()->title().startsWith(QStringLiteral("和值")));
   QCOMPARE(f.page->omission_view()->chart()->series().size(), 1);
