@@ -5,6 +5,7 @@
 # have a server to talk to. The stand-in stops when the program ends.
 #
 #   NUMSIEVE_NO_VENDOR=1 scripts/run.sh   start the program alone
+#   NUMSIEVE_NO_BUILD=1 scripts/run.sh    use the program already built in build/
 #
 # This machine's secrets (the daily file's password, the installers' signing
 # key) are made by scripts/vendor-keys.sh into files of mode 0600:
@@ -16,8 +17,10 @@
 # few seconds after the main window opens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh --no-thunk
+if [ "${NUMSIEVE_NO_BUILD:-0}" != 1 ]; then
+  bash scripts/install-deps.sh
+  bash scripts/build.sh --no-thunk
+fi
 
 program=build/shell/numsieve
 daynews_tool=build/online/numsieve-daynews

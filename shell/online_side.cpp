@@ -40,6 +40,11 @@ OnlineSide::OnlineSide(MainWindow& window, OnlineDesk& desk, OnlineOptions optio
   daily_->enter_controls(window_.frame_controls());
   products_->enter_controls(window_.frame_controls());
   window_.relayout();
+  // A page's inner controls are placed once it is laid out, which happens
+  // when it first shows: the window's layout runs again after a page change.
+  connect(pages, &QTabWidget::currentChanged, this, [this] {
+    QMetaObject::invokeMethod(&window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
+  });
 
   // 视频时钟: invisible, in the title strip.
   clock_ = new QTimer(window_.title_strip());

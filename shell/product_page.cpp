@@ -27,7 +27,7 @@ constexpr QRect kProductList{1, 176, 200, 24};
 
 // A product picture drawn by the program: a coloured card with the
 // product's name and its lottery's three digit balls.
-QPixmap product_picture(const QString& name, QColor top, QColor bottom) {
+QPixmap product_picture(const QString& name, const QString (&balls)[3], QColor top, QColor bottom) {
   QPixmap pm(kPictureSize);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -38,7 +38,6 @@ QPixmap product_picture(const QString& name, QColor top, QColor bottom) {
   p.setPen(QPen(QColor(255, 255, 255, 180), 2));
   p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
   const int d = 26;
-  const QString digits[3] = {QStringLiteral("3"), QStringLiteral("D"), QStringLiteral("★")};
   QFont bf = p.font();
   bf.setPixelSize(15);
   bf.setBold(true);
@@ -49,7 +48,7 @@ QPixmap product_picture(const QString& name, QColor top, QColor bottom) {
     p.setPen(Qt::NoPen);
     p.drawEllipse(ball);
     p.setPen(bottom.darker(150));
-    p.drawText(ball, Qt::AlignCenter, digits[i]);
+    p.drawText(ball, Qt::AlignCenter, balls[i]);
   }
   QFont f = p.font();
   f.setPixelSize(19);
@@ -81,10 +80,13 @@ ProductPage::ProductPage(QWidget* page, OnlineDesk& desk, ProductPageConfig conf
   const auto& products = online::product_table();
   const QColor tops[4] = {QColor(220, 60, 50), QColor(235, 130, 40), QColor(40, 110, 200),
                           QColor(40, 150, 110)};
+  const QString lottery_3d[3] = {QStringLiteral("福"), QStringLiteral("3"), QStringLiteral("D")};
+  const QString lottery_pl3[3] = {QStringLiteral("排"), QStringLiteral("列"), QStringLiteral("3")};
   for (int i = 0; i < 4; ++i) {
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("图片框%1").arg(6 + i));
-    picture->setPixmap(product_picture(to_q(products[static_cast<size_t>(i)].name), tops[i],
+    picture->setPixmap(product_picture(to_q(products[static_cast<size_t>(i)].name),
+                                       i < 2 ? lottery_3d : lottery_pl3, tops[i],
                                        tops[i].darker(170)));
     picture->setGeometry(QRect(kPictureAt[i], kPictureSize));
   }

@@ -222,7 +222,13 @@ void OnlinePagesTest::page_texts_after_load() {
   // The page's controls lie within the page after the window's layout.
   QWidget* page = h.base.window->result_pages()->info_page();
   h.base.window->result_pages()->setCurrentWidget(page);
-  h.base.window->relayout();
+  QCoreApplication::processEvents();
+  // The announcement box sits clear of the date label below it.
+  QPlainTextEdit* notice = h.side->daily_page()->announcement_box(0);
+  QVERIFY2(notice->geometry().bottom() < h.side->daily_page()->date_label(0)->y(),
+           qPrintable(QStringLiteral("notice %1..%2 date at %3")
+                          .arg(notice->y()).arg(notice->geometry().bottom())
+                          .arg(h.side->daily_page()->date_label(0)->y())));
   QPlainTextEdit* box = h.side->daily_page()->recommendation_box(0);
   const QRect in_page(box->mapTo(page, QPoint()), box->size());
   QVERIFY2(page->rect().contains(in_page), qPrintable(QStringLiteral("box %1,%2 %3x%4 page %5x%6")
