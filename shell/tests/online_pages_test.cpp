@@ -187,6 +187,8 @@ class OnlinePagesTest : public QObject {
   void tutorial_menu();
   void upgrade_prompts_data();
   void upgrade_prompts();
+  void start_offer_draw_and_reachability_data();
+  void start_offer_draw_and_reachability();
   void installer_checked_before_start_data();
   void installer_checked_before_start();
   void exit_during_slow_daily_fetch();
@@ -450,7 +452,12 @@ void OnlinePagesTest::upgrade_prompts() {
       h.store(rec);
     }
     h.open();
-    h.side->prompt_upgrade_in_showcase();
+    // The window's first activation asks; later ones do not.
+    for (int i = 0; i < 2; ++i) {
+      QEvent activate(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(h.base.window.get(), &activate);
+      QCoreApplication::processEvents();
+    }
     QCOMPARE(h.desk.asked.size(), shown ? 1 : 0);
     if (shown) {
       QCOMPARE(h.desk.asked.first(),
@@ -482,6 +489,39 @@ void OnlinePagesTest::upgrade_prompts() {
   }
 }
 
+void OnlinePagesTest::start_offer_draw_and_reachability_data() {
+  QTest::addColumn<int>("draw");
+  QTest::addColumn<bool>("reachable");
+  QTest::addColumn<bool>("asked");
+  QTest::newRow("6") << 6 << true << false;
+  QTest::newRow("7") << 7 << true << false;
+  QTest::newRow("8") << 8 << true << true;
+  QTest::newRow("9") << 9 << true << false;
+  QTest::newRow("8, server down") << 8 << false << false;
+}
+
+void OnlinePagesTest::start_offer_draw_and_reachability() {
+  QFETCH(int, draw);
+  QFETCH(bool, reachable);
+  QFETCH(bool, asked);
+  RecordingDesk desk;
+  desk.answers = {false};
+  WelcomeWindow welcome([] { return std::string("V3.64"); });
+  StartOfferConfig config;
+  config.server_reachable = [reachable] { return reachable; };
+  config.draw = [draw] { return draw; };
+  auto* offer = new StartUpdateOffer(welcome, desk, config);
+  // Activated before the daily file was read: the offer waits for the version.
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&welcome, &activate);
+  QCoreApplication::processEvents();
+  QVERIFY(!offer->finished());
+  welcome.read_latest_version_now();
+  QTRY_VERIFY(offer->finished());
+  QCOMPARE(desk.asked.size(), asked ? 1 : 0);
+  QVERIFY(welcome.start_button()->isEnabled());
+}
+
 void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<bool>("starts");
@@ -491,6 +531,7 @@ void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::newRow("empty") << QStringLiteral("empty") << false;
   QTest::newRow("missing") << QStringLiteral("missing") << false;
   QTest::newRow("signed by another key") << QStringLiteral("other key") << false;
+  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false;
 }
 
 void OnlinePagesTest::installer_checked_before_start() {
@@ -526,6 +567,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   config.draw = [] { return online::kUpgradeDrawHit; };
   config.launcher = &launcher;
   auto* offer = new StartUpdateOffer(welcome, desk, config);
+  if (kind == QStringLiteral("declined")) desk.answers = {true, false};
   bool ended = false;
   connect(offer, &StartUpdateOffer::installer_started, offer, [&] { ended = true; });
   welcome.read_latest_version_now();
@@ -538,8 +580,13 @@ void OnlinePagesTest::installer_checked_before_start() {
   const fs::path file = fs::path(dir.path().toStdString()) / "V364-setup.exe";
   QCOMPARE(launcher.started.size(), starts ? size_t{1} : size_t{0});
   QCOMPARE(ended, starts);
+  QVERIFY(on_page(welcome.findChild<QLabel*>(QStringLiteral("downloading"))));
   if (starts) {
     QCOMPARE(launcher.started.front(), file);
+    QVERIFY(desk.warned.isEmpty());
+  } else if (kind == QStringLiteral("declined")) {
+    // The installer stays in the program's folder; nothing is said.
+    QCOMPARE(read_bytes(file), installer);
     QVERIFY(desk.warned.isEmpty());
   } else {
     // Told why, in words of its own for each reason.
