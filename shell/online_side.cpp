@@ -13,7 +13,6 @@
 #include "shell/online_desk.h"
 #include "shell/product_page.h"
 #include "shell/result_page.h"
-#include "shell/title_strip.h"
 #include "shell/text_bridge.h"
 #include "shell/tutorial_menu.h"
 #include "shell/update_prompt.h"
@@ -46,8 +45,9 @@ OnlineSide::OnlineSide(MainWindow& window, OnlineDesk& desk, OnlineOptions optio
     QMetaObject::invokeMethod(&window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
   });
 
-  // 视频时钟: invisible, in the title strip.
-  clock_ = new QTimer(window_.title_strip());
+  // 视频时钟: invisible, so it needs no place on the window; it belongs to
+  // this object, which outlives none of its ticks.
+  clock_ = new QTimer(this);
   clock_->setObjectName(QStringLiteral("视频时钟"));
   connect(clock_, &QTimer::timeout, this, [this] { updater_->on_video_clock_tick(); });
 
