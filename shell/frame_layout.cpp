@@ -16,23 +16,34 @@ void set_height(QWidget* w, int height) {
   if (w) w->resize(w->width(), std::max(height, 0));
 }
 
+// How far below the top of `ancestor` the content of `w`'s parent starts
+// (a page of a tab control starts below its tab row).
+int parent_offset(const QWidget* w, const QWidget* ancestor) {
+  const QWidget* parent = w ? w->parentWidget() : nullptr;
+  if (!parent || !ancestor || parent == ancestor || !ancestor->isAncestorOf(parent)) return 0;
+  return parent->mapTo(ancestor, QPoint()).y();
+}
+
 void layout_info_page(const FrameControls& c, int pages_width, int pages_height) {
   QTabWidget* tab = c.recommendation_tab;
   if (!tab) return;
-  tab->resize(std::max(pages_width - 3, 0), std::max(pages_height - tab->y() - 3, 0));
+  // The page's own height: the result pages less their tab row.
+  const int page_height = pages_height - parent_offset(tab, c.result_pages);
+  tab->resize(std::max(pages_width - 3, 0), std::max(page_height - tab->y() - 3, 0));
   set_width(c.notice_label, tab->width() - 3);
   // 9 pixels below the tab row of the recommendation tab.
   const int below_tabs = tab->tabBar()->height() + 9;
   for (QWidget* box : c.announcement_boxes) {
     if (!box) continue;
-    box->move(box->x(), below_tabs);
+    box->move(box->x(), std::max(below_tabs - parent_offset(box, tab), 0));
     set_width(box, tab->width() - box->x() - 7);
   }
   for (int i = 0; i < 2; ++i) {
     QWidget* box = c.recommendation_boxes[i];
     if (!box) continue;
+    const int inner_height = tab->height() - parent_offset(box, tab);
     box->resize(std::max(tab->width() - box->x() - 7, 0),
-                std::max(tab->height() - box->y() - 7, 0));
+                std::max(inner_height - box->y() - 7, 0));
     set_width(c.recommendation_dates[i], box->width());
   }
 }
@@ -40,7 +51,8 @@ void layout_info_page(const FrameControls& c, int pages_width, int pages_height)
 void layout_showcase_page(const FrameControls& c, int pages_width, int pages_height) {
   QWidget* bar = c.progress_bar;
   if (!bar) return;
-  bar->setGeometry(bar->x(), pages_height - bar->height() - 6, std::max(pages_width - 134, 0),
+  const int page_height = pages_height - parent_offset(bar, c.result_pages);
+  bar->setGeometry(bar->x(), page_height - bar->height() - 6, std::max(pages_width - 134, 0),
                    bar->height());
   QWidget* label = c.progress_label;
   if (label)

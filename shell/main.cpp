@@ -44,6 +44,19 @@ void print_start_check(const numsieve::shell::WelcomeWindow& welcome) {
 
 }  // namespace
 
+#ifdef NUMSIEVE_HAVE_ONLINE
+#include <chrono>
+#include <random>
+
+#include "online/ping.h"
+#include "online/settings.h"
+#include "shell/app_info.h"
+#include "shell/online_desk.h"
+#include "shell/online_side.h"
+#include "shell/text_bridge.h"
+#include "shell/update_prompt.h"
+#endif
+
 int main(int argc, char** argv) {
   if (has_argument(argc, argv, "--version")) {
     std::printf("numsieve %.*s\n", static_cast<int>(numsieve::kCurrentVersion.size()),
@@ -65,14 +78,57 @@ int main(int argc, char** argv) {
       [folder] { return numsieve::shell::read_latest_version_at_start(folder); });
   welcome->setAttribute(Qt::WA_DeleteOnClose);
 
+#ifdef NUMSIEVE_HAVE_ONLINE
+  namespace online = numsieve::online;
+  online::Settings settings;
+  // A settings file that cannot be read keeps the built-in values (no
+  // daily file password: no daily file is read or fetched).
+  (void)settings.load(online::default_settings_path());
+  const auto reachable = [](const std::string& host) { return online::ping(host, 1000).ok(); };
+  numsieve::shell::QtOnlineDesk welcome_desk(welcome);
+  numsieve::shell::StartOfferConfig offer;
+  offer.vendor_host = settings.get(online::SettingKey::vendor_host);
+  offer.public_key_hex = settings.get(online::SettingKey::update_public_key);
+  offer.program_folder = numsieve::shell::app_folders().download_folder;  // the new installer
+  offer.edition_word = numsieve::shell::to_utf8(numsieve::shell::edition_word());
+  offer.server_reachable = [reachable, host = offer.vendor_host] { return reachable(host); };
+  offer.draw = [engine = std::minstd_rand(static_cast<unsigned>(
+                    std::chrono::steady_clock::now().time_since_epoch().count()))]() mutable {
+    return std::uniform_int_distribution<int>(online::kUpgradeDrawLow, online::kUpgradeDrawHigh)(engine);
+  };
+  auto* start_offer = new numsieve::shell::StartUpdateOffer(*welcome, welcome_desk, offer);
+  QObject::connect(start_offer, &numsieve::shell::StartUpdateOffer::installer_started, &app,
+                   [] { QCoreApplication::exit(0); });
+  std::unique_ptr<numsieve::shell::QtOnlineDesk> main_desk;
+  numsieve::shell::OnlineSide* online_side = nullptr;
+#endif
+
   std::unique_ptr<numsieve::shell::MainWindow> main_window;
   QObject::connect(welcome, &numsieve::shell::WelcomeWindow::exit_requested, &app,
                    [] { QCoreApplication::exit(0); });
   QObject::connect(welcome, &numsieve::shell::WelcomeWindow::start_requested, &app, [&] {
     if (main_window) return;
     main_window = std::make_unique<numsieve::shell::MainWindow>(random);
-    QObject::connect(main_window.get(), &numsieve::shell::MainWindow::exit_requested, &app,
-                     [] { QCoreApplication::exit(0); });
+#ifdef NUMSIEVE_HAVE_ONLINE
+    main_desk = std::make_unique<numsieve::shell::QtOnlineDesk>(main_window.get());
+    numsieve::shell::OnlineOptions options;
+    options.settings = settings;
+    // daynews.dat in the data folder; installers in the download folder;
+    // the tutorial movie among the shipped files (all three are the
+    // program's folder when it runs from a build tree or a writable folder).
+    options.program_folder = folder;
+    options.download_folder = numsieve::shell::app_folders().download_folder;
+    options.resource_folder = numsieve::shell::app_folders().resource_folder;
+    options.reachable = reachable;
+    online_side = new numsieve::shell::OnlineSide(*main_window, *main_desk, std::move(options));
+#endif
+    QObject::connect(main_window.get(), &numsieve::shell::MainWindow::exit_requested, &app, [&] {
+#ifdef NUMSIEVE_HAVE_ONLINE
+      // A daily check still running is abandoned, not waited for.
+      if (online_side) online_side->shut_down(std::chrono::milliseconds(500));
+#endif
+      QCoreApplication::exit(0);
+    });
     main_window->show();
     // The welcome window goes once the main window exists.
     welcome->close();

@@ -96,6 +96,13 @@ for name in "${!sizes[@]}"; do
   fi
 done
 
+# The day's video tutorials the daily file names.
+mkdir -p "$html/video"
+for v in pl3:排列3 f3d:福彩3D; do
+  printf '<!DOCTYPE html><html><head><meta charset="utf-8"><title>%s今日教程</title></head><body><h1>%s今日教程</h1><p>本站为测试服务器：这里是当日视频教程的位置。</p></body></html>\n' \
+    "${v#*:}" "${v#*:}" > "$html/video/${v%%:*}.html"
+done
+
 # The not-found page in GBK, as the vendor's Windows server words it.
 printf '<html><head><title>404</title></head><body>HTTP 404: 系统找不到指定的文件。</body></html>\n' |
   iconv -f UTF-8 -t GBK > "$html/404.html"
@@ -172,6 +179,8 @@ http {
   uwsgi_temp_path $root/temp/uwsgi;
   scgi_temp_path $root/temp/scgi;
   default_type application/octet-stream;
+  # Only the video pages are shown by a browser; everything else is bytes.
+  types { text/html html; }
   sendfile on;
   server {
     listen 127.0.0.1:$port;
