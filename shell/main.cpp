@@ -72,8 +72,11 @@ int main(int argc, char** argv) {
   // daynews.dat lives beside the program, or in the user's data folder when
   // the program is installed; that folder may not exist yet.
   const std::filesystem::path folder = numsieve::shell::app_folders().data_folder;
-  if (numsieve::shell::app_folders().layout == numsieve::FolderLayout::installed)
-    (void)numsieve::ensure_folder(folder);  // a failure shows later as a failed write
+  if (numsieve::shell::app_folders().layout == numsieve::FolderLayout::installed) {
+    // A failure shows later as a failed write.
+    (void)numsieve::ensure_folder(folder);
+    (void)numsieve::ensure_folder(numsieve::shell::app_folders().download_folder);
+  }
   auto* welcome = new numsieve::shell::WelcomeWindow(
       [folder] { return numsieve::shell::read_latest_version_at_start(folder); });
   welcome->setAttribute(Qt::WA_DeleteOnClose);
