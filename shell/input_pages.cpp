@@ -111,15 +111,18 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   left->addWidget(to_straight_);
   left->addStretch();
   h->addLayout(left);
-  base_ = new QPlainTextEdit(page);
+  base_ = new BaseBox(page);
   base_->setObjectName(QStringLiteral("编辑框12"));
   h->addWidget(base_, 1);
   connect(import_, &QPushButton::clicked, this, &InputPages::import_requested);
   connect(intersect_, &QCheckBox::clicked, this, [&model](bool on) { model.set_intersect(on); });
   connect(to_straight_, &QCheckBox::clicked, this,
           [&model](bool on) { model.set_to_straight(on); });
+  connect(base_, &BaseBox::refused_too_large, this, &InputPages::base_too_large);
   connect(base_, &QPlainTextEdit::textChanged, this, [this, &model] {
-    if (!showing_) model.set_base(box_to_crlf(base_->toPlainText()));
+    if (showing_) return;
+    model.edit_base(box_to_crlf(base_->toPlainText()));
+    synced_base_ = model.state().base;
   });
   return page;
 }
@@ -180,6 +183,22 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes) {
+  // The box already shows the text it handed to the model: a change of some
+  // other box must not copy megabytes back and forth.
+  const panel::SharedText& text = model.state().base;
+  if (base_shown_ && text.same_text(synced_base_)) return;
+  showing_ = true;
+  const QString q = crlf_to_box(text.str());
+  if ((changes & panel::kBaseReplaced) && base_shown_)
+    base_->replace_text(q);
+  else if (base_->toPlainText() != q)
+    base_->show_text(q);
+  showing_ = false;
+  synced_base_ = text;
+  base_shown_ = true;
+}
+
 void InputPages::show_texts(const panel::PanelState& s) {
   showing_ = true;
   auto line = [](QLineEdit* box, const std::string& text) {
@@ -194,7 +213,6 @@ void InputPages::show_texts(const panel::PanelState& s) {
   line(drag_, s.drag);
   line(pick_count_, s.pick_count);
   for (std::size_t i = 0; i < compound_.size(); ++i) line(compound_[i], s.compound[i]);
-  multi(base_, s.base);
   multi(single_, s.single);
   showing_ = false;
 }
@@ -203,8 +221,11 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   if (!(changes & (panel::kTexts | panel::kInputPage | panel::kSwitches | panel::kRadios |
                    panel::kKeptAside)))
     return;
-  const panel::PanelState s = model.snapshot();
-  if (changes & (panel::kTexts | panel::kKeptAside)) show_texts(s);
+  const panel::PanelState& s = model.state();
+  if (changes & (panel::kTexts | panel::kKeptAside)) {
+    show_texts(s);
+    show_base(model, changes);
+  }
   if (changes & panel::kSwitches) {
     intersect_->setChecked(s.intersect);
     to_straight_->setChecked(s.to_straight);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "panel/panel_model.h"
+#include "shell/base_box.h"
 #include "shell/digit_box.h"
 
 class QCheckBox;
@@ -27,7 +28,7 @@ class InputPages final : public QStackedWidget {
   DigitBox* banker_box() const { return banker_; }
   DigitBox* drag_box() const { return drag_; }
   QComboBox* position_list() const { return position_; }
-  QPlainTextEdit* base_box() const { return base_; }
+  BaseBox* base_box() const { return base_; }
   QPushButton* import_button() const { return import_; }
   QCheckBox* intersect_box() const { return intersect_; }
   QCheckBox* to_straight_box() const { return to_straight_; }
@@ -39,6 +40,7 @@ class InputPages final : public QStackedWidget {
 
  signals:
   void import_requested();  // 导入大底 clicked
+  void base_too_large();    // a paste or drop into 大底 was left out
 
  private:
   QWidget* make_page(panel::InputPage page, panel::PanelModel& model);
@@ -48,12 +50,15 @@ class InputPages final : public QStackedWidget {
   QWidget* pick_page(panel::PanelModel& model);
   QWidget* exclude_page(panel::PanelModel& model);
   void show_texts(const panel::PanelState& s);
+  void show_base(const panel::PanelModel& model, std::uint32_t changes);
 
   DigitBox* digits_ = nullptr;
   DigitBox* banker_ = nullptr;
   DigitBox* drag_ = nullptr;
   QComboBox* position_ = nullptr;
-  QPlainTextEdit* base_ = nullptr;
+  BaseBox* base_ = nullptr;
+  panel::SharedText synced_base_;  // the model text the 大底 box shows
+  bool base_shown_ = false;        // the box has shown a text of the model
   QPushButton* import_ = nullptr;
   QCheckBox* intersect_ = nullptr;
   QCheckBox* to_straight_ = nullptr;

@@ -19,6 +19,7 @@
 #include "shell/dialogs.h"
 #include "shell/gold_panel.h"
 #include "shell/history_page.h"
+#include "shell/input_blocker.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
 #include "shell/panel_scroll.h"
@@ -80,6 +81,16 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
   connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
   connect(inputs_, &InputPages::import_requested, this, [this] { session_->import_base_set(); });
+  connect(inputs_, &InputPages::base_too_large, this, [this] {
+    dialogs_->warn(QStringLiteral("大底"),
+                   QStringLiteral("大底最多放 %1 MB 的文字，这次粘贴的内容没有放入。")
+                       .arg(panel::kBaseTextMax / (1024 * 1024)));
+  });
+  // While a run or an import works on its own thread the panel takes no
+  // input; the window buttons still answer.
+  auto* blocker = new InputBlocker(canvas_, this);
+  blocker->leave_open(window_buttons_);
+  session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
   connect(results_, &ResultPages::classification_chosen, this,
           [this] { session_->show_report(); });
 
