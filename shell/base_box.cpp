@@ -28,6 +28,38 @@ qsizetype BaseBox::model_size(QStringView text) {
   return n;
 }
 
+QString BaseBox::break_long_lines(QString text) {
+  const auto is_digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  QString out;
+  qsizetype line_start = 0;  // in `text`
+  qsizetype copied = 0;      // text[0, copied) is in `out`
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') {
+      line_start = i + 1;
+      continue;
+    }
+    if (i - line_start < kLineChars) continue;
+    // The line is too long at i: find the last non-digit after line_start.
+    qsizetype at = i;
+    while (at > line_start && is_digit(text[at])) --at;
+    if (at == line_start && is_digit(text[at])) {  // one run of digits: left whole
+      line_start = i;
+      continue;
+    }
+    if (out.isEmpty()) out.reserve(text.size() + text.size() / kLineChars + 1);
+    // A space or tab becomes the break; another separator keeps its place
+    // and the break follows it.
+    const bool blank = text[at] == u' ' || text[at] == u'\t';
+    out.append(QStringView(text).mid(copied, blank ? at - copied : at + 1 - copied));
+    out.append(u'\n');
+    copied = at + 1;
+    line_start = at + 1;
+  }
+  if (copied == 0) return text;
+  out.append(QStringView(text).mid(copied));
+  return out;
+}
+
 void BaseBox::replace_text(const QString& text) {
   QTextDocument* doc = document();
   doc->clearUndoRedoStacks();
@@ -45,7 +77,7 @@ void BaseBox::show_text(const QString& text) { setPlainText(text); }
 
 void BaseBox::insertFromMimeData(const QMimeData* source) {
   if (!source || !source->hasText()) return;
-  const QString text = fold_full_width(source->text());
+  const QString text = break_long_lines(fold_full_width(source->text()));
   // What the box would hold: the text around the selection plus the new text.
   // Counted exactly only when a cheap upper bound passes the cap.
   const auto cap = static_cast<qsizetype>(panel::kBaseTextMax);

@@ -24,6 +24,14 @@ class BaseBox final : public QPlainTextEdit {
   // The size the box's text has in the model (UTF-8, line breaks CR LF).
   static qsizetype model_size(QStringView text);
 
+  // A box lays out a line as a whole, so a base set pasted as one line of
+  // megabytes would take seconds for every key. Lines longer than
+  // kLineChars are broken: at a space or tab near the limit (it becomes the
+  // line break), else after another character that is not a digit. A run of
+  // digits is never cut, so the numbers the text holds stay the same.
+  static constexpr qsizetype kLineChars = 1000;
+  static QString break_long_lines(QString text);
+
  signals:
   // A paste or drop that would take the text past panel::kBaseTextMax was
   // left out.

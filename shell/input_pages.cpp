@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/text_bridge.h"
@@ -33,7 +35,12 @@ DigitBox* digit_box(int max, const char* name, QWidget* parent) {
 
 }  // namespace
 
-InputPages::InputPages(panel::PanelModel& model, QWidget* parent) : QStackedWidget(parent) {
+InputPages::InputPages(panel::PanelModel& model, QWidget* parent)
+    : QStackedWidget(parent), model_(&model) {
+  base_sync_ = new QTimer(this);
+  base_sync_->setSingleShot(true);
+  base_sync_->setInterval(kBaseSyncMs);
+  connect(base_sync_, &QTimer::timeout, this, &InputPages::sync_base);
   setObjectName(QStringLiteral("选择夹"));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
@@ -119,10 +126,12 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   connect(to_straight_, &QCheckBox::clicked, this,
           [&model](bool on) { model.set_to_straight(on); });
   connect(base_, &BaseBox::refused_too_large, this, &InputPages::base_too_large);
-  connect(base_, &QPlainTextEdit::textChanged, this, [this, &model] {
+  connect(base_, &QPlainTextEdit::textChanged, this, [this] {
     if (showing_) return;
-    model.edit_base(box_to_crlf(base_->toPlainText()));
-    synced_base_ = model.state().base;
+    if (base_->document()->characterCount() > kQuickBaseChars)
+      base_sync_->start();  // restarted by every key
+    else
+      sync_base();
   });
   return page;
 }
@@ -183,19 +192,35 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::sync_base() {
+  base_sync_->stop();
+  showing_ = true;  // the box has the text already: no copy back
+  model_->edit_base(box_to_crlf(base_->toPlainText()));
+  showing_ = false;
+  synced_base_ = model_->state().base;
+}
+
+void InputPages::flush_base() {
+  if (base_sync_->isActive()) sync_base();
+}
+
 void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes) {
   // The box already shows the text it handed to the model: a change of some
   // other box must not copy megabytes back and forth.
   const panel::SharedText& text = model.state().base;
-  if (base_shown_ && text.same_text(synced_base_)) return;
+  if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
+  base_sync_->stop();  // typing not handed over yet gives way to the new text
   showing_ = true;
   const QString q = crlf_to_box(text.str());
+  const QString shown = BaseBox::break_long_lines(q);
   if ((changes & panel::kBaseReplaced) && base_shown_)
-    base_->replace_text(q);
-  else if (base_->toPlainText() != q)
-    base_->show_text(q);
+    base_->replace_text(shown);
+  else if (base_->toPlainText() != shown)
+    base_->show_text(shown);
+  // The model reads the text as the box shows it (same numbers, shorter lines).
+  if (shown != q) model_->edit_base(box_to_crlf(shown));
   showing_ = false;
-  synced_base_ = text;
+  synced_base_ = model_->state().base;
   base_shown_ = true;
 }
 

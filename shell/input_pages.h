@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace numsieve::shell {
 
@@ -38,6 +39,14 @@ class InputPages final : public QStackedWidget {
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
+  // Typing into a 大底 box that holds more than kQuickBaseChars characters
+  // reaches the model after a pause of kBaseSyncMs (copying megabytes at
+  // every key would stall the window); this hands it over at once. Call it
+  // before reading the model's 大底 text on a user's action.
+  static constexpr int kQuickBaseChars = 256 * 1024;
+  static constexpr int kBaseSyncMs = 300;
+  void flush_base();
+
  signals:
   void import_requested();  // 导入大底 clicked
   void base_too_large();    // a paste or drop into 大底 was left out
@@ -59,6 +68,9 @@ class InputPages final : public QStackedWidget {
   BaseBox* base_ = nullptr;
   panel::SharedText synced_base_;  // the model text the 大底 box shows
   bool base_shown_ = false;        // the box has shown a text of the model
+  panel::PanelModel* model_ = nullptr;
+  QTimer* base_sync_ = nullptr;    // runs while typing waits to reach the model
+  void sync_base();
   QPushButton* import_ = nullptr;
   QCheckBox* intersect_ = nullptr;
   QCheckBox* to_straight_ = nullptr;

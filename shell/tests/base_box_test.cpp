@@ -68,6 +68,21 @@ std::string large_base(std::size_t bytes) {
   return s;
 }
 
+// CR LF back to the space it replaced.
+std::string without_line_breaks(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      out += ' ';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
 using Action = std::function<void(Harness&, const QTemporaryDir&)>;
 using Enter = std::function<void(Harness&, const QTemporaryDir&, const QString&)>;
 
@@ -258,11 +273,16 @@ void BaseBoxTest::paste_past_the_cap_is_left_out() {
   QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
   QCOMPARE(model_base(w), std::string("111 222"));
 
-  // Up to the cap it goes in.
+  // Under the cap it goes in (its long line broken: CR LF for some spaces).
+  const std::string fits = large_base(panel::kBaseTextMax - 64 * 1024);
+  QApplication::clipboard()->setText(QString::fromStdString(fits));
   box->selectAll();
   box->paste();
+  w.input_pages()->flush_base();
   QCOMPARE(h.script->warned.size(), std::size_t{1});
-  QCOMPARE(model_base(w).size(), panel::kBaseTextMax - 4);
+  QVERIFY(model_base(w).size() > fits.size());
+  QVERIFY(model_base(w).size() <= panel::kBaseTextMax);
+  QCOMPARE(without_line_breaks(model_base(w)), fits);
 }
 
 void BaseBoxTest::import_past_the_cap_is_refused() {
@@ -330,7 +350,9 @@ void BaseBoxTest::large_import_leaves_the_window_answering() {
   QVERIFY(!w.result_pages()->busy_shown());
   QVERIFY(h.script->warned.empty());
   const std::string expected = numbers + "123";
-  QCOMPARE(model_base(w), expected);
+  // The long line comes in broken at spaces: the same numbers.
+  QVERIFY(model_base(w).find("\r\n") != std::string::npos);
+  QCOMPARE(without_line_breaks(model_base(w)), expected);
   QCOMPARE(w.input_pages()->base_box()->toPlainText().size(), qsizetype(expected.size()));
   w.input_pages()->base_box()->setFocus();
   undo(w.input_pages()->base_box());
