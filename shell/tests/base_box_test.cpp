@@ -16,6 +16,7 @@
 #include <QTest>
 #include <functional>
 
+#include "engine/inputs.h"
 #include "engine/run.h"
 #include "results/report.h"
 #include "shell/full_width.h"
@@ -105,6 +106,8 @@ class BaseBoxTest : public QObject {
   void full_width_input_enters_as_ascii();
   void utf8_fold_agrees_with_the_box_data();
   void utf8_fold_agrees_with_the_box();
+  void long_lines_break_between_numbers_data();
+  void long_lines_break_between_numbers();
   void paste_past_the_cap_is_left_out();
   void import_past_the_cap_is_refused();
   void large_run_leaves_the_window_answering();
@@ -254,6 +257,36 @@ void BaseBoxTest::utf8_fold_agrees_with_the_box() {
   QFETCH(QString, folded);
   QCOMPARE(fold_full_width(text), folded);
   QCOMPARE(to_q(fold_full_width(to_utf8(text))), folded);
+}
+
+void BaseBoxTest::long_lines_break_between_numbers_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qsizetype>("longest");  // longest line after; 0: text unchanged
+  const qsizetype n = BaseBox::kLineChars;
+  QTest::newRow("short lines stay") << QStringLiteral("123 456\n789") << qsizetype(0);
+  QTest::newRow("spaces") << QString::fromStdString(large_base(std::size_t(5 * n))) << n + 1;
+  QString commas;
+  while (commas.size() < 5 * n) commas += QStringLiteral("123，045,");
+  QTest::newRow("separators without spaces") << commas << n + 1;
+  QTest::newRow("one run of digits stays whole") << QString(3 * n, u'7') << qsizetype(0);
+  // The run of digits is left whole; the break comes at the first space
+  // after it.
+  QTest::newRow("digit run then spaces")
+      << QString(3 * n + 1, u'1') + QStringLiteral(" 234 567 ").repeated(n) << 4 * n + 1;
+  QTest::newRow("line breaks of its own")
+      << (QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4) << qsizetype(0);
+}
+
+void BaseBoxTest::long_lines_break_between_numbers() {
+  QFETCH(QString, text);
+  QFETCH(qsizetype, longest);
+  const QString out = BaseBox::break_long_lines(text);
+  QCOMPARE(out != text, longest != 0);
+  // The numbers stay: the run reads the same base set from both.
+  QCOMPARE(engine::parse_base_set(box_to_crlf(out), false, false),
+           engine::parse_base_set(to_utf8(text), false, false));
+  if (longest != 0)
+    for (const QString& line : out.split(u'\n')) QVERIFY2(line.size() <= longest, qPrintable(QString::number(line.size())));
 }
 
 void BaseBoxTest::paste_past_the_cap_is_left_out() {
