@@ -274,7 +274,7 @@ void BaseBoxTest::long_lines_break_between_numbers_data() {
   QTest::newRow("digit run then spaces")
       << QString(3 * n + 1, u'1') + QStringLiteral(" 234 567 ").repeated(n) << 4 * n + 1;
   QTest::newRow("line breaks of its own")
-      << (QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4) << qsizetype(0);
+      << QString(QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4) << qsizetype(0);
 }
 
 void BaseBoxTest::long_lines_break_between_numbers() {
