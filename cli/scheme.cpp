@@ -161,7 +161,12 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"digits", [](const json& v, PanelState& s) { return read_string(v, "digits", s.digits); }},
       {"banker", [](const json& v, PanelState& s) { return read_string(v, "banker", s.banker); }},
       {"drag", [](const json& v, PanelState& s) { return read_string(v, "drag", s.drag); }},
-      {"base", [](const json& v, PanelState& s) { return read_string(v, "base", s.base); }},
+      {"base", [](const json& v, PanelState& s) {
+         std::string text;
+         Check c = read_string(v, "base", text);
+         if (!c) s.base = std::move(text);
+         return c;
+       }},
       {"pick_count", [](const json& v, PanelState& s) { return read_string(v, "pick_count", s.pick_count); }},
       {"single", [](const json& v, PanelState& s) { return read_string(v, "single", s.single); }},
       {"include", &read_include},

@@ -140,6 +140,12 @@ void PanelModel::set_text(std::string& box, std::string s) {
   notify(kTexts);
 }
 
+void PanelModel::set_text(SharedText& box, std::string s, std::uint32_t changes) {
+  if (box == std::string_view(s)) return;
+  box = std::move(s);
+  notify(changes);
+}
+
 // ---------------------------------------------------------------------------
 // Shared operations
 
@@ -394,7 +400,11 @@ void PanelModel::set_drag(std::string s) {
 }
 void PanelModel::set_base(std::string s) {
   Action a(*this);
-  set_text(state_.base, std::move(s));
+  set_text(state_.base, std::move(s), kTexts | kBaseReplaced);
+}
+void PanelModel::edit_base(std::string s) {
+  Action a(*this);
+  set_text(state_.base, std::move(s), kTexts);
 }
 void PanelModel::set_pick_count(std::string s) {
   Action a(*this);

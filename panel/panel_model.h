@@ -28,6 +28,10 @@ enum Change : std::uint32_t {
   kEnabled = 1u << 6,         // 胆码/废码 rows, 金选 panel
   kResultCleared = 1u << 7,   // reset emptied the result text
   kKeptAside = 1u << 8,
+  // The 大底 text was replaced as a whole (import, keep-aside, a loaded
+  // state), not typed: the box keeps the text it had for Ctrl+Z. Comes with
+  // kTexts.
+  kBaseReplaced = 1u << 9,
 };
 
 // The pages of the input tab, in the order the tab holds them.
@@ -56,6 +60,10 @@ inline constexpr int kBankerBoxMax = 3;      // page 1, 胆码
 inline constexpr int kDragBoxMax = 9;        // page 1, 拖码
 inline constexpr int kPickCountBoxMax = 3;   // page 3
 inline constexpr int kCompoundBoxMax = 7;    // page 4, each 复式排除 box
+// The 大底 text, in UTF-8 bytes: far more than any base set needs (all
+// thousand numbers fit in 4 KB), small enough that the box and a run over it
+// stay quick.
+inline constexpr std::size_t kBaseTextMax = 16u * 1024u * 1024u;
 
 class PanelModel {
  public:
@@ -138,7 +146,11 @@ class PanelModel {
   void set_digits(std::string s);
   void set_banker(std::string s);
   void set_drag(std::string s);
+  // Replaces the 大底 text as a whole (import, keep-aside, a loaded state):
+  // kTexts | kBaseReplaced, so the box can bring the old text back.
   void set_base(std::string s);
+  // The 大底 text as typed, pasted or dropped into the box: kTexts only.
+  void edit_base(std::string s);
   void set_pick_count(std::string s);
   void set_compound(int index, std::string s);  // index 0..3; others ignored
   void set_single(std::string s);
@@ -166,6 +178,7 @@ class PanelModel {
   void set_select_all(int select_all_tag, bool on);
   void set_checked(int tag, bool on);  // records kButtons when the flag changes
   void set_text(std::string& box, std::string s);
+  void set_text(SharedText& box, std::string s, std::uint32_t changes);
 
   RandomSource& random_;
   ConditionStore store_;  // captions and check colours

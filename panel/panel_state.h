@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "panel/catalogue.h"
+#include "panel/shared_text.h"
 
 namespace numsieve::panel {
 
@@ -83,7 +84,7 @@ struct PanelState {
   std::string banker;   // page 1: 胆码 box
   std::string drag;     // page 1: 拖码 box
   int position = 0;     // page 1: 位置 list index, -1..3
-  std::string base;     // page 2: 大底 box
+  SharedText base;      // page 2: 大底 box (copies of the state share the text)
   bool intersect = false;    // 取 交 集
   bool to_straight = false;  // 组选转直
   std::string pick_count;    // page 3: 选择注数

@@ -4,6 +4,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "panel/panel_model.h"
 
 namespace numsieve::results {
 
@@ -59,8 +60,8 @@ Result<std::string> import_text_from_bytes(std::string_view bytes) {
   return decoded;
 }
 
-Result<std::string> read_import_file(const std::filesystem::path& path) {
-  auto bytes = read_file_bytes(path);
+Result<std::string> read_import_file(const std::filesystem::path& path, std::size_t max_bytes) {
+  auto bytes = read_file_bytes(path, max_bytes);
   if (!bytes) return bytes.error();
   auto text = import_text_from_bytes(*bytes);
   if (!text) return Error{ErrorCode::encoding, path.string() + ": " + text.error().message};
@@ -70,7 +71,19 @@ Result<std::string> read_import_file(const std::filesystem::path& path) {
 Result<std::string> import_base_set(const std::filesystem::path& path) {
   // An error leaves the box as it was: emptying it would throw away a pasted
   // or kept-aside base set for nothing.
-  return read_import_file(path);
+  namespace fs = std::filesystem;
+  const auto too_large = [&path] {
+    return Error{ErrorCode::input, path.string() + ": 文件太大，大底最多放 " +
+                                       std::to_string(panel::kBaseTextMax / (1024 * 1024)) +
+                                       " MB 的文字"};
+  };
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > panel::kBaseTextMax && !ec)
+    return too_large();
+  auto text = read_import_file(path, panel::kBaseTextMax);
+  // GBK text grows by half when it becomes UTF-8; the cap is on the box's text.
+  if (text && text->size() > panel::kBaseTextMax) return too_large();
+  return text;
 }
 
 }  // namespace numsieve::results

@@ -9,6 +9,7 @@
 // refused so that the box keeps what the player had in it.
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -36,13 +37,17 @@ Result<std::string> import_text_from_bytes(std::string_view bytes);
 
 // Reads a file and takes its text as import_text_from_bytes does
 // (ErrorCode::io when it cannot be opened or read, ErrorCode::input when it
-// is not a regular file). Error messages start with the path.
-Result<std::string> read_import_file(const std::filesystem::path& path);
+// is not a regular file or is larger than `max_bytes`). Error messages start
+// with the path.
+Result<std::string> read_import_file(const std::filesystem::path& path,
+                                     std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 // The import action: the text the 大底 box becomes (the file's text). A file
 // that cannot be opened or read (io) or whose bytes cannot be decoded
 // (encoding) gives the error, and the window leaves the box as it was and
-// says why.
+// says why. A file or text larger than panel::kBaseTextMax is refused
+// (ErrorCode::input, "文件太大，大底最多放 16 MB 的文字") before it is read
+// where its size shows it.
 Result<std::string> import_base_set(const std::filesystem::path& path);
 
 }  // namespace numsieve::results

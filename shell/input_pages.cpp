@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/text_bridge.h"
@@ -33,7 +35,12 @@ DigitBox* digit_box(int max, const char* name, QWidget* parent) {
 
 }  // namespace
 
-InputPages::InputPages(panel::PanelModel& model, QWidget* parent) : QStackedWidget(parent) {
+InputPages::InputPages(panel::PanelModel& model, QWidget* parent)
+    : QStackedWidget(parent), model_(&model) {
+  base_sync_ = new QTimer(this);
+  base_sync_->setSingleShot(true);
+  base_sync_->setInterval(kBaseSyncMs);
+  connect(base_sync_, &QTimer::timeout, this, &InputPages::sync_base);
   setObjectName(QStringLiteral("选择夹"));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
@@ -111,15 +118,20 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   left->addWidget(to_straight_);
   left->addStretch();
   h->addLayout(left);
-  base_ = new QPlainTextEdit(page);
+  base_ = new BaseBox(page);
   base_->setObjectName(QStringLiteral("编辑框12"));
   h->addWidget(base_, 1);
   connect(import_, &QPushButton::clicked, this, &InputPages::import_requested);
   connect(intersect_, &QCheckBox::clicked, this, [&model](bool on) { model.set_intersect(on); });
   connect(to_straight_, &QCheckBox::clicked, this,
           [&model](bool on) { model.set_to_straight(on); });
-  connect(base_, &QPlainTextEdit::textChanged, this, [this, &model] {
-    if (!showing_) model.set_base(box_to_crlf(base_->toPlainText()));
+  connect(base_, &BaseBox::refused_too_large, this, &InputPages::base_too_large);
+  connect(base_, &QPlainTextEdit::textChanged, this, [this] {
+    if (showing_) return;
+    if (base_->document()->characterCount() > kQuickBaseChars)
+      base_sync_->start();  // restarted by every key
+    else
+      sync_base();
   });
   return page;
 }
@@ -180,6 +192,38 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::sync_base() {
+  base_sync_->stop();
+  showing_ = true;  // the box has the text already: no copy back
+  model_->edit_base(box_to_crlf(base_->toPlainText()));
+  showing_ = false;
+  synced_base_ = model_->state().base;
+}
+
+void InputPages::flush_base() {
+  if (base_sync_->isActive()) sync_base();
+}
+
+void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes) {
+  // The box already shows the text it handed to the model: a change of some
+  // other box must not copy megabytes back and forth.
+  const panel::SharedText& text = model.state().base;
+  if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
+  base_sync_->stop();  // typing not handed over yet gives way to the new text
+  showing_ = true;
+  const QString q = crlf_to_box(text.str());
+  const QString shown = BaseBox::break_long_lines(q);
+  if ((changes & panel::kBaseReplaced) && base_shown_)
+    base_->replace_text(shown);
+  else if (base_->toPlainText() != shown)
+    base_->show_text(shown);
+  // The model reads the text as the box shows it (same numbers, shorter lines).
+  if (shown != q) model_->edit_base(box_to_crlf(shown));
+  showing_ = false;
+  synced_base_ = model_->state().base;
+  base_shown_ = true;
+}
+
 void InputPages::show_texts(const panel::PanelState& s) {
   showing_ = true;
   auto line = [](QLineEdit* box, const std::string& text) {
@@ -194,7 +238,6 @@ void InputPages::show_texts(const panel::PanelState& s) {
   line(drag_, s.drag);
   line(pick_count_, s.pick_count);
   for (std::size_t i = 0; i < compound_.size(); ++i) line(compound_[i], s.compound[i]);
-  multi(base_, s.base);
   multi(single_, s.single);
   showing_ = false;
 }
@@ -203,8 +246,11 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   if (!(changes & (panel::kTexts | panel::kInputPage | panel::kSwitches | panel::kRadios |
                    panel::kKeptAside)))
     return;
-  const panel::PanelState s = model.snapshot();
-  if (changes & (panel::kTexts | panel::kKeptAside)) show_texts(s);
+  const panel::PanelState& s = model.state();
+  if (changes & (panel::kTexts | panel::kKeptAside)) {
+    show_texts(s);
+    show_base(model, changes);
+  }
   if (changes & panel::kSwitches) {
     intersect_->setChecked(s.intersect);
     to_straight_->setChecked(s.to_straight);

@@ -9,12 +9,14 @@
 #include <map>
 
 #include "panel/panel_model.h"
+#include "shell/base_box.h"
 #include "shell/digit_box.h"
 
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace numsieve::shell {
 
@@ -27,7 +29,7 @@ class InputPages final : public QStackedWidget {
   DigitBox* banker_box() const { return banker_; }
   DigitBox* drag_box() const { return drag_; }
   QComboBox* position_list() const { return position_; }
-  QPlainTextEdit* base_box() const { return base_; }
+  BaseBox* base_box() const { return base_; }
   QPushButton* import_button() const { return import_; }
   QCheckBox* intersect_box() const { return intersect_; }
   QCheckBox* to_straight_box() const { return to_straight_; }
@@ -37,8 +39,17 @@ class InputPages final : public QStackedWidget {
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
+  // Typing into a 大底 box that holds more than kQuickBaseChars characters
+  // reaches the model after a pause of kBaseSyncMs (copying megabytes at
+  // every key would stall the window); this hands it over at once. Call it
+  // before reading the model's 大底 text on a user's action.
+  static constexpr int kQuickBaseChars = 256 * 1024;
+  static constexpr int kBaseSyncMs = 300;
+  void flush_base();
+
  signals:
   void import_requested();  // 导入大底 clicked
+  void base_too_large();    // a paste or drop into 大底 was left out
 
  private:
   QWidget* make_page(panel::InputPage page, panel::PanelModel& model);
@@ -48,12 +59,18 @@ class InputPages final : public QStackedWidget {
   QWidget* pick_page(panel::PanelModel& model);
   QWidget* exclude_page(panel::PanelModel& model);
   void show_texts(const panel::PanelState& s);
+  void show_base(const panel::PanelModel& model, std::uint32_t changes);
 
   DigitBox* digits_ = nullptr;
   DigitBox* banker_ = nullptr;
   DigitBox* drag_ = nullptr;
   QComboBox* position_ = nullptr;
-  QPlainTextEdit* base_ = nullptr;
+  BaseBox* base_ = nullptr;
+  panel::SharedText synced_base_;  // the model text the 大底 box shows
+  bool base_shown_ = false;        // the box has shown a text of the model
+  panel::PanelModel* model_ = nullptr;
+  QTimer* base_sync_ = nullptr;    // runs while typing waits to reach the model
+  void sync_base();
   QPushButton* import_ = nullptr;
   QCheckBox* intersect_ = nullptr;
   QCheckBox* to_straight_ = nullptr;

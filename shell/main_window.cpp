@@ -19,6 +19,7 @@
 #include "shell/dialogs.h"
 #include "shell/gold_panel.h"
 #include "shell/history_page.h"
+#include "shell/input_blocker.h"
 #include "shell/input_pages.h"
 #include "shell/method_bar.h"
 #include "shell/panel_scroll.h"
@@ -71,15 +72,35 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
   results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_), QStringLiteral(" 历史回测 "));
-  connect(toolbar_->run_action(), &QAction::triggered, this, [this] { session_->run(); });
+  // Typing into a large 大底 reaches the model after a pause: the actions
+  // that read the panel take it over first.
+  connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
+    inputs_->flush_base();
+    session_->run();
+  });
   connect(toolbar_->save_action(), &QAction::triggered, this, [this] { session_->save(); });
-  connect(toolbar_->keep_aside_action(), &QAction::triggered, this,
-          [this] { session_->keep_aside(); });
+  connect(toolbar_->keep_aside_action(), &QAction::triggered, this, [this] {
+    inputs_->flush_base();
+    session_->keep_aside();
+  });
   connect(toolbar_->reset_action(), &QAction::triggered, this, [this] { model_.reset_panel(); });
   connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
   connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
   connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
-  connect(inputs_, &InputPages::import_requested, this, [this] { session_->import_base_set(); });
+  connect(inputs_, &InputPages::import_requested, this, [this] {
+    inputs_->flush_base();
+    session_->import_base_set();
+  });
+  connect(inputs_, &InputPages::base_too_large, this, [this] {
+    dialogs_->warn(QStringLiteral("大底"),
+                   QStringLiteral("大底最多放 %1 MB 的文字，这次粘贴的内容没有放入。")
+                       .arg(panel::kBaseTextMax / (1024 * 1024)));
+  });
+  // While a run or an import works on its own thread the panel takes no
+  // input; the window buttons still answer.
+  auto* blocker = new InputBlocker(canvas_, this);
+  blocker->leave_open(window_buttons_);
+  session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
   connect(results_, &ResultPages::classification_chosen, this,
           [this] { session_->show_report(); });
 

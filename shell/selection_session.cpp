@@ -1,7 +1,10 @@
 #include "shell/selection_session.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <filesystem>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 #include "engine/run.h"
@@ -12,6 +15,7 @@
 #include "shell/dialogs.h"
 #include "shell/result_page.h"
 #include "shell/failure_text.h"
+#include "shell/full_width.h"
 #include "shell/text_bridge.h"
 
 namespace numsieve::shell {
@@ -27,20 +31,55 @@ SelectionSession::SelectionSession(panel::PanelModel& model, panel::RandomSource
                                    ResultPages& pages, Dialogs& dialogs, Clock clock)
     : model_(model), random_(random), pages_(pages), dialogs_(dialogs), clock_(std::move(clock)) {}
 
+SelectionSession::~SelectionSession() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void SelectionSession::set_busy_listener(std::function<void(bool)> listener) {
+  busy_listener_ = std::move(listener);
+}
+
+void SelectionSession::set_busy(bool on) {
+  running_ = on;
+  pages_.show_busy(on);
+  if (busy_listener_) busy_listener_(on);
+}
+
+void SelectionSession::start_work(std::function<void()> work, std::function<void()> done) {
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread([this, work = std::move(work), done = std::move(done)] {
+    work();
+    // Queued to the window's thread; dropped with context_ if the session
+    // goes first (its destructor waits for this thread).
+    QMetaObject::invokeMethod(&context_, done, Qt::QueuedConnection);
+  });
+}
+
 void SelectionSession::run() {
-  // The window stays live while pending events run below; a second press of
-  // 选号 meanwhile must not start a run inside the run.
+  // The window stays live while the run goes on; a second press of 选号
+  // meanwhile must not start a run inside the run.
   if (running_) return;
-  running_ = true;
+  set_busy(true);
   pages_.show_result_page();
-  pages_.show_busy(true);
   pages_.set_report_text({});
-  QCoreApplication::processEvents();
-  engine::Selection selection = engine::run_selection(model_.state(), random_);
+  // The panel as it is at the press: input arriving later is dropped, and the
+  // copy shares the 大底 text instead of copying it.
+  const panel::PanelState state = model_.snapshot();
+  const bool large = state.method == panel::Method::base_set && state.base.size() > kInlineBytes;
+  if (!large) {
+    QCoreApplication::processEvents();  // the busy strips show
+    finish_run(engine::run_selection(state, random_));
+    return;
+  }
+  auto selection = std::make_shared<engine::Selection>();
+  start_work([this, state, selection] { *selection = engine::run_selection(state, random_); },
+             [this, selection] { finish_run(std::move(*selection)); });
+}
+
+void SelectionSession::finish_run(engine::Selection selection) {
   model_.set_digit_boxes(selection.boxes);  // the user sees the boxes as the run read them
   result_list_ = std::move(selection.result_list);
-  pages_.show_busy(false);
-  running_ = false;
+  set_busy(false);
   show_report();
 }
 
@@ -59,6 +98,9 @@ void SelectionSession::save() {
 }
 
 void SelectionSession::keep_aside() {
+  if (running_) return;
+  // Replaces the box as a whole even when the result is empty (the first
+  // keep-aside empties it): the box keeps the old text for Ctrl+Z.
   auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), pages_.report_text());
   if (!base) return;
   model_.set_base(std::move(*base));
@@ -66,9 +108,31 @@ void SelectionSession::keep_aside() {
 }
 
 void SelectionSession::import_base_set() {
+  if (running_) return;
   const std::optional<QString> path = dialogs_.ask_open_path();
   if (!path) return;
-  auto r = results::import_base_set(to_path(*path));
+  const std::filesystem::path file = to_path(*path);
+  auto import = [file] {
+    auto r = results::import_base_set(file);
+    if (r.ok()) return Result<std::string>(fold_full_width(std::move(r).value()));
+    return r;
+  };
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size <= kInlineBytes) {
+    finish_import(import());
+    return;
+  }
+  set_busy(true);
+  auto text = std::make_shared<Result<std::string>>(Error{ErrorCode::io, {}});
+  start_work([import, text] { *text = import(); },
+             [this, text] {
+               set_busy(false);
+               finish_import(std::move(*text));
+             });
+}
+
+void SelectionSession::finish_import(Result<std::string> r) {
   if (r.ok()) {
     model_.set_base(std::move(r).value());
   } else {  // the box keeps its text when the file cannot be read or decoded; say why

@@ -621,6 +621,27 @@ TEST(PanelModelReset, KeepsTheBaseSetExampleText) {
   EXPECT_EQ(m.snapshot().digits, "");
 }
 
+// A whole replacement of the 大底 text says so (the box keeps the old text
+// for Ctrl+Z); typing does not; an unchanged text says nothing. Snapshots
+// share the text instead of copying it, and keep theirs when it is replaced.
+TEST(PanelModelBase, ReplacementAndTypingReportDifferentBits) {
+  RandomSource random(1);
+  PanelModel m(random);
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  m.set_base("123 456");
+  m.edit_base("123 456 7");
+  m.edit_base("123 456 7");
+  m.set_base("123 456 7");
+  EXPECT_EQ(notes, (std::vector<std::uint32_t>{kTexts | kBaseReplaced, kTexts}));
+
+  const PanelState taken = m.snapshot();
+  EXPECT_TRUE(taken.base.same_text(m.state().base));
+  m.set_base("789");
+  EXPECT_EQ(taken.base, "123 456 7");
+  EXPECT_EQ(m.state().base, "789");
+}
+
 // --- starting from a scheme file's state ---------------------------------------
 
 TEST(PanelModelFromState, TakesCheckedFlagsAndSelectAllsAsGiven) {

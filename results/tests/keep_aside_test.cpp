@@ -105,7 +105,7 @@ TEST_F(KeepAsideTest, ClassifiedReportTakesEveryClassAndNoHeadingDigits) {
   ASSERT_NE(report.find("和尾3的有100注"), std::string::npos);
   keep_aside(model_, report);
   EXPECT_EQ(model_.snapshot().base, joined(tail3));
-  EXPECT_EQ(model_.snapshot().base.find("100 "), std::string::npos);
+  EXPECT_EQ(model_.snapshot().base.str().find("100 "), std::string::npos);
 }
 
 TEST_F(KeepAsideTest, EveryClassificationKeepsTheSameNumbersInClassOrder) {

@@ -240,7 +240,7 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
   }
   h.script->open_paths = {path};
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
-  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("123，456 789"));
+  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("123,456 789"));  // full-width folded
   run_from_toolbar(w);
   QCOMPARE(w.session().result_list(), (std::vector<std::string>{"123", "456", "789"}));
 

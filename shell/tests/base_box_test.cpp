@@ -1,0 +1,396 @@
+// The 大底 box through the real main window: whole replacements that Ctrl+Z
+// takes back, full-width input folded on every way in, the size cap, and
+// runs and imports over a large base set that leave the window answering.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "engine/inputs.h"
+#include "engine/run.h"
+#include "results/report.h"
+#include "shell/full_width.h"
+#include "shell/input_pages.h"
+#include "shell/method_bar.h"
+#include "shell/result_page.h"
+#include "shell/selection_session.h"
+#include "shell/text_bridge.h"
+#include "shell/toolbar.h"
+#include "test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+using numsieve::shell::testing::click_condition;
+
+namespace {
+
+QString write_file(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(bytes);
+  return path;
+}
+
+void type_text(QWidget* box, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+void undo(QPlainTextEdit* box) { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }
+
+std::string model_base(MainWindow& w) { return w.model().state().base.str(); }
+
+// A base set of about `bytes` bytes: the thousand numbers over and over.
+std::string large_base(std::size_t bytes) {
+  std::string s;
+  s.reserve(bytes + 8);
+  for (int v = 0; s.size() < bytes; v = (v + 7) % 1000) {
+    s += char('0' + v / 100);
+    s += char('0' + v / 10 % 10);
+    s += char('0' + v % 10);
+    s += ' ';
+  }
+  return s;
+}
+
+// CR LF back to the space it replaced.
+std::string without_line_breaks(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      out += ' ';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+using Action = std::function<void(Harness&, const QTemporaryDir&)>;
+using Enter = std::function<void(Harness&, const QTemporaryDir&, const QString&)>;
+
+void show_base_page(MainWindow& w) {
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Enter)
+
+class BaseBoxTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void whole_replacement_is_undone_by_ctrl_z_data();
+  void whole_replacement_is_undone_by_ctrl_z();
+  void replaced_text_stays_until_the_next_replacement();
+  void full_width_input_enters_as_ascii_data();
+  void full_width_input_enters_as_ascii();
+  void utf8_fold_agrees_with_the_box_data();
+  void utf8_fold_agrees_with_the_box();
+  void long_lines_break_between_numbers_data();
+  void long_lines_break_between_numbers();
+  void paste_past_the_cap_is_left_out();
+  void import_past_the_cap_is_refused();
+  void large_run_leaves_the_window_answering();
+  void large_import_leaves_the_window_answering();
+};
+
+void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z_data() {
+  QTest::addColumn<Action>("action");
+  QTest::addColumn<QString>("replaced_by");
+  QTest::newRow("import") << Action([](Harness& h, const QTemporaryDir& dir) {
+    h.script->open_paths = {write_file(dir, QStringLiteral("b.txt"), "345 678")};
+    QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
+  }) << QStringLiteral("345 678");
+  // The first 暂存 after a run with no result empties the box.
+  QTest::newRow("keep-aside of an empty result") << Action([](Harness& h, const QTemporaryDir&) {
+    click_condition(*h.window, 1);        // 百位 1
+    click_condition(*h.window, 240 + 1);  // 废码 1: nothing passes
+    h.window->toolbar()->run_action()->trigger();
+    QCOMPARE(h.window->result_pages()->report_text(), std::string(results::kEmptyReport));
+    h.window->toolbar()->keep_aside_action()->trigger();
+  }) << QString();
+  QTest::newRow("keep-aside of a result") << Action([](Harness& h, const QTemporaryDir&) {
+    QTest::mouseClick(h.window->method_bar()->method_radio(panel::Method::positional), Qt::LeftButton);
+    for (int t : {4, 14, 24}) click_condition(*h.window, t);  // 444 only
+    h.window->toolbar()->run_action()->trigger();
+    h.window->toolbar()->keep_aside_action()->trigger();
+  }) << QStringLiteral("444 ");
+  QTest::newRow("state loaded into the model") << Action([](Harness& h, const QTemporaryDir&) {
+    h.window->model().set_base("901 902");
+  }) << QStringLiteral("901 902");
+}
+
+void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z() {
+  QFETCH(Action, action);
+  QFETCH(QString, replaced_by);
+  Harness h;
+  MainWindow& w = *h.window;
+  QTemporaryDir dir;
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  box->selectAll();
+  type_text(box, QStringLiteral("111 222"));
+  QCOMPARE(model_base(w), std::string("111 222"));
+
+  action(h, dir);
+  QCOMPARE(box->toPlainText(), replaced_by);
+  QCOMPARE(model_base(w), to_utf8(replaced_by));
+
+  box->setFocus();
+  undo(box);
+  QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(model_base(w), std::string("111 222"));  // the run reads it again
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
+  QCOMPARE(box->toPlainText(), replaced_by);
+}
+
+void BaseBoxTest::replaced_text_stays_until_the_next_replacement() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  w.model().set_base("100 200");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  type_text(box, QStringLiteral(" 300"));  // typing after a replacement
+  w.model().set_base("400");
+  undo(box);
+  QCOMPARE(box->toPlainText(), QStringLiteral("100 200 300"));
+  // The steps before the last replacement are gone: the box stays.
+  undo(box);
+  QCOMPARE(box->toPlainText(), QStringLiteral("100 200 300"));
+  QCOMPARE(model_base(w), std::string("100 200 300"));
+}
+
+void BaseBoxTest::full_width_input_enters_as_ascii_data() {
+  QTest::addColumn<Enter>("enter");
+  QTest::newRow("typed") << Enter([](Harness& h, const QTemporaryDir&, const QString& text) {
+    type_text(h.window->input_pages()->base_box(), text);
+  });
+  QTest::newRow("input method") << Enter([](Harness& h, const QTemporaryDir&, const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(h.window->input_pages()->base_box(), &e);
+  });
+  QTest::newRow("pasted") << Enter([](Harness& h, const QTemporaryDir&, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    h.window->input_pages()->base_box()->paste();
+  });
+  QTest::newRow("dropped") << Enter([](Harness& h, const QTemporaryDir&, const QString& text) {
+    QPlainTextEdit* box = h.window->input_pages()->base_box();
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(box->viewport()->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &drop);
+  });
+  QTest::newRow("imported GBK") << Enter([](Harness& h, const QTemporaryDir& dir, const QString& text) {
+    QByteArray gbk;
+    for (QChar c : text) {  // the program writes GBK: Ａ３ 全角 is A3 A1.. / A3 B0..
+      const char16_t u = c.unicode();
+      if (u == 0x3000) gbk += "\xA1\xA1";
+      else if (u >= 0xFF01 && u <= 0xFF5E) gbk += char(0xA3), gbk += char(0xA1 + (u - 0xFF01));
+      else gbk += char(u);
+    }
+    h.script->open_paths = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
+    QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
+  });
+  QTest::newRow("imported UTF-8") << Enter([](Harness& h, const QTemporaryDir& dir, const QString& text) {
+    h.script->open_paths = {write_file(dir, QStringLiteral("fw8.txt"), "\xEF\xBB\xBF" + text.toUtf8())};
+    QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
+  });
+}
+
+void BaseBoxTest::full_width_input_enters_as_ascii() {
+  QFETCH(Enter, enter);
+  Harness h;
+  MainWindow& w = *h.window;
+  QTemporaryDir dir;
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  box->setFocus();
+  box->clear();
+  enter(h, dir, QStringLiteral("１２３　４５６，789"));
+  QCOMPARE(box->toPlainText(), QStringLiteral("123 456,789"));
+  QCOMPARE(model_base(w), std::string("123 456,789"));
+  w.toolbar()->run_action()->trigger();
+  QTRY_VERIFY(!w.session().running());
+  QCOMPARE(w.session().result_list(), (std::vector<std::string>{"123", "456", "789"}));
+}
+
+void BaseBoxTest::utf8_fold_agrees_with_the_box_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("folded");
+  QTest::newRow("digits and separators") << QStringLiteral("１２３　４５６，789") << QStringLiteral("123 456,789");
+  QTest::newRow("first and last of the block") << QStringLiteral("！～") << QStringLiteral("!~");
+  QTest::newRow("letters, grave accent, braces") << QStringLiteral("ａＺ｀｛｝") << QStringLiteral("aZ`{}");
+  // Neighbours of the folded ranges, and CJK punctuation with no ASCII form.
+  QTest::newRow("left alone") << QStringLiteral("、。（例如）\uFF00\uFF5F\u3001中文")
+                              << QStringLiteral("、。(例如)\uFF00\uFF5F\u3001中文");
+  QTest::newRow("ascii and line breaks") << QStringLiteral("123\n456\t789") << QStringLiteral("123\n456\t789");
+}
+
+void BaseBoxTest::utf8_fold_agrees_with_the_box() {
+  QFETCH(QString, text);
+  QFETCH(QString, folded);
+  QCOMPARE(fold_full_width(text), folded);
+  QCOMPARE(to_q(fold_full_width(to_utf8(text))), folded);
+}
+
+void BaseBoxTest::long_lines_break_between_numbers_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<qsizetype>("longest");  // longest line after; 0: text unchanged
+  const qsizetype n = BaseBox::kLineChars;
+  QTest::newRow("short lines stay") << QStringLiteral("123 456\n789") << qsizetype(0);
+  QTest::newRow("spaces") << QString::fromStdString(large_base(std::size_t(5 * n))) << n + 1;
+  QString commas;
+  while (commas.size() < 5 * n) commas += QStringLiteral("123，045,");
+  QTest::newRow("separators without spaces") << commas << n + 1;
+  QTest::newRow("one run of digits stays whole") << QString(3 * n, u'7') << qsizetype(0);
+  // The run of digits is left whole; the break comes at the first space
+  // after it.
+  QTest::newRow("digit run then spaces")
+      << QString(3 * n + 1, u'1') + QStringLiteral(" 234 567 ").repeated(n) << 4 * n + 1;
+  QTest::newRow("line breaks of its own")
+      << QString(QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4) << qsizetype(0);
+}
+
+void BaseBoxTest::long_lines_break_between_numbers() {
+  QFETCH(QString, text);
+  QFETCH(qsizetype, longest);
+  const QString out = BaseBox::break_long_lines(text);
+  QCOMPARE(out != text, longest != 0);
+  // The numbers stay: the run reads the same base set from both.
+  QCOMPARE(engine::parse_base_set(box_to_crlf(out), false, false),
+           engine::parse_base_set(to_utf8(text), false, false));
+  if (longest != 0)
+    for (const QString& line : out.split(u'\n')) QVERIFY2(line.size() <= longest, qPrintable(QString::number(line.size())));
+}
+
+void BaseBoxTest::paste_past_the_cap_is_left_out() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  box->selectAll();
+  type_text(box, QStringLiteral("111 222"));
+  // 4 bytes under the cap, with 7 bytes already in the box.
+  QApplication::clipboard()->setText(QString::fromStdString(large_base(panel::kBaseTextMax - 4)));
+  box->setFocus();
+  box->moveCursor(QTextCursor::End);
+  box->paste();
+  QCOMPARE(h.script->warned.size(), std::size_t{1});
+  QVERIFY(h.script->warned.front().contains(QStringLiteral("16 MB")));
+  QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(model_base(w), std::string("111 222"));
+
+  // Under the cap it goes in (its long line broken: CR LF for some spaces).
+  const std::string fits = large_base(panel::kBaseTextMax - 64 * 1024);
+  QApplication::clipboard()->setText(QString::fromStdString(fits));
+  box->selectAll();
+  box->paste();
+  w.input_pages()->flush_base();
+  QCOMPARE(h.script->warned.size(), std::size_t{1});
+  QVERIFY(model_base(w).size() > fits.size());
+  QVERIFY(model_base(w).size() <= panel::kBaseTextMax);
+  QCOMPARE(without_line_breaks(model_base(w)), fits);
+}
+
+void BaseBoxTest::import_past_the_cap_is_refused() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QTemporaryDir dir;
+  BaseBox* box = w.input_pages()->base_box();
+  box->selectAll();
+  type_text(box, QStringLiteral("111 222"));
+  const QByteArray big = QByteArray::fromStdString(large_base(panel::kBaseTextMax + 1));
+  // GBK that is under the cap as a file but over it as the box's UTF-8 text.
+  QByteArray grows;
+  while (static_cast<std::size_t>(grows.size()) < panel::kBaseTextMax * 3 / 4) grows += "\xA3\xB1\xA3\xB2\xA3\xB3 ";
+  for (const QByteArray& bytes : {big, grows}) {
+    h.script->open_paths = {write_file(dir, QStringLiteral("big.txt"), bytes)};
+    h.script->warned.clear();
+    QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
+    QTRY_VERIFY(!w.session().running());
+    QCOMPARE(h.script->warned.size(), std::size_t{1});
+    QVERIFY2(h.script->warned.front().contains(QStringLiteral("文件太大，大底最多放 16 MB 的文字")),
+             qPrintable(h.script->warned.front()));
+    QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+  }
+}
+
+void BaseBoxTest::large_run_leaves_the_window_answering() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  w.model().set_base(large_base(2 * SelectionSession::kInlineBytes));
+  const panel::PanelState pressed = w.model().snapshot();
+  QVERIFY(pressed.base.same_text(w.model().state().base));  // shared, not copied
+
+  w.toolbar()->run_action()->trigger();
+  QVERIFY(w.session().running());
+  QVERIFY(w.result_pages()->busy_shown());
+  // A click while the run works is dropped, not applied to it or after it.
+  click_condition(w, 1);
+  QVERIFY(!w.model().state().is_checked(1));
+  w.toolbar()->run_action()->trigger();  // no second run
+  QTRY_VERIFY(!w.session().running());
+  QVERIFY(!w.result_pages()->busy_shown());
+  panel::RandomSource unused(1);
+  const std::vector<std::string> expected = engine::run_selection(pressed, unused).result_list;
+  QCOMPARE(expected.size(), std::size_t{1000});
+  QCOMPARE(w.session().result_list(), expected);
+  QCOMPARE(w.result_pages()->report_text(), results::show_report(pressed, expected));
+  click_condition(w, 1);  // input is back
+  QVERIFY(w.model().state().is_checked(1));
+}
+
+void BaseBoxTest::large_import_leaves_the_window_answering() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QTemporaryDir dir;
+  const std::string numbers = large_base(2 * SelectionSession::kInlineBytes);
+  const std::string file = "\xEF\xBB\xBF" + numbers + "１２３";  // UTF-8 with its mark
+  h.script->open_paths = {write_file(dir, QStringLiteral("large.txt"), QByteArray::fromStdString(file))};
+  QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
+  QVERIFY(w.session().running());
+  QVERIFY(w.result_pages()->busy_shown());
+  click_condition(w, 1);
+  QVERIFY(!w.model().state().is_checked(1));
+  QTRY_VERIFY(!w.session().running());
+  QVERIFY(!w.result_pages()->busy_shown());
+  QVERIFY(h.script->warned.empty());
+  const std::string expected = numbers + "123";
+  // The long line comes in broken at spaces: the same numbers.
+  QVERIFY(model_base(w).find("\r\n") != std::string::npos);
+  QCOMPARE(without_line_breaks(model_base(w)), expected);
+  QCOMPARE(w.input_pages()->base_box()->toPlainText().size(), qsizetype(expected.size()));
+  w.input_pages()->base_box()->setFocus();
+  undo(w.input_pages()->base_box());
+  QVERIFY(w.input_pages()->base_box()->toPlainText().startsWith(QStringLiteral("例如")));
+}
+
+QTEST_MAIN(BaseBoxTest)
+#include "base_box_test.moc"
