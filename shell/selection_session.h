@@ -5,6 +5,7 @@
 // the core's; this class only fetches inputs from the windows and the dialogs
 // and puts outputs back.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class SelectionSession {
   Dialogs& dialogs_;
   Clock clock_;
   std::vector<std::string> result_list_;
+  std::vector<std::uint64_t> failed_;  // with 容错: the groups each listed number failed
+  int run_tolerance_ = 0;              // the 容错 of the run that made the list
   bool running_ = false;
 };
 
