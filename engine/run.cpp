@@ -72,7 +72,6 @@ std::vector<Survivor> survivors(const PanelState& state) {
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
   const int tolerance = state.tolerance < 0 ? 0 : state.tolerance;
-  const auto groups = plan.tested_groups();
 
   std::bitset<1000> accepted_forms;
   std::vector<Survivor> result;
@@ -94,13 +93,9 @@ std::vector<Survivor> survivors(const PanelState& state) {
       if (!plan.passes(v)) continue;
     } else {
       if (!plan.passes_ungrouped(v)) continue;
-      int count = 0;
-      for (panel::GroupId g : groups) {
-        if (plan.passes_group(g, v)) continue;
-        failed |= std::uint64_t{1} << panel::index_of(g);
-        if (++count > tolerance) break;
-      }
-      if (count > tolerance) continue;
+      const RunPlan::Failures f = plan.failures(v, tolerance);
+      if (f.count > tolerance) continue;
+      failed = f.groups;
     }
     const int form = rule.per_group ? n.sorted : v;
     if (refine && accepted_forms.test(std::size_t(form))) {
