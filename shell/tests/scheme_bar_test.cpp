@@ -39,10 +39,10 @@ bool write_file(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Every scheme file the command-line tests use.
+// Every scheme file the tests use, and the shipped example.
 QStringList scheme_files() {
   QStringList files;
-  for (const char* dir : {NUMSIEVE_SCHEME_DIR, NUMSIEVE_GOLDEN_DIR})
+  for (const char* dir : {NUMSIEVE_SCHEME_DIR, NUMSIEVE_GOLDEN_DIR, NUMSIEVE_DOCS_DIR, NUMSIEVE_CORPUS_DIR})
     for (const QString& name : QDir(QString::fromUtf8(dir)).entryList({QStringLiteral("*.json")}, QDir::Files))
       files << QString::fromUtf8(dir) + QLatin1Char('/') + name;
   return files;
