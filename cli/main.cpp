@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/explain.h"
 #include "cli/message.h"
 #include "cli/history_commands.h"
 #include "cli/options.h"
 #include "cli/run_scheme.h"
 #include "cli/scheme.h"
 #include "common/gbk.h"
+#include "engine/screening.h"
 
 namespace {
 
@@ -54,9 +56,15 @@ int run(int argc, char** argv) {
   auto state = cli::load_scheme_file(c.scheme_path);
   if (!state) return fail(c.scheme_path + ": " + state.error().message);
 
-  panel::RandomSource random;
-  if (c.seed) random.seed(*c.seed);
-  std::string report = cli::run_scheme(state.value(), random);
+  std::string report;
+  if (c.kind == cli::Command::Kind::explain) {
+    const engine::Screening screening = engine::screen_conditions(state.value());
+    report = c.json ? cli::explain_json(screening) : cli::explain_text(screening);
+  } else {
+    panel::RandomSource random;
+    if (c.seed) random.seed(*c.seed);
+    report = cli::run_scheme(state.value(), random);
+  }
 
   if (c.encoding == cli::OutputEncoding::gbk) {
     auto gbk = numsieve::utf8_to_gbk(report);

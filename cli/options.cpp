@@ -13,6 +13,7 @@ constexpr std::string_view kHelp = R"(numsieve-cli: run a selection from a schem
 
 Usage:
   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
+  numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
   numsieve-cli --help
   numsieve-cli --version
 
@@ -21,6 +22,13 @@ run             Load the panel state listed in SCHEME.json, run the selection
                 are normalised first) and print the result report on stdout.
                 The report is printed exactly as the result box shows it, with
                 CR LF line breaks and nothing added (no final line break).
+explain         Load SCHEME.json and print, for every condition group the run
+                tests, how many of the numbers reaching the conditions it would
+                remove on its own (单独淘汰) and how many only it removes
+                (仅此淘汰): which condition is the strongest, and which one
+                alone costs a number. Text lines, or with --json one object
+                {"candidates", "survivors", "groups": [{"group",
+                "removed_alone", "removed_only"}]}.
 --encoding E    utf-8 (the default) or gbk: the encoding of the printed report.
 --seed N        Seed (0..4294967295) of the random generator used when
                 条件随机 trims the result to the pick count. Without it the
@@ -53,6 +61,11 @@ derived: a select-all listed is checked, a button not listed is unchecked.
   compound        array of up to 4 strings: the 复式排除 boxes in order
   single          string: 单式排除 box
   classification  "常规" (initial), "和值", "和尾", "跨度", "奇偶比", "大小比"
+  tolerance       integer 0..41: 容错 (initial 0). A number survives when it
+                  fails at most this many of the checked condition groups
+                  (the digit inputs, the number type and the exclusion boxes
+                  stay strict); the report then names the tolerance and lists
+                  which groups each number failed.
 
 Group names: 百位 十位 个位 和尾 跨度 和值 除三余 大中小 奇偶形态 大小形态 质合形态
 大中小比 除三余比 二码 连号 奇偶比 大小比 质合比 废码 胆码 组三对码 组三单码 组三特征
@@ -94,8 +107,10 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
       cmd.kind = Command::Kind::version;
       return cmd;
     }
-  if (args[0] != "run") return bad("unknown command \"" + std::string(args[0]) + "\" (try numsieve-cli --help)");
-  cmd.kind = Command::Kind::run;
+  if (args[0] != "run" && args[0] != "explain")
+    return bad("unknown command \"" + std::string(args[0]) + "\" (try numsieve-cli --help)");
+  cmd.kind = args[0] == "run" ? Command::Kind::run : Command::Kind::explain;
+  const bool explain = cmd.kind == Command::Kind::explain;
 
   bool have_path = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -108,7 +123,12 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
         value = a.substr(eq + 1);
         has_value = true;
       }
-      if (name != "--encoding" && name != "--seed") return bad("unknown option \"" + std::string(name) + "\"");
+      if (explain && name == "--json" && !has_value) {
+        cmd.json = true;
+        continue;
+      }
+      if (name != "--encoding" && (explain || name != "--seed"))
+        return bad("unknown option \"" + std::string(name) + "\"");
       if (!has_value) {
         if (i + 1 >= args.size()) return bad("option " + std::string(name) + " needs a value");
         value = args[++i];
@@ -130,7 +150,7 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
     cmd.scheme_path = std::string(a);
     have_path = true;
   }
-  if (!have_path) return bad("run: no scheme file given");
+  if (!have_path) return bad(std::string(args[0]) + ": no scheme file given");
   return cmd;
 }
 

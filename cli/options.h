@@ -1,6 +1,7 @@
 #pragma once
 // The command line of numsieve-cli:
 //   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
+//   numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
 //   numsieve-cli --help
 //   numsieve-cli --version
 // Options may come before or after the scheme path, as "--opt value" or
@@ -19,10 +20,11 @@ namespace numsieve::cli {
 enum class OutputEncoding { utf8, gbk };
 
 struct Command {
-  enum class Kind { help, version, run } kind = Kind::help;
-  std::string scheme_path;                       // run: the scheme file
+  enum class Kind { help, version, run, explain } kind = Kind::help;
+  std::string scheme_path;                       // run, explain: the scheme file
   OutputEncoding encoding = OutputEncoding::utf8;
   std::optional<std::uint32_t> seed;             // run: none = seeded from the clock
+  bool json = false;                             // explain: print JSON
 };
 
 // `args` excludes the program name. Errors (ErrorCode::input) name the

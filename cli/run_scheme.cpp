@@ -11,7 +11,7 @@ std::string run_scheme(const panel::PanelState& state, panel::RandomSource& rand
   engine::Selection selection = engine::run_selection(state, random);
   panel::PanelState after = state;
   after.set_digit_boxes(std::move(selection.boxes));
-  return results::show_report(after, selection.result_list);
+  return results::show_report(after, selection.result_list, selection.failed);
 }
 
 }  // namespace numsieve::cli

@@ -134,6 +134,16 @@ Check read_compound(const json& v, panel::PanelState& state) {
   return std::nullopt;
 }
 
+Check read_tolerance(const json& v, panel::PanelState& state) {
+  constexpr auto max = static_cast<std::int64_t>(panel::kGroupCount);
+  if (!v.is_number_integer()) return wrong_type("\"tolerance\"", "an integer 0.." + std::to_string(max), v);
+  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(max)
+                                               : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
+  if (!in_range) return bad("\"tolerance\": " + v.dump() + " is out of range 0.." + std::to_string(max));
+  state.tolerance = static_cast<int>(v.get<std::int64_t>());
+  return std::nullopt;
+}
+
 using Reader = std::function<Check(const json&, panel::PanelState&)>;
 
 const std::map<std::string, Reader, std::less<>>& readers() {
@@ -174,11 +184,60 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"select_all", &read_select_all},
       {"position", &read_position},
       {"compound", &read_compound},
+      {"tolerance", &read_tolerance},
   };
   return table;
 }
 
 }  // namespace
+
+std::string save_scheme(const panel::PanelState& state) {
+  const panel::PanelState initial;
+  // nlohmann's ordered_json keeps the keys in the order written, so the file
+  // reads like the panel, top to bottom.
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  if (state.type != initial.type) doc["type"] = std::string(panel::caption(state.type));
+  if (state.method != initial.method) doc["method"] = std::string(panel::caption(state.method));
+  if (state.exclude) doc["exclude"] = true;
+  if (state.random_pick) doc["random_pick"] = true;
+  if (state.gold) doc["gold"] = true;
+  nlohmann::ordered_json include = nlohmann::ordered_json::array();
+  for (panel::IncludeBox b : panel::kIncludeBoxes)
+    if (state.is_included(b)) include.push_back(std::string(panel::plain_name(b)));
+  if (!include.empty()) doc["include"] = include;
+  nlohmann::ordered_json checked = nlohmann::ordered_json::object();
+  for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    nlohmann::ordered_json captions = nlohmann::ordered_json::array();
+    for (int tag = g.first; tag <= g.last; ++tag)
+      if (state.is_checked(tag)) captions.push_back(std::string(panel::caption_of_tag(tag)));
+    if (!captions.empty()) checked[std::string(g.name)] = captions;
+  }
+  if (!checked.empty()) doc["checked"] = checked;
+  nlohmann::ordered_json select_all = nlohmann::ordered_json::array();
+  for (const panel::ConditionGroup& g : panel::condition_groups())
+    if (g.select_all != 0 && g.name != "组三对码" && state.is_select_all_checked(g.select_all))
+      select_all.push_back(std::string(g.name));
+  if (!select_all.empty()) doc["select_all"] = select_all;
+  if (!state.digits.empty()) doc["digits"] = state.digits;
+  if (!state.banker.empty()) doc["banker"] = state.banker;
+  if (!state.drag.empty()) doc["drag"] = state.drag;
+  if (state.position != initial.position) doc["position"] = state.position;
+  if (!state.base.empty()) doc["base"] = state.base;
+  if (state.intersect) doc["intersect"] = true;
+  if (state.to_straight) doc["to_straight"] = true;
+  if (!state.pick_count.empty()) doc["pick_count"] = state.pick_count;
+  if (state.compound != initial.compound) {
+    nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
+    for (const std::string& box : state.compound) boxes.push_back(box);
+    doc["compound"] = boxes;
+  }
+  if (!state.single.empty()) doc["single"] = state.single;
+  if (state.classification != initial.classification)
+    doc["classification"] = std::string(panel::plain_name(state.classification));
+  if (state.tolerance != initial.tolerance) doc["tolerance"] = state.tolerance;
+  // Invalid UTF-8 typed into a box is written as U+FFFD rather than failing.
+  return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
 
 Result<panel::PanelState> load_scheme(const nlohmann::json& scheme) {
   if (!scheme.is_object()) return wrong_type("the scheme", "a JSON object", scheme);

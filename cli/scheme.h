@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -30,6 +31,12 @@ Result<panel::PanelState> load_scheme(const nlohmann::json& scheme);
 // too large for a double are errors too. Parts of the text quoted in a
 // message are made printable and cut short (cli/message.h).
 Result<panel::PanelState> load_scheme_text(std::string_view text);
+
+// The scheme file (UTF-8 JSON text, LF line breaks) that load_scheme_text
+// reads back as `state`. Only the controls that differ from their initial
+// state are written. Text that is not valid UTF-8 in a box is written with
+// U+FFFD in place of the bad bytes (a box of the window holds valid text).
+std::string save_scheme(const panel::PanelState& state);
 
 // No panel needs a scheme file anywhere near this size.
 inline constexpr std::size_t kMaxSchemeFileBytes = 4u << 20;

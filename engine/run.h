@@ -8,6 +8,7 @@
 // window never needs to breathe during it, and the panel cannot change under
 // a running test. The caller owns result_list and the report.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ struct Selection {
   // three 组选 types each is the sorted form of the first arrangement, in
   // candidate order, that passed every test.
   std::vector<std::string> result_list;
+  // With 容错 (tolerance > 0) only: beside each entry of result_list, the
+  // checked groups that number failed, one bit per group (bit index_of(g)).
+  // Empty while the tolerance is 0.
+  std::vector<std::uint64_t> failed;
   // normalised_boxes(state): what the window writes back into its boxes, and
   // what the report's exclusion header shows.
   panel::DigitBoxes boxes;
@@ -38,6 +43,14 @@ struct Selection {
 // pick count; pass the generator the window re-seeds on reset, so that the
 // re-seeding reaches the trimming.
 Selection run_selection(const panel::PanelState& state, panel::RandomSource& random);
+
+// How many numbers a run over `state` would give before the 条件随机 trim:
+// the size of run_selection's result_list with random_pick off.
+int live_count(const panel::PanelState& state);
+
+// The condition groups that count for 容错: the groups the run tests under
+// `state`, in the order it tests them. The tolerance goes up to their number.
+std::vector<panel::GroupId> tolerance_groups(const panel::PanelState& state);
 
 // The number in the 选择注数 box: its leading digits (none: 0). Values that
 // do not fit are read as a very large count (nothing is removed).

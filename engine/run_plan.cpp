@@ -170,6 +170,7 @@ void RunPlan::add(const Test& t, std::optional<GroupId> group) {
   if (group) {
     assert(test_of_group_[panel::index_of(*group)] < 0);
     test_of_group_[panel::index_of(*group)] = std::int8_t(count_);
+    group_bit_[std::size_t(count_)] = std::uint64_t{1} << panel::index_of(*group);
     groups_[std::size_t(group_count_++)] = *group;
   } else {
     ungrouped_test_ = count_;
@@ -276,6 +277,19 @@ bool RunPlan::run_test(const Test& t, const NumberCodes& n) const {
     case Kind::never: return false;
   }
   return false;
+}
+
+RunPlan::Failures RunPlan::failures(int value, int limit) const {
+  Failures f;
+  if (value < 0 || value > 999) return f;
+  const NumberCodes& n = number_codes()[std::size_t(value)];
+  for (int i = 0; i < count_; ++i) {
+    const std::uint64_t bit = group_bit_[std::size_t(i)];
+    if (bit == 0 || run_test(tests_[std::size_t(i)], n)) continue;
+    f.groups |= bit;
+    if (++f.count > limit) break;
+  }
+  return f;
 }
 
 bool RunPlan::passes(int value) const {

@@ -76,6 +76,15 @@ class RunPlan {
   // Whether `value` passes the tests that belong to no group (the compound boxes).
   bool passes_ungrouped(int value) const;
 
+  // The groups whose test `value` (0..999) fails, one bit per group
+  // (index_of), and their number. Stops after limit + 1 failures, so the set
+  // is complete whenever count <= limit. The compound boxes are not counted.
+  struct Failures {
+    int count = 0;
+    std::uint64_t groups = 0;
+  };
+  Failures failures(int value, int limit) const;
+
  private:
   enum class Kind : std::uint8_t {
     code_in,       // the property code is in `mask` (numbers of other kinds pass)
@@ -105,6 +114,7 @@ class RunPlan {
   int count_ = 0;
   std::array<panel::GroupId, panel::kGroupCount> groups_{};  // groups with a test
   std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none
+  std::array<std::uint64_t, kMaxTests> group_bit_{};  // by test: the bit of its group, 0: the compound boxes
   int group_count_ = 0;
   int ungrouped_test_ = -1;  // index of the compound-box test, -1: none
   std::array<std::uint16_t, panel::kCompoundBoxCount> compound_sets_{};  // digits of each compound box

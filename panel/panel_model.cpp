@@ -1,5 +1,6 @@
 #include "panel/panel_model.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -48,11 +49,21 @@ PanelModel::PanelModel(RandomSource& random) : random_(random) {
 
 PanelModel::PanelModel(RandomSource& random, const PanelState& state)
     : random_(random), state_(state) {
+  take_state(state);
+  pending_ = 0;
+  store_.set_listener([this](int) { notify(kButtons); });
+}
+
+void PanelModel::take_state(const PanelState& state) {
+  const std::string base = state_.base;
+  state_ = state;
+  state_.base = base;  // the callers set the 大底 box themselves
   // Only tags with a button can be checked.
   state_.checked.reset();
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t)
       if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
+  state_.tolerance = std::clamp(state.tolerance, 0, int(kGroupCount));
 
   for (IncludeBox box : kIncludeBoxes) include_mode(box);
 
@@ -66,9 +77,21 @@ PanelModel::PanelModel(RandomSource& random, const PanelState& state)
     banker_rows_enabled_ = true;
   }
   if (state_.random_pick) input_page_ = InputPage::pick_count;
+}
 
-  pending_ = 0;
-  store_.set_listener([this](int) { notify(kButtons); });
+void PanelModel::open_state(const PanelState& state) {
+  Action a(*this);
+  set_base(state.base);
+  take_state(state);
+  notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled | kTolerance);
+}
+
+void PanelModel::set_tolerance(int k) {
+  Action a(*this);
+  k = std::clamp(k, 0, int(kGroupCount));
+  if (state_.tolerance == k) return;
+  state_.tolerance = k;
+  notify(kTolerance);
 }
 
 void PanelModel::set_observer(std::function<void(std::uint32_t)> observer) {

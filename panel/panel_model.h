@@ -32,6 +32,7 @@ enum Change : std::uint32_t {
   // state), not typed: the box keeps the text it had for Ctrl+Z. Comes with
   // kTexts.
   kBaseReplaced = 1u << 9,
+  kTolerance = 1u << 10,      // 容错
 };
 
 // The pages of the input tab, in the order the tab holds them.
@@ -156,8 +157,22 @@ class PanelModel {
   void set_single(std::string s);
   void mark_kept_aside();                  // sets kept_aside_once for good
 
+  // 容错: the number of checked condition groups a number may fail (taken
+  // into 0..kGroupCount).
+  void set_tolerance(int k);
+
+  // Opening a scheme file: every control takes the value `state` lists, as
+  // the constructor from a state takes it (derived page, rows and colours
+  // follow). The 大底 box is replaced through set_base, as any replacement
+  // of its whole text. One action: the observer hears it once.
+  void open_state(const PanelState& state);
+
  private:
   class Action;  // collects the Change bits of one action, notifies at its end
+
+  // Takes every control of `state` but the 大底 box, and derives the page,
+  // the enabled rows and the colours from it.
+  void take_state(const PanelState& state);
 
   // The shared operations the handlers are built from.
   void condition_click(int tag);  // after the button has toggled

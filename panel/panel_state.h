@@ -93,6 +93,12 @@ struct PanelState {
 
   Classification classification = Classification::regular;
 
+  // 容错: a number survives when it fails at most this many of the checked
+  // condition groups (0: it must pass all of them).
+  int tolerance = 0;
+
+  friend bool operator==(const PanelState&, const PanelState&) = default;
+
   // A tag without a button is never checked.
   bool is_checked(int tag) const {
     return tag >= 1 && tag <= kMaxTag && has_button(tag) && checked.test(static_cast<std::size_t>(tag));

@@ -1,6 +1,7 @@
 #include "results/keep_aside.h"
 
 #include "engine/inputs.h"
+#include "results/report.h"
 
 namespace numsieve::results {
 namespace {
@@ -29,6 +30,15 @@ std::string kept_listing(std::string_view report) {
   // in "注"; number lines hold only digits and spaces).
   std::string out;
   std::string_view rest = report.substr(mark + kCountMark.size());
+  // The reasons of a report with 容错 follow the listing; their numbers are
+  // listed already.
+  for (std::size_t at = rest.find(kReasonsHeading); at != std::string_view::npos;
+       at = rest.find(kReasonsHeading, at + 1)) {
+    if (at > 0 && rest[at - 1] == '\n') {
+      rest = rest.substr(0, at);
+      break;
+    }
+  }
   while (!rest.empty()) {
     const std::size_t eol = rest.find('\n');
     const std::string_view piece = rest.substr(0, eol == std::string_view::npos ? rest.size() : eol + 1);

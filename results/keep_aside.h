@@ -8,7 +8,8 @@
 // the class headings ("和值13的有375注", "奇偶比为2:1的有12注") are left out,
 // so their digits never become numbers. The count line is found as the last
 // line that starts with "符合条件的", so a "注" typed into an exclusion box
-// (which is shown above the count line) changes nothing.
+// (which is shown above the count line) changes nothing. The reasons after
+// the listing of a report with 容错 (kReasonsHeading on) are left out too.
 
 #include <optional>
 #include <string>

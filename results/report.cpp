@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/run.h"
 #include "results/listing_keys.h"
 
 namespace numsieve::results {
@@ -156,6 +157,35 @@ void append_classified(std::string& out, std::span<const std::string> list, pane
   }
 }
 
+// The reasons of a report with 容错 (see report.h).
+void append_reasons(std::string& out, const panel::PanelState& state, std::span<const std::string> list,
+                    std::span<const std::uint64_t> failed) {
+  if (failed.size() != list.size()) failed = {};
+  if (!out.ends_with("\n")) out += "\r\n";
+  out += "\r\n";
+  out += kReasonsHeading;
+  out += "\r\n";
+  const std::vector<GroupId> groups = engine::tolerance_groups(state);
+  for (GroupId g : groups) {
+    const std::uint64_t bit = std::uint64_t{1} << panel::index_of(g);
+    const auto n = std::count_if(failed.begin(), failed.end(), [&](std::uint64_t f) { return (f & bit) != 0; });
+    out += panel::group(g).name;
+    out += "：";
+    append_int(out, std::size_t(n));
+    out += "注不符合\r\n";
+  }
+  for (std::size_t i = 0; i < failed.size(); ++i) {
+    if (failed[i] == 0) continue;
+    out += list[i];
+    for (GroupId g : groups) {
+      if (!(failed[i] & (std::uint64_t{1} << panel::index_of(g)))) continue;
+      out += " ×";
+      out += panel::group(g).name;
+    }
+    out += "\r\n";
+  }
+}
+
 }  // namespace
 
 std::string_view type_word(panel::NumberType type) { return kTypeWords[static_cast<std::size_t>(type)]; }
@@ -176,7 +206,13 @@ std::string gold_summary_line(const panel::PanelState& state, GroupId id) {
 }
 
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list) {
+  return show_report(state, result_list, {});
+}
+
+std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list,
+                        std::span<const std::uint64_t> failed) {
   if (result_list.empty()) return std::string(kEmptyReport);
+  const bool tolerant = state.tolerance > 0;
 
   std::string out;
   // Numbers take 4 bytes each; class headings and condition lines rarely
@@ -188,6 +224,12 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
     if (row.section == ReportSection::gold && !state.gold) continue;
     const panel::ConditionGroup& g = panel::group(row.group);
     append_summary(out, state, g, line_label(state, g));
+  }
+
+  if (tolerant) {
+    out += "容错：允许每注不符合";
+    append_int(out, std::size_t(state.tolerance));
+    out += "个条件\r\n";
   }
 
   out += "符合条件的";
@@ -204,6 +246,7 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
   } else {
     append_classified(out, result_list, state.classification);
   }
+  if (tolerant) append_reasons(out, state, result_list, failed);
   return out;
 }
 

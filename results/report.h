@@ -9,11 +9,17 @@
 //   金选 lines (only while 启用金选 is on)
 //   count line "符合条件的<type word>号    共有<N>注"
 //   the listing: "123 456 ... " (常规) or classes headed "和值13的有375注" ...
+// With 容错 (tolerance k > 0) a line "容错：允许每注不符合k个条件" follows the
+// condition and 金选 lines, and the listing is followed by the reasons: a
+// blank line, the heading "容错明细：", a line "和值：3注不符合" for every
+// condition group the run tested, in run order, and a line "123 ×和值 ×跨度"
+// for every listed number that failed any group, in listing order.
 // An empty result gives only "符合条件的号码共有0注\r\n条件太苛刻了！这是火星人登陆地球的条件。"
 // with no line break at its end.
 //
 // Texts are UTF-8.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +31,9 @@ namespace numsieve::results {
 // The text shown for an empty result_list.
 inline constexpr std::string_view kEmptyReport =
     "符合条件的号码共有0注\r\n条件太苛刻了！这是火星人登陆地球的条件。";
+
+// The line that starts the reasons after the listing of a report with 容错.
+inline constexpr std::string_view kReasonsHeading = "容错明细：";
 
 // The word of the count line for a number type: 直选号 -> "直选",
 // 组六直选 -> "直选组六", 组三直选 -> "直选组三", 组选号 -> "组选",
@@ -54,5 +63,11 @@ std::string gold_summary_line(const panel::PanelState& state, panel::GroupId gro
 // acceptance order) under the panel state `state` (exclusion switches and
 // boxes, 启用金选, 包含 boxes, checked buttons, number type, classification).
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list);
+
+// The same with the groups each number failed (engine::Selection::failed,
+// beside result_list), shown while the state's tolerance is above 0. A list
+// without them (any other size) shows the tolerance and per-group counts of 0.
+std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list,
+                        std::span<const std::uint64_t> failed);
 
 }  // namespace numsieve::results

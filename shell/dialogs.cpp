@@ -8,6 +8,7 @@
 namespace numsieve::shell {
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
+QString scheme_file_filter() { return QStringLiteral("方案文件 (*.json)"); }
 
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
                           bool program_folder_writable, const QString& documents_folder) {
@@ -48,6 +49,23 @@ std::optional<QString> QtDialogs::ask_open_path() {
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   last_path_ = dlg.selectedFiles().constFirst();
   return last_path_;
+}
+
+std::optional<QString> QtDialogs::ask_scheme_save_path() {
+  QFileDialog dlg(parent_, QString(), start_path(), scheme_file_filter());
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setDefaultSuffix(QStringLiteral("json"));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::ask_scheme_open_path() {
+  QFileDialog dlg(parent_, QString(), start_path(), scheme_file_filter());
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().constFirst();
 }
 
 void QtDialogs::inform(const QString& title, const QString& text) {

@@ -20,6 +20,11 @@ class Dialogs {
   // The open dialog with the same filter. nullopt when the user cancels.
   virtual std::optional<QString> ask_open_path() = 0;
 
+  // The same dialogs for scheme files (filter "方案文件 (*.json)"); by
+  // default the text-file ones.
+  virtual std::optional<QString> ask_scheme_save_path() { return ask_save_path(); }
+  virtual std::optional<QString> ask_scheme_open_path() { return ask_open_path(); }
+
   // An information box with one OK button.
   virtual void inform(const QString& title, const QString& text) = 0;
   // A warning box with one OK button: something the user asked for failed.
@@ -43,6 +48,8 @@ class QtDialogs final : public Dialogs {
 
   std::optional<QString> ask_save_path() override;
   std::optional<QString> ask_open_path() override;
+  std::optional<QString> ask_scheme_save_path() override;
+  std::optional<QString> ask_scheme_open_path() override;
   void inform(const QString& title, const QString& text) override;
   void warn(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
@@ -59,5 +66,6 @@ class QtDialogs final : public Dialogs {
 
 // The filter of the file dialog in Qt's notation.
 QString text_file_filter();
+QString scheme_file_filter();
 
 }  // namespace numsieve::shell

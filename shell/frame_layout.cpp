@@ -123,6 +123,9 @@ void layout_main_window(const FrameControls& c, QSize size) {
   if (c.window_buttons)
     c.window_buttons->move(w - c.window_buttons->width() - frame::kWindowButtonsRightGap,
                            c.window_buttons->y());
+  // The 方案 bar reaches from its left end to the window buttons.
+  if (c.scheme_bar && c.window_buttons)
+    c.scheme_bar->resize(std::max(c.window_buttons->x() - 6 - c.scheme_bar->x(), 0), c.scheme_bar->height());
   // 10. 今日信息
   layout_info_page(c, pages_width, pages_height);
   // 11. resolution check box

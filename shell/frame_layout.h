@@ -24,6 +24,9 @@ inline constexpr QRect kTitleLine{637, 38, 378, 26};
 // 控制按钮框 and its three buttons (in the box).
 inline constexpr QRect kWindowButtons{635, 3, 96, 24};
 inline constexpr int kWindowButtonsRightGap = 10;
+// The 方案 bar along the top of the title strip, from the right of the
+// toolbar to the window buttons.
+inline constexpr QRect kSchemeBar{440, 4, 190, 26};
 // Border strips.
 inline constexpr QRect kLeftStrip{0, 76, 11, 100};
 inline constexpr QRect kRightStrip{789, 75, 11, 100};
@@ -73,6 +76,7 @@ struct FrameControls {
   QWidget* busy_strip = nullptr;       // along the result box's bottom
   QWidget* result_header = nullptr;
   QWidget* window_buttons = nullptr;
+  QWidget* scheme_bar = nullptr;       // optional
   QWidget* resolution_box = nullptr;   // in the result header
   // 今日信息 (all optional until that page is filled).
   QTabWidget* recommendation_tab = nullptr;

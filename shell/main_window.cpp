@@ -27,6 +27,7 @@
 #include "shell/result_header.h"
 #include "shell/result_page.h"
 #include "shell/selection_session.h"
+#include "shell/scheme_bar.h"
 #include "shell/title_strip.h"
 #include "shell/toolbar.h"
 #include "shell/window_buttons.h"
@@ -41,6 +42,11 @@ void paint_background(QWidget* w) {
   pal.setColor(QPalette::Window, kBackground);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+}
+
+// Where the 方案 bar keeps its recent-files list.
+QString recent_schemes_file() {
+  return folder_text(app_folders().data_folder / "recent-schemes.txt");
 }
 
 }  // namespace
@@ -108,6 +114,11 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   QCheckBox* box = resolution_box();
   box->setVisible(resolution_->record());
   connect(box, &QAbstractButton::clicked, this, [this](bool on) { resolution_->clicked(on); });
+
+  scheme_bar_ = new SchemeBar(model_, *dialogs_, recent_schemes_file(), this, canvas_);
+  scheme_bar_->setGeometry(frame::kSchemeBar);
+  controls_.scheme_bar = scheme_bar_;
+  scheme_bar_->set_before_read([this] { inputs_->flush_base(); });
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
@@ -245,6 +256,7 @@ void MainWindow::refresh(std::uint32_t changes) {
   methods_->refresh(model_, changes);
   inputs_->refresh(model_, changes);
   results_->refresh(model_, changes);
+  scheme_bar_->refresh(changes);
 }
 
 void MainWindow::size_to_screen() {

@@ -31,6 +31,7 @@ class InputPages;
 class MethodBar;
 class PanelScroll;
 class ResultPages;
+class SchemeBar;
 class SelectionSession;
 class TitleStrip;
 class Toolbar;
@@ -52,6 +53,7 @@ class MainWindow final : public QMainWindow {
   InputPages* input_pages() const { return inputs_; }
   ResultPages* result_pages() const { return results_; }
   Toolbar* toolbar() const { return toolbar_; }
+  SchemeBar* scheme_bar() const { return scheme_bar_; }
   SelectionSession& session() { return *session_; }
   QLabel* title_line() const { return title_; }
   QMenu* tutorial_menu() const { return tutorial_menu_; }
@@ -95,6 +97,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<SelectionSession> session_;
   QWidget* canvas_ = nullptr;
   TitleStrip* title_strip_ = nullptr;
+  SchemeBar* scheme_bar_ = nullptr;
   Toolbar* toolbar_ = nullptr;
   QLabel* title_ = nullptr;
   WindowButtons* window_buttons_ = nullptr;

@@ -79,12 +79,23 @@ void SelectionSession::run() {
 void SelectionSession::finish_run(engine::Selection selection) {
   model_.set_digit_boxes(selection.boxes);  // the user sees the boxes as the run read them
   result_list_ = std::move(selection.result_list);
+  failed_ = std::move(selection.failed);
+  // The panel takes no input while a run is under way: its 容错 is the run's.
+  run_tolerance_ = model_.state().tolerance;
   set_busy(false);
   show_report();
 }
 
 void SelectionSession::show_report() {
-  pages_.set_report_text(results::show_report(model_.state(), result_list_));
+  // The 容错 line and reasons describe the run whose list is shown, even
+  // when the box has changed since.
+  if (model_.state().tolerance == run_tolerance_) {
+    pages_.set_report_text(results::show_report(model_.state(), result_list_, failed_));
+    return;
+  }
+  panel::PanelState state = model_.state();
+  state.tolerance = run_tolerance_;
+  pages_.set_report_text(results::show_report(state, result_list_, failed_));
 }
 
 void SelectionSession::save() {

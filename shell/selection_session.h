@@ -6,6 +6,7 @@
 // and puts outputs back.
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -73,6 +74,8 @@ class SelectionSession {
   Dialogs& dialogs_;
   Clock clock_;
   std::vector<std::string> result_list_;
+  std::vector<std::uint64_t> failed_;  // with 容错: the groups each listed number failed
+  int run_tolerance_ = 0;              // the 容错 of the run that made the list
   bool running_ = false;
   std::function<void(bool)> busy_listener_;
   std::thread worker_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -207,6 +209,8 @@ const std::vector<GoldenCase>& golden_cases() {
       {"random_pick_group", "random_pick_group", {"--seed", "3"}},
       {"nothing_left", "nothing_left", {}},
       {"select_all_only", "select_all_only", {}},
+      {"tolerance_one", "tolerance_one", {}},
+      {"tolerance_one_gbk", "tolerance_one", {"--encoding", "gbk"}},
   };
   return cases;
 }
@@ -227,6 +231,26 @@ TEST_P(CliGolden, ReportIsTheRecordedOne) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CliGolden, testing::ValuesIn(golden_cases()),
                          [](const testing::TestParamInfo<GoldenCase>& i) { return std::string(i.param.name); });
+
+TEST(Cli, ExplainPrintsTheRemovalTable) {
+  const std::string path = golden("tolerance_one.json");
+  const Outcome text = run_cli({"explain", path});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out,
+            "进入条件的号码：1000注\n全部符合：1注\n单条件淘汰（单独淘汰 / 仅此淘汰）：\n"
+            "百位：单独淘汰900注，仅此淘汰9注\n十位：单独淘汰900注，仅此淘汰9注\n个位：单独淘汰900注，仅此淘汰9注\n");
+  const Outcome json = run_cli({"explain", "--json", path});
+  EXPECT_EQ(json.status, 0) << json.err;
+  const auto doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc["candidates"], 1000);
+  EXPECT_EQ(doc["survivors"], 1);
+  ASSERT_EQ(doc["groups"].size(), 3u);
+  EXPECT_EQ(doc["groups"][2]["group"], "个位");
+  EXPECT_EQ(doc["groups"][2]["removed_alone"], 900);
+  EXPECT_EQ(doc["groups"][2]["removed_only"], 9);
+  const Outcome none = run_cli({"explain", golden("empty_scheme.json")});
+  EXPECT_TRUE(none.out.ends_with("（没有选择条件）\n")) << none.out;
+}
 
 // A scheme dropped into golden/ without a row, or a recorded report without
 // its row, would silently stop being compared.

@@ -34,6 +34,18 @@ TEST(Options, RunWithOptionsInAnyPlace) {
   EXPECT_EQ(parse({"--version", "--help"}).value().kind, Command::Kind::help) << "help wins";
 }
 
+TEST(Options, ExplainTakesJsonAndEncoding) {
+  auto a = parse({"explain", "s.json"});
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a.value().kind, Command::Kind::explain);
+  EXPECT_EQ(a.value().scheme_path, "s.json");
+  EXPECT_FALSE(a.value().json);
+  auto b = parse({"explain", "--json", "s.json", "--encoding", "gbk"});
+  ASSERT_TRUE(b.ok()) << b.error().message;
+  EXPECT_TRUE(b.value().json);
+  EXPECT_EQ(b.value().encoding, OutputEncoding::gbk);
+}
+
 TEST(Options, ErrorsNameTheArgument) {
   struct Case {
     std::vector<std::string_view> args;
@@ -50,6 +62,10 @@ TEST(Options, ErrorsNameTheArgument) {
       {{"run", "s.json", "--seed", "-1"}, "--seed: \"-1\" is not a number"},
       {{"run", "s.json", "--seed=4294967296"}, "--seed: \"4294967296\" is not a number"},
       {{"run", "s.json", "--seed", "12x"}, "--seed: \"12x\" is not a number"},
+      {{"run", "s.json", "--json"}, "unknown option \"--json\""},
+      {{"explain"}, "explain: no scheme file given"},
+      {{"explain", "s.json", "--seed", "1"}, "unknown option \"--seed\""},
+      {{"explain", "s.json", "--json=yes"}, "unknown option \"--json\""},
   };
   for (const auto& c : cases) {
     auto r = parse(c.args);

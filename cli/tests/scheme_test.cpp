@@ -129,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"compound_five_boxes", R"({"compound": ["1", "2", "3", "4", "5"]})",
                 "\"compound\": at most 4 boxes, got 5"},
         BadCase{"compound_entry_wrong_type", R"({"compound": ["1234", 5678]})",
-                "\"compound\"[1]: expected a string, got an integer"}),
+                "\"compound\"[1]: expected a string, got an integer"},
+        BadCase{"tolerance_negative", R"({"tolerance": -1})", "\"tolerance\": -1 is out of range 0..41"},
+        BadCase{"tolerance_too_high", R"({"tolerance": 42})", "\"tolerance\": 42 is out of range 0..41"},
+        BadCase{"tolerance_huge", R"({"tolerance": 18446744073709551615})", "is out of range 0..41"},
+        BadCase{"tolerance_string", R"({"tolerance": "1"})", "\"tolerance\": expected an integer 0..41, got a string"},
+        BadCase{"tolerance_fraction", R"({"tolerance": 0.5})", "\"tolerance\": expected an integer 0..41, got a number"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 // What an error message may be, whatever the scheme held: one printable line

@@ -34,7 +34,10 @@ sed -n '/^## Example/,/^## /p' "$prefix/share/doc/numsieve/scheme-format.md" | s
   fail "numsieve-cli run on the example exited with $?"
 cmp "$scratch/report.txt" "$here/example-report.txt" || fail "report of the example differs"
 [ "$("$prefix/bin/numsieve-cli" --version)" = "numsieve-cli V3.63" ] || fail "numsieve-cli --version"
-"$prefix/bin/numsieve-cli" --help | grep -q -- "--version" || fail "--help does not name --version"
+# Through a file: grep -q stops reading at its first match, and a help text
+# longer than one pipe write would then end the program by SIGPIPE.
+"$prefix/bin/numsieve-cli" --help >"$scratch/help.txt" || fail "numsieve-cli --help exited with $?"
+grep -q -- "--version" "$scratch/help.txt" || fail "--help does not name --version"
 
 if [ -z "$built_gui" ]; then
   echo "no GUI in this build: numsieve not checked"

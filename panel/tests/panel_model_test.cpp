@@ -711,6 +711,54 @@ TEST_P(FromStateDerived, PageAndEnabledRowsAsTheHandlersLeaveThem) {
   clicked.set_gold(c.gold);
   EXPECT_EQ(clicked.input_page(), c.page);
   EXPECT_EQ(clicked.banker_rows_enabled(), c.banker_rows);
+
+  // Opening the state in a panel that was used before gives the same.
+  PanelModel used(random);
+  used.choose_method(Method::banker_drag);
+  used.set_exclude(!c.exclude);
+  used.press_condition(3);
+  used.open_state(s);
+  EXPECT_EQ(used.input_page(), c.page);
+  EXPECT_EQ(used.banker_rows_enabled(), c.banker_rows);
+  EXPECT_TRUE(used.state() == m.state());
+}
+
+TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
+  RandomSource random(1);
+  PanelModel m(random);
+  m.press_condition(3);
+  m.set_single(std::string(3, '1'));
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  PanelState s;
+  s.checked.set(12);
+  s.base = std::string(3, '4');
+  s.tolerance = 99;
+  s.include = {true, false, false};
+  m.open_state(s);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_TRUE(notes[0] & kTexts);
+  EXPECT_TRUE(notes[0] & kTolerance);
+  EXPECT_FALSE(m.is_checked(3));
+  EXPECT_TRUE(m.is_checked(12));
+  EXPECT_EQ(m.state().base, s.base);
+  EXPECT_EQ(m.state().single, "");
+  EXPECT_EQ(m.state().tolerance, int(kGroupCount));  // taken into range
+  EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
+}
+
+TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
+  RandomSource random(1);
+  PanelModel m(random);
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  m.set_tolerance(2);
+  m.set_tolerance(2);
+  m.set_tolerance(-5);
+  EXPECT_EQ(notes, (std::vector<std::uint32_t>{kTolerance, kTolerance}));
+  EXPECT_EQ(m.state().tolerance, 0);
+  m.set_tolerance(1000);
+  EXPECT_EQ(m.state().tolerance, int(kGroupCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(

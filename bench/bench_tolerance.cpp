@@ -1,0 +1,72 @@
+// Speed of what the window computes on every panel action and of a run with
+// 容错. Goals: the live count from a user action to the new number, and a
+// 容错 run with a condition in every group and k = 3, each under 50 µs.
+#include <benchmark/benchmark.h>
+
+#include "engine/run.h"
+#include "engine/screening.h"
+#include "panel/catalogue.h"
+#include "panel/panel_model.h"
+#include "results/live_count.h"
+
+namespace {
+
+using numsieve::panel::PanelState;
+
+// Every group restricts: every other button of each group checked (one
+// button of 组三特征, which tests only then), 启用金选 on.
+PanelState every_group_checked(int tolerance) {
+  PanelState s;
+  for (const auto& g : numsieve::panel::condition_groups())
+    for (int t = g.first; t <= g.last; t += 2) s.checked.set(std::size_t(t));
+  const auto& feature = numsieve::panel::group(numsieve::panel::GroupId::trio_feature);
+  for (int t = feature.first + 1; t <= feature.last; ++t) s.checked.reset(std::size_t(t));
+  s.gold = true;
+  s.tolerance = tolerance;
+  return s;
+}
+
+// A click on a condition button, then the count the label shows: the
+// snapshot and the run without the trim, as the window's observer does it.
+void BM_LiveCountAfterClick(benchmark::State& st) {
+  numsieve::panel::RandomSource random(1);
+  numsieve::panel::PanelModel model(random, every_group_checked(0));
+  int count = 0;
+  for (auto _ : st) {
+    model.press_condition(15);  // 十位 5, on and off in turn
+    const PanelState snapshot = model.snapshot();
+    count = numsieve::engine::live_count(snapshot);
+    benchmark::DoNotOptimize(count);
+  }
+  st.counters["count"] = count;
+}
+BENCHMARK(BM_LiveCountAfterClick)->Unit(benchmark::kMicrosecond);
+
+// The same with the label's text.
+void BM_LiveCountText(benchmark::State& st) {
+  const PanelState s = every_group_checked(0);
+  for (auto _ : st) benchmark::DoNotOptimize(numsieve::results::live_count_text(s).data());
+}
+BENCHMARK(BM_LiveCountText)->Unit(benchmark::kMicrosecond);
+
+void BM_ToleranceRun(benchmark::State& st) {
+  const PanelState s = every_group_checked(int(st.range(0)));
+  numsieve::panel::RandomSource random(1);
+  std::size_t survivors = 0;
+  for (auto _ : st) {
+    auto sel = numsieve::engine::run_selection(s, random);
+    survivors = sel.result_list.size();
+    benchmark::DoNotOptimize(sel.failed.data());
+  }
+  st.counters["survivors"] = double(survivors);
+}
+BENCHMARK(BM_ToleranceRun)->ArgName("k")->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// 单条件淘汰 over the same panel.
+void BM_Screening(benchmark::State& st) {
+  const PanelState s = every_group_checked(0);
+  for (auto _ : st) benchmark::DoNotOptimize(numsieve::engine::screen_conditions(s).groups.data());
+}
+BENCHMARK(BM_Screening)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
