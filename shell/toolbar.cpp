@@ -55,21 +55,21 @@ Toolbar::Toolbar(QWidget* title_strip) : QWidget(title_strip) {
   const QRect caps = frame::kToolCaptions;
   setGeometry(kLeft, kTop, caps.right() + 1 - kLeft, caps.bottom() + 1 - kTop);
 
-  struct Spec {
+  struct ButtonDef {
     const char* name;
     const char* tip;
     ToolGlyph glyph;
   };
-  const Spec specs[6] = {{"选号结果", "选号", ToolGlyph::run},
-                         {"保存", "保存结果", ToolGlyph::save},
-                         {"暂存结果", "暂存结果", ToolGlyph::keep_aside},
-                         {"重置", "重置条件", ToolGlyph::reset},
-                         {"今日视频", "视频教程", ToolGlyph::tutorial},
-                         {"退出1", "退出", ToolGlyph::exit}};
+  const ButtonDef buttons[6] = {{"选号结果", "选号", ToolGlyph::run},
+                                {"保存", "保存结果", ToolGlyph::save},
+                                {"暂存结果", "暂存结果", ToolGlyph::keep_aside},
+                                {"重置", "重置条件", ToolGlyph::reset},
+                                {"今日视频", "视频教程", ToolGlyph::tutorial},
+                                {"退出1", "退出", ToolGlyph::exit}};
   QAction* actions[6] = {};
   for (int i = 0; i < 6; ++i) {
-    auto* a = new QAction(tool_icon(specs[i].glyph), QString::fromUtf8(specs[i].tip), this);
-    a->setObjectName(QString::fromUtf8(specs[i].name));
+    auto* a = new QAction(tool_icon(buttons[i].glyph), QString::fromUtf8(buttons[i].tip), this);
+    a->setObjectName(QString::fromUtf8(buttons[i].name));
     auto* b = new QToolButton(this);
     b->setObjectName(a->objectName());
     b->setDefaultAction(a);
