@@ -274,12 +274,7 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     set_outcome(DownloadOutcome::unknown_length);  // beyond what a signed 32-bit size can hold
     return BlockOutcome::end;
   }
-  if (!write_all(fd, body)) {
-    // Leave the file as it was before this block.
-    if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
-    set_outcome(DownloadOutcome::write_failed);
-    return BlockOutcome::end;
-  }
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   int64_t received = static_cast<int64_t>(received_) + (range.last - start + 1);
   if (received > total_) received = total_;
@@ -299,6 +294,14 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   return BlockOutcome::next;
 }
 
+bool RangeDownloader::append_block(int fd, const std::string& body, int64_t start) {
+  if (write_all(fd, body)) return true;
+  // Leave the file as it was before this block.
+  if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
+  set_outcome(DownloadOutcome::write_failed);
+  return false;
+}
+
 RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd, const std::string& content_range,
                                                                   const std::string& body, int64_t start) {
   // What arrived is kept when it is the head of the block that was asked for.
@@ -312,11 +315,7 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd, const 
     set_outcome(check == BlockCheck::unknown_length ? DownloadOutcome::unknown_length : DownloadOutcome::bad_block);
     return BlockOutcome::end;
   }
-  if (!write_all(fd, body)) {
-    if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
-    set_outcome(DownloadOutcome::write_failed);
-    return BlockOutcome::end;
-  }
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   received_ = static_cast<int32_t>(std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
   set_outcome(DownloadOutcome::cut_off);

@@ -124,6 +124,9 @@ class RangeDownloader {
   // stopped: time-out or cancel while waiting for a block.
   enum class BlockOutcome { next, end, stopped };
   BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
+  // Appends a checked block's bytes at `start`; on a failed write the file is
+  // cut back to `start`, the outcome set to write_failed, and false returned.
+  bool append_block(int fd, const std::string& body, int64_t start);
   BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body, int64_t start);
   // Sets outcome_ and message_ (the reason phrase for server_status).
   void set_outcome(DownloadOutcome outcome, std::string server_text = {});
