@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/options.h"
 #include "cli/scheme.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
@@ -68,23 +69,17 @@ Result<Options> parse_options(std::span<const std::string_view> args, bool allow
       o.positional.emplace_back(a);
       continue;
     }
-    std::string_view name = a, value;
-    bool has_value = false;
-    if (const auto eq = a.find('='); eq != std::string_view::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      has_value = true;
-    }
-    if (name == "--json" && allow_json && !has_value) {
+    const OptionArgument opt = split_option(a);
+    const std::string_view name = opt.name;
+    if (name == "--json" && allow_json && !opt.has_value) {
       o.json = true;
       continue;
     }
     const bool known = name == "--lottery" || name == "--last" || name == "--db" || (allow_json && name == "--seed");
     if (!known) return bad("unknown option \"" + std::string(name) + "\"");
-    if (!has_value) {
-      if (i + 1 >= args.size()) return bad("option " + std::string(name) + " needs a value");
-      value = args[++i];
-    }
+    auto taken = take_value(opt, args, i);
+    if (!taken) return taken.error();
+    const std::string_view value = taken.value();
     if (name == "--lottery") {
       o.lottery = history::parse_lottery(value);
       if (!o.lottery) return bad("--lottery: unknown lottery \"" + std::string(value) + "\" (3d or pl3)");

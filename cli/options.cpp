@@ -97,6 +97,19 @@ std::string_view help_text() { return kHelp; }
 
 std::string version_text() { return "numsieve-cli " + std::string(numsieve::kCurrentVersion) + "\n"; }
 
+OptionArgument split_option(std::string_view arg) {
+  const auto eq = arg.find('=');
+  if (eq == std::string_view::npos) return {arg, {}, false};
+  return {arg.substr(0, eq), arg.substr(eq + 1), true};
+}
+
+numsieve::Result<std::string_view> take_value(const OptionArgument& option,
+                                              std::span<const std::string_view> args, std::size_t& i) {
+  if (option.has_value) return option.value;
+  if (i + 1 >= args.size()) return bad("option " + std::string(option.name) + " needs a value");
+  return args[++i];
+}
+
 numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args) {
   Command cmd;
   if (args.empty()) return bad("no command given (try numsieve-cli --help)");
@@ -116,23 +129,17 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string_view a = args[i];
     if (a.starts_with("--")) {
-      std::string_view name = a, value;
-      bool has_value = false;
-      if (const auto eq = a.find('='); eq != std::string_view::npos) {
-        name = a.substr(0, eq);
-        value = a.substr(eq + 1);
-        has_value = true;
-      }
-      if (explain && name == "--json" && !has_value) {
+      const OptionArgument opt = split_option(a);
+      const std::string_view name = opt.name;
+      if (explain && name == "--json" && !opt.has_value) {
         cmd.json = true;
         continue;
       }
       if (name != "--encoding" && (explain || name != "--seed"))
         return bad("unknown option \"" + std::string(name) + "\"");
-      if (!has_value) {
-        if (i + 1 >= args.size()) return bad("option " + std::string(name) + " needs a value");
-        value = args[++i];
-      }
+      auto taken = take_value(opt, args, i);
+      if (!taken) return taken.error();
+      const std::string_view value = taken.value();
       if (name == "--encoding") {
         if (value == "utf-8" || value == "utf8" || value == "UTF-8")
           cmd.encoding = OutputEncoding::utf8;

@@ -31,6 +31,18 @@ struct Command {
 // offending argument.
 numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args);
 
+// One "--name" or "--name=value" argument. The value of a bare "--name"
+// is the next argument: take_value() consumes it (ErrorCode::input when
+// there is none).
+struct OptionArgument {
+  std::string_view name;
+  std::string_view value;
+  bool has_value = false;
+};
+OptionArgument split_option(std::string_view arg);
+numsieve::Result<std::string_view> take_value(const OptionArgument& option,
+                                              std::span<const std::string_view> args, std::size_t& i);
+
 // The text printed by --help.
 std::string_view help_text();
 
