@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -194,9 +195,11 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
 
 void InputPages::sync_base() {
   base_sync_->stop();
-  showing_ = true;  // the box has the text already: no copy back
-  model_->edit_base(box_to_crlf(base_->toPlainText()));
-  showing_ = false;
+  {
+    // The box has the text already: no copy back (nested refreshes included).
+    const QScopedValueRollback showing(showing_, true);
+    model_->edit_base(box_to_crlf(base_->toPlainText()));
+  }
   synced_base_ = model_->state().base;
 }
 
@@ -210,7 +213,7 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
   const panel::SharedText& text = model.state().base;
   if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
   base_sync_->stop();  // typing not handed over yet gives way to the new text
-  showing_ = true;
+  const QScopedValueRollback showing(showing_, true);
   const QString q = crlf_to_box(text.str());
   const QString shown = BaseBox::break_long_lines(q);
   if ((changes & panel::kBaseReplaced) && base_shown_)
@@ -219,13 +222,12 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
     base_->show_text(shown);
   // The model reads the text as the box shows it (same numbers, shorter lines).
   if (shown != q) model_->edit_base(box_to_crlf(shown));
-  showing_ = false;
   synced_base_ = model_->state().base;
   base_shown_ = true;
 }
 
 void InputPages::show_texts(const panel::PanelState& s) {
-  showing_ = true;
+  const QScopedValueRollback showing(showing_, true);
   auto line = [](QLineEdit* box, const std::string& text) {
     const QString q = to_q(text);
     if (box->text() != q) box->setText(q);
@@ -239,7 +241,6 @@ void InputPages::show_texts(const panel::PanelState& s) {
   line(pick_count_, s.pick_count);
   for (std::size_t i = 0; i < compound_.size(); ++i) line(compound_[i], s.compound[i]);
   multi(single_, s.single);
-  showing_ = false;
 }
 
 void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) {
