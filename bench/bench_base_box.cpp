@@ -14,7 +14,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -32,15 +32,16 @@ using numsieve::shell::MainWindow;
 
 constexpr std::size_t kTenMegabytes = 10u * 1024u * 1024u;
 
-// About `bytes` of base set: the thousand numbers over and over, one line.
-QString base_text(std::size_t bytes) {
+// About `bytes` of base set: the thousand numbers over and over, on one
+// line, or one number a line as a player's list often has them.
+QString base_text(std::size_t bytes, bool one_per_line = false) {
   std::string s;
   s.reserve(bytes + 8);
   for (int v = 0; s.size() < bytes; v = (v + 7) % 1000) {
     s += char('0' + v / 100);
     s += char('0' + v / 10 % 10);
     s += char('0' + v % 10);
-    s += ' ';
+    s += one_per_line ? "\n" : " ";
   }
   return QString::fromStdString(s);
 }
@@ -59,16 +60,17 @@ struct Window {
     window.model().choose_method(numsieve::panel::Method::base_set);
     until_answering();
   }
-  QPlainTextEdit* box() { return window.input_pages()->base_box(); }
+  numsieve::shell::BaseBox* box() { return window.input_pages()->base_box(); }
   numsieve::panel::RandomSource random{1};
   MainWindow window;
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
+// Argument 0: one long line; 1: one number a line (2.6 million lines).
 void BM_Paste10MB(benchmark::State& state) {
   Window w;
-  QApplication::clipboard()->setText(base_text(kTenMegabytes));
+  QApplication::clipboard()->setText(base_text(kTenMegabytes, state.range(0) == 1));
   double sync_ms = 0;
   for (auto _ : state) {
     w.box()->clear();
@@ -92,15 +94,15 @@ void BM_Paste10MB(benchmark::State& state) {
   state.counters["sync_ms"] = sync_ms;
   state.counters["model_bytes"] = double(w.window.model().state().base.size());
 }
-BENCHMARK(BM_Paste10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One key typed at the end of 10 MB: the box hands the whole text to the model.
 void BM_KeyInto10MB(benchmark::State& state) {
   Window w;
-  w.window.model().set_base(base_text(kTenMegabytes).toStdString());
+  w.window.model().set_base(base_text(kTenMegabytes, state.range(0) == 1).toStdString());
   until_answering();
   w.box()->setFocus();
-  w.box()->moveCursor(QTextCursor::End);
+  w.box()->move_to_end();
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
@@ -111,12 +113,12 @@ void BM_KeyInto10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_KeyInto10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeyInto10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Import-like replacement of 10 MB as a whole (one undo step).
 void BM_Replace10MB(benchmark::State& state) {
   Window w;
-  const std::string text = base_text(kTenMegabytes).toStdString();
+  const std::string text = base_text(kTenMegabytes, state.range(0) == 1).toStdString();
   for (auto _ : state) {
     w.window.model().set_base("1");
     until_answering();
@@ -128,7 +130,7 @@ void BM_Replace10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_Replace10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Replace10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 选号结果 over 10 MB: from the press until the report shows.
 void BM_RunOver10MB(benchmark::State& state) {

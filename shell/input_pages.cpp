@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -127,9 +126,9 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   connect(to_straight_, &QCheckBox::clicked, this,
           [&model](bool on) { model.set_to_straight(on); });
   connect(base_, &BaseBox::refused_too_large, this, &InputPages::base_too_large);
-  connect(base_, &QPlainTextEdit::textChanged, this, [this] {
+  connect(base_, &BaseBox::textChanged, this, [this] {
     if (showing_) return;
-    if (base_->document()->characterCount() > kQuickBaseChars)
+    if (base_->text().size() > kQuickBaseBytes)
       base_sync_->start();  // restarted by every key
     else
       sync_base();
@@ -198,7 +197,7 @@ void InputPages::sync_base() {
   {
     // The box has the text already: no copy back (nested refreshes included).
     const QScopedValueRollback showing(showing_, true);
-    model_->edit_base(box_to_crlf(base_->toPlainText()));
+    model_->edit_base(base_->text());
   }
   synced_base_ = model_->state().base;
 }
@@ -214,14 +213,14 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
   if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
   base_sync_->stop();  // typing not handed over yet gives way to the new text
   const QScopedValueRollback showing(showing_, true);
-  const QString q = crlf_to_box(text.str());
-  const QString shown = BaseBox::break_long_lines(q);
+  std::string shown = BaseBox::break_long_lines(to_crlf(text.str()));
   if ((changes & panel::kBaseReplaced) && base_shown_)
-    base_->replace_text(shown);
-  else if (base_->toPlainText() != shown)
-    base_->show_text(shown);
-  // The model reads the text as the box shows it (same numbers, shorter lines).
-  if (shown != q) model_->edit_base(box_to_crlf(shown));
+    base_->replace_text(std::move(shown));
+  else if (base_->text() != shown)
+    base_->show_text(std::move(shown));
+  // The model reads the text as the box shows it (same numbers, shorter
+  // lines, CR LF line breaks).
+  if (base_->text() != text.str()) model_->edit_base(base_->text());
   synced_base_ = model_->state().base;
   base_shown_ = true;
 }

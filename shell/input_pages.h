@@ -39,11 +39,11 @@ class InputPages final : public QStackedWidget {
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
-  // Typing into a 大底 box that holds more than kQuickBaseChars characters
+  // Typing into a 大底 box that holds more than kQuickBaseBytes bytes
   // reaches the model after a pause of kBaseSyncMs (copying megabytes at
   // every key would stall the window); this hands it over at once. Call it
   // before reading the model's 大底 text on a user's action.
-  static constexpr int kQuickBaseChars = 256 * 1024;
+  static constexpr std::size_t kQuickBaseBytes = 256 * 1024;
   static constexpr int kBaseSyncMs = 300;
   void flush_base();
 

@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ void type_text(QWidget* box, const QString& text) {
   }
 }
 
-void undo(QPlainTextEdit* box) { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }
+void undo(BaseBox* box) { QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier); }
 
 std::string model_base(MainWindow& w) { return w.model().state().base.str(); }
 
@@ -85,6 +86,7 @@ std::string without_line_breaks(std::string s) {
 }
 
 using Action = std::function<void(Harness&, const QTemporaryDir&)>;
+using Keys = std::function<void(BaseBox*)>;
 using Enter = std::function<void(Harness&, const QTemporaryDir&, const QString&)>;
 
 void show_base_page(MainWindow& w) {
@@ -95,6 +97,7 @@ void show_base_page(MainWindow& w) {
 
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(Enter)
+Q_DECLARE_METATYPE(Keys)
 
 class BaseBoxTest : public QObject {
   Q_OBJECT
@@ -112,6 +115,12 @@ class BaseBoxTest : public QObject {
   void import_past_the_cap_is_refused();
   void large_run_leaves_the_window_answering();
   void large_import_leaves_the_window_answering();
+  void keys_edit_the_text_data();
+  void keys_edit_the_text();
+  void context_menu_reads_chinese_and_edits();
+  void double_click_selects_a_number();
+  void many_lines_edit_and_reach_the_model();
+  void long_line_shows_the_horizontal_bar();
 };
 
 void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z_data() {
@@ -148,20 +157,20 @@ void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z() {
   QTemporaryDir dir;
   show_base_page(w);
   BaseBox* box = w.input_pages()->base_box();
-  box->selectAll();
+  box->select_all();
   type_text(box, QStringLiteral("111 222"));
   QCOMPARE(model_base(w), std::string("111 222"));
 
   action(h, dir);
-  QCOMPARE(box->toPlainText(), replaced_by);
+  QCOMPARE(box->plain_text(), replaced_by);
   QCOMPARE(model_base(w), to_utf8(replaced_by));
 
   box->setFocus();
   undo(box);
-  QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(box->plain_text(), QStringLiteral("111 222"));
   QCOMPARE(model_base(w), std::string("111 222"));  // the run reads it again
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
-  QCOMPARE(box->toPlainText(), replaced_by);
+  QCOMPARE(box->plain_text(), replaced_by);
 }
 
 void BaseBoxTest::replaced_text_stays_until_the_next_replacement() {
@@ -175,10 +184,10 @@ void BaseBoxTest::replaced_text_stays_until_the_next_replacement() {
   type_text(box, QStringLiteral(" 300"));  // typing after a replacement
   w.model().set_base("400");
   undo(box);
-  QCOMPARE(box->toPlainText(), QStringLiteral("100 200 300"));
+  QCOMPARE(box->plain_text(), QStringLiteral("100 200 300"));
   // The steps before the last replacement are gone: the box stays.
   undo(box);
-  QCOMPARE(box->toPlainText(), QStringLiteral("100 200 300"));
+  QCOMPARE(box->plain_text(), QStringLiteral("100 200 300"));
   QCOMPARE(model_base(w), std::string("100 200 300"));
 }
 
@@ -197,7 +206,7 @@ void BaseBoxTest::full_width_input_enters_as_ascii_data() {
     h.window->input_pages()->base_box()->paste();
   });
   QTest::newRow("dropped") << Enter([](Harness& h, const QTemporaryDir&, const QString& text) {
-    QPlainTextEdit* box = h.window->input_pages()->base_box();
+    BaseBox* box = h.window->input_pages()->base_box();
     QMimeData data;
     data.setText(text);
     const QPointF at(box->viewport()->rect().center());
@@ -233,7 +242,7 @@ void BaseBoxTest::full_width_input_enters_as_ascii() {
   box->setFocus();
   box->clear();
   enter(h, dir, QStringLiteral("１２３　４５６，789"));
-  QCOMPARE(box->toPlainText(), QStringLiteral("123 456,789"));
+  QCOMPARE(box->plain_text(), QStringLiteral("123 456,789"));
   QCOMPARE(model_base(w), std::string("123 456,789"));
   w.toolbar()->run_action()->trigger();
   QTRY_VERIFY(!w.session().running());
@@ -262,7 +271,7 @@ void BaseBoxTest::utf8_fold_agrees_with_the_box() {
 void BaseBoxTest::long_lines_break_between_numbers_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<qsizetype>("longest");  // longest line after; 0: text unchanged
-  const qsizetype n = BaseBox::kLineChars;
+  const qsizetype n = BaseBox::kLineBytes;
   QTest::newRow("short lines stay") << QStringLiteral("123 456\n789") << qsizetype(0);
   QTest::newRow("spaces") << QString::fromStdString(large_base(std::size_t(5 * n))) << n + 1;
   QString commas;
@@ -280,13 +289,14 @@ void BaseBoxTest::long_lines_break_between_numbers_data() {
 void BaseBoxTest::long_lines_break_between_numbers() {
   QFETCH(QString, text);
   QFETCH(qsizetype, longest);
-  const QString out = BaseBox::break_long_lines(text);
-  QCOMPARE(out != text, longest != 0);
+  const std::string in = box_to_crlf(text);
+  const std::string out = BaseBox::break_long_lines(in);
+  QCOMPARE(out != in, longest != 0);
   // The numbers stay: the run reads the same base set from both.
-  QCOMPARE(engine::parse_base_set(box_to_crlf(out), false, false),
-           engine::parse_base_set(to_utf8(text), false, false));
+  QCOMPARE(engine::parse_base_set(out, false, false), engine::parse_base_set(to_utf8(text), false, false));
   if (longest != 0)
-    for (const QString& line : out.split(u'\n')) QVERIFY2(line.size() <= longest, qPrintable(QString::number(line.size())));
+    for (const QString& line : to_q(out).split(QStringLiteral("\r\n")))
+      QVERIFY2(line.size() <= longest, qPrintable(QString::number(line.size())));
 }
 
 void BaseBoxTest::paste_past_the_cap_is_left_out() {
@@ -294,22 +304,22 @@ void BaseBoxTest::paste_past_the_cap_is_left_out() {
   MainWindow& w = *h.window;
   show_base_page(w);
   BaseBox* box = w.input_pages()->base_box();
-  box->selectAll();
+  box->select_all();
   type_text(box, QStringLiteral("111 222"));
   // 4 bytes under the cap, with 7 bytes already in the box.
   QApplication::clipboard()->setText(QString::fromStdString(large_base(panel::kBaseTextMax - 4)));
   box->setFocus();
-  box->moveCursor(QTextCursor::End);
+  box->move_to_end();
   box->paste();
   QCOMPARE(h.script->warned.size(), std::size_t{1});
   QVERIFY(h.script->warned.front().contains(QStringLiteral("16 MB")));
-  QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(box->plain_text(), QStringLiteral("111 222"));
   QCOMPARE(model_base(w), std::string("111 222"));
 
   // Under the cap it goes in (its long line broken: CR LF for some spaces).
   const std::string fits = large_base(panel::kBaseTextMax - 64 * 1024);
   QApplication::clipboard()->setText(QString::fromStdString(fits));
-  box->selectAll();
+  box->select_all();
   box->paste();
   w.input_pages()->flush_base();
   QCOMPARE(h.script->warned.size(), std::size_t{1});
@@ -323,7 +333,7 @@ void BaseBoxTest::import_past_the_cap_is_refused() {
   MainWindow& w = *h.window;
   QTemporaryDir dir;
   BaseBox* box = w.input_pages()->base_box();
-  box->selectAll();
+  box->select_all();
   type_text(box, QStringLiteral("111 222"));
   const QByteArray big = QByteArray::fromStdString(large_base(panel::kBaseTextMax + 1));
   // GBK that is under the cap as a file but over it as the box's UTF-8 text.
@@ -337,7 +347,7 @@ void BaseBoxTest::import_past_the_cap_is_refused() {
     QCOMPARE(h.script->warned.size(), std::size_t{1});
     QVERIFY2(h.script->warned.front().contains(QStringLiteral("文件太大，大底最多放 16 MB 的文字")),
              qPrintable(h.script->warned.front()));
-    QCOMPARE(box->toPlainText(), QStringLiteral("111 222"));
+    QCOMPARE(box->plain_text(), QStringLiteral("111 222"));
   }
 }
 
@@ -386,10 +396,176 @@ void BaseBoxTest::large_import_leaves_the_window_answering() {
   // The long line comes in broken at spaces: the same numbers.
   QVERIFY(model_base(w).find("\r\n") != std::string::npos);
   QCOMPARE(without_line_breaks(model_base(w)), expected);
-  QCOMPARE(w.input_pages()->base_box()->toPlainText().size(), qsizetype(expected.size()));
+  QCOMPARE(w.input_pages()->base_box()->plain_text().size(), qsizetype(expected.size()));
   w.input_pages()->base_box()->setFocus();
   undo(w.input_pages()->base_box());
-  QVERIFY(w.input_pages()->base_box()->toPlainText().startsWith(QStringLiteral("例如")));
+  QVERIFY(w.input_pages()->base_box()->plain_text().startsWith(QStringLiteral("例如")));
+}
+
+void BaseBoxTest::keys_edit_the_text_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<Keys>("keys");
+  QTest::addColumn<QByteArray>("after");
+  const auto key = [](BaseBox* b, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(b, k, m); };
+  QTest::newRow("backspace joins lines") << QByteArray("123\r\n456") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_Down);
+    key(b, Qt::Key_Home);
+    key(b, Qt::Key_Backspace);
+  }) << QByteArray("123456");
+  QTest::newRow("delete takes a whole wide character") << QByteArray("1中2") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_Right);
+    key(b, Qt::Key_Delete);
+  }) << QByteArray("12");
+  QTest::newRow("shift+end selects, typing replaces") << QByteArray("123 456\r\n789") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_End, Qt::ShiftModifier);
+    type_text(b, QStringLiteral("7"));
+  }) << QByteArray("7\r\n789");
+  QTest::newRow("enter breaks the line with CR LF") << QByteArray("12") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_Right);
+    key(b, Qt::Key_Return);
+  }) << QByteArray("1\r\n2");
+  QTest::newRow("down keeps the column over a short line") << QByteArray("123\r\n\r\n456") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_Right);
+    key(b, Qt::Key_Right);
+    key(b, Qt::Key_Down);
+    key(b, Qt::Key_Down);
+    type_text(b, QStringLiteral("0"));
+  }) << QByteArray("123\r\n\r\n4506");
+  QTest::newRow("select all and delete") << QByteArray("1\r\n2\r\n3") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_A, Qt::ControlModifier);
+    key(b, Qt::Key_Delete);
+  }) << QByteArray("");
+  QTest::newRow("cut and paste move a number") << QByteArray("111 222") << Keys([=](BaseBox* b) {
+    for (int i = 0; i < 3; ++i) key(b, Qt::Key_Right, Qt::ShiftModifier);
+    key(b, Qt::Key_X, Qt::ControlModifier);
+    key(b, Qt::Key_End, Qt::ControlModifier);
+    key(b, Qt::Key_V, Qt::ControlModifier);
+  }) << QByteArray(" 222111");
+  QTest::newRow("ctrl+right moves by number") << QByteArray("123 456,789") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_Right, Qt::ControlModifier);
+    key(b, Qt::Key_Right, Qt::ControlModifier);
+    type_text(b, QStringLiteral("0"));
+  }) << QByteArray("123 456,0789");
+  QTest::newRow("ctrl+left moves back by number") << QByteArray("123 456,789") << Keys([=](BaseBox* b) {
+    key(b, Qt::Key_End, Qt::ControlModifier);
+    key(b, Qt::Key_Left, Qt::ControlModifier);
+    key(b, Qt::Key_Left, Qt::ControlModifier);
+    type_text(b, QStringLiteral("0"));
+  }) << QByteArray("123 0456,789");
+}
+
+void BaseBoxTest::keys_edit_the_text() {
+  QFETCH(QByteArray, text);
+  QFETCH(Keys, keys);
+  QFETCH(QByteArray, after);
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  w.model().set_base(text.toStdString());
+  BaseBox* box = w.input_pages()->base_box();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+  keys(box);
+  QCOMPARE(QByteArray::fromStdString(box->text()), after);
+  QCOMPARE(QByteArray::fromStdString(model_base(w)), after);
+}
+
+void BaseBoxTest::context_menu_reads_chinese_and_edits() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  box->clear();
+  QApplication::clipboard()->setText(QStringLiteral("１２３　４５６"));
+  const auto menu_action = [box](const QString& text) -> QAction* {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), box->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box->viewport(), &e);
+    QMenu* menu = nullptr;
+    for (QMenu* m : box->findChildren<QMenu*>())
+      if (m->isVisible()) menu = m;
+    if (!menu) return nullptr;
+    QStringList texts;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) texts << a->text();
+    if (texts != QStringList({QStringLiteral("撤销(&U)"), QStringLiteral("重做(&R)"), QStringLiteral("剪切(&T)"),
+                              QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)"), QStringLiteral("删除"),
+                              QStringLiteral("全选(&A)")}))
+      return nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  QAction* paste = menu_action(QStringLiteral("粘贴(&P)"));
+  QVERIFY(paste && paste->isEnabled());
+  paste->trigger();
+  QCOMPARE(box->plain_text(), QStringLiteral("123 456"));
+  QCOMPARE(model_base(w), std::string("123 456"));
+  QAction* undo_action = menu_action(QStringLiteral("撤销(&U)"));
+  QVERIFY(undo_action && undo_action->isEnabled());
+  undo_action->trigger();
+  QCOMPARE(model_base(w), std::string());
+  QAction* cut_action = menu_action(QStringLiteral("剪切(&T)"));
+  QVERIFY(cut_action && !cut_action->isEnabled());  // nothing selected
+}
+
+void BaseBoxTest::double_click_selects_a_number() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  w.model().set_base("123 456,789");
+  BaseBox* box = w.input_pages()->base_box();
+  const QFontMetrics fm(box->font());
+  const QPoint inside_456(4 + fm.horizontalAdvance(QStringLiteral("123 45")), 2 + fm.lineSpacing() / 2);
+  QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, inside_456);
+  QTest::keyClick(box, Qt::Key_Delete);
+  QCOMPARE(model_base(w), std::string("123 ,789"));
+  // A click puts the caret where it lands.
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(4 + fm.horizontalAdvance(QStringLiteral("1")), 2 + fm.lineSpacing() / 2));
+  type_text(box, QStringLiteral("0"));
+  QCOMPARE(model_base(w), std::string("1023 ,789"));
+}
+
+void BaseBoxTest::many_lines_edit_and_reach_the_model() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += std::to_string(100 + i % 900) + "\r\n";
+  w.model().set_base(lines);
+  BaseBox* box = w.input_pages()->base_box();
+  QVERIFY(box->verticalScrollBar()->maximum() > 99000);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+  type_text(box, QStringLiteral("321"));
+  QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(box->verticalScrollBar()->value(), 0);
+  QTest::keyClick(box, Qt::Key_Delete);  // the 1 of the first 100
+  // Typing into a text this large reaches the model after a pause, or at once
+  // when an action needs it.
+  w.input_pages()->flush_base();
+  QCOMPARE(model_base(w), lines.substr(1) + "321");
+  undo(box);
+  undo(box);
+  w.input_pages()->flush_base();
+  QCOMPARE(model_base(w), lines);
+}
+
+void BaseBoxTest::long_line_shows_the_horizontal_bar() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.show();
+  show_base_page(w);
+  BaseBox* box = w.input_pages()->base_box();
+  box->setFocus();
+  box->clear();
+  const QString line = QStringLiteral("111 222 333 444 555 666 777 888 999 000 121 232 343 454 565 676 787 898");
+  type_text(box, line);
+  QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
+  QVERIFY(box->horizontalScrollBar()->value() > 0);  // the caret at the end is in view
+  QTest::keyClick(box, Qt::Key_Home);
+  QCOMPARE(box->horizontalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(BaseBoxTest)

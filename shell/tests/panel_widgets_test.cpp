@@ -369,7 +369,7 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QCOMPARE(in->position_list()->currentIndex(), 0);
   QCOMPARE(in->import_button()->toolTip(),
            QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
-  QCOMPARE(in->base_box()->toPlainText(),
+  QCOMPARE(in->base_box()->plain_text(),
            QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
   QVERIFY(!in->intersect_box()->isChecked());
   QVERIFY(!in->to_straight_box()->isChecked());
@@ -421,7 +421,7 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   in->position_list()->setCurrentIndex(2);
   emit in->position_list()->activated(2);
   QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
-  in->base_box()->setPlainText(QStringLiteral("123 456"));
+  in->base_box()->set_plain_text(QStringLiteral("123 456"));
   QTest::mouseClick(m->random_box(), Qt::LeftButton);
   QTest::keyClicks(in->pick_count_box(), QStringLiteral("5"));
   QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::span),
@@ -454,7 +454,7 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   QVERIFY(f->gold_panel()->isEnabled());
   QVERIFY(in->intersect_box()->isChecked());
   QCOMPARE(in->position_list()->currentIndex(), 2);
-  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("123 456"));
+  QCOMPARE(in->base_box()->plain_text(), QStringLiteral("123 456"));
   QVERIFY(!f->row("胆码")->isEnabled());  // reset leaves the rows greyed
 }
 

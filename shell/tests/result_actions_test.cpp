@@ -144,8 +144,8 @@ void ResultActionsTest::keep_aside_twice_then_intersect() {
   QCOMPARE(first.size(), std::size_t{200});
   w.toolbar()->keep_aside_action()->trigger();
   // The example text went; the box holds the first result.
-  QVERIFY(!in->base_box()->toPlainText().contains(QStringLiteral("例如")));
-  QVERIFY(in->base_box()->toPlainText().startsWith(QStringLiteral("100 101 ")));
+  QVERIFY(!in->base_box()->plain_text().contains(QStringLiteral("例如")));
+  QVERIFY(in->base_box()->plain_text().startsWith(QStringLiteral("100 101 ")));
 
   click_condition(w, 1);
   click_condition(w, 2);
@@ -240,21 +240,21 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
   }
   h.script->open_paths = {path};
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
-  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("123,456 789"));  // full-width folded
+  QCOMPARE(in->base_box()->plain_text(), QStringLiteral("123,456 789"));  // full-width folded
   run_from_toolbar(w);
   QCOMPARE(w.session().result_list(), (std::vector<std::string>{"123", "456", "789"}));
 
   // Cancelled: the box stays as it is (no reload of the last file, no emptying).
-  in->base_box()->setPlainText(QStringLiteral("111 222"));
+  in->base_box()->set_plain_text(QStringLiteral("111 222"));
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
   QCOMPARE(h.script->open_asked, 2);
-  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(in->base_box()->plain_text(), QStringLiteral("111 222"));
 
   // A file that cannot be opened: the box keeps its numbers and the user is told.
   h.script->open_paths = {dir.filePath(QStringLiteral("missing.txt"))};
   h.script->warned.clear();
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
-  QCOMPARE(in->base_box()->toPlainText(), QStringLiteral("111 222"));
+  QCOMPARE(in->base_box()->plain_text(), QStringLiteral("111 222"));
   QCOMPARE(h.script->warned.size(), std::size_t{1});
   QVERIFY(h.script->warned.front().contains(QStringLiteral("missing.txt")));
   QVERIFY(h.script->warned.front().contains(QStringLiteral("文件或文件夹不存在")));

@@ -1,0 +1,87 @@
+#pragma once
+// The text of a plain-text box built for megabytes: UTF-8 with CR LF line
+// breaks (the form the model keeps), an index of where every line starts,
+// and the undo history. An edit costs a move of the bytes after it and of
+// the line index, never a rebuild; nothing here knows about widgets.
+//
+// Positions are byte offsets. Callers keep them on character boundaries: a
+// UTF-8 sequence and a CR LF pair are one character each.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace numsieve::shell {
+
+class TextBuffer {
+ public:
+  TextBuffer();
+
+  const std::string& text() const { return text_; }
+  std::size_t size() const { return text_.size(); }
+
+  std::size_t line_count() const { return starts_.size(); }
+  std::size_t line_start(std::size_t line) const { return starts_[line]; }
+  // Where the line's text ends, before its CR LF.
+  std::size_t line_end(std::size_t line) const;
+  std::string_view line_text(std::size_t line) const;
+  std::size_t line_of(std::size_t pos) const;
+  // The longest line in bytes (may stay high after that line shrank).
+  std::size_t longest_line() const { return longest_; }
+
+  // The character boundary after / before `pos`.
+  std::size_t next(std::size_t pos) const;
+  std::size_t previous(std::size_t pos) const;
+  // The run of characters other than blanks, separators and line breaks
+  // around `pos` (a number, when the text is a base set).
+  std::pair<std::size_t, std::size_t> word_at(std::size_t pos) const;
+  // The start of the next / this or the previous such run (Ctrl+arrows).
+  std::size_t next_word(std::size_t pos) const;
+  std::size_t previous_word(std::size_t pos) const;
+
+  // Replaces [pos, pos + length) with `with` as one undo step. A typed
+  // insertion right after the previous typed one joins its step.
+  void replace(std::size_t pos, std::size_t length, std::string_view with, bool typed = false);
+  // The same, taking `with` over: replacing the whole text moves it in
+  // without a copy.
+  void replace_moved(std::size_t pos, std::size_t length, std::string with, bool typed = false);
+  // The whole text, as one undo step; the steps before it are dropped, so
+  // the text it replaced is the only one kept.
+  void replace_all(std::string text);
+  // The whole text, with no history.
+  void reset(std::string text);
+
+  bool can_undo() const { return !undo_.empty(); }
+  bool can_redo() const { return !redo_.empty(); }
+  // Take back / do again the last step; the caret position after it.
+  std::optional<std::size_t> undo();
+  std::optional<std::size_t> redo();
+
+ private:
+  // One edit: at `pos`, removed_length bytes gave way to inserted_length
+  // bytes. Only the text that is not in the buffer is kept: `removed` while
+  // the step can be undone, `inserted` while it can be done again.
+  struct Step {
+    std::size_t pos;
+    std::size_t removed_length;
+    std::size_t inserted_length;
+    std::string removed;
+    std::string inserted;
+    bool typed;
+  };
+  void apply(std::size_t pos, std::size_t length, std::string_view with);
+  void index_all();
+
+  std::string text_;
+  std::vector<std::size_t> starts_;  // starts_[0] == 0; one entry per line
+  std::size_t longest_ = 0;
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+};
+
+// Every line break (CR LF, a lone CR or LF) becomes CR LF.
+std::string to_crlf(std::string text);
+
+}  // namespace numsieve::shell
