@@ -26,6 +26,12 @@ QString from_utf8(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// UTF-8 of `text` with CR LF line breaks: the box's form.
+std::string box_form(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return with_crlf_breaks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
 std::size_t utf8_length(unsigned char lead) {
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
@@ -132,7 +138,7 @@ void BaseBox::show_text(std::string text) {
 }
 
 void BaseBox::set_plain_text(const QString& text) {
-  show_text(to_crlf(text.toUtf8().toStdString()));
+  show_text(box_form(text));
 }
 
 void BaseBox::select_all() {
@@ -180,7 +186,7 @@ void BaseBox::redo() {
 void BaseBox::move_to_end() { move_caret(buffer_.size(), false); }
 
 void BaseBox::insert_text(const QString& text) {
-  std::string utf8 = to_crlf(fold_full_width(text).toUtf8().toStdString());
+  std::string utf8 = box_form(fold_full_width(text));
   if (utf8.size() > 1) utf8 = break_long_lines(std::move(utf8));
   put(std::move(utf8), false);
 }
@@ -448,7 +454,7 @@ void BaseBox::keyPressEvent(QKeyEvent* e) {
 
 void BaseBox::inputMethodEvent(QInputMethodEvent* e) {
   if (!e->commitString().isEmpty()) {
-    put(to_crlf(fold_full_width(e->commitString()).toUtf8().toStdString()), true);
+    put(box_form(fold_full_width(e->commitString())), true);
   }
   e->accept();
 }

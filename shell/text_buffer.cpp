@@ -15,7 +15,7 @@ bool in_word(char c) { return !is_separator(c) && c != '\r' && c != '\n'; }
 
 }  // namespace
 
-std::string to_crlf(std::string text) {
+std::string with_crlf_breaks(std::string_view text) {
   const std::size_t n = text.size();
   const char* data = text.data();
   std::size_t lone = 0;
@@ -23,7 +23,7 @@ std::string to_crlf(std::string text) {
     if (p == data || p[-1] != '\r') ++lone;
   for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', n - static_cast<std::size_t>(p - data)))); ++p)
     if (p + 1 == data + n || p[1] != '\n') ++lone;
-  if (lone == 0) return text;  // the usual case: no copy
+  if (lone == 0) return std::string(text);
   std::string out(n + lone, '\0');
   char* o = out.data();
   for (std::size_t i = 0; i < n; ++i) {

@@ -81,7 +81,7 @@ class TextBuffer {
   std::vector<Step> redo_;
 };
 
-// Every line break (CR LF, a lone CR or LF) becomes CR LF.
-std::string to_crlf(std::string text);
+// `text` with every line break (CR LF, a lone CR or LF) as CR LF.
+std::string with_crlf_breaks(std::string_view text);
 
 }  // namespace numsieve::shell

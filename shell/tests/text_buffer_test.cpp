@@ -9,7 +9,7 @@
 #include "shell/text_buffer.h"
 
 using numsieve::shell::TextBuffer;
-using numsieve::shell::to_crlf;
+using numsieve::shell::with_crlf_breaks;
 
 namespace {
 
@@ -140,7 +140,7 @@ void TextBufferTest::line_breaks_become_crlf_data() {
 void TextBufferTest::line_breaks_become_crlf() {
   QFETCH(QByteArray, in);
   QFETCH(QByteArray, out);
-  QCOMPARE(QByteArray::fromStdString(to_crlf(in.toStdString())), out);
+  QCOMPARE(QByteArray::fromStdString(with_crlf_breaks(in.toStdString())), out);
 }
 
 void TextBufferTest::typing_is_one_step_until_something_else() {
