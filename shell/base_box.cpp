@@ -282,7 +282,8 @@ std::size_t BaseBox::position_at(QPoint p) const {
 
 QRect BaseBox::caret_rect() const {
   const long row = static_cast<long>(buffer_.line_of(caret_)) - verticalScrollBar()->value();
-  const int x = static_cast<int>(x_of(caret_)) - horizontalScrollBar()->value();
+  const qreal composing = preedit_.isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(preedit_);
+  const int x = static_cast<int>(x_of(caret_) + composing) - horizontalScrollBar()->value();
   return QRect(x, kTopMargin + static_cast<int>(row) * line_height(), 1, line_height());
 }
 
@@ -335,6 +336,18 @@ void BaseBox::paintEvent(QPaintEvent*) {
     const QString text = from_utf8(buffer_.line_text(line));
     const QPointF baseline(left, top + fm.ascent());
     p.setPen(pal.color(QPalette::Text));
+    if (!preedit_.isEmpty() && line == buffer_.line_of(caret_)) {
+      // What the input method is composing sits at the caret, underlined.
+      const std::string_view all(buffer_.text());
+      const QString before = from_utf8(all.substr(start, caret_ - start));
+      const qreal at = left + fm.horizontalAdvance(before);
+      const qreal width = fm.horizontalAdvance(preedit_);
+      p.drawText(baseline, before);
+      p.drawText(QPointF(at, baseline.y()), preedit_);
+      p.drawLine(QPointF(at, top + lh - 1.5), QPointF(at + width, top + lh - 1.5));
+      p.drawText(QPointF(at + width, baseline.y()), from_utf8(all.substr(caret_, end - caret_)));
+      continue;
+    }
     p.drawText(baseline, text);
     if (sel_from >= sel_to || sel_to < start || sel_from > end + 2) continue;
     // The selected part of the line, with a little room for its line break.
@@ -453,8 +466,10 @@ void BaseBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void BaseBox::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) {
-    put(box_form(fold_full_width(e->commitString())), true);
+  if (!e->commitString().isEmpty()) put(box_form(fold_full_width(e->commitString())), true);
+  if (preedit_ != e->preeditString()) {
+    preedit_ = e->preeditString();
+    viewport()->update();
   }
   e->accept();
 }

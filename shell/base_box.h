@@ -56,6 +56,8 @@ class BaseBox final : public QAbstractScrollArea {
   static constexpr std::size_t kLineBytes = 1000;
   static std::string break_long_lines(std::string text);
 
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  signals:
   void textChanged();
   // A paste, drop or key that would take the text past panel::kBaseTextMax
@@ -68,7 +70,6 @@ class BaseBox final : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -109,6 +110,7 @@ class BaseBox final : public QAbstractScrollArea {
   std::size_t anchor_ = 0;  // the other end of the selection
   qreal wanted_x_ = -1;     // kept across up and down moves
   bool caret_shown_ = true;
+  QString preedit_;  // what the input method is composing, not yet text
   QTimer blink_;
 };
 

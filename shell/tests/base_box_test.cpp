@@ -121,6 +121,7 @@ class BaseBoxTest : public QObject {
   void double_click_selects_a_number();
   void many_lines_edit_and_reach_the_model();
   void long_line_shows_the_horizontal_bar();
+  void input_method_text_enters_when_committed();
 };
 
 void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z_data() {
@@ -566,6 +567,26 @@ void BaseBoxTest::long_line_shows_the_horizontal_bar() {
   QVERIFY(box->horizontalScrollBar()->value() > 0);  // the caret at the end is in view
   QTest::keyClick(box, Qt::Key_Home);
   QCOMPARE(box->horizontalScrollBar()->value(), 0);
+}
+
+void BaseBoxTest::input_method_text_enters_when_committed() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  w.model().set_base("100 ");
+  BaseBox* box = w.input_pages()->base_box();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+  const int caret_x = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+  QInputMethodEvent composing(QStringLiteral("yi"), {});
+  QApplication::sendEvent(box, &composing);
+  QCOMPARE(model_base(w), std::string("100 "));  // not text yet
+  QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() > caret_x);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("２００"));
+  QApplication::sendEvent(box, &commit);
+  QCOMPARE(model_base(w), std::string("100 200"));
+  QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 7);
 }
 
 QTEST_MAIN(BaseBoxTest)
