@@ -123,14 +123,16 @@ QString BaseBox::plain_text() const {
 
 void BaseBox::replace_text(std::string text) {
   buffer_.replace_all(std::move(text));
-  caret_ = anchor_ = 0;
-  verticalScrollBar()->setValue(0);
-  horizontalScrollBar()->setValue(0);
-  edited();
+  shown_from_the_top();
 }
 
 void BaseBox::show_text(std::string text) {
   buffer_.reset(std::move(text));
+  shown_from_the_top();
+}
+
+void BaseBox::shown_from_the_top() {
+  // The caret goes to the start, as for a text shown afresh.
   caret_ = anchor_ = 0;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);

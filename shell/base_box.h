@@ -94,6 +94,7 @@ class BaseBox final : public QAbstractScrollArea {
   void delete_backward();
   void delete_forward();
   void edited();
+  void shown_from_the_top();
   void show_caret();
   void update_scroll_ranges();
 
