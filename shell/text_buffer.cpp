@@ -102,10 +102,10 @@ void TextBuffer::apply(std::size_t pos, std::size_t length, std::string_view wit
   const auto first_kept = std::upper_bound(first_gone, starts_.end(), pos + length);
   const auto shift = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(length);
   for (auto it = first_kept; it != starts_.end(); ++it)
-    *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + shift);
-  std::vector<std::size_t> added;
+    *it = static_cast<Offset>(static_cast<std::ptrdiff_t>(*it) + shift);
+  std::vector<Offset> added;
   for (std::size_t i = with.find('\n'); i != std::string_view::npos; i = with.find('\n', i + 1))
-    added.push_back(pos + i + 1);
+    added.push_back(static_cast<Offset>(pos + i + 1));
   const auto at = starts_.erase(first_gone, first_kept);
   starts_.insert(at, added.begin(), added.end());
   text_.replace(pos, length, with);
@@ -123,7 +123,7 @@ void TextBuffer::index_all() {
   for (std::size_t i = 0; i < n; ++i) {
     if (text_[i] != '\n') continue;
     longest_ = std::max(longest_, i - 1 - starts_.back());  // before CR LF
-    starts_.push_back(i + 1);
+    starts_.push_back(static_cast<Offset>(i + 1));
   }
   longest_ = std::max(longest_, n - starts_.back());
 }

@@ -8,6 +8,7 @@
 // UTF-8 sequence and a CR LF pair are one character each.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,10 @@ class TextBuffer {
   void index_all();
 
   std::string text_;
-  std::vector<std::size_t> starts_;  // starts_[0] == 0; one entry per line
+  // Where each line starts; starts_[0] == 0. Four bytes an entry: the box's
+  // texts stay far below 4 GB (it takes at most panel::kBaseTextMax).
+  using Offset = std::uint32_t;
+  std::vector<Offset> starts_;
   std::size_t longest_ = 0;
   std::vector<Step> undo_;
   std::vector<Step> redo_;
