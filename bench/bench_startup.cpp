@@ -1,13 +1,17 @@
 // Start-up of numsieve on the running X display, against the smallest Qt
 // Widgets program (baseline_window) on the same display:
 //   BM_WelcomeWindow: process start until the welcome window is mapped, for
-//     numsieve and for the baseline, alternately; counter "ratio".
-//   BM_StartToMainWindow: a click on 开 始 until the main window is mapped.
+//     numsieve and for the baseline, alternately; counter "ratio". The
+//     counters *_paint_ms and "paint_ratio" time the same runs up to the
+//     window's first drawing (the first damage inside it after the map).
+//   BM_StartToMainWindow: a click on 开 始 until the main window is mapped
+//     ("main_ms") and until it is first drawn ("main_paint_ms").
 // The program runs from a folder of its own with a daily file beside it, as
 // installed. Run under Xvfb without a window manager (top-level windows are
 // then children of the root window): DISPLAY=:N build/bench/bench_startup
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,25 +34,48 @@ namespace {
 struct Mapped {
   Window window = 0;
   int width = 0;
-  double ms = -1;
+  double ms = -1;        // mapped
+  double paint_ms = -1;  // first drawn into after the map
 };
 
-// Waits for the next top-level window to be mapped; -1 ms on time-out.
+// Damage on the root window reports every drawing on the screen (no
+// compositor runs); 0 when the server lacks the extension.
+int g_damage_event_base = 0;
+
+double ms_since(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// Waits for the next top-level window to be mapped and then for the first
+// drawing inside it; -1 ms on time-out.
 Mapped wait_for_map(Display* d, Clock::time_point since, int timeout_ms) {
   const auto deadline = since + std::chrono::milliseconds(timeout_ms);
+  Mapped m;
+  XWindowAttributes a{};
   while (Clock::now() < deadline) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
-      if (e.type != MapNotify || e.xmap.override_redirect) continue;
-      XWindowAttributes a;
-      XGetWindowAttributes(d, e.xmap.window, &a);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-      return {e.xmap.window, a.width, ms};
+      if (m.window == 0) {
+        if (e.type != MapNotify || e.xmap.override_redirect) continue;
+        m.ms = ms_since(since);
+        m.window = e.xmap.window;
+        XGetWindowAttributes(d, m.window, &a);
+        m.width = a.width;
+        if (g_damage_event_base == 0) return m;
+        continue;
+      }
+      if (e.type != g_damage_event_base + XDamageNotify) continue;
+      const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(e).area;
+      if (area.x < a.x + a.width && a.x < area.x + area.width && area.y < a.y + a.height &&
+          a.y < area.y + area.height) {
+        m.paint_ms = ms_since(since);
+        return m;
+      }
     }
     usleep(200);
   }
-  return {};
+  return m.window != 0 && g_damage_event_base == 0 ? m : Mapped{};
 }
 
 pid_t launch(const fs::path& program, const fs::path& config) {
@@ -111,6 +138,11 @@ Display* open_display(benchmark::State& state) {
     return nullptr;
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  int error_base = 0;
+  if (XDamageQueryExtension(d, &g_damage_event_base, &error_base))
+    XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
+  else
+    g_damage_event_base = 0;
   return d;
 }
 
@@ -118,7 +150,7 @@ void BM_WelcomeWindow(benchmark::State& state) {
   Display* d = open_display(state);
   if (!d) return;
   Install install;
-  double baseline_total = 0, welcome_total = 0;
+  double baseline_total = 0, welcome_total = 0, baseline_paint = 0, welcome_paint = 0;
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -136,12 +168,19 @@ void BM_WelcomeWindow(benchmark::State& state) {
     state.SetIterationTime(welcome.ms / 1000);
     baseline_total += base.ms;
     welcome_total += welcome.ms;
+    baseline_paint += base.paint_ms;
+    welcome_paint += welcome.paint_ms;
     ++n;
   }
   if (n > 0) {
     state.counters["baseline_ms"] = baseline_total / n;
     state.counters["welcome_ms"] = welcome_total / n;
     state.counters["ratio"] = welcome_total / baseline_total;
+    if (g_damage_event_base != 0) {
+      state.counters["baseline_paint_ms"] = baseline_paint / n;
+      state.counters["welcome_paint_ms"] = welcome_paint / n;
+      state.counters["paint_ratio"] = welcome_paint / baseline_paint;
+    }
   }
   XCloseDisplay(d);
 }
@@ -151,7 +190,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
   Display* d = open_display(state);
   if (!d) return;
   Install install;
-  double total = 0;
+  double total = 0, paint = 0;
   int n = 0;
   for (auto _ : state) {
     const pid_t pid = launch(install.program, install.config);
@@ -176,9 +215,13 @@ void BM_StartToMainWindow(benchmark::State& state) {
     }
     state.SetIterationTime(main_window.ms / 1000);
     total += main_window.ms;
+    paint += main_window.paint_ms;
     ++n;
   }
-  if (n > 0) state.counters["main_ms"] = total / n;
+  if (n > 0) {
+    state.counters["main_ms"] = total / n;
+    if (g_damage_event_base != 0) state.counters["main_paint_ms"] = paint / n;
+  }
   XCloseDisplay(d);
 }
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
