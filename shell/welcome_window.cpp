@@ -65,7 +65,7 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   setObjectName(QStringLiteral("welcome"));
   setFixedSize(520, 380);
   setWindowTitle(product_title());
-  setWindowIcon(program_icon());
+  // The icon is set after the first paint (see paintEvent).
   background_ = welcome_background(kEdition, size());
 
   // The start button stays hidden until everything below is set up.
@@ -110,15 +110,20 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
 void WelcomeWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, background_);
-  if (!read_scheduled_) {
-    read_scheduled_ = true;
-    QMetaObject::invokeMethod(this, &WelcomeWindow::read_latest_version_now,
-                              Qt::QueuedConnection);
+  if (!painted_) {
+    painted_ = true;
+    QMetaObject::invokeMethod(this, &WelcomeWindow::after_first_paint, Qt::QueuedConnection);
   }
 }
 
+void WelcomeWindow::after_first_paint() {
+  // Nothing on the window shows the icon, and drawing its character is the
+  // costliest font work of the start; it waits until the window is on screen.
+  setWindowIcon(program_icon());
+  read_latest_version_now();
+}
+
 void WelcomeWindow::read_latest_version_now() {
-  read_scheduled_ = true;
   if (!reader_) return;
   const auto reader = std::exchange(reader_, nullptr);
   latest_version_ = reader();

@@ -17,7 +17,8 @@ class WelcomeWindow final : public QWidget {
  public:
   // `read_latest_version` gives the 新版本号 of the stored daily file, or ""
   // when it cannot be read. It is called once, right after the window's
-  // first paint, so the window shows without waiting for the file.
+  // first paint, so the window shows without waiting for the file; the
+  // window icon is set at the same point.
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
                          QWidget* parent = nullptr);
 
@@ -45,8 +46,10 @@ class WelcomeWindow final : public QWidget {
   QAbstractButton* start_;
   QAbstractButton* exit_;
   std::string latest_version_;
+  void after_first_paint();  // window icon, then the daily file
+
   std::function<std::string()> reader_;
-  bool read_scheduled_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace numsieve::shell
