@@ -27,33 +27,25 @@ void draw_digit_ball(QPainter& p, QPointF centre, qreal r, QColor colour, QChar 
 
 }  // namespace
 
-QPixmap welcome_background(int edition, QSize size) {
-  QPixmap pm(size);
+QImage welcome_background(int edition, QSize size) {
+  QImage pm(size, QImage::Format_RGB32);
   QPainter p(&pm);
-  // The two editions differ in their colour only.
-  const QColor top = edition == 0 ? QColor(20, 60, 140) : QColor(110, 20, 30);
-  const QColor bottom = edition == 0 ? QColor(120, 180, 240) : QColor(235, 140, 70);
-  // A vertical gradient, one solid row at a time: the same colours as a
-  // QLinearGradient fill at a fraction of its cost at start-up.
-  for (int y = 0; y < size.height(); ++y) {
-    const qreal t = size.height() > 1 ? (y + 0.5) / size.height() : 0;
-    const auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
-    p.fillRect(0, y, size.width(), 1,
-               QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()),
-                      mix(top.blue(), bottom.blue())));
-  }
   p.setRenderHint(QPainter::Antialiasing);
-  // Soft rings behind the text: each a band 2 pixels wide, filled as one
-  // path (stroking six large ellipses costs several times more).
-  const QPointF rings_centre(size.width() * 0.8, size.height() * 0.15);
-  QPainterPath rings;
-  rings.setFillRule(Qt::OddEvenFill);
-  for (int i = 0; i < 6; ++i) {
-    const qreal r = 40.0 + 28 * i;
-    rings.addEllipse(rings_centre, r + 1, r + 1);
-    rings.addEllipse(rings_centre, r - 1, r - 1);
+  QLinearGradient sky(0, 0, 0, size.height());
+  // The two editions differ in their colour only.
+  if (edition == 0) {
+    sky.setColorAt(0, QColor(20, 60, 140));
+    sky.setColorAt(1, QColor(120, 180, 240));
+  } else {
+    sky.setColorAt(0, QColor(110, 20, 30));
+    sky.setColorAt(1, QColor(235, 140, 70));
   }
-  p.fillPath(rings, QColor(255, 255, 255, 40));
+  p.fillRect(pm.rect(), sky);
+  // Soft rings behind the text.
+  p.setPen(QPen(QColor(255, 255, 255, 40), 2));
+  p.setBrush(Qt::NoBrush);
+  for (int i = 0; i < 6; ++i)
+    p.drawEllipse(QPointF(size.width() * 0.8, size.height() * 0.15), 40.0 + 28 * i, 40.0 + 28 * i);
   const QColor colours[] = {QColor(220, 30, 30), QColor(30, 120, 220), QColor(30, 160, 60)};
   const QString digits = QStringLiteral("369");
   for (int i = 0; i < 3; ++i)

@@ -1,8 +1,10 @@
 #include "shell/welcome_window.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <system_error>
 #include <utility>
 
 #include "shell/app_info.h"
@@ -66,7 +68,23 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   setFixedSize(520, 380);
   setWindowTitle(product_title());
   // The icon is set after the first paint (see paintEvent).
-  background_ = welcome_background(kEdition, size());
+
+  // The first text drawn in a run sets up the font database (fonts listed,
+  // fallbacks for Chinese worked out), a cost of many milliseconds. The
+  // background (its balls carry digits) is drawn on a second thread, which
+  // also looks up the fonts of the window's texts, while this thread builds
+  // the widgets; both share the one font database.
+  const auto prepare = [size = size()] {
+    QImage picture = welcome_background(kEdition, size);
+    for (const QFont& f : {heiti(26, false), heiti(40, true), QFont()})
+      (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("欢迎使用开始退出"));
+    return picture;
+  };
+  try {
+    pending_background_ = std::async(std::launch::async, prepare);
+  } catch (const std::system_error&) {
+    background_ = prepare();  // no thread to be had: drawn here instead
+  }
 
   // The start button stays hidden until everything below is set up.
   auto* start = new PictureButton(QSize(110, 36), this);
@@ -108,8 +126,9 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
 }
 
 void WelcomeWindow::paintEvent(QPaintEvent*) {
+  if (pending_background_.valid()) background_ = pending_background_.get();
   QPainter p(this);
-  p.drawPixmap(0, 0, background_);
+  p.drawImage(0, 0, background_);
   if (!painted_) {
     painted_ = true;
     QMetaObject::invokeMethod(this, &WelcomeWindow::after_first_paint, Qt::QueuedConnection);

@@ -3,8 +3,10 @@
 // "欢迎使用", the product title and the version, the start button (shown as
 // "开 始" only once the window is fully set up) and the exit button.
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <string>
 
 class QAbstractButton;
@@ -40,7 +42,10 @@ class WelcomeWindow final : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QPixmap background_;
+  // Drawn on a second thread while the window is built; the first paint
+  // waits for it.
+  std::future<QImage> pending_background_;
+  QImage background_;
   QLabel* title_;
   QLabel* version_;
   QAbstractButton* start_;
