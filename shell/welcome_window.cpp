@@ -74,16 +74,17 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   // background (its balls carry digits) is drawn on a second thread, which
   // also looks up the fonts of the window's texts, while this thread builds
   // the widgets; both share the one font database.
-  const auto prepare = [size = size()] {
-    QImage picture = welcome_background(kEdition, size);
-    for (const QFont& f : {heiti(26, false), heiti(40, true), QFont()})
-      (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("欢迎使用开始退出"));
-    return picture;
-  };
+  std::promise<QImage> background;
+  pending_background_ = background.get_future();
   try {
-    pending_background_ = std::async(std::launch::async, prepare);
+    preparer_ = std::thread([size = size(), background = std::move(background)]() mutable {
+      background.set_value(welcome_background(kEdition, size));
+      for (const QFont& f : {heiti(26, false), heiti(40, true), QFont()})
+        (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("欢迎使用开始退出"));
+    });
   } catch (const std::system_error&) {
-    background_ = prepare();  // no thread to be had: drawn here instead
+    pending_background_ = {};  // no thread to be had: drawn here instead
+    background_ = welcome_background(kEdition, size());
   }
 
   // The start button stays hidden until everything below is set up.
@@ -123,6 +124,10 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
 
   start_->setText(QStringLiteral("开 始"));
   start_->show();
+}
+
+WelcomeWindow::~WelcomeWindow() {
+  if (preparer_.joinable()) preparer_.join();
 }
 
 void WelcomeWindow::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <thread>
 
 class QAbstractButton;
 class QLabel;
@@ -23,6 +24,7 @@ class WelcomeWindow final : public QWidget {
   // window icon is set at the same point.
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
                          QWidget* parent = nullptr);
+  ~WelcomeWindow() override;
 
   // Empty until latest_version_known.
   const std::string& latest_version() const { return latest_version_; }
@@ -45,6 +47,7 @@ class WelcomeWindow final : public QWidget {
   // Drawn on a second thread while the window is built; the first paint
   // waits for it.
   std::future<QImage> pending_background_;
+  std::thread preparer_;
   QImage background_;
   QLabel* title_;
   QLabel* version_;
