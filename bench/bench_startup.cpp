@@ -3,14 +3,20 @@
 //   BM_WelcomeWindow: process start until the welcome window is mapped, for
 //     numsieve and for the baseline, alternately; counter "ratio". The
 //     counters *_paint_ms and "paint_ratio" time the same runs up to the
-//     window's first drawing (the first damage inside it after the map).
+//     window's first drawing (the first damage on the screen inside it after
+//     the map; nothing else draws there meanwhile).
 //   BM_StartToMainWindow: a click on 开 始 until the main window is mapped
-//     ("main_ms") and until it is first drawn ("main_paint_ms").
+//     ("main_ms"), timed from starting `xdotool click` (whose own start-up
+//     takes tens of ms). The full-screen window's first drawing is not timed:
+//     the welcome window's going also damages the screen inside it.
+//   BM_ClickToMainWindow: the same, the click made here through XTest and
+//     timed from the button's release ("click_to_main_ms").
 // The program runs from a folder of its own with a daily file beside it, as
 // installed. Run under Xvfb without a window manager (top-level windows are
 // then children of the root window): DISPLAY=:N build/bench/bench_startup
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -139,7 +145,9 @@ Display* open_display(benchmark::State& state) {
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   int error_base = 0;
-  if (XDamageQueryExtension(d, &g_damage_event_base, &error_base))
+  int major = 1, minor = 1;
+  if (XDamageQueryExtension(d, &g_damage_event_base, &error_base) &&
+      XDamageQueryVersion(d, &major, &minor))
     XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
   else
     g_damage_event_base = 0;
@@ -186,11 +194,15 @@ void BM_WelcomeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_WelcomeWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_StartToMainWindow(benchmark::State& state) {
+// How the start button is clicked: by xdotool (a process started for the
+// click, as a user's tool would) or by this program through XTest.
+enum class Clicker { xdotool, xtest };
+
+void start_to_main_window(benchmark::State& state, Clicker clicker, const char* counter) {
   Display* d = open_display(state);
   if (!d) return;
   Install install;
-  double total = 0, paint = 0;
+  double total = 0;
   int n = 0;
   for (auto _ : state) {
     const pid_t pid = launch(install.program, install.config);
@@ -205,8 +217,17 @@ void BM_StartToMainWindow(benchmark::State& state) {
     XGetWindowAttributes(d, welcome.window, &a);
     // The start button's middle (120 + 55, 300 + 18 in the window).
     run_tool({"xdotool", "mousemove", std::to_string(a.x + 175), std::to_string(a.y + 318)});
-    const auto t0 = Clock::now();
-    run_tool({"xdotool", "click", "1"});
+    auto t0 = Clock::now();
+    if (clicker == Clicker::xdotool) {
+      run_tool({"xdotool", "click", "1"});
+    } else {
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XSync(d, False);
+      usleep(12 * 1000);  // as long as xdotool holds the button down
+      t0 = Clock::now();  // the button goes up now: the click
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XFlush(d);
+    }
     Mapped main_window = wait_for_map(d, t0, 5000);
     stop(pid);
     if (main_window.ms < 0) {
@@ -215,16 +236,23 @@ void BM_StartToMainWindow(benchmark::State& state) {
     }
     state.SetIterationTime(main_window.ms / 1000);
     total += main_window.ms;
-    paint += main_window.paint_ms;
     ++n;
   }
-  if (n > 0) {
-    state.counters["main_ms"] = total / n;
-    if (g_damage_event_base != 0) state.counters["main_paint_ms"] = paint / n;
-  }
+  if (n > 0) state.counters[counter] = total / n;
   XCloseDisplay(d);
 }
+
+// From starting `xdotool click` (its own start-up included).
+void BM_StartToMainWindow(benchmark::State& state) {
+  start_to_main_window(state, Clicker::xdotool, "main_ms");
+}
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// From the moment the button is released.
+void BM_ClickToMainWindow(benchmark::State& state) {
+  start_to_main_window(state, Clicker::xtest, "click_to_main_ms");
+}
+BENCHMARK(BM_ClickToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

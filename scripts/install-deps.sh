@@ -19,6 +19,7 @@ packages=(
   # tests and benchmarks (googletest's sources build the 32-bit test runner);
   # the menu entry's check; clicks and first drawings in the start-up benchmark
   libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
+  libxtst-dev
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots
