@@ -1,13 +1,23 @@
 // Start-up of numsieve on the running X display, against the smallest Qt
 // Widgets program (baseline_window) on the same display:
 //   BM_WelcomeWindow: process start until the welcome window is mapped, for
-//     numsieve and for the baseline, alternately; counter "ratio".
-//   BM_StartToMainWindow: a click on 开 始 until the main window is mapped.
+//     numsieve and for the baseline, alternately; counter "ratio". The
+//     counters *_paint_ms and "paint_ratio" time the same runs up to the
+//     window's first drawing (the first damage on the screen inside it after
+//     the map; nothing else draws there meanwhile).
+//   BM_StartToMainWindow: a click on 开 始 until the main window is mapped
+//     ("main_ms"), timed from starting `xdotool click` (whose own start-up
+//     takes tens of ms). The full-screen window's first drawing is not timed:
+//     the welcome window's going also damages the screen inside it.
+//   BM_ClickToMainWindow: the same, the click made here through XTest and
+//     timed from the button's release ("click_to_main_ms").
 // The program runs from a folder of its own with a daily file beside it, as
 // installed. Run under Xvfb without a window manager (top-level windows are
 // then children of the root window): DISPLAY=:N build/bench/bench_startup
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,25 +40,48 @@ namespace {
 struct Mapped {
   Window window = 0;
   int width = 0;
-  double ms = -1;
+  double ms = -1;        // mapped
+  double paint_ms = -1;  // first drawn into after the map
 };
 
-// Waits for the next top-level window to be mapped; -1 ms on time-out.
+// Damage on the root window reports every drawing on the screen (no
+// compositor runs); 0 when the server lacks the extension.
+int g_damage_event_base = 0;
+
+double ms_since(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// Waits for the next top-level window to be mapped and then for the first
+// drawing inside it; -1 ms on time-out.
 Mapped wait_for_map(Display* d, Clock::time_point since, int timeout_ms) {
   const auto deadline = since + std::chrono::milliseconds(timeout_ms);
+  Mapped m;
+  XWindowAttributes a{};
   while (Clock::now() < deadline) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
-      if (e.type != MapNotify || e.xmap.override_redirect) continue;
-      XWindowAttributes a;
-      XGetWindowAttributes(d, e.xmap.window, &a);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-      return {e.xmap.window, a.width, ms};
+      if (m.window == 0) {
+        if (e.type != MapNotify || e.xmap.override_redirect) continue;
+        m.ms = ms_since(since);
+        m.window = e.xmap.window;
+        XGetWindowAttributes(d, m.window, &a);
+        m.width = a.width;
+        if (g_damage_event_base == 0) return m;
+        continue;
+      }
+      if (e.type != g_damage_event_base + XDamageNotify) continue;
+      const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(e).area;
+      if (area.x < a.x + a.width && a.x < area.x + area.width && area.y < a.y + a.height &&
+          a.y < area.y + area.height) {
+        m.paint_ms = ms_since(since);
+        return m;
+      }
     }
     usleep(200);
   }
-  return {};
+  return m.window != 0 && g_damage_event_base == 0 ? m : Mapped{};
 }
 
 pid_t launch(const fs::path& program, const fs::path& config) {
@@ -111,6 +144,13 @@ Display* open_display(benchmark::State& state) {
     return nullptr;
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  int error_base = 0;
+  int major = 1, minor = 1;
+  if (XDamageQueryExtension(d, &g_damage_event_base, &error_base) &&
+      XDamageQueryVersion(d, &major, &minor))
+    XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
+  else
+    g_damage_event_base = 0;
   return d;
 }
 
@@ -118,7 +158,7 @@ void BM_WelcomeWindow(benchmark::State& state) {
   Display* d = open_display(state);
   if (!d) return;
   Install install;
-  double baseline_total = 0, welcome_total = 0;
+  double baseline_total = 0, welcome_total = 0, baseline_paint = 0, welcome_paint = 0;
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -136,18 +176,29 @@ void BM_WelcomeWindow(benchmark::State& state) {
     state.SetIterationTime(welcome.ms / 1000);
     baseline_total += base.ms;
     welcome_total += welcome.ms;
+    baseline_paint += base.paint_ms;
+    welcome_paint += welcome.paint_ms;
     ++n;
   }
   if (n > 0) {
     state.counters["baseline_ms"] = baseline_total / n;
     state.counters["welcome_ms"] = welcome_total / n;
     state.counters["ratio"] = welcome_total / baseline_total;
+    if (g_damage_event_base != 0) {
+      state.counters["baseline_paint_ms"] = baseline_paint / n;
+      state.counters["welcome_paint_ms"] = welcome_paint / n;
+      state.counters["paint_ratio"] = welcome_paint / baseline_paint;
+    }
   }
   XCloseDisplay(d);
 }
 BENCHMARK(BM_WelcomeWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_StartToMainWindow(benchmark::State& state) {
+// How the start button is clicked: by xdotool (a process started for the
+// click, as a user's tool would) or by this program through XTest.
+enum class Clicker { xdotool, xtest };
+
+void start_to_main_window(benchmark::State& state, Clicker clicker, const char* counter) {
   Display* d = open_display(state);
   if (!d) return;
   Install install;
@@ -166,8 +217,17 @@ void BM_StartToMainWindow(benchmark::State& state) {
     XGetWindowAttributes(d, welcome.window, &a);
     // The start button's middle (120 + 55, 300 + 18 in the window).
     run_tool({"xdotool", "mousemove", std::to_string(a.x + 175), std::to_string(a.y + 318)});
-    const auto t0 = Clock::now();
-    run_tool({"xdotool", "click", "1"});
+    auto t0 = Clock::now();
+    if (clicker == Clicker::xdotool) {
+      run_tool({"xdotool", "click", "1"});
+    } else {
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XSync(d, False);
+      usleep(12 * 1000);  // as long as xdotool holds the button down
+      t0 = Clock::now();  // the button goes up now: the click
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XFlush(d);
+    }
     Mapped main_window = wait_for_map(d, t0, 5000);
     stop(pid);
     if (main_window.ms < 0) {
@@ -178,10 +238,21 @@ void BM_StartToMainWindow(benchmark::State& state) {
     total += main_window.ms;
     ++n;
   }
-  if (n > 0) state.counters["main_ms"] = total / n;
+  if (n > 0) state.counters[counter] = total / n;
   XCloseDisplay(d);
 }
+
+// From starting `xdotool click` (its own start-up included).
+void BM_StartToMainWindow(benchmark::State& state) {
+  start_to_main_window(state, Clicker::xdotool, "main_ms");
+}
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// From the moment the button is released.
+void BM_ClickToMainWindow(benchmark::State& state) {
+  start_to_main_window(state, Clicker::xtest, "click_to_main_ms");
+}
+BENCHMARK(BM_ClickToMainWindow)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

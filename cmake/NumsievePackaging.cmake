@@ -1,8 +1,9 @@
 # The Debian package, made by `cpack -G DEB` in the build folder (or
-# scripts/build.sh --package). Shared-library dependencies (Qt 6, libcurl,
-# SQLCipher, ...) are worked out by dpkg-shlibdeps from the installed programs;
-# what the programs need without (yet) linking it is named here: a Chinese
-# font, libcurl for the vendor's server and libsodium for the download checks.
+# scripts/build.sh --package). Shared-library dependencies (Qt 6, libsodium,
+# ...) are worked out by dpkg-shlibdeps from the installed programs; what the
+# programs need without linking it is named here: a Chinese font, libcurl for
+# the vendor's server and SQLCipher for the daily file and the draw history
+# (both opened when first used), libsodium for the download checks.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numsieve)
 set(CPACK_PACKAGE_VENDOR "numsieve")
@@ -20,6 +21,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsodium23, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
 include(CPack)

@@ -1,11 +1,11 @@
-// SQLCipher 3.4 installs its header as <sqlcipher/sqlite3.h>; the system's
-// own <sqlite3.h> is another SQLite, so the path is spelled out.
+// SQLCipher 3.4 (as a plain SQLite), opened on first use
+// (common/sqlcipher_library.h).
 #include "history/history_store.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <cstdlib>
 #include <system_error>
+
+#include "common/sqlcipher_library.h"
 
 namespace numsieve::history {
 namespace {
@@ -20,7 +20,7 @@ struct Stmt {
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
   ~Stmt() {
-    if (s) sqlite3_finalize(s);
+    if (s) sqlcipher().finalize(s);
   }
 };
 
@@ -29,24 +29,24 @@ struct Stmt {
 struct HistoryStore::Handle {
   sqlite3* db = nullptr;
   ~Handle() {
-    if (db) sqlite3_close(db);
+    if (db) sqlcipher().close(db);
   }
 };
 
 namespace {
 
 Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view what) {
-  const int code = sqlite3_errcode(db);
+  const int code = sqlcipher().errcode(db);
   const ErrorCode kind = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? ErrorCode::input : ErrorCode::io;
-  return Error{kind, path.string() + ": " + std::string(what) + ": " + sqlite3_errmsg(db)};
+  return Error{kind, path.string() + ": " + std::string(what) + ": " + sqlcipher().errmsg(db)};
 }
 
 bool exec(sqlite3* db, const std::string& sql) {
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  return sqlcipher().exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool prepare(sqlite3* db, const std::string& sql, Stmt& st) {
-  return sqlite3_prepare_v2(db, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK;
+  return sqlcipher().prepare_v2(db, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK;
 }
 
 }  // namespace
@@ -62,13 +62,14 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return Error{ErrorCode::io, "cannot create " + path.parent_path().string() + ": " + ec.message()};
   }
+  if (const std::string& missing = load_sqlcipher(); !missing.empty()) return Error{ErrorCode::io, missing};
   auto h = std::make_unique<Handle>();
-  if (sqlite3_open_v2(path.string().c_str(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+  if (sqlcipher().open_v2(path.string().c_str(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     if (!h->db) return Error{ErrorCode::io, "cannot open " + path.string()};
     return db_error(h->db, path, "cannot open");
   }
-  sqlite3_busy_timeout(h->db, 2000);
+  sqlcipher().busy_timeout(h->db, 2000);
   // A write-ahead log needs one sync per import instead of several, and with
   // synchronous=NORMAL a crash can lose at most the last import, never
   // corrupt the file. A store on a file system without shared memory keeps
@@ -79,9 +80,9 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
   int version = -1;
   {
     Stmt st;
-    if (!prepare(h->db, "PRAGMA user_version", st) || sqlite3_step(st.s) != SQLITE_ROW)
+    if (!prepare(h->db, "PRAGMA user_version", st) || sqlcipher().step(st.s) != SQLITE_ROW)
       return db_error(h->db, path, "not a history database");
-    version = sqlite3_column_int(st.s, 0);
+    version = sqlcipher().column_int(st.s, 0);
   }
   if (version > kSchemaVersion)
     return Error{ErrorCode::input, path.string() + ": written by a newer version (schema " +
@@ -120,34 +121,34 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     return e;
   };
   for (const Draw& d : draws) {
-    sqlite3_reset(find.s);
-    sqlite3_bind_int64(find.s, 1, d.issue);
-    const int rc = sqlite3_step(find.s);
+    sqlcipher().reset(find.s);
+    sqlcipher().bind_int64(find.s, 1, d.issue);
+    const int rc = sqlcipher().step(find.s);
     if (rc == SQLITE_ROW) {
-      const int stored = sqlite3_column_int(find.s, 0);
-      const bool stored_date_empty = sqlite3_column_bytes(find.s, 1) == 0;
+      const int stored = sqlcipher().column_int(find.s, 0);
+      const bool stored_date_empty = sqlcipher().column_bytes(find.s, 1) == 0;
       if (stored != d.number) {
         report.conflicts.push_back({d.issue, stored, d.number});
         continue;
       }
       ++report.unchanged;
       if (stored_date_empty && !d.date.empty()) {
-        sqlite3_reset(fill_date.s);
-        sqlite3_bind_int64(fill_date.s, 1, d.issue);
-        sqlite3_bind_text(fill_date.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(fill_date.s) != SQLITE_DONE) return fail("cannot write a date");
+        sqlcipher().reset(fill_date.s);
+        sqlcipher().bind_int64(fill_date.s, 1, d.issue);
+        sqlcipher().bind_text(fill_date.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
+        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail("cannot write a date");
       }
       continue;
     }
     if (rc != SQLITE_DONE) return fail("cannot read the stored draws");
-    sqlite3_reset(insert.s);
-    sqlite3_bind_int64(insert.s, 1, d.issue);
-    sqlite3_bind_text(insert.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(insert.s, 3, d.number);
-    if (sqlite3_step(insert.s) != SQLITE_DONE) return fail("cannot add a draw");
+    sqlcipher().reset(insert.s);
+    sqlcipher().bind_int64(insert.s, 1, d.issue);
+    sqlcipher().bind_text(insert.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
+    sqlcipher().bind_int(insert.s, 3, d.number);
+    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail("cannot add a draw");
     ++report.added;
   }
-  sqlite3_reset(find.s);
+  sqlcipher().reset(find.s);
   if (!exec(db, "COMMIT")) return fail("cannot finish the import");
   return report;
 }
@@ -157,15 +158,15 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
   const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") + table_of(lottery) +
                           " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
   if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read the draws");
-  sqlite3_bind_int(st.s, 1, count < 0 ? -1 : count);
+  sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
   std::vector<Draw> out;
   int rc;
-  while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+  while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW) {
     Draw d;
-    d.issue = sqlite3_column_int64(st.s, 0);
-    if (const auto* text = sqlite3_column_text(st.s, 1))
-      d.date.assign(reinterpret_cast<const char*>(text), std::size_t(sqlite3_column_bytes(st.s, 1)));
-    d.number = sqlite3_column_int(st.s, 2);
+    d.issue = sqlcipher().column_int64(st.s, 0);
+    if (const auto* text = sqlcipher().column_text(st.s, 1))
+      d.date.assign(reinterpret_cast<const char*>(text), std::size_t(sqlcipher().column_bytes(st.s, 1)));
+    d.number = sqlcipher().column_int(st.s, 2);
     out.push_back(std::move(d));
   }
   if (rc != SQLITE_DONE) return db_error(h_->db, path_, "cannot read the draws");
@@ -175,9 +176,9 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
 Result<int> HistoryStore::size(Lottery lottery) const {
   Stmt st;
   if (!prepare(h_->db, std::string("SELECT COUNT(*) FROM ") + table_of(lottery), st) ||
-      sqlite3_step(st.s) != SQLITE_ROW)
+      sqlcipher().step(st.s) != SQLITE_ROW)
     return db_error(h_->db, path_, "cannot count the draws");
-  return sqlite3_column_int(st.s, 0);
+  return sqlcipher().column_int(st.s, 0);
 }
 
 std::filesystem::path default_store_path() {

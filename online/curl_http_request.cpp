@@ -9,12 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "online/curl_global.h"
+#include "online/curl_library.h"
 #include "online/http_request.h"
 
 namespace numsieve::online {
@@ -29,13 +28,14 @@ bool iequals(const std::string& a, const std::string& b) {
 
 class CurlHttpRequest final : public HttpRequest {
  public:
-  CurlHttpRequest(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {}
+  CurlHttpRequest(const CurlFunctions& curl, CURLM* multi, CURL* easy)
+      : curl_(curl), multi_(multi), easy_(easy) {}
 
   ~CurlHttpRequest() override {
     detach();
-    if (headers_out_) curl_slist_free_all(headers_out_);
-    curl_easy_cleanup(easy_);
-    curl_multi_cleanup(multi_);
+    if (headers_out_) curl_.slist_free_all(headers_out_);
+    curl_.easy_cleanup(easy_);
+    curl_.multi_cleanup(multi_);
   }
 
   void open(const std::string& method, const std::string& url, bool /*asynchronous*/) override {
@@ -43,7 +43,7 @@ class CurlHttpRequest final : public HttpRequest {
     aborted_.store(false);
     method_ = method;
     url_ = url;
-    if (headers_out_) curl_slist_free_all(headers_out_);
+    if (headers_out_) curl_.slist_free_all(headers_out_);
     headers_out_ = nullptr;
     clear_response();
     state_ = kOpened;
@@ -53,24 +53,24 @@ class CurlHttpRequest final : public HttpRequest {
     if (state_ != kOpened) return;
     // "Name:" with nothing after it sends no such header (an empty Referer is left out).
     const std::string line = value.empty() ? name + ":" : name + ": " + value;
-    headers_out_ = curl_slist_append(headers_out_, line.c_str());
+    headers_out_ = curl_.slist_append(headers_out_, line.c_str());
   }
 
   void send() override {
     if (state_ != kOpened) return;
-    curl_easy_reset(easy_);
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method_ == "GET" ? nullptr : method_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_out_);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlHttpRequest::on_body);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlHttpRequest::on_header);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_.easy_reset(easy_);
+    curl_.easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    curl_.easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method_ == "GET" ? nullptr : method_.c_str());
+    curl_.easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_out_);
+    curl_.easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    curl_.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlHttpRequest::on_body);
+    curl_.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_.easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlHttpRequest::on_header);
+    curl_.easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     clear_response();
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    if (curl_.multi_add_handle(multi_, easy_) != CURLM_OK) {
       fail("cannot start the request");
       return;
     }
@@ -100,7 +100,7 @@ class CurlHttpRequest final : public HttpRequest {
       if (state_ != kSent) break;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 1000)), nullptr);
+      curl_.multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 1000)), nullptr);
     }
     return state_ == kDone;
   }
@@ -119,7 +119,7 @@ class CurlHttpRequest final : public HttpRequest {
 
   void abort() override {
     aborted_.store(true);
-    curl_multi_wakeup(multi_);  // documented as safe to call from another thread
+    curl_.multi_wakeup(multi_);  // documented as safe to call from another thread
   }
 
  private:
@@ -187,9 +187,9 @@ class CurlHttpRequest final : public HttpRequest {
 
   void drive() {
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_.multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_) continue;
       const CURLcode rc = msg->data.result;
       detach();
@@ -204,7 +204,7 @@ class CurlHttpRequest final : public HttpRequest {
     }
     if (rc == CURLE_OK) {
       long code = 0;
-      curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+      curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
       status_ = static_cast<int>(code);
       end_ = TransferEnd::complete;
       state_ = kDone;
@@ -225,7 +225,7 @@ class CurlHttpRequest final : public HttpRequest {
       answered(TransferEnd::cut_off);
       return;
     }
-    fail(curl_easy_strerror(rc));
+    fail(curl_.easy_strerror(rc));
   }
 
   void answered(TransferEnd end) {
@@ -243,7 +243,7 @@ class CurlHttpRequest final : public HttpRequest {
   }
 
   void detach() {
-    if (attached_) curl_multi_remove_handle(multi_, easy_);
+    if (attached_) curl_.multi_remove_handle(multi_, easy_);
     attached_ = false;
   }
 
@@ -261,6 +261,7 @@ class CurlHttpRequest final : public HttpRequest {
   static constexpr size_t kMaxHeaders = 100;
   enum class Stop { none, refused, too_large, out_of_memory };
 
+  const CurlFunctions& curl_;
   CURLM* multi_;
   CURL* easy_;
   BodyPolicy policy_;
@@ -281,21 +282,17 @@ class CurlHttpRequest final : public HttpRequest {
 
 }  // namespace
 
-void ensure_curl_global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::unique_ptr<HttpRequest> make_curl_http_request() {
-  ensure_curl_global_init();
-  CURLM* multi = curl_multi_init();
-  CURL* easy = curl_easy_init();
+  const CurlFunctions* curl = online::curl();
+  if (!curl) return nullptr;  // no libcurl: no transfers, as when offline
+  CURLM* multi = curl->multi_init();
+  CURL* easy = curl->easy_init();
   if (!multi || !easy) {
-    if (multi) curl_multi_cleanup(multi);
-    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl->multi_cleanup(multi);
+    if (easy) curl->easy_cleanup(easy);
     return nullptr;
   }
-  return std::make_unique<CurlHttpRequest>(multi, easy);
+  return std::make_unique<CurlHttpRequest>(*curl, multi, easy);
 }
 
 }  // namespace numsieve::online

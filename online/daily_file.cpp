@@ -1,14 +1,12 @@
-// SQLCipher 3.4: the header is taken from <sqlcipher/sqlite3.h> on purpose,
-// the system SQLite header would not declare sqlite3_key(). The key is
-// passed through sqlite3_key(), never spliced into SQL text.
+// SQLCipher 3.4, opened on first use (common/sqlcipher_library.h). The key
+// is passed through sqlcipher().key(), never spliced into SQL text.
 #include "online/daily_file.h"
-
-#include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
 #include <system_error>
 
 #include "common/gbk.h"
+#include "common/sqlcipher_library.h"
 
 namespace numsieve::online {
 
@@ -17,14 +15,14 @@ namespace {
 struct Db {
   sqlite3* handle = nullptr;
   ~Db() {
-    if (handle) sqlite3_close(handle);
+    if (handle) sqlcipher().close(handle);
   }
 };
 
 struct Stmt {
   sqlite3_stmt* handle = nullptr;
   ~Stmt() {
-    if (handle) sqlite3_finalize(handle);
+    if (handle) sqlcipher().finalize(handle);
   }
 };
 
@@ -43,10 +41,11 @@ std::string quoted_identifier(std::string_view name) {
 }
 
 Result<Done> open_keyed(const std::filesystem::path& path, std::string_view password, int flags, Db& db) {
-  if (sqlite3_open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
+  if (const std::string& missing = load_sqlcipher(); !missing.empty()) return Error{ErrorCode::io, missing};
+  if (sqlcipher().open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
     return Error{ErrorCode::io, "cannot open " + path.string()};
   const std::string key = key_bytes(password);
-  if (sqlite3_key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
+  if (sqlcipher().key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
     return Error{ErrorCode::crypto, "cannot set the key"};
   return Done{};
 }
@@ -71,21 +70,21 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
   if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s.error();
   // The first statement that touches the file tells whether the key fits.
   Stmt check;
-  if (sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
-      sqlite3_step(check.handle) != SQLITE_ROW)
+  if (sqlcipher().prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
+      sqlcipher().step(check.handle) != SQLITE_ROW)
     return Error{ErrorCode::crypto, "the daily file does not open with this key"};
   Stmt select;
   const std::string sql = std::string("SELECT * FROM ") + kDailyTable + " LIMIT 1";
-  if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &select.handle, nullptr) != SQLITE_OK)
+  if (sqlcipher().prepare_v2(db.handle, sql.c_str(), -1, &select.handle, nullptr) != SQLITE_OK)
     return Error{ErrorCode::input, "the daily file has no table daynews"};
-  if (sqlite3_step(select.handle) != SQLITE_ROW)
+  if (sqlcipher().step(select.handle) != SQLITE_ROW)
     return Error{ErrorCode::input, "the daily file holds no record"};
   DailyRecord record;
-  const int columns = sqlite3_column_count(select.handle);
+  const int columns = sqlcipher().column_count(select.handle);
   for (int i = 0; i < columns; ++i) {
-    const char* name = sqlite3_column_name(select.handle, i);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, i));
-    const int size = sqlite3_column_bytes(select.handle, i);
+    const char* name = sqlcipher().column_name(select.handle, i);
+    const auto* text = reinterpret_cast<const char*>(sqlcipher().column_text(select.handle, i));
+    const int size = sqlcipher().column_bytes(select.handle, i);
     if (name) record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
   }
   return record;
@@ -121,22 +120,22 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     create += ")";
     insert += ")";
     char* err = nullptr;
-    if (sqlite3_exec(db.handle, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlcipher().exec(db.handle, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
       const std::string why = err ? err : "?";
-      sqlite3_free(err);
+      sqlcipher().free(err);
       return Error{ErrorCode::io, "cannot create the table: " + why};
     }
     Stmt stmt;
-    if (sqlite3_prepare_v2(db.handle, insert.c_str(), -1, &stmt.handle, nullptr) != SQLITE_OK)
-      return Error{ErrorCode::io, sqlite3_errmsg(db.handle)};
+    if (sqlcipher().prepare_v2(db.handle, insert.c_str(), -1, &stmt.handle, nullptr) != SQLITE_OK)
+      return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
       const auto it = record.find(daily_field_names()[i]);
       const std::string& value = it == record.end() ? std::string() : it->second;
-      sqlite3_bind_text(stmt.handle, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
+      sqlcipher().bind_text(stmt.handle, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
                         SQLITE_TRANSIENT);
     }
-    if (sqlite3_step(stmt.handle) != SQLITE_DONE)
-      return Error{ErrorCode::io, sqlite3_errmsg(db.handle)};
+    if (sqlcipher().step(stmt.handle) != SQLITE_DONE)
+      return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};
   }
   std::filesystem::rename(temp, path, ec);
   if (ec) return Error{ErrorCode::io, "cannot replace " + path.string() + ": " + ec.message()};

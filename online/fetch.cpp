@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "online/curl_global.h"
+#include "online/curl_library.h"
 
 namespace numsieve::online {
 
@@ -34,13 +34,14 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
 }
 
 struct EasyHandles {
+  const CurlFunctions& curl;
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   bool attached = false;
   ~EasyHandles() {
-    if (attached) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (attached) curl.multi_remove_handle(multi, easy);
+    if (easy) curl.easy_cleanup(easy);
+    if (multi) curl.multi_cleanup(multi);
   }
 };
 
@@ -49,40 +50,41 @@ constexpr int kStopPollMs = 100;
 }  // namespace
 
 Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
-  ensure_curl_global_init();
-  EasyHandles h;
-  h.multi = curl_multi_init();
-  h.easy = curl_easy_init();
+  const CurlFunctions* curl = online::curl();
+  if (!curl) return Error{ErrorCode::network, curl_load_error()};
+  EasyHandles h{*curl};
+  h.multi = curl->multi_init();
+  h.easy = curl->easy_init();
   if (!h.multi || !h.easy) return Error{ErrorCode::network, "cannot create a transfer"};
   Sink sink{{}, options.max_bytes};
-  curl_easy_setopt(h.easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-  curl_easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
-  curl_easy_setopt(h.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
-  curl_easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(h.easy, CURLOPT_WRITEDATA, &sink);
-  if (curl_multi_add_handle(h.multi, h.easy) != CURLM_OK) return Error{ErrorCode::network, "cannot start a transfer"};
+  curl->easy_setopt(h.easy, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
+  curl->easy_setopt(h.easy, CURLOPT_TIMEOUT_MS, options.total_timeout_ms);
+  curl->easy_setopt(h.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
+  curl->easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &on_body);
+  curl->easy_setopt(h.easy, CURLOPT_WRITEDATA, &sink);
+  if (curl->multi_add_handle(h.multi, h.easy) != CURLM_OK) return Error{ErrorCode::network, "cannot start a transfer"};
   h.attached = true;
 
   CURLcode rc = CURLE_OK;
   for (bool finished = false; !finished;) {
     if (options.stop && options.stop->load()) return Error{ErrorCode::network, "transfer stopped: " + url};
     int running = 0;
-    if (curl_multi_perform(h.multi, &running) != CURLM_OK) return Error{ErrorCode::network, "transfer failed: " + url};
+    if (curl->multi_perform(h.multi, &running) != CURLM_OK) return Error{ErrorCode::network, "transfer failed: " + url};
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(h.multi, &left)) {
+    while (CURLMsg* msg = curl->multi_info_read(h.multi, &left)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == h.easy) {
         rc = msg->data.result;
         finished = true;
       }
     }
-    if (!finished) curl_multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
+    if (!finished) curl->multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
   }
   if (sink.out_of_memory) return Error{ErrorCode::network, "out of memory receiving " + url};
   if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return Error{ErrorCode::network, "answer too large: " + url};
-  if (rc != CURLE_OK) return Error{ErrorCode::network, std::string(curl_easy_strerror(rc)) + ": " + url};
+  if (rc != CURLE_OK) return Error{ErrorCode::network, std::string(curl->easy_strerror(rc)) + ": " + url};
   return std::move(sink.body);
 }
 

@@ -8,17 +8,18 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
   # texts; the history page's charts; the icon rendered from its SVG at build
-  # time; the display mode through RandR
+  # time; the display mode through RandR; fontconfig, warmed up at start
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev
-  qt6-svg-dev libxrandr-dev fonts-wqy-microhei
+  qt6-svg-dev libxrandr-dev libfontconfig-dev fonts-wqy-microhei
   # online/: HTTP transfers, the encrypted daily file, installer signatures;
   # the vendor stand-in and its per-machine keys
   libcurl4-openssl-dev libsqlcipher-dev libsodium-dev nginx-light openssl xxd
   # the CLI's scheme files
   nlohmann-json3-dev
   # tests and benchmarks (googletest's sources build the 32-bit test runner);
-  # the menu entry's check; clicks in the start-up benchmark
-  libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool
+  # the menu entry's check; clicks and first drawings in the start-up benchmark
+  libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
+  libxtst-dev
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include "shell/pictures.h"
 
@@ -50,11 +51,24 @@ void ConditionButtonWidget::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, text());
 }
 
+namespace {
+
+// The two balls are the same for every select-all button: drawn once.
+QPixmap shared_ball(bool checked) {
+  const QString key = checked ? QStringLiteral("numsieve/select-all-dark")
+                              : QStringLiteral("numsieve/select-all-light");
+  QPixmap ball;
+  if (!QPixmapCache::find(key, &ball)) {
+    ball = select_all_ball(checked, 16);
+    QPixmapCache::insert(key, ball);
+  }
+  return ball;
+}
+
+}  // namespace
+
 SelectAllBall::SelectAllBall(int tag, QWidget* parent)
-    : QAbstractButton(parent),
-      tag_(tag),
-      light_(select_all_ball(false, 16)),
-      dark_(select_all_ball(true, 16)) {
+    : QAbstractButton(parent), tag_(tag), light_(shared_ball(false)), dark_(shared_ball(true)) {
   setText(QStringLiteral("全选"));
   setToolTip(QStringLiteral("全选"));
   setObjectName(QStringLiteral("selectall_%1").arg(tag));

@@ -27,8 +27,8 @@ void draw_digit_ball(QPainter& p, QPointF centre, qreal r, QColor colour, QChar 
 
 }  // namespace
 
-QPixmap welcome_background(int edition, QSize size) {
-  QPixmap pm(size);
+QImage welcome_background(int edition, QSize size) {
+  QImage pm(size, QImage::Format_RGB32);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient sky(0, 0, 0, size.height());

@@ -4,13 +4,15 @@
 // buttons' normal and highlighted pictures and the window icon.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
 namespace numsieve::shell {
 
 // Background of the welcome window for `edition` (0 or 1), `size` pixels.
-QPixmap welcome_background(int edition, QSize size);
+// An image, so that it can be drawn on a thread other than the window's.
+QImage welcome_background(int edition, QSize size);
 
 // The select-all ball: light green while unchecked, dark green while checked.
 QPixmap select_all_ball(bool checked, int diameter);

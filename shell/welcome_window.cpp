@@ -1,8 +1,10 @@
 #include "shell/welcome_window.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <system_error>
 #include <utility>
 
 #include "shell/app_info.h"
@@ -65,8 +67,25 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   setObjectName(QStringLiteral("welcome"));
   setFixedSize(520, 380);
   setWindowTitle(product_title());
-  setWindowIcon(program_icon());
-  background_ = welcome_background(kEdition, size());
+  // The icon is set after the first paint (see paintEvent).
+
+  // The first text drawn in a run sets up the font database (fonts listed,
+  // fallbacks for Chinese worked out), a cost of many milliseconds. The
+  // background (its balls carry digits) is drawn on a second thread, which
+  // also looks up the fonts of the window's texts, while this thread builds
+  // the widgets; both share the one font database.
+  std::promise<QImage> background;
+  pending_background_ = background.get_future();
+  try {
+    preparer_ = std::thread([size = size(), background = std::move(background)]() mutable {
+      background.set_value(welcome_background(kEdition, size));
+      for (const QFont& f : {heiti(26, false), heiti(40, true), QFont()})
+        (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("欢迎使用开始退出"));
+    });
+  } catch (const std::system_error&) {
+    pending_background_ = {};  // no thread to be had: drawn here instead
+    background_ = welcome_background(kEdition, size());
+  }
 
   // The start button stays hidden until everything below is set up.
   auto* start = new PictureButton(QSize(110, 36), this);
@@ -107,18 +126,28 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   start_->show();
 }
 
+WelcomeWindow::~WelcomeWindow() {
+  if (preparer_.joinable()) preparer_.join();
+}
+
 void WelcomeWindow::paintEvent(QPaintEvent*) {
+  if (pending_background_.valid()) background_ = pending_background_.get();
   QPainter p(this);
-  p.drawPixmap(0, 0, background_);
-  if (!read_scheduled_) {
-    read_scheduled_ = true;
-    QMetaObject::invokeMethod(this, &WelcomeWindow::read_latest_version_now,
-                              Qt::QueuedConnection);
+  p.drawImage(0, 0, background_);
+  if (!painted_) {
+    painted_ = true;
+    QMetaObject::invokeMethod(this, &WelcomeWindow::after_first_paint, Qt::QueuedConnection);
   }
 }
 
+void WelcomeWindow::after_first_paint() {
+  // Nothing on the window shows the icon, and drawing its character is the
+  // costliest font work of the start; it waits until the window is on screen.
+  setWindowIcon(program_icon());
+  read_latest_version_now();
+}
+
 void WelcomeWindow::read_latest_version_now() {
-  read_scheduled_ = true;
   if (!reader_) return;
   const auto reader = std::exchange(reader_, nullptr);
   latest_version_ = reader();

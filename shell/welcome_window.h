@@ -3,9 +3,12 @@
 // "欢迎使用", the product title and the version, the start button (shown as
 // "开 始" only once the window is fully set up) and the exit button.
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 class QAbstractButton;
 class QLabel;
@@ -17,9 +20,11 @@ class WelcomeWindow final : public QWidget {
  public:
   // `read_latest_version` gives the 新版本号 of the stored daily file, or ""
   // when it cannot be read. It is called once, right after the window's
-  // first paint, so the window shows without waiting for the file.
+  // first paint, so the window shows without waiting for the file; the
+  // window icon is set at the same point.
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
                          QWidget* parent = nullptr);
+  ~WelcomeWindow() override;
 
   // Empty until latest_version_known.
   const std::string& latest_version() const { return latest_version_; }
@@ -39,14 +44,20 @@ class WelcomeWindow final : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  QPixmap background_;
+  // Drawn on a second thread while the window is built; the first paint
+  // waits for it.
+  std::future<QImage> pending_background_;
+  std::thread preparer_;
+  QImage background_;
   QLabel* title_;
   QLabel* version_;
   QAbstractButton* start_;
   QAbstractButton* exit_;
   std::string latest_version_;
+  void after_first_paint();  // window icon, then the daily file
+
   std::function<std::string()> reader_;
-  bool read_scheduled_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace numsieve::shell

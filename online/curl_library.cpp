@@ -1,0 +1,62 @@
+#include "online/curl_library.h"
+
+#include "common/run_time_library.h"
+
+namespace numsieve::online {
+
+namespace {
+
+struct Loaded {
+  CurlFunctions functions{};
+  bool ok = false;
+  std::string error;
+};
+
+Loaded load() {
+  Loaded l;
+  // libcurl's ABI name since 7.16; curl_multi_wakeup needs 7.68 or later.
+  RunTimeLibrary library("libcurl.so.4");
+  decltype(&::curl_global_init) global_init = nullptr;
+  CurlFunctions& f = l.functions;
+  library.bind("curl_global_init", global_init);
+  library.bind("curl_easy_init", f.easy_init);
+  library.bind("curl_easy_cleanup", f.easy_cleanup);
+  library.bind("curl_easy_reset", f.easy_reset);
+  library.bind("curl_easy_setopt", f.easy_setopt);
+  library.bind("curl_easy_getinfo", f.easy_getinfo);
+  library.bind("curl_easy_strerror", f.easy_strerror);
+  library.bind("curl_multi_init", f.multi_init);
+  library.bind("curl_multi_cleanup", f.multi_cleanup);
+  library.bind("curl_multi_add_handle", f.multi_add_handle);
+  library.bind("curl_multi_remove_handle", f.multi_remove_handle);
+  library.bind("curl_multi_perform", f.multi_perform);
+  library.bind("curl_multi_info_read", f.multi_info_read);
+  library.bind("curl_multi_poll", f.multi_poll);
+  library.bind("curl_multi_wakeup", f.multi_wakeup);
+  library.bind("curl_slist_append", f.slist_append);
+  library.bind("curl_slist_free_all", f.slist_free_all);
+  l.error = library.error();
+  if (!l.error.empty()) return l;
+  if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    l.error = "网络库 libcurl 初始化失败";
+    return l;
+  }
+  l.ok = true;
+  return l;
+}
+
+const Loaded& loaded() {
+  static const Loaded l = load();  // once, thread-safe
+  return l;
+}
+
+}  // namespace
+
+const CurlFunctions* curl() {
+  const Loaded& l = loaded();
+  return l.ok ? &l.functions : nullptr;
+}
+
+const std::string& curl_load_error() { return loaded().error; }
+
+}  // namespace numsieve::online
