@@ -230,6 +230,15 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
 
   const int status = rq.status();
   const TransferEnd end = rq.transferEnd();
+  if (abort_requested_ && end != TransferEnd::complete) {
+    // The cancel aborted the transfer in flight, which then ends as if the
+    // connection had failed: it is the user's cancel all the same. Bytes of
+    // the block that did arrive are kept for the next download.
+    if (status == 206 && end == TransferEnd::cut_off)
+      (void)keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
+    set_outcome(DownloadOutcome::cancelled);
+    return BlockOutcome::stopped;
+  }
   if (status == 0 || end == TransferEnd::no_answer) {  // the transfer failed before any HTTP answer
     set_outcome(DownloadOutcome::no_answer);
     return BlockOutcome::end;

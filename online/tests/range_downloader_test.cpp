@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "online/content_range.h"
 #include "online/range_downloader.h"
@@ -24,6 +25,8 @@ struct Answer {
 // Records what the downloader asks and answers from a script, at once.
 struct Script {
   std::deque<Answer> answers;
+  std::function<void()> during_send;  // runs while a request is in flight
+  bool abort_ends_transfer = false;   // abort() finishes the request, as a real one does
   std::vector<std::vector<std::pair<std::string, std::string>>> sent_headers;
   std::vector<std::string> opened;
 };
@@ -41,6 +44,7 @@ class ScriptedRequest : public HttpRequest {
     current_ = s_.answers.empty() ? Answer{500, "", ""} : s_.answers.front();
     if (!s_.answers.empty()) s_.answers.pop_front();
     state_ = kDone;
+    if (s_.during_send) s_.during_send();
   }
   int readyState() override { return state_; }
   bool waitForResponse(int) override { return state_ == kDone; }
@@ -50,7 +54,9 @@ class ScriptedRequest : public HttpRequest {
   std::string getResponseHeader(const std::string& name) const override {
     return name == "Content-Range" ? current_.content_range : "";
   }
-  void abort() override { state_ = kUnsent; }
+  void abort() override {
+    if (!s_.abort_ends_transfer) state_ = kUnsent;
+  }
 
  private:
   Script& s_;
@@ -128,6 +134,23 @@ TEST_F(DownloaderStates, CancelWhileIdleChangesNothing) {
   dl.set_local_file(local_);
   script_.answers.push_back({416, "bytes */0", ""});
   EXPECT_TRUE(dl.download());
+}
+
+// A cancel that ends the transfer in flight (a real request is then done,
+// with no answer) is the user's cancel, not a failed connection.
+TEST_F(DownloaderStates, CancelThatEndsTheTransferInFlightIsReportedAsCancel) {
+  RangeDownloader dl(factory());
+  std::vector<std::string> messages;
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m, int32_t) {
+    messages.push_back(m);
+  }));
+  dl.set_local_file(local_);
+  script_.abort_ends_transfer = true;
+  script_.during_send = [&] { dl.cancel(); };
+  script_.answers.push_back({0, "", ""});
+  EXPECT_FALSE(dl.download());
+  EXPECT_EQ(messages, std::vector<std::string>{msg::kCancelled});
+  EXPECT_EQ(script_.opened.size(), 1u);
 }
 
 TEST_F(DownloaderStates, ReleaseReturnsEveryFieldToEmpty) {
