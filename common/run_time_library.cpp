@@ -7,8 +7,9 @@ namespace numsieve {
 RunTimeLibrary::RunTimeLibrary(const char* soname) : soname_(soname) {
   handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
-    const char* why = dlerror();
-    error_ = "无法载入 " + soname_ + "（" + (why ? why : "未知原因") + "）";
+    // dlerror() explains in English; the user reads what is missing.
+    (void)dlerror();
+    error_ = "无法载入 " + soname_ + "（系统里没有这个库，或者它无法使用），请安装它后重试";
   }
 }
 
