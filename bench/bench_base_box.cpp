@@ -33,15 +33,17 @@ using numsieve::shell::MainWindow;
 constexpr std::size_t kTenMegabytes = 10u * 1024u * 1024u;
 
 // About `bytes` of base set: the thousand numbers over and over, on one
-// line, or one number a line as a player's list often has them.
-QString base_text(std::size_t bytes, bool one_per_line = false) {
+// line (layout 0), one number a line as a player's list often has them (1),
+// or with no separator at all, one run of digits (2: nothing to read, but
+// the box must not choke on it).
+QString base_text(std::size_t bytes, int layout = 0) {
   std::string s;
   s.reserve(bytes + 8);
   for (int v = 0; s.size() < bytes; v = (v + 7) % 1000) {
     s += char('0' + v / 100);
     s += char('0' + v / 10 % 10);
     s += char('0' + v % 10);
-    s += one_per_line ? "\n" : " ";
+    if (layout != 2) s += layout == 1 ? "\n" : " ";
   }
   return QString::fromStdString(s);
 }
@@ -67,10 +69,10 @@ struct Window {
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
-// Argument 0: one long line; 1: one number a line (2.6 million lines).
+// The argument is the layout of base_text().
 void BM_Paste10MB(benchmark::State& state) {
   Window w;
-  QApplication::clipboard()->setText(base_text(kTenMegabytes, state.range(0) == 1));
+  QApplication::clipboard()->setText(base_text(kTenMegabytes, static_cast<int>(state.range(0))));
   double sync_ms = 0;
   for (auto _ : state) {
     w.box()->clear();
@@ -94,12 +96,12 @@ void BM_Paste10MB(benchmark::State& state) {
   state.counters["sync_ms"] = sync_ms;
   state.counters["model_bytes"] = double(w.window.model().state().base.size());
 }
-BENCHMARK(BM_Paste10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One key typed at the end of 10 MB: the box hands the whole text to the model.
 void BM_KeyInto10MB(benchmark::State& state) {
   Window w;
-  w.window.model().set_base(base_text(kTenMegabytes, state.range(0) == 1).toStdString());
+  w.window.model().set_base(base_text(kTenMegabytes, static_cast<int>(state.range(0))).toStdString());
   until_answering();
   w.box()->setFocus();
   w.box()->move_to_end();
@@ -113,12 +115,12 @@ void BM_KeyInto10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_KeyInto10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeyInto10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Import-like replacement of 10 MB as a whole (one undo step).
 void BM_Replace10MB(benchmark::State& state) {
   Window w;
-  const std::string text = base_text(kTenMegabytes, state.range(0) == 1).toStdString();
+  const std::string text = base_text(kTenMegabytes, static_cast<int>(state.range(0))).toStdString();
   for (auto _ : state) {
     w.window.model().set_base("1");
     until_answering();
@@ -130,7 +132,7 @@ void BM_Replace10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_Replace10MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Replace10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 选号结果 over 10 MB: from the press until the report shows.
 void BM_RunOver10MB(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "panel/panel_model.h"
@@ -255,10 +256,17 @@ int BaseBox::visible_lines() const {
   return std::max(1, (viewport()->height() - kTopMargin) / line_height());
 }
 
+bool BaseBox::in_cells(std::size_t line) const {
+  return buffer_.line_end(line) - buffer_.line_start(line) > kMeasuredLineBytes;
+}
+
+qreal BaseBox::cell_width() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
+
 qreal BaseBox::x_of(std::size_t pos) const {
   const std::size_t line = buffer_.line_of(pos);
   const std::size_t start = buffer_.line_start(line);
   const std::size_t end = std::min(pos, buffer_.line_end(line));
+  if (in_cells(line)) return kLeftMargin + static_cast<qreal>(end - start) * cell_width();
   return kLeftMargin + QFontMetricsF(font()).horizontalAdvance(
                            from_utf8(std::string_view(buffer_.text()).substr(start, end - start)));
 }
@@ -269,6 +277,11 @@ std::size_t BaseBox::position_at(QPoint p) const {
       static_cast<std::size_t>(std::clamp<long>(row, 0, static_cast<long>(buffer_.line_count()) - 1));
   const qreal x = p.x() + horizontalScrollBar()->value() - kLeftMargin;
   const std::string_view text = buffer_.line_text(line);
+  if (in_cells(line)) {
+    std::size_t i = static_cast<std::size_t>(std::clamp<qreal>(std::round(x / cell_width()), 0, static_cast<qreal>(text.size())));
+    while (i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return buffer_.line_start(line) + i;
+  }
   const QFontMetricsF fm(font());
   qreal left = 0;
   std::size_t i = 0;
@@ -335,9 +348,13 @@ void BaseBox::paintEvent(QPaintEvent*) {
     const int top = kTopMargin + static_cast<int>(line - first) * lh;
     const std::size_t start = buffer_.line_start(line);
     const std::size_t end = buffer_.line_end(line);
-    const QString text = from_utf8(buffer_.line_text(line));
     const QPointF baseline(left, top + fm.ascent());
     p.setPen(pal.color(QPalette::Text));
+    if (in_cells(line)) {
+      paint_cells(p, line, top);
+      continue;
+    }
+    const QString text = from_utf8(buffer_.line_text(line));
     if (!preedit_.isEmpty() && line == buffer_.line_of(caret_)) {
       // What the input method is composing sits at the caret, underlined.
       const std::string_view all(buffer_.text());
@@ -368,6 +385,38 @@ void BaseBox::paintEvent(QPaintEvent*) {
     p.restore();
   }
   if (hasFocus() && caret_shown_) p.fillRect(caret_rect(), pal.color(QPalette::Text));
+}
+
+void BaseBox::paint_cells(QPainter& p, std::size_t line, int top) const {
+  // Only the characters in view are drawn, each in its cell.
+  const std::string_view text = buffer_.line_text(line);
+  const std::size_t start = buffer_.line_start(line);
+  const qreal cell = cell_width();
+  const qreal scrolled = horizontalScrollBar()->value();
+  std::size_t from = static_cast<std::size_t>(std::max<qreal>(0, scrolled / cell - 2));
+  const std::size_t to = std::min(text.size(), static_cast<std::size_t>((scrolled + viewport()->width()) / cell + 2));
+  while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  const QFontMetricsF fm(font());
+  const QPalette& pal = palette();
+  const std::size_t sel_from = selection_start();
+  const std::size_t sel_to = selection_end();
+  for (std::size_t i = from; i < to;) {
+    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
+    const QRectF box(kLeftMargin - scrolled + static_cast<qreal>(i) * cell, top, static_cast<qreal>(n) * cell,
+                     line_height());
+    const bool selected = start + i >= sel_from && start + i < sel_to;
+    if (selected) p.fillRect(box, pal.color(QPalette::Highlight));
+    p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    p.drawText(QPointF(box.left(), top + fm.ascent()), from_utf8(text.substr(i, n)));
+    i += n;
+  }
+  if (!preedit_.isEmpty() && line == buffer_.line_of(caret_)) {
+    const QRectF at(x_of(caret_) - scrolled, top, fm.horizontalAdvance(preedit_), line_height());
+    p.fillRect(at, pal.color(QPalette::Base));
+    p.setPen(pal.color(QPalette::Text));
+    p.drawText(QPointF(at.left(), top + fm.ascent()), preedit_);
+    p.drawLine(QPointF(at.left(), at.bottom() - 1.5), QPointF(at.right(), at.bottom() - 1.5));
+  }
 }
 
 void BaseBox::resizeEvent(QResizeEvent* e) {

@@ -16,6 +16,7 @@
 #include "shell/text_buffer.h"
 
 class QMenu;
+class QPainter;
 
 namespace numsieve::shell {
 
@@ -97,6 +98,14 @@ class BaseBox final : public QAbstractScrollArea {
   void shown_from_the_top();
   void show_caret();
   void update_scroll_ranges();
+
+  // A line longer than this is laid out in cells of a digit's width, one
+  // character a cell, and only the cells in view are drawn: measuring a line
+  // of megabytes (a run of digits with no separator) would stall the box.
+  static constexpr std::size_t kMeasuredLineBytes = 4096;
+  bool in_cells(std::size_t line) const;
+  qreal cell_width() const;
+  void paint_cells(QPainter& p, std::size_t line, int top) const;
 
   int line_height() const;
   int visible_lines() const;

@@ -122,6 +122,7 @@ class BaseBoxTest : public QObject {
   void many_lines_edit_and_reach_the_model();
   void long_line_shows_the_horizontal_bar();
   void input_method_text_enters_when_committed();
+  void a_line_of_megabytes_is_laid_out_in_cells();
 };
 
 void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z_data() {
@@ -587,6 +588,33 @@ void BaseBoxTest::input_method_text_enters_when_committed() {
   QApplication::sendEvent(box, &commit);
   QCOMPARE(model_base(w), std::string("100 200"));
   QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 7);
+}
+
+void BaseBoxTest::a_line_of_megabytes_is_laid_out_in_cells() {
+  // A run of digits with no separator is never broken; a line this long is
+  // drawn a digit's width a character, only where it is in view.
+  Harness h;
+  MainWindow& w = *h.window;
+  w.show();
+  show_base_page(w);
+  const std::string run(2 * 1024 * 1024, '1');
+  w.model().set_base(run + " 222\r\n333");
+  BaseBox* box = w.input_pages()->base_box();
+  QCOMPARE(box->text(), run + " 222\r\n333");
+  const qreal cell = QFontMetricsF(box->font()).horizontalAdvance(QLatin1Char('0'));
+  const int middle = 2 + QFontMetrics(box->font()).lineSpacing() / 2;
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4 + qRound(7 * cell), middle));
+  type_text(box, QStringLiteral(" "));
+  w.input_pages()->flush_base();
+  QCOMPARE(model_base(w), run.substr(0, 7) + " " + run.substr(7) + " 222\r\n333");
+  QTest::keyClick(box, Qt::Key_End);
+  QTRY_VERIFY(box->horizontalScrollBar()->value() > 2 * 1000 * 1000 * cell);  // the end of the run in view
+  type_text(box, QStringLiteral(","));
+  QTest::keyClick(box, Qt::Key_Down);
+  type_text(box, QStringLiteral("3"));
+  w.input_pages()->flush_base();
+  QCOMPARE(model_base(w), run.substr(0, 7) + " " + run.substr(7) + " 222,\r\n3333");
+  QVERIFY(!box->grab().isNull());  // drawn in view only
 }
 
 QTEST_MAIN(BaseBoxTest)
