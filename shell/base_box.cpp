@@ -306,8 +306,17 @@ void BaseBox::update_scroll_ranges() {
   const int lines = static_cast<int>(std::min<std::size_t>(buffer_.line_count(), INT_MAX / 2));
   verticalScrollBar()->setRange(0, std::max(0, lines - visible_lines()));
   verticalScrollBar()->setPageStep(visible_lines());
-  const qreal digit = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-  const qreal widest = std::min<qreal>(buffer_.longest_line() * digit + 2 * kLeftMargin, INT_MAX / 2);
+  // A short text is measured; a long one is reckoned a digit's width a
+  // byte, which is never narrower than it draws (a Chinese character is
+  // three bytes and about two digits wide).
+  qreal widest = 0;
+  if (buffer_.size() <= kMeasuredTextBytes) {
+    for (std::size_t line = 0; line < buffer_.line_count(); ++line)
+      widest = std::max(widest, x_of(buffer_.line_end(line)));
+    widest += kLeftMargin;
+  } else {
+    widest = std::min<qreal>(static_cast<qreal>(buffer_.longest_line()) * cell_width() + 2 * kLeftMargin, INT_MAX / 2);
+  }
   horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(widest) - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
 }

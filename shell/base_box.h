@@ -103,6 +103,8 @@ class BaseBox final : public QAbstractScrollArea {
   // character a cell, and only the cells in view are drawn: measuring a line
   // of megabytes (a run of digits with no separator) would stall the box.
   static constexpr std::size_t kMeasuredLineBytes = 4096;
+  // Up to this size the widest line is measured for the horizontal bar.
+  static constexpr std::size_t kMeasuredTextBytes = 16 * 1024;
   bool in_cells(std::size_t line) const;
   qreal cell_width() const;
   void paint_cells(QPainter& p, std::size_t line, int top) const;

@@ -560,6 +560,9 @@ void BaseBoxTest::long_line_shows_the_horizontal_bar() {
   w.show();
   show_base_page(w);
   BaseBox* box = w.input_pages()->base_box();
+  // The example text with its Chinese fits: no bar for it.
+  QVERIFY(to_q(model_base(w)).contains(QStringLiteral("例如")));
+  QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
   box->setFocus();
   box->clear();
   const QString line = QStringLiteral("111 222 333 444 555 666 777 888 999 000 121 232 343 454 565 676 787 898");
