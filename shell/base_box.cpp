@@ -1,5 +1,6 @@
 #include "shell/base_box.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -63,6 +64,35 @@ bool is_edit_key(QKeyEvent* e) {
                    e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
 }
 
+// What assistive technology is told of the box: an editable text and its
+// value (the head of a long text).
+class BaseBoxAccessible final : public QAccessibleWidget {
+ public:
+  explicit BaseBoxAccessible(BaseBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+    const std::string& all = static_cast<const BaseBox*>(widget())->text();
+    constexpr std::size_t kSpoken = 64 * 1024;
+    std::size_t n = std::min(all.size(), kSpoken);
+    while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
+    QString value = from_utf8(std::string_view(all).substr(0, n));
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return value;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = true;
+    s.multiLine = true;
+    return s;
+  }
+};
+
+QAccessibleInterface* base_box_accessible(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String(BaseBox::staticMetaObject.className()) && object && object->isWidgetType())
+    return new BaseBoxAccessible(static_cast<BaseBox*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 std::string BaseBox::break_long_lines(std::string text) {
@@ -100,6 +130,8 @@ std::string BaseBox::break_long_lines(std::string text) {
 }
 
 BaseBox::BaseBox(QWidget* parent) : QAbstractScrollArea(parent) {
+  static const bool accessible = (QAccessible::installFactory(base_box_accessible), true);
+  (void)accessible;
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAcceptDrops(true);

@@ -2,6 +2,7 @@
 // takes back, full-width input folded on every way in, the size cap, and
 // runs and imports over a large base set that leave the window answering.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -123,6 +124,7 @@ class BaseBoxTest : public QObject {
   void long_line_shows_the_horizontal_bar();
   void input_method_text_enters_when_committed();
   void a_line_of_megabytes_is_laid_out_in_cells();
+  void assistive_technology_reads_the_text();
 };
 
 void BaseBoxTest::whole_replacement_is_undone_by_ctrl_z_data() {
@@ -618,6 +620,18 @@ void BaseBoxTest::a_line_of_megabytes_is_laid_out_in_cells() {
   w.input_pages()->flush_base();
   QCOMPARE(model_base(w), run.substr(0, 7) + " " + run.substr(7) + " 222,\r\n3333");
   QVERIFY(!box->grab().isNull());  // drawn in view only
+}
+
+void BaseBoxTest::assistive_technology_reads_the_text() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  w.model().set_base("123 456\r\n789");
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.input_pages()->base_box());
+  QVERIFY(a);
+  QCOMPARE(a->role(), QAccessible::EditableText);
+  QCOMPARE(a->text(QAccessible::Value), QStringLiteral("123 456\n789"));
+  QVERIFY(a->state().editable);
 }
 
 QTEST_MAIN(BaseBoxTest)
