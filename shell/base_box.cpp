@@ -184,11 +184,14 @@ void BaseBox::select_all() {
 
 void BaseBox::clear() { show_text({}); }
 
-void BaseBox::copy() const {
-  if (!has_selection()) return;
+QString BaseBox::selected_text() const {
   QString s = from_utf8(std::string_view(buffer_.text()).substr(selection_start(), selection_end() - selection_start()));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QApplication::clipboard()->setText(s);
+  return s;
+}
+
+void BaseBox::copy() const {
+  if (has_selection()) QApplication::clipboard()->setText(selected_text());
 }
 
 void BaseBox::cut() {
@@ -584,6 +587,16 @@ QVariant BaseBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void BaseBox::mousePressEvent(QMouseEvent* e) {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+    // X11's paste of the text last selected anywhere, where the click is.
+    const QString selected = clipboard->text(QClipboard::Selection);
+    if (selected.isEmpty()) return;
+    setFocus(Qt::MouseFocusReason);
+    caret_ = anchor_ = position_at(e->position().toPoint());
+    insert_text(selected);
+    return;
+  }
   if (e->button() != Qt::LeftButton) {
     QAbstractScrollArea::mousePressEvent(e);
     return;
@@ -598,12 +611,24 @@ void BaseBox::mouseMoveEvent(QMouseEvent* e) {
   move_caret(position_at(e->position().toPoint()), true);
 }
 
+void BaseBox::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) offer_selection();
+}
+
 void BaseBox::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const auto [first, last] = buffer_.word_at(position_at(e->position().toPoint()));
   anchor_ = first;
   caret_ = last;
   show_caret();
+  offer_selection();
+}
+
+void BaseBox::offer_selection() const {
+  // Text selected with the mouse is what a middle click pastes elsewhere.
+  QClipboard* clipboard = QApplication::clipboard();
+  if (!has_selection() || !clipboard->supportsSelection()) return;
+  clipboard->setText(selected_text(), QClipboard::Selection);
 }
 
 QMenu* BaseBox::make_menu() {

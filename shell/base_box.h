@@ -73,6 +73,7 @@ class BaseBox final : public QAbstractScrollArea {
   void inputMethodEvent(QInputMethodEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -90,6 +91,8 @@ class BaseBox final : public QAbstractScrollArea {
   // text would grow past the cap.
   bool put(std::string utf8, bool typed);
   void remove_selection();
+  QString selected_text() const;  // LF line breaks
+  void offer_selection() const;
   void move_caret(std::size_t pos, bool select);
   bool handle_move(QKeyEvent* e);
   void delete_backward();
