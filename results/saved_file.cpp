@@ -44,11 +44,25 @@ std::string appending_layout(std::string_view report, std::string_view time) {
 }
 
 std::string to_crlf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
+  const std::size_t n = text.size();
+  const char* data = text.data();
+  std::size_t lone = 0;
+  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<std::size_t>(p - data)))); ++p)
+    if (p == data || p[-1] != '\r') ++lone;
+  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', n - static_cast<std::size_t>(p - data)))); ++p)
+    if (p + 1 == data + n || p[1] != '\n') ++lone;
+  if (lone == 0) return std::string(text);
+  std::string out(n + lone, '\0');
+  char* o = out.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = data[i];
+    if (c == '\r' || c == '\n') {
+      *o++ = '\r';
+      *o++ = '\n';
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+    } else {
+      *o++ = c;
+    }
   }
   return out;
 }

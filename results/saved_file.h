@@ -22,8 +22,8 @@ std::string creating_layout(std::string_view report, std::string_view time,
                             std::string_view version = kCurrentVersion);
 std::string appending_layout(std::string_view report, std::string_view time);
 
-// Every LF not preceded by CR becomes CR LF (box texts typed on Linux carry
-// bare LF line breaks; saved files use CR LF throughout).
+// Every line break (CR LF, a lone LF as typed on Linux, a lone CR) becomes
+// CR LF: saved files and the model's texts use CR LF throughout.
 std::string to_crlf(std::string_view text);
 
 enum class SaveKind { created, appended };

@@ -17,22 +17,13 @@
 
 #include "panel/panel_model.h"
 #include "shell/full_width.h"
+#include "shell/text_bridge.h"
 
 namespace numsieve::shell {
 namespace {
 
 constexpr int kLeftMargin = 4;
 constexpr int kTopMargin = 2;
-
-QString from_utf8(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// UTF-8 of `text` with CR LF line breaks: the box's form.
-std::string box_form(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  return with_crlf_breaks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
 
 std::size_t utf8_length(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -75,9 +66,7 @@ class BaseBoxAccessible final : public QAccessibleWidget {
     constexpr std::size_t kSpoken = 64 * 1024;
     std::size_t n = std::min(all.size(), kSpoken);
     while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
-    QString value = from_utf8(std::string_view(all).substr(0, n));
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return value;
+    return crlf_to_box(std::string_view(all).substr(0, n));
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
@@ -148,11 +137,7 @@ BaseBox::BaseBox(QWidget* parent) : QAbstractScrollArea(parent) {
   update_scroll_ranges();
 }
 
-QString BaseBox::plain_text() const {
-  QString s = from_utf8(buffer_.text());
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
-}
+QString BaseBox::plain_text() const { return crlf_to_box(buffer_.text()); }
 
 void BaseBox::replace_text(std::string text) {
   buffer_.replace_all(std::move(text));
@@ -173,7 +158,7 @@ void BaseBox::shown_from_the_top() {
 }
 
 void BaseBox::set_plain_text(const QString& text) {
-  show_text(box_form(text));
+  show_text(box_to_crlf(text));
 }
 
 void BaseBox::select_all() {
@@ -185,9 +170,7 @@ void BaseBox::select_all() {
 void BaseBox::clear() { show_text({}); }
 
 QString BaseBox::selected_text() const {
-  QString s = from_utf8(std::string_view(buffer_.text()).substr(selection_start(), selection_end() - selection_start()));
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
+  return crlf_to_box(std::string_view(buffer_.text()).substr(selection_start(), selection_end() - selection_start()));
 }
 
 void BaseBox::copy() const {
@@ -224,7 +207,7 @@ void BaseBox::redo() {
 void BaseBox::move_to_end() { move_caret(buffer_.size(), false); }
 
 void BaseBox::insert_text(const QString& text) {
-  std::string utf8 = box_form(fold_full_width(text));
+  std::string utf8 = box_to_crlf(fold_full_width(text));
   if (utf8.size() > 1) utf8 = break_long_lines(std::move(utf8));
   put(std::move(utf8), false);
 }
@@ -303,7 +286,7 @@ qreal BaseBox::x_of(std::size_t pos) const {
   const std::size_t end = std::min(pos, buffer_.line_end(line));
   if (in_cells(line)) return kLeftMargin + static_cast<qreal>(end - start) * cell_width();
   return kLeftMargin + QFontMetricsF(font()).horizontalAdvance(
-                           from_utf8(std::string_view(buffer_.text()).substr(start, end - start)));
+                           to_q(std::string_view(buffer_.text()).substr(start, end - start)));
 }
 
 std::size_t BaseBox::position_at(QPoint p) const {
@@ -322,7 +305,7 @@ std::size_t BaseBox::position_at(QPoint p) const {
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
-    const qreal w = fm.horizontalAdvance(from_utf8(text.substr(i, n)));
+    const qreal w = fm.horizontalAdvance(to_q(text.substr(i, n)));
     if (x < left + w / 2) break;
     left += w;
     i += n;
@@ -398,17 +381,17 @@ void BaseBox::paintEvent(QPaintEvent*) {
       paint_cells(p, line, top);
       continue;
     }
-    const QString text = from_utf8(buffer_.line_text(line));
+    const QString text = to_q(buffer_.line_text(line));
     if (!preedit_.isEmpty() && line == buffer_.line_of(caret_)) {
       // What the input method is composing sits at the caret, underlined.
       const std::string_view all(buffer_.text());
-      const QString before = from_utf8(all.substr(start, caret_ - start));
+      const QString before = to_q(all.substr(start, caret_ - start));
       const qreal at = left + fm.horizontalAdvance(before);
       const qreal width = fm.horizontalAdvance(preedit_);
       p.drawText(baseline, before);
       p.drawText(QPointF(at, baseline.y()), preedit_);
       p.drawLine(QPointF(at, top + lh - 1.5), QPointF(at + width, top + lh - 1.5));
-      p.drawText(QPointF(at + width, baseline.y()), from_utf8(all.substr(caret_, end - caret_)));
+      p.drawText(QPointF(at + width, baseline.y()), to_q(all.substr(caret_, end - caret_)));
       continue;
     }
     p.drawText(baseline, text);
@@ -416,8 +399,8 @@ void BaseBox::paintEvent(QPaintEvent*) {
     // The selected part of the line, with a little room for its line break.
     const std::size_t a = std::max(sel_from, start);
     const std::size_t b = std::min(sel_to, end);
-    const qreal xa = left + fm.horizontalAdvance(from_utf8(std::string_view(buffer_.text()).substr(start, a - start)));
-    qreal xb = left + fm.horizontalAdvance(from_utf8(std::string_view(buffer_.text()).substr(start, b - start)));
+    const qreal xa = left + fm.horizontalAdvance(to_q(std::string_view(buffer_.text()).substr(start, a - start)));
+    qreal xb = left + fm.horizontalAdvance(to_q(std::string_view(buffer_.text()).substr(start, b - start)));
     if (sel_to > end && line + 1 < buffer_.line_count()) xb += fm.horizontalAdvance(QLatin1Char(' '));
     if (xb <= xa) continue;
     const QRectF band(xa, top, xb - xa, lh);
@@ -451,7 +434,7 @@ void BaseBox::paint_cells(QPainter& p, std::size_t line, int top) const {
     const bool selected = start + i >= sel_from && start + i < sel_to;
     if (selected) p.fillRect(box, pal.color(QPalette::Highlight));
     p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    p.drawText(QPointF(box.left(), top + fm.ascent()), from_utf8(text.substr(i, n)));
+    p.drawText(QPointF(box.left(), top + fm.ascent()), to_q(text.substr(i, n)));
     i += n;
   }
   if (!preedit_.isEmpty() && line == buffer_.line_of(caret_)) {
@@ -561,7 +544,7 @@ void BaseBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void BaseBox::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) put(box_form(fold_full_width(e->commitString())), true);
+  if (!e->commitString().isEmpty()) put(box_to_crlf(fold_full_width(e->commitString())), true);
   if (preedit_ != e->preeditString()) {
     preedit_ = e->preeditString();
     viewport()->update();
@@ -578,8 +561,8 @@ QVariant BaseBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImCursorRectangle: return caret_rect().translated(viewport()->pos());
     case Qt::ImFont: return font();
     case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition: return static_cast<int>(from_utf8(before).size());
-    case Qt::ImSurroundingText: return from_utf8(buffer_.line_text(line));
+    case Qt::ImAnchorPosition: return static_cast<int>(to_q(before).size());
+    case Qt::ImSurroundingText: return to_q(buffer_.line_text(line));
     case Qt::ImCurrentSelection: return QString();
     case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
     default: return QAbstractScrollArea::inputMethodQuery(query);

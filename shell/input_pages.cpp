@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "results/saved_file.h"
 #include "shell/text_bridge.h"
 
 namespace numsieve::shell {
@@ -213,7 +214,7 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
   if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
   base_sync_->stop();  // typing not handed over yet gives way to the new text
   const QScopedValueRollback showing(showing_, true);
-  std::string shown = BaseBox::break_long_lines(with_crlf_breaks(text.str()));
+  std::string shown = BaseBox::break_long_lines(results::to_crlf(text.str()));
   if ((changes & panel::kBaseReplaced) && base_shown_)
     base_->replace_text(std::move(shown));
   else if (base_->text() != shown)

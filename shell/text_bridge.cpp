@@ -1,5 +1,7 @@
 #include "shell/text_bridge.h"
 
+#include "results/saved_file.h"
+
 namespace numsieve::shell {
 
 QString to_q(std::string_view utf8) {
@@ -16,9 +18,8 @@ QString crlf_to_box(std::string_view utf8) {
 }
 
 std::string box_to_crlf(const QString& box_text) {
-  QString s = box_text;
-  s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return to_utf8(s);
+  const QByteArray utf8 = box_text.toUtf8();
+  return results::to_crlf(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace numsieve::shell

@@ -15,30 +15,6 @@ bool in_word(char c) { return !is_separator(c) && c != '\r' && c != '\n'; }
 
 }  // namespace
 
-std::string with_crlf_breaks(std::string_view text) {
-  const std::size_t n = text.size();
-  const char* data = text.data();
-  std::size_t lone = 0;
-  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<std::size_t>(p - data)))); ++p)
-    if (p == data || p[-1] != '\r') ++lone;
-  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', n - static_cast<std::size_t>(p - data)))); ++p)
-    if (p + 1 == data + n || p[1] != '\n') ++lone;
-  if (lone == 0) return std::string(text);
-  std::string out(n + lone, '\0');
-  char* o = out.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = data[i];
-    if (c == '\r' || c == '\n') {
-      *o++ = '\r';
-      *o++ = '\n';
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-    } else {
-      *o++ = c;
-    }
-  }
-  return out;
-}
-
 TextBuffer::TextBuffer() : starts_{0} {}
 
 std::size_t TextBuffer::line_end(std::size_t line) const {

@@ -85,7 +85,4 @@ class TextBuffer {
   std::vector<Step> redo_;
 };
 
-// `text` with every line break (CR LF, a lone CR or LF) as CR LF.
-std::string with_crlf_breaks(std::string_view text);
-
 }  // namespace numsieve::shell

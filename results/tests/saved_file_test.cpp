@@ -102,6 +102,27 @@ TEST_F(SavedFileTest, AppendingToAFileNotWrittenByTheProgramAddsNoHeader) {
   EXPECT_EQ(read_bytes(p), foreign + gbk("\r\n2022年10月1日8时30分15秒\r\n" + kReport1));
 }
 
+struct LineBreakCase {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+void PrintTo(const LineBreakCase& c, std::ostream* os) { *os << c.name; }
+
+class LineBreaks : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(LineBreaks, BecomeCrLf) { EXPECT_EQ(to_crlf(GetParam().in), GetParam().out); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, LineBreaks,
+    ::testing::Values(LineBreakCase{"already_crlf", "1\r\n2\r\n", "1\r\n2\r\n"},
+                      LineBreakCase{"lf", "1\n2\n", "1\r\n2\r\n"},
+                      LineBreakCase{"lone_cr", "1\r2\r", "1\r\n2\r\n"},
+                      LineBreakCase{"lf_cr_is_two_breaks", "1\n\r2", "1\r\n\r\n2"},
+                      LineBreakCase{"mixed", "\n1\r\n\r", "\r\n1\r\n\r\n"},
+                      LineBreakCase{"none", "123 456", "123 456"}),
+    [](const ::testing::TestParamInfo<LineBreakCase>& row) { return std::string(row.param.name); });
+
 TEST_F(SavedFileTest, BareLineFeedsInTheReportBecomeCrLf) {
   const fs::path p = dir_ / "lf.txt";
   const std::string report = "排除复式： \r\n排除单式号码：123\n456  \r\n符合条件的直选号    共有1注\r\n789 ";

@@ -1,5 +1,5 @@
 // The 大底 box's text: the line index stays right through any edit and its
-// undo, steps move over whole characters, and line breaks come in as CR LF.
+// undo, and steps move over whole characters.
 
 #include <QTest>
 #include <random>
@@ -9,7 +9,6 @@
 #include "shell/text_buffer.h"
 
 using numsieve::shell::TextBuffer;
-using numsieve::shell::with_crlf_breaks;
 
 namespace {
 
@@ -65,8 +64,6 @@ class TextBufferTest : public QObject {
   void random_edits_keep_the_index_and_undo_all_the_way();
   void steps_cover_whole_characters_data();
   void steps_cover_whole_characters();
-  void line_breaks_become_crlf_data();
-  void line_breaks_become_crlf();
   void typing_is_one_step_until_something_else();
   void whole_replacement_swaps_without_losing_either_text();
 };
@@ -124,23 +121,6 @@ void TextBufferTest::steps_cover_whole_characters() {
   b.reset(text.toStdString());
   QCOMPARE(b.next(static_cast<std::size_t>(pos)), static_cast<std::size_t>(next));
   QCOMPARE(b.previous(static_cast<std::size_t>(pos)), static_cast<std::size_t>(previous));
-}
-
-void TextBufferTest::line_breaks_become_crlf_data() {
-  QTest::addColumn<QByteArray>("in");
-  QTest::addColumn<QByteArray>("out");
-  QTest::newRow("already CR LF") << QByteArray("1\r\n2\r\n") << QByteArray("1\r\n2\r\n");
-  QTest::newRow("LF") << QByteArray("1\n2\n") << QByteArray("1\r\n2\r\n");
-  QTest::newRow("lone CR") << QByteArray("1\r2\r") << QByteArray("1\r\n2\r\n");
-  QTest::newRow("LF CR is two breaks") << QByteArray("1\n\r2") << QByteArray("1\r\n\r\n2");
-  QTest::newRow("mixed") << QByteArray("\n1\r\n\r") << QByteArray("\r\n1\r\n\r\n");
-  QTest::newRow("none") << QByteArray("123 456") << QByteArray("123 456");
-}
-
-void TextBufferTest::line_breaks_become_crlf() {
-  QFETCH(QByteArray, in);
-  QFETCH(QByteArray, out);
-  QCOMPARE(QByteArray::fromStdString(with_crlf_breaks(in.toStdString())), out);
 }
 
 void TextBufferTest::typing_is_one_step_until_something_else() {
