@@ -8,8 +8,7 @@ namespace {
 
 struct Loaded {
   CurlFunctions functions{};
-  bool ok = false;
-  std::string error;
+  std::string error;  // empty once everything is bound and initialised
 };
 
 Loaded load() {
@@ -37,11 +36,7 @@ Loaded load() {
   library.bind("curl_slist_free_all", f.slist_free_all);
   l.error = library.error();
   if (!l.error.empty()) return l;
-  if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    l.error = "网络库 libcurl 初始化失败";
-    return l;
-  }
-  l.ok = true;
+  if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "网络库 libcurl 初始化失败";
   return l;
 }
 
@@ -54,7 +49,7 @@ const Loaded& loaded() {
 
 const CurlFunctions* curl() {
   const Loaded& l = loaded();
-  return l.ok ? &l.functions : nullptr;
+  return l.error.empty() ? &l.functions : nullptr;
 }
 
 const std::string& curl_load_error() { return loaded().error; }
