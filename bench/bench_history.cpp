@@ -46,9 +46,8 @@ std::filesystem::path fresh_db(const char* tag) {
 }
 
 void check(PanelState& s, std::string_view group, std::initializer_list<std::string_view> captions) {
-  const auto* g = numsieve::panel::group_by_name(group);
   for (auto c : captions)
-    if (int tag = g ? numsieve::panel::tag_of_caption(*g, c) : 0; tag > 0) s.checked.set(std::size_t(tag));
+    if (int tag = numsieve::panel::tag_of_caption(group, c); tag > 0) s.checked.set(std::size_t(tag));
 }
 
 // Broad choices in most groups of both chains.

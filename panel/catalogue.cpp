@@ -246,6 +246,11 @@ int tag_of_caption(const ConditionGroup& group, std::string_view caption) {
   return 0;
 }
 
+int tag_of_caption(std::string_view group_name, std::string_view caption) {
+  const ConditionGroup* group = group_by_name(group_name);
+  return group ? tag_of_caption(*group, caption) : 0;
+}
+
 std::span<const SelectAll> select_alls() { return select_all_table(); }
 
 const SelectAll* select_all_by_tag(int tag) {

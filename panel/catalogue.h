@@ -134,6 +134,8 @@ std::string_view caption_of_tag(int tag);
 
 // The tag of the button captioned `caption` in `group`, or 0.
 int tag_of_caption(const ConditionGroup& group, std::string_view caption);
+// The same in the group named `group_name`; 0 when either name is unknown.
+int tag_of_caption(std::string_view group_name, std::string_view caption);
 
 // A select-all button and what a click on it sets: `count` buttons from
 // `first`. For the 二码 select-all that is only the 45 二码 buttons, although

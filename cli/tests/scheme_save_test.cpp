@@ -15,10 +15,8 @@ using namespace numsieve;
 using panel::PanelState;
 
 void check(PanelState& s, std::string_view group, std::string_view caption) {
-  const panel::ConditionGroup* g = panel::group_by_name(group);
-  ASSERT_NE(g, nullptr) << group;
-  const int tag = panel::tag_of_caption(*g, caption);
-  ASSERT_NE(tag, 0) << caption;
+  const int tag = panel::tag_of_caption(group, caption);
+  ASSERT_NE(tag, 0) << group << " " << caption;
   s.checked.set(std::size_t(tag));
 }
 

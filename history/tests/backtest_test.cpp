@@ -34,9 +34,7 @@ std::vector<Draw> twelve_draws() {
 }
 
 void check(PanelState& s, std::string_view group, std::string_view caption) {
-  const auto* g = panel::group_by_name(group);
-  ASSERT_NE(g, nullptr) << group;
-  const int tag = panel::tag_of_caption(*g, caption);
+  const int tag = panel::tag_of_caption(group, caption);
   ASSERT_GT(tag, 0) << group << " " << caption;
   s.checked.set(std::size_t(tag));
 }
@@ -198,10 +196,8 @@ class ValueOccurs : public ::testing::TestWithParam<OccursCase> {};
 
 TEST_P(ValueOccurs, AsThePlayerReadsIt) {
   const auto& c = GetParam();
-  const auto* g = panel::group_by_name(c.group);
-  ASSERT_NE(g, nullptr);
-  const int tag = panel::tag_of_caption(*g, c.caption);
-  ASSERT_GT(tag, 0);
+  const int tag = panel::tag_of_caption(c.group, c.caption);
+  ASSERT_GT(tag, 0) << c.group << " " << c.caption;
   EXPECT_EQ(value_occurs(tag, c.number), c.occurs);
 }
 

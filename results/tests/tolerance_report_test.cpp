@@ -19,7 +19,9 @@ using panel::GroupId;
 using panel::PanelState;
 
 void check(PanelState& s, std::string_view group, std::string_view caption) {
-  s.checked.set(std::size_t(panel::tag_of_caption(*panel::group_by_name(group), caption)));
+  const int tag = panel::tag_of_caption(group, caption);
+  ASSERT_NE(tag, 0) << group << " " << caption;
+  s.checked.set(std::size_t(tag));
 }
 
 std::uint64_t bit(GroupId g) { return std::uint64_t{1} << panel::index_of(g); }
