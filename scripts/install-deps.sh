@@ -7,9 +7,9 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
-  # texts; the history page's charts; the icon rendered from its SVG at build
-  # time; the display mode through RandR; fontconfig, warmed up at start
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev
+  # texts; the icon rendered from its SVG at build time; the display mode
+  # through RandR; fontconfig, warmed up at start
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   qt6-svg-dev libxrandr-dev libfontconfig-dev fonts-wqy-microhei
   # online/: HTTP transfers, the encrypted daily file, installer signatures;
   # the vendor stand-in and its per-machine keys

@@ -1,19 +1,13 @@
 #include "shell/history_page.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <fstream>
 
@@ -24,6 +18,7 @@
 #include "history/history_store.h"
 #include "panel/catalogue.h"
 #include "results/saved_file.h"
+#include "shell/bar_chart.h"
 #include "shell/dialogs.h"
 #include "shell/text_bridge.h"
 
@@ -36,24 +31,11 @@ const QColor kChosen(0, 160, 0);
 const QColor kOther(120, 150, 200);
 constexpr int kMostRowsInformed = 20;
 
-QChartView* make_chart_view(QWidget* parent, const QString& name) {
-  auto* chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignTop);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  auto* view = new QChartView(chart, parent);
-  view->setObjectName(name);
-  view->setRenderHint(QPainter::Antialiasing, false);
-  view->setMinimumHeight(180);
-  return view;
-}
-
-void reset_chart(QChart* chart, const QString& title) {
-  chart->removeAllSeries();
-  for (QAbstractAxis* a : chart->axes()) {
-    chart->removeAxis(a);
-    delete a;
-  }
-  chart->setTitle(title);
+StackedBarChart* make_chart(QWidget* parent, const QString& name) {
+  auto* chart = new StackedBarChart(parent);
+  chart->setObjectName(name);
+  chart->setMinimumHeight(180);
+  return chart;
 }
 
 QTableWidgetItem* item(const QString& text) {
@@ -113,7 +95,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   auto* charts = new QWidget(views_);
   auto* cv = new QVBoxLayout(charts);
   cv->setContentsMargins(0, 0, 0, 0);
-  strip_view_ = make_chart_view(charts, QStringLiteral("history_strip"));
+  strip_view_ = make_chart(charts, QStringLiteral("history_strip"));
   cv->addWidget(strip_view_, 1);
   auto* group_row = new QHBoxLayout;
   group_row->addWidget(new QLabel(QStringLiteral("遗漏："), charts));
@@ -124,7 +106,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   group_row->addWidget(group_box_);
   group_row->addStretch();
   cv->addLayout(group_row);
-  omission_view_ = make_chart_view(charts, QStringLiteral("history_omission"));
+  omission_view_ = make_chart(charts, QStringLiteral("history_omission"));
   cv->addWidget(omission_view_, 1);
   views_->addTab(charts, QStringLiteral(" 图表 "));
 
@@ -215,75 +197,46 @@ void HistoryPage::choose_group(panel::GroupId group) {
 }
 
 void HistoryPage::show_strip() {
-  QChart* chart = strip_view_->chart();
-  reset_chart(chart, QStringLiteral("各期结果（柱高为注数）"));
-  if (!backtest_) return;
-  auto* hits = new QBarSet(QStringLiteral("中"));
-  auto* misses = new QBarSet(QStringLiteral("未中"));
-  hits->setColor(kHit);
-  misses->setColor(kMiss);
-  hits->setBorderColor(kHit);
-  misses->setBorderColor(kMiss);
-  QStringList categories;
-  int most = 1;
-  for (const auto& o : backtest_->draws) {
-    *hits << (o.hit ? o.bets : 0);
-    *misses << (o.hit ? 0 : o.bets);
-    categories << QString::number(o.draw.issue);
-    most = std::max(most, o.bets);
+  const QString title = QStringLiteral("各期结果（柱高为注数）");
+  if (!backtest_) {
+    strip_view_->clear(title);
+    return;
   }
-  auto* series = new QStackedBarSeries;
-  series->setBarWidth(1.0);
-  series->append(hits);
-  series->append(misses);
-  chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  // Issue numbers only fit under a few bars; the chart's title names the range.
-  x->setLabelsVisible(categories.size() <= 30);
-  chart->setTitle(QStringLiteral("各期结果（柱高为注数）  期号 %1 – %2").arg(categories.front(), categories.back()));
-  auto* y = new QValueAxis;
-  y->setRange(0, most);
-  y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(QStringLiteral("注数"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
+  StackedBars bars;
+  bars.sets = {{QStringLiteral("中"), kHit, {}}, {QStringLiteral("未中"), kMiss, {}}};
+  for (const auto& o : backtest_->draws) {
+    bars.sets[0].values.push_back(o.hit ? o.bets : 0);
+    bars.sets[1].values.push_back(o.hit ? 0 : o.bets);
+    bars.categories << QString::number(o.draw.issue);
+    bars.most = std::max(bars.most, o.bets);
+  }
+  // Issue numbers only fit under a few bars; the title names the range.
+  bars.category_labels = bars.categories.size() <= 30;
+  bars.bar_width = 1.0;
+  bars.title = title + QStringLiteral("  期号 %1 – %2").arg(bars.categories.front(), bars.categories.back());
+  bars.value_title = QStringLiteral("注数");
+  strip_view_->show_bars(std::move(bars));
 }
 
 void HistoryPage::show_omission() {
-  QChart* chart = omission_view_->chart();
   const panel::ConditionGroup& g = panel::group(omission_group_);
-  reset_chart(chart, to_q(g.name) + QStringLiteral(" 各值的遗漏（当前期数）"));
-  if (draws_.empty()) return;
-  const history::GroupStats stats = history::group_stats(model_.snapshot(), omission_group_, draws_);
-  auto* chosen = new QBarSet(QStringLiteral("已选的值"));
-  auto* others = new QBarSet(QStringLiteral("其他值"));
-  chosen->setColor(kChosen);
-  others->setColor(kOther);
-  QStringList categories;
-  int most = 1;
-  for (const auto& v : stats.values) {
-    *chosen << (v.checked ? v.omission : 0);
-    *others << (v.checked ? 0 : v.omission);
-    categories << to_q(v.caption);
-    most = std::max(most, v.omission);
+  const QString title = to_q(g.name) + QStringLiteral(" 各值的遗漏（当前期数）");
+  if (draws_.empty()) {
+    omission_view_->clear(title);
+    return;
   }
-  auto* series = new QStackedBarSeries;
-  series->append(chosen);
-  series->append(others);
-  chart->addSeries(series);
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  auto* y = new QValueAxis;
-  y->setRange(0, most);
-  y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(QStringLiteral("遗漏期数"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
+  const history::GroupStats stats = history::group_stats(model_.snapshot(), omission_group_, draws_);
+  StackedBars bars;
+  bars.title = title;
+  bars.sets = {{QStringLiteral("已选的值"), kChosen, {}}, {QStringLiteral("其他值"), kOther, {}}};
+  for (const auto& v : stats.values) {
+    bars.sets[0].values.push_back(v.checked ? v.omission : 0);
+    bars.sets[1].values.push_back(v.checked ? 0 : v.omission);
+    bars.categories << to_q(v.caption);
+    bars.most = std::max(bars.most, v.omission);
+  }
+  bars.value_title = QStringLiteral("遗漏期数");
+  omission_view_->show_bars(std::move(bars));
 }
 
 void HistoryPage::fill_tables() {

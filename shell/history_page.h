@@ -22,8 +22,6 @@ class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
-class QChartView;
-
 namespace numsieve::history {
 class HistoryStore;
 }
@@ -31,6 +29,7 @@ class HistoryStore;
 namespace numsieve::shell {
 
 class Dialogs;
+class StackedBarChart;
 
 class HistoryPage final : public QWidget {
   Q_OBJECT
@@ -59,8 +58,8 @@ class HistoryPage final : public QWidget {
   QTableWidget* draws_table() const { return draws_table_; }
   QTableWidget* values_table() const { return values_table_; }
   QTabWidget* views() const { return views_; }
-  QChartView* strip_view() const { return strip_view_; }
-  QChartView* omission_view() const { return omission_view_; }
+  StackedBarChart* strip_view() const { return strip_view_; }
+  StackedBarChart* omission_view() const { return omission_view_; }
 
  private:
   history::Lottery lottery() const;
@@ -86,8 +85,8 @@ class HistoryPage final : public QWidget {
   QLabel* summary_;
   QComboBox* group_box_;
   QTabWidget* views_;
-  QChartView* strip_view_;
-  QChartView* omission_view_;
+  StackedBarChart* strip_view_;
+  StackedBarChart* omission_view_;
   QTableWidget* draws_table_;
   QTableWidget* values_table_;
 };

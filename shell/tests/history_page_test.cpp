@@ -2,8 +2,6 @@
 // panel as it stands, the tables it saves, and that it shows the same
 // figures as numsieve-cli backtest for the same scheme and store.
 
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +15,7 @@
 #include "common/gbk.h"
 #include "history/history_store.h"
 #include "results/saved_file.h"
+#include "shell/bar_chart.h"
 #include "shell/history_page.h"
 #include "shell/result_page.h"
 #include "shell/text_bridge.h"
@@ -119,6 +118,14 @@ void HistoryPageTest::window_figures_equal_the_command() {
   const auto& last = f.page->last_backtest()->draws.back();
   QCOMPARE(t->item(0, 3)->text(), last.hit ? QStringLiteral("中") : QStringLiteral("未中"));
   QCOMPARE(t->item(0, 4)->text(), QString::number(last.bets));
+
+  // The strip: one bar per draw, oldest first, its 注数 in 中 or in 未中.
+  const StackedBars& strip = f.page->strip_view()->bars();
+  QCOMPARE(strip.categories.size(), 12);
+  QCOMPARE(strip.categories.back(), QStringLiteral("2026012"));
+  QCOMPARE(strip.sets[last.hit ? 0 : 1].values.back(), last.bets);
+  QCOMPARE(strip.sets[last.hit ? 1 : 0].values.back(), 0);
+  QVERIFY(strip.title.contains(QStringLiteral("2026001 – 2026012")));
 }
 
 void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
@@ -178,8 +185,12 @@ void HistoryPageTest::chosen_group_shows_its_omission() {
   QCOMPARE(box->currentText(), QStringLiteral("跨度"));
   f.page->choose_group(numsieve::panel::GroupId::digit_sum);
   QCOMPARE(box->currentText(), QStringLiteral("和值"));
-  QVERIFY(f.page->omission_view()->chart()->title().startsWith(QStringLiteral("和值")));
-  QCOMPARE(f.page->omission_view()->chart()->series().size(), 1);
+  const StackedBars& bars = f.page->omission_view()->bars();
+  QVERIFY(bars.title.startsWith(QStringLiteral("和值")));
+  // One bar per value of 和值 (0–27), chosen and other values in two sets.
+  QCOMPARE(bars.categories.size(), 28);
+  QCOMPARE(bars.sets.size(), std::size_t(2));
+  QCOMPARE(bars.sets[0].values.size(), std::size_t(28));
 }
 
 void HistoryPageTest::main_window_has_the_page_beside_the_results() {
