@@ -74,8 +74,8 @@ QPixmap select_all_ball(bool checked, int diameter) {
   return pm;
 }
 
-QPixmap welcome_button_picture(int image, QSize size) {
-  QPixmap pm(size);
+QImage welcome_button_picture(int image, QSize size) {
+  QImage pm(size, QImage::Format_ARGB32_Premultiplied);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);

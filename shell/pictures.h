@@ -17,8 +17,10 @@ QImage welcome_background(int edition, QSize size);
 // The select-all ball: light green while unchecked, dark green while checked.
 QPixmap select_all_ball(bool checked, int diameter);
 
-// Picture of a welcome button: image 0 (normal) or image 1 (highlighted).
-QPixmap welcome_button_picture(int image, QSize size);
+// Picture of a welcome button: image 0 (normal) or image 1 (highlighted),
+// without its caption. An image, so that it can be drawn on a thread other
+// than the window's.
+QImage welcome_button_picture(int image, QSize size);
 
 QIcon program_icon();
 

@@ -1,9 +1,9 @@
 #include "shell/welcome_window.h"
 
 #include <QAbstractButton>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <future>
 #include <system_error>
 #include <utility>
 
@@ -14,15 +14,15 @@
 namespace numsieve::shell {
 namespace {
 
-// A button drawn from two pictures: image 0 normally, image 1 while the
-// mouse is over it; the caption is written on top.
+constexpr QSize kButtonSize(110, 36);
+
+// A button showing one of two finished pictures (caption included): the
+// first normally, the second while the mouse is over it or it is down.
 class PictureButton final : public QAbstractButton {
  public:
-  PictureButton(QSize size, QWidget* parent)
-      : QAbstractButton(parent),
-        normal_(welcome_button_picture(0, size)),
-        highlighted_(welcome_button_picture(1, size)) {
-    setFixedSize(size);
+  PictureButton(std::function<const std::array<QImage, 2>&()> pictures, QWidget* parent)
+      : QAbstractButton(parent), pictures_(std::move(pictures)) {
+    setFixedSize(kButtonSize);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
   }
@@ -30,14 +30,23 @@ class PictureButton final : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, underMouse() || isDown() ? highlighted_ : normal_);
-    p.setPen(QColor(90, 30, 10));
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawImage(0, 0, pictures_()[underMouse() || isDown() ? 1 : 0]);
   }
 
  private:
-  QPixmap normal_;
-  QPixmap highlighted_;
+  std::function<const std::array<QImage, 2>&()> pictures_;
+};
+
+// A text of the window that is written into its background picture: the
+// label carries it for tool tips and screen readers but draws nothing.
+class TextOnPicture final : public QLabel {
+ public:
+  TextOnPicture(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
 };
 
 QFont heiti(int pixel_size, bool bold) {
@@ -47,6 +56,42 @@ QFont heiti(int pixel_size, bool bold) {
   f.setPixelSize(pixel_size);
   f.setBold(bold);
   return f;
+}
+
+// The fixed texts: where they stand, their size and colour.
+struct FixedText {
+  const char* name;
+  QRect rect;
+  int pixel_size;
+  bool bold;
+  QColor colour;
+};
+const FixedText kWelcomeText{"welcome_text", QRect(0, 70, 520, 40), 26, false, Qt::white};
+const FixedText kTitleText{"product_title", QRect(0, 120, 520, 60), 40, true, QColor(255, 235, 120)};
+const FixedText kVersionText{"version", QRect(0, 190, 520, 30), 18, false, Qt::white};
+const QColor kCaptionColour(90, 30, 10);
+
+struct Captions {
+  std::array<QString, 3> texts;  // welcome, title, version
+  QString start;
+  QString exit;
+  QFont button_font;
+};
+
+void write(QImage& image, const QRect& rect, const QFont& font, QColor colour, const QString& text) {
+  QPainter p(&image);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(rect, Qt::AlignCenter, text);
+}
+
+std::array<QImage, 2> button_pictures(const QString& caption, const QFont& font) {
+  std::array<QImage, 2> pictures;
+  for (int i = 0; i < 2; ++i) {
+    pictures[std::size_t(i)] = welcome_button_picture(i, kButtonSize);
+    write(pictures[std::size_t(i)], QRect(QPoint(), kButtonSize), font, kCaptionColour, caption);
+  }
+  return pictures;
 }
 
 QLabel* make_label(const QString& text, const QFont& font, QColor colour, QWidget* parent) {
@@ -69,45 +114,57 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   setWindowTitle(product_title());
   // The icon is set after the first paint (see paintEvent).
 
+  Captions captions{{QStringLiteral("欢迎使用"), product_title(),
+                     QStringLiteral("版本：") + current_version()},
+                    QStringLiteral("开 始"),
+                    QStringLiteral("退  出"),
+                    font()};
+  const FixedText* fixed[] = {&kWelcomeText, &kTitleText, &kVersionText};
+  std::array<QLabel*, 3> labels{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    labels[i] = new TextOnPicture(captions.texts[i], this);
+    labels[i]->setObjectName(QString::fromLatin1(fixed[i]->name));
+    labels[i]->setGeometry(fixed[i]->rect);
+  }
+  title_ = labels[1];
+  version_ = labels[2];
+
   // The first text drawn in a run sets up the font database (fonts listed,
-  // fallbacks for Chinese worked out), a cost of many milliseconds. The
-  // background (its balls carry digits) is drawn on a second thread, which
-  // also looks up the fonts of the window's texts, while this thread builds
-  // the widgets; both share the one font database.
-  std::promise<QImage> background;
-  pending_background_ = background.get_future();
+  // fallbacks for Chinese worked out), a cost of many milliseconds; the
+  // second thread pays it while this one builds the widgets.
+  const auto draw = [size = size(), fixed, captions] {
+    Pictures p;
+    p.background = welcome_background(kEdition, size);
+    for (std::size_t i = 0; i < 3; ++i)
+      write(p.background, fixed[i]->rect, heiti(fixed[i]->pixel_size, fixed[i]->bold),
+            fixed[i]->colour, captions.texts[i]);
+    p.start = button_pictures(captions.start, captions.button_font);
+    p.exit = button_pictures(captions.exit, captions.button_font);
+    return p;
+  };
+  std::packaged_task<Pictures()> task(draw);
+  pending_pictures_ = task.get_future();
   try {
-    preparer_ = std::thread([size = size(), background = std::move(background)]() mutable {
-      background.set_value(welcome_background(kEdition, size));
-      for (const QFont& f : {heiti(26, false), heiti(40, true), QFont()})
-        (void)QFontMetrics(f).horizontalAdvance(QStringLiteral("欢迎使用开始退出"));
-    });
+    preparer_ = std::thread(std::move(task));
   } catch (const std::system_error&) {
-    pending_background_ = {};  // no thread to be had: drawn here instead
-    background_ = welcome_background(kEdition, size());
+    pending_pictures_ = {};  // no thread to be had: drawn here instead
+    pictures_ = draw();
   }
 
   // The start button stays hidden until everything below is set up.
-  auto* start = new PictureButton(QSize(110, 36), this);
+  auto* start = new PictureButton([this]() -> const std::array<QImage, 2>& { return pictures().start; },
+                                  this);
   start->setObjectName(QStringLiteral("start"));
   start->hide();
   start->move(120, 300);
   start_ = start;
-  auto* quit = new PictureButton(QSize(110, 36), this);
+  auto* quit =
+      new PictureButton([this]() -> const std::array<QImage, 2>& { return pictures().exit; }, this);
   quit->setObjectName(QStringLiteral("exit"));
-  quit->setText(QStringLiteral("退  出"));
+  quit->setText(captions.exit);
   quit->move(290, 300);
   exit_ = quit;
 
-  auto* welcome = make_label(QStringLiteral("欢迎使用"), heiti(26, false), Qt::white, this);
-  welcome->setGeometry(0, 70, 520, 40);
-  title_ = make_label(product_title(), heiti(40, true), QColor(255, 235, 120), this);
-  title_->setObjectName(QStringLiteral("product_title"));
-  title_->setGeometry(0, 120, 520, 60);
-  version_ = make_label(QStringLiteral("版本：") + current_version(), heiti(18, false),
-                        Qt::white, this);
-  version_->setObjectName(QStringLiteral("version"));
-  version_->setGeometry(0, 190, 520, 30);
   // Shown by the update check while a new installer downloads.
   auto* downloading = make_label(QStringLiteral("软件正在下载中，稍候,,, ,,,"), heiti(14, false),
                                  Qt::white, this);
@@ -122,7 +179,7 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
   // window has been painted (see paintEvent), not before it shows.
   reader_ = std::move(read_latest_version);
 
-  start_->setText(QStringLiteral("开 始"));
+  start_->setText(captions.start);
   start_->show();
 }
 
@@ -130,10 +187,14 @@ WelcomeWindow::~WelcomeWindow() {
   if (preparer_.joinable()) preparer_.join();
 }
 
+const WelcomeWindow::Pictures& WelcomeWindow::pictures() {
+  if (pending_pictures_.valid()) pictures_ = pending_pictures_.get();
+  return pictures_;
+}
+
 void WelcomeWindow::paintEvent(QPaintEvent*) {
-  if (pending_background_.valid()) background_ = pending_background_.get();
   QPainter p(this);
-  p.drawImage(0, 0, background_);
+  p.drawImage(0, 0, pictures().background);
   if (!painted_) {
     painted_ = true;
     QMetaObject::invokeMethod(this, &WelcomeWindow::after_first_paint, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <future>
 #include <string>
@@ -44,11 +45,22 @@ class WelcomeWindow final : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  // Drawn on a second thread while the window is built; the first paint
-  // waits for it.
-  std::future<QImage> pending_background_;
+  // Everything on the window that never changes, texts included: the
+  // background with 欢迎使用, the title and the version written on it, and
+  // each button's normal and highlighted picture with its caption. Drawn on
+  // a second thread while this one builds the window, so that no text is
+  // laid out or drawn here before the window is on screen.
+  struct Pictures {
+    QImage background;
+    std::array<QImage, 2> start;
+    std::array<QImage, 2> exit;
+  };
+  // The pictures, waiting for the second thread the first time.
+  const Pictures& pictures();
+
+  std::future<Pictures> pending_pictures_;
   std::thread preparer_;
-  QImage background_;
+  Pictures pictures_;
   QLabel* title_;
   QLabel* version_;
   QAbstractButton* start_;
