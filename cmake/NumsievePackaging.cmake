@@ -1,9 +1,10 @@
 # The Debian package, made by `cpack -G DEB` in the build folder (or
-# scripts/build.sh --package). Shared-library dependencies (Qt 6, libsodium,
+# scripts/build.sh --package). Shared-library dependencies (Qt 6, fontconfig,
 # ...) are worked out by dpkg-shlibdeps from the installed programs; what the
-# programs need without linking it is named here: a Chinese font, libcurl for
-# the vendor's server and SQLCipher for the daily file and the draw history
-# (both opened when first used), libsodium for the download checks.
+# programs need without linking it is named here: a Chinese font, and the
+# libraries opened when first used: libcurl for the vendor's server, SQLCipher
+# for the daily file and the draw history, libsodium for the download checks
+# and libXrandr for the display mode.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numsieve)
 set(CPACK_PACKAGE_VENDOR "numsieve")
@@ -21,6 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsqlcipher0, libsodium23, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
 include(CPack)

@@ -1,8 +1,9 @@
 // A shared library opened by its run-time name when first needed instead of
 // being linked: libraries the windows do not need to come up (libcurl,
-// SQLCipher) are loaded by the first feature that uses them. Each user keeps
-// a table of the functions it calls (online/curl_library.h,
-// common/sqlcipher_library.h).
+// SQLCipher, libsodium, libXrandr) are loaded by the first feature that uses
+// them. Each user keeps a table of the functions it calls
+// (online/curl_library.h, common/sqlcipher_library.h,
+// online/sodium_library.h, shell/xrandr_library.h).
 #pragma once
 
 #include <string>

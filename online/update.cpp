@@ -1,6 +1,5 @@
 #include "online/update.h"
 
-#include <sodium.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "online/daily_info.h"
+#include "online/sodium_library.h"
 
 extern char** environ;
 
@@ -110,19 +110,28 @@ const char* installer_check_message(InstallerCheck check) {
 }
 
 InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex) {
+  return verify_signature(data, signature, public_key_hex, sodium());
+}
+
+InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex,
+                                const SodiumFunctions* sodium) {
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
   size_t key_len = 0;
-  if (public_key_hex.size() != 2 * key.size() ||
-      sodium_hex2bin(key.data(), key.size(), public_key_hex.data(), public_key_hex.size(), nullptr, &key_len,
-                     nullptr) != 0 ||
-      key_len != key.size())
+  if (public_key_hex.size() != 2 * key.size()) return InstallerCheck::no_key;
+  // Without the library the key's digits cannot be read; the check below
+  // then fails closed all the same.
+  if (sodium && (sodium->hex2bin(key.data(), key.size(), public_key_hex.data(), public_key_hex.size(), nullptr,
+                                 &key_len, nullptr) != 0 ||
+                 key_len != key.size()))
     return InstallerCheck::no_key;
   if (data.empty()) return InstallerCheck::empty;
   if (signature.empty()) return InstallerCheck::unsigned_file;
-  if (signature.size() != crypto_sign_BYTES || sodium_init() < 0) return InstallerCheck::bad_signature;
-  const int rc = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                             reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                             key.data());
+  // Nothing is verified without libsodium: the installer is refused as one
+  // whose signature does not match.
+  if (!sodium || signature.size() != crypto_sign_BYTES) return InstallerCheck::bad_signature;
+  const int rc = sodium->sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                              reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                                              key.data());
   return rc == 0 ? InstallerCheck::ok : InstallerCheck::bad_signature;
 }
 

@@ -83,6 +83,11 @@ const char* installer_check_message(InstallerCheck check);
 InstallerCheck verify_installer(const std::filesystem::path& installer, std::string_view public_key_hex);
 // The same check on bytes already in memory.
 InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex);
+// The same with libsodium's functions given: nullptr (the library could not
+// be loaded) fails closed, as a signature that does not match.
+struct SodiumFunctions;
+InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex,
+                                const SodiumFunctions* sodium);
 
 // Starts an installer; tests put a recorder in its place.
 class InstallerLauncher {

@@ -2,8 +2,7 @@
 
 #include <QGuiApplication>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
+#include "shell/xrandr_library.h"
 
 namespace numsieve::shell {
 
@@ -40,13 +39,13 @@ class XRandrModes final : public DisplayModes {
     Connection c;
     if (!c.ok()) return std::nullopt;
     Rotation rotation = 0;
-    const SizeID id = XRRConfigCurrentConfiguration(c.config, &rotation);
+    const SizeID id = c.rr->config_current_configuration(c.config, &rotation);
     int count = 0;
-    XRRScreenSize* sizes = XRRConfigSizes(c.config, &count);
+    XRRScreenSize* sizes = c.rr->config_sizes(c.config, &count);
     if (!sizes || id >= count) return std::nullopt;
     return DisplayMode{sizes[id].width, sizes[id].height,
                        DefaultDepth(c.display, DefaultScreen(c.display)),
-                       XRRConfigCurrentRate(c.config)};
+                       c.rr->config_current_rate(c.config)};
   }
 
   bool change_to(const DisplayMode& mode) override {
@@ -57,22 +56,22 @@ class XRandrModes final : public DisplayModes {
         mode.depth != DefaultDepth(c.display, DefaultScreen(c.display)))
       return false;
     int count = 0;
-    XRRScreenSize* sizes = XRRConfigSizes(c.config, &count);
+    XRRScreenSize* sizes = c.rr->config_sizes(c.config, &count);
     for (int i = 0; i < count; ++i) {
       if (sizes[i].width != mode.width || sizes[i].height != mode.height) continue;
       Rotation rotation = 0;
-      XRRConfigCurrentConfiguration(c.config, &rotation);
+      c.rr->config_current_configuration(c.config, &rotation);
       // The asked rate when the size offers it, else the size's own rate.
       int nrates = 0;
-      short* rates = XRRConfigRates(c.config, i, &nrates);
+      short* rates = c.rr->config_rates(c.config, i, &nrates);
       short rate = 0;
       for (int r = 0; r < nrates; ++r)
         if (rates[r] == mode.refresh) rate = rates[r];
       if (rate == 0 && nrates > 0) rate = rates[0];
-      const Status s =
-          rate != 0 ? XRRSetScreenConfigAndRate(c.display, c.config, c.root, i, rotation, rate,
-                                                CurrentTime)
-                    : XRRSetScreenConfig(c.display, c.config, c.root, i, rotation, CurrentTime);
+      const Status s = rate != 0 ? c.rr->set_screen_config_and_rate(c.display, c.config, c.root, i,
+                                                                    rotation, rate, CurrentTime)
+                                 : c.rr->set_screen_config(c.display, c.config, c.root, i, rotation,
+                                                           CurrentTime);
       XSync(c.display, False);
       return s == Success;
     }
@@ -82,20 +81,25 @@ class XRandrModes final : public DisplayModes {
  private:
   struct Connection {
     Connection() {
+      // Without libXrandr it is as a display without RandR: nothing to
+      // tell, nothing to change.
+      rr = xrandr();
+      if (!rr) return;
       display = XOpenDisplay(nullptr);
       if (!display) return;
       int event_base = 0, error_base = 0;
-      if (!XRRQueryExtension(display, &event_base, &error_base)) return;
+      if (!rr->query_extension(display, &event_base, &error_base)) return;
       root = DefaultRootWindow(display);
-      config = XRRGetScreenInfo(display, root);
+      config = rr->get_screen_info(display, root);
     }
     ~Connection() {
-      if (config) XRRFreeScreenConfigInfo(config);
+      if (config) rr->free_screen_config_info(config);
       if (display) XCloseDisplay(display);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     bool ok() const { return display && config; }
+    const XrandrFunctions* rr = nullptr;
     Display* display = nullptr;
     Window root = 0;
     XRRScreenConfiguration* config = nullptr;

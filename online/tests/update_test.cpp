@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "loopback_http_server.h"
+#include "online/sodium_library.h"
 #include "online/update.h"
 
 namespace numsieve::online {
@@ -184,6 +185,38 @@ TEST_F(TempFolder, LauncherFailureIsReported) {
   const Result<Done> started = start_verified_installer(path, keys.public_hex(), launcher);
   ASSERT_FALSE(started.ok());
   EXPECT_EQ(started.error().message, kStartFailedText);
+}
+
+TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
+  ASSERT_EQ(sodium_load_error(), "");
+  const SodiumFunctions* lib = sodium();
+  ASSERT_NE(lib, nullptr);
+  ASSERT_NE(lib->hex2bin, nullptr);
+  ASSERT_NE(lib->sign_verify_detached, nullptr);
+  const KeyPair keys = make_keys();
+  std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> pk{};
+  size_t len = 0;
+  const std::string hex = keys.public_hex();
+  ASSERT_EQ(lib->hex2bin(pk.data(), pk.size(), hex.data(), hex.size(), nullptr, &len, nullptr), 0);
+  EXPECT_EQ(pk, keys.pk);
+  const std::string sig = keys.sign("installer");
+  EXPECT_EQ(lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
+                                      reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
+            0);
+}
+
+TEST(SodiumLibrary, WithoutItNoInstallerPassesTheCheck) {
+  const KeyPair keys = make_keys();
+  const std::string key = keys.public_hex();
+  const std::string installer = testing::make_content(1000, 3);
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key), InstallerCheck::ok) << "the control";
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key, nullptr), InstallerCheck::bad_signature);
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), std::string(64, 'z'), nullptr),
+            InstallerCheck::bad_signature);
+  // What needs no library is still told as it is.
+  EXPECT_EQ(verify_signature(installer, "", key, nullptr), InstallerCheck::unsigned_file);
+  EXPECT_EQ(verify_signature("", keys.sign(""), key, nullptr), InstallerCheck::empty);
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), "", nullptr), InstallerCheck::no_key);
 }
 
 // ---- fetching the new installer ----------------------------------------------

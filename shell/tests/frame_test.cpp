@@ -33,6 +33,9 @@
 #include "shell/toolbar.h"
 #include "shell/window_buttons.h"
 #include "test_support.h"
+// Last: the X headers define macros (None, Bool, Status, ...) that Qt's
+// headers must not see.
+#include "shell/xrandr_library.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
@@ -87,6 +90,7 @@ class FrameTest : public QObject {
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
   void exit_and_the_display_mode();
+  void xrandr_library_loads();
   void window_buttons_and_the_tutorial_button();
   void title_strip_drags_the_window();
   void digit_box_filters_every_way_in_data();
@@ -280,6 +284,17 @@ void FrameTest::exit_and_the_display_mode() {
   QCOMPARE(static_cast<int>(fake->asked.size()), asked);
   if (restored) QCOMPARE(fake->asked.back(), start);
   QVERIFY(!w.resolution().switched());
+}
+
+// The display mode's library is opened on first use; every function the
+// table names is there.
+void FrameTest::xrandr_library_loads() {
+  QCOMPARE(QString::fromStdString(xrandr_load_error()), QString());
+  const XrandrFunctions* rr = xrandr();
+  QVERIFY(rr);
+  QVERIFY(rr->query_extension && rr->get_screen_info && rr->free_screen_config_info);
+  QVERIFY(rr->config_current_configuration && rr->config_sizes && rr->config_current_rate);
+  QVERIFY(rr->config_rates && rr->set_screen_config_and_rate && rr->set_screen_config);
 }
 
 void FrameTest::window_buttons_and_the_tutorial_button() {

@@ -1,0 +1,44 @@
+#include "online/sodium_library.h"
+
+#include "common/run_time_library.h"
+
+namespace numsieve::online {
+
+namespace {
+
+struct Loaded {
+  SodiumFunctions functions{};
+  std::string error;  // empty once everything is bound and initialised
+};
+
+Loaded load() {
+  Loaded l;
+  // libsodium's ABI name since 1.0.12 (Debian's libsodium23).
+  RunTimeLibrary library("libsodium.so.23");
+  decltype(&::sodium_init) init = nullptr;
+  SodiumFunctions& f = l.functions;
+  library.bind("sodium_init", init);
+  library.bind("sodium_hex2bin", f.hex2bin);
+  library.bind("crypto_sign_verify_detached", f.sign_verify_detached);
+  l.error = library.error();
+  if (!l.error.empty()) return l;
+  // 0 the first time, 1 when already done (a test that signs links it too).
+  if (init() < 0) l.error = "加密库 libsodium 初始化失败";
+  return l;
+}
+
+const Loaded& loaded() {
+  static const Loaded l = load();  // once, thread-safe
+  return l;
+}
+
+}  // namespace
+
+const SodiumFunctions* sodium() {
+  const Loaded& l = loaded();
+  return l.error.empty() ? &l.functions : nullptr;
+}
+
+const std::string& sodium_load_error() { return loaded().error; }
+
+}  // namespace numsieve::online

@@ -1,0 +1,46 @@
+#include "shell/xrandr_library.h"
+
+#include "common/run_time_library.h"
+
+namespace numsieve::shell {
+
+namespace {
+
+struct Loaded {
+  XrandrFunctions functions{};
+  std::string error;  // empty once everything is bound
+};
+
+Loaded load() {
+  Loaded l;
+  // libXrandr's ABI name since 1.2.
+  RunTimeLibrary library("libXrandr.so.2");
+  XrandrFunctions& f = l.functions;
+  library.bind("XRRQueryExtension", f.query_extension);
+  library.bind("XRRGetScreenInfo", f.get_screen_info);
+  library.bind("XRRFreeScreenConfigInfo", f.free_screen_config_info);
+  library.bind("XRRConfigCurrentConfiguration", f.config_current_configuration);
+  library.bind("XRRConfigSizes", f.config_sizes);
+  library.bind("XRRConfigCurrentRate", f.config_current_rate);
+  library.bind("XRRConfigRates", f.config_rates);
+  library.bind("XRRSetScreenConfigAndRate", f.set_screen_config_and_rate);
+  library.bind("XRRSetScreenConfig", f.set_screen_config);
+  l.error = library.error();
+  return l;
+}
+
+const Loaded& loaded() {
+  static const Loaded l = load();  // once, thread-safe
+  return l;
+}
+
+}  // namespace
+
+const XrandrFunctions* xrandr() {
+  const Loaded& l = loaded();
+  return l.error.empty() ? &l.functions : nullptr;
+}
+
+const std::string& xrandr_load_error() { return loaded().error; }
+
+}  // namespace numsieve::shell
