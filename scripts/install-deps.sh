@@ -8,10 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
   # texts; the icon rendered from its SVG at build time; the display mode
-  # through RandR (its header: the library is opened when first used);
-  # fontconfig, warmed up at start
+  # through RandR (its header: the library is opened when first used)
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  qt6-svg-dev libxrandr-dev libfontconfig-dev fonts-wqy-microhei
+  qt6-svg-dev libxrandr-dev fonts-wqy-microhei
   # online/: HTTP transfers, the encrypted daily file, installer signatures
   # (headers: these libraries are opened when first used; the tests link
   # libsodium to sign); the vendor stand-in and its per-machine keys

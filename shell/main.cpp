@@ -13,9 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <thread>
-
-#include <fontconfig/fontconfig.h>
 
 #include "common/app_paths.h"
 #include "common/version.h"
@@ -68,12 +65,7 @@ int main(int argc, char** argv) {
   }
   const bool start_check = has_argument(argc, argv, "--start-check");
 
-  // fontconfig reads its configuration and font caches the first time any
-  // text is drawn (several ms); a second thread does that while QApplication
-  // connects to the display, so the welcome window's first paint does not.
-  std::thread font_setup([] { FcInit(); });
   QApplication app(argc, argv);
-  font_setup.join();
   numsieve::shell::install_chinese_translations(app);
   numsieve::panel::RandomSource random;  // seeded from the clock
 
