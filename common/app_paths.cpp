@@ -55,7 +55,7 @@ fs::path user_dir_or(const UserEnvironment& env, std::string_view key, const cha
 
 UserEnvironment user_environment() {
   UserEnvironment env{env_or_empty("HOME"), env_or_empty("XDG_DATA_HOME"),
-                      env_or_empty("XDG_CONFIG_HOME")};
+                      env_or_empty("XDG_CONFIG_HOME"), env_or_empty("XDG_CACHE_HOME")};
   if (env.home.empty()) {
     // Started without HOME (from a service, say): the password entry knows it.
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) env.home = pw->pw_dir;
@@ -79,13 +79,15 @@ AppFolders app_folders(const fs::path& program_folder, FolderLayout layout,
   f.program_folder = program_folder;
   if (layout == FolderLayout::program_folder || env.home.empty()) {
     // Without a home folder there is nowhere better than the program's own.
-    f.resource_folder = f.data_folder = f.download_folder = f.documents_folder = program_folder;
+    f.resource_folder = f.data_folder = f.cache_folder = f.download_folder = f.documents_folder =
+        program_folder;
     if (layout == FolderLayout::installed)
       f.resource_folder = program_folder.parent_path() / "share" / kAppFolderName;
     return f;
   }
   f.resource_folder = program_folder.parent_path() / "share" / kAppFolderName;
   f.data_folder = xdg_base(env.xdg_data_home, env.home, ".local/share") / kAppFolderName;
+  f.cache_folder = xdg_base(env.xdg_cache_home, env.home, ".cache") / kAppFolderName;
   f.download_folder = user_dir_or(env, "XDG_DOWNLOAD_DIR", "Downloads");
   f.documents_folder = user_dir_or(env, "XDG_DOCUMENTS_DIR", "Documents");
   std::error_code ec;

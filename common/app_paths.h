@@ -6,6 +6,7 @@
 // shipped files from <prefix>/share/numsieve and writes into the user's own
 // folders instead:
 //   daynews.dat, the history store  -> $XDG_DATA_HOME/numsieve (~/.local/share/numsieve)
+//   pictures kept between runs      -> $XDG_CACHE_HOME/numsieve (~/.cache/numsieve)
 //   downloaded installers           -> the XDG download folder (~/Downloads)
 //   saved reports (dialog start)    -> the XDG documents folder (~/Documents)
 // Plain C++; the decisions are pure functions of the folder and the
@@ -25,6 +26,7 @@ struct UserEnvironment {
   std::string home;             // $HOME (or the password entry's home)
   std::string xdg_data_home;    // $XDG_DATA_HOME, empty when unset
   std::string xdg_config_home;  // $XDG_CONFIG_HOME, empty when unset
+  std::string xdg_cache_home;   // $XDG_CACHE_HOME, empty when unset
 };
 
 // The environment of this process.
@@ -40,6 +42,7 @@ struct AppFolders {
   std::filesystem::path program_folder;    // the folder that holds the executable
   std::filesystem::path resource_folder;   // files shipped with the program (read only)
   std::filesystem::path data_folder;       // daynews.dat and the history store
+  std::filesystem::path cache_folder;      // what can be made again (the welcome pictures)
   std::filesystem::path download_folder;   // downloaded installers
   std::filesystem::path documents_folder;  // where the save and import dialogs start
 };
@@ -53,7 +56,7 @@ FolderLayout detect_layout(const std::filesystem::path& program_folder);
 
 // The folders for a layout. In the installed layout a missing documents folder
 // falls back to the home folder (the dialog needs a folder that exists); the
-// data and download folders are made when first written (ensure_folder).
+// data, cache and download folders are made when first written (ensure_folder).
 AppFolders app_folders(const std::filesystem::path& program_folder, FolderLayout layout,
                        const UserEnvironment& env);
 

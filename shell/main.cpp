@@ -77,8 +77,10 @@ int main(int argc, char** argv) {
     (void)numsieve::ensure_folder(folder);
     (void)numsieve::ensure_folder(numsieve::shell::app_folders().download_folder);
   }
+  // The welcome pictures are kept between runs in the cache folder.
   auto* welcome = new numsieve::shell::WelcomeWindow(
-      [folder] { return numsieve::shell::read_latest_version_at_start(folder); });
+      [folder] { return numsieve::shell::read_latest_version_at_start(folder); },
+      numsieve::shell::app_folders().cache_folder / "welcome-pictures");
   welcome->setAttribute(Qt::WA_DeleteOnClose);
 
 #ifdef NUMSIEVE_HAVE_ONLINE

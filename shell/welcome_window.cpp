@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/app_info.h"
+#include "shell/picture_cache.h"
 #include "shell/pictures.h"
 #include "shell/text_bridge.h"
 
@@ -107,8 +108,26 @@ QLabel* make_label(const QString& text, const QFont& font, QColor colour, QWidge
 
 }  // namespace
 
-WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint) {
+// The pictures in the order the cache keeps them.
+std::vector<QImage> WelcomeWindow::to_list(const Pictures& p) {
+  return {p.background, p.start[0], p.start[1], p.exit[0], p.exit[1]};
+}
+
+std::optional<WelcomeWindow::Pictures> WelcomeWindow::from_list(const std::vector<QImage>& list) {
+  if (list.size() != 5 || list[0].size() != QSize(520, 380)) return std::nullopt;
+  for (std::size_t i = 1; i < 5; ++i)
+    if (list[i].size() != kButtonSize) return std::nullopt;
+  Pictures p;
+  p.background = list[0];
+  p.start = {list[1], list[2]};
+  p.exit = {list[3], list[4]};
+  p.from_cache = true;
+  return p;
+}
+
+WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
+                             std::filesystem::path picture_cache, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), picture_cache_(std::move(picture_cache)) {
   setObjectName(QStringLiteral("welcome"));
   setFixedSize(520, 380);
   setWindowTitle(product_title());
@@ -131,8 +150,9 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
 
   // The first text drawn in a run sets up the font database (fonts listed,
   // fallbacks for Chinese worked out), a cost of many milliseconds; the
-  // second thread pays it while this one builds the widgets.
-  const auto draw = [size = size(), fixed, captions] {
+  // second thread pays it while this one builds the widgets, or reads the
+  // pictures of an earlier run instead.
+  draw_ = [size = size(), fixed, captions] {
     Pictures p;
     p.background = welcome_background(kEdition, size);
     for (std::size_t i = 0; i < 3; ++i)
@@ -142,13 +162,28 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version, Q
     p.exit = button_pictures(captions.exit, captions.button_font);
     return p;
   };
-  std::packaged_task<Pictures()> task(draw);
+  // What the pictures are drawn from, as far as it is known without drawing.
+  cache_key_ = QString(QStringLiteral("welcome %1x%2 edition %3 Qt %4\n")
+                    .arg(width())
+                    .arg(height())
+                    .arg(kEdition)
+                    .arg(QString::fromLatin1(qVersion())) +
+                captions.texts[0] + u'\n' + captions.texts[1] + u'\n' + captions.texts[2] + u'\n' +
+                captions.start + u'\n' + captions.exit + u'\n' + captions.button_font.toString())
+                   .toStdString();
+  const auto first_pictures = [this] {
+    if (!picture_cache_.empty())
+      if (auto kept = read_picture_cache(picture_cache_, cache_key_))
+        if (auto p = from_list(*kept)) return *p;
+    return draw_();
+  };
+  std::packaged_task<Pictures()> task(first_pictures);
   pending_pictures_ = task.get_future();
   try {
     preparer_ = std::thread(std::move(task));
   } catch (const std::system_error&) {
     pending_pictures_ = {};  // no thread to be had: drawn here instead
-    pictures_ = draw();
+    pictures_ = first_pictures();
   }
 
   // The start button stays hidden until everything below is set up.
@@ -206,6 +241,42 @@ void WelcomeWindow::after_first_paint() {
   // costliest font work of the start; it waits until the window is on screen.
   setWindowIcon(program_icon());
   read_latest_version_now();
+  settle_pictures();
+}
+
+void WelcomeWindow::settle_pictures() {
+  if (picture_cache_.empty()) {
+    emit pictures_settled();
+    return;
+  }
+  if (preparer_.joinable()) preparer_.join();  // done: its pictures are shown
+  const auto settle = [this, shown = pictures_] {
+    // Pictures drawn in this run are kept as they are; kept ones are checked
+    // against a drawing made now (fonts or Qt may have changed since).
+    const Pictures final_pictures = shown.from_cache ? draw_() : shown;
+    const std::vector<QImage> list = to_list(final_pictures);
+    const bool changed = shown.from_cache && list != to_list(shown);
+    if (changed || !shown.from_cache)
+      (void)write_picture_cache(picture_cache_, cache_key_, list);  // drawn again next time if not
+    QMetaObject::invokeMethod(
+        this,
+        [this, final_pictures, changed] {
+          if (changed) {
+            pictures_ = final_pictures;
+            update();
+            start_->update();
+            exit_->update();
+          }
+          emit pictures_settled();
+        },
+        Qt::QueuedConnection);
+  };
+  try {
+    preparer_ = std::thread(settle);
+  } catch (const std::system_error&) {
+    // No thread to be had: the cache is left as it is.
+    emit pictures_settled();
+  }
 }
 
 void WelcomeWindow::read_latest_version_now() {

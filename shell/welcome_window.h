@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QAbstractButton;
 class QLabel;
@@ -23,8 +26,13 @@ class WelcomeWindow final : public QWidget {
   // when it cannot be read. It is called once, right after the window's
   // first paint, so the window shows without waiting for the file; the
   // window icon is set at the same point.
+  //
+  // `picture_cache` is a file where the window keeps its pictures between
+  // runs (empty: drawn every time). They are shown from it when it holds
+  // them, drawn afresh once the window is on screen and, when they differ
+  // (other fonts, another version), shown and kept anew.
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
-                         QWidget* parent = nullptr);
+                         std::filesystem::path picture_cache = {}, QWidget* parent = nullptr);
   ~WelcomeWindow() override;
 
   // Empty until latest_version_known.
@@ -40,6 +48,10 @@ class WelcomeWindow final : public QWidget {
   void start_requested();  // open the main window
   void exit_requested();   // end the program at once, exit status 0
   void latest_version_known();  // latest_version() is read (possibly empty)
+  // The pictures are final: drawn in this run, or taken from the cache and
+  // found equal to a fresh drawing (replaced and repainted if not); the
+  // cache file holds them (unless it could not be written).
+  void pictures_settled();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -54,9 +66,19 @@ class WelcomeWindow final : public QWidget {
     QImage background;
     std::array<QImage, 2> start;
     std::array<QImage, 2> exit;
+    bool from_cache = false;
   };
+  static std::vector<QImage> to_list(const Pictures& p);
+  static std::optional<Pictures> from_list(const std::vector<QImage>& list);
   // The pictures, waiting for the second thread the first time.
   const Pictures& pictures();
+  // After the first paint: the cache checked against a fresh drawing, or
+  // filled, on the second thread.
+  void settle_pictures();
+
+  std::function<Pictures()> draw_;
+  std::filesystem::path picture_cache_;
+  std::string cache_key_;
 
   std::future<Pictures> pending_pictures_;
   std::thread preparer_;

@@ -77,7 +77,7 @@ class Folders : public testing::Test {
     fs::create_directories((root_ / rel).parent_path());
     std::ofstream(root_ / rel, std::ios::binary) << text;
   }
-  UserEnvironment env() const { return {(root_ / "home").string(), "", ""}; }
+  UserEnvironment env() const { return {(root_ / "home").string(), "", "", ""}; }
   fs::path root_;
 };
 
@@ -102,8 +102,8 @@ TEST_F(Folders, ProgramFolderLayoutKeepsEverythingBesideTheProgram) {
   const fs::path dir = make("build/shell");
   const AppFolders f = app_folders(dir, FolderLayout::program_folder, env());
   EXPECT_EQ(f.layout, FolderLayout::program_folder);
-  for (const fs::path& p : {f.program_folder, f.resource_folder, f.data_folder, f.download_folder,
-                            f.documents_folder})
+  for (const fs::path& p : {f.program_folder, f.resource_folder, f.data_folder, f.cache_folder,
+                            f.download_folder, f.documents_folder})
     EXPECT_EQ(p, dir);
 }
 
@@ -113,6 +113,7 @@ TEST_F(Folders, InstalledLayoutUsesTheUsersFolders) {
   EXPECT_EQ(f.program_folder, root_ / "usr/bin");
   EXPECT_EQ(f.resource_folder, root_ / "usr/share/numsieve");
   EXPECT_EQ(f.data_folder, root_ / "home/.local/share/numsieve");
+  EXPECT_EQ(f.cache_folder, root_ / "home/.cache/numsieve");
   EXPECT_EQ(f.download_folder, root_ / "home/Downloads");
   EXPECT_EQ(f.documents_folder, root_ / "home/Documents");
 }
@@ -124,8 +125,10 @@ TEST_F(Folders, InstalledLayoutHonoursXdgVariablesAndUserDirs) {
   UserEnvironment e = env();
   e.xdg_data_home = (root_ / "data").string();
   e.xdg_config_home = (root_ / "cfg").string();
+  e.xdg_cache_home = (root_ / "cache").string();
   const AppFolders f = app_folders(root_ / "usr/bin", FolderLayout::installed, e);
   EXPECT_EQ(f.data_folder, root_ / "data/numsieve");
+  EXPECT_EQ(f.cache_folder, root_ / "cache/numsieve");
   EXPECT_EQ(f.download_folder, root_ / "home/下载");
   EXPECT_EQ(f.documents_folder, root_ / "docs-here");
 }
@@ -135,8 +138,10 @@ TEST_F(Folders, InstalledLayoutIgnoresRelativeXdgAndFallsBackToHome) {
   UserEnvironment e = env();
   e.xdg_data_home = "relative/data";
   e.xdg_config_home = "relative/cfg";
+  e.xdg_cache_home = "relative/cache";
   const AppFolders f = app_folders(root_ / "usr/bin", FolderLayout::installed, e);
   EXPECT_EQ(f.data_folder, root_ / "home/.local/share/numsieve");
+  EXPECT_EQ(f.cache_folder, root_ / "home/.cache/numsieve");
   EXPECT_EQ(f.documents_folder, root_ / "home") << "the dialog needs a folder that exists";
 }
 
@@ -144,6 +149,7 @@ TEST_F(Folders, InstalledWithoutHomeStaysBesideTheProgram) {
   const AppFolders f = app_folders(root_ / "usr/bin", FolderLayout::installed, UserEnvironment{});
   EXPECT_EQ(f.resource_folder, root_ / "usr/share/numsieve");
   EXPECT_EQ(f.data_folder, root_ / "usr/bin");
+  EXPECT_EQ(f.cache_folder, root_ / "usr/bin");
   EXPECT_EQ(f.download_folder, root_ / "usr/bin");
 }
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
 #include "panel/catalogue.h"
 #include "shell/condition_buttons.h"
@@ -34,6 +35,7 @@ class WindowsTest : public QObject {
   void welcome_window_shows_title_version_and_start();
   void welcome_exit_asks_to_end_without_main_window();
   void latest_version_comes_from_the_daily_file();
+  void welcome_pictures_are_kept_and_renewed();
   void main_window_as_created();
   void every_tag_has_its_button_and_caption();
   void rows_in_panel_order_with_display_order();
@@ -94,6 +96,46 @@ void WindowsTest::latest_version_comes_from_the_daily_file() {
 #else
   QSKIP("built without the online part: latest_version stays empty");
 #endif
+}
+
+// The first start keeps its pictures; a later one shows them at once, then
+// finds them different from a fresh drawing (here: damaged on disk) and
+// shows and keeps the fresh ones.
+void WindowsTest::welcome_pictures_are_kept_and_renewed() {
+  QTemporaryDir dir;
+  const std::filesystem::path cache = std::filesystem::path(dir.path().toStdString()) / "cache" / "pics";
+  QImage drawn;
+  std::string kept;
+  {
+    WelcomeWindow first([] { return std::string(); }, cache);
+    QSignalSpy settled(&first, &WelcomeWindow::pictures_settled);
+    first.show();
+    QVERIFY(settled.wait());
+    drawn = first.grab().toImage();
+    QVERIFY(std::filesystem::exists(cache));
+    std::ifstream in(cache, std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // Pixels in the middle of the background turned white on disk.
+  std::string damaged = kept;
+  for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 4000; ++i) damaged[i] = char(0xff);
+  std::ofstream(cache, std::ios::binary | std::ios::trunc) << damaged;
+
+  WelcomeWindow later([] { return std::string(); }, cache);
+  QSignalSpy settled(&later, &WelcomeWindow::pictures_settled);
+  later.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&later));
+  QVERIFY(settled.count() > 0 || settled.wait());
+  QCOMPARE(later.grab().toImage(), drawn);
+  std::ifstream in(cache, std::ios::binary);
+  QVERIFY(std::string(std::istreambuf_iterator<char>(in), {}) == kept);
+
+  // A window without a cache file draws its own and leaves nothing behind.
+  WelcomeWindow plain([] { return std::string(); });
+  QSignalSpy plain_settled(&plain, &WelcomeWindow::pictures_settled);
+  plain.show();
+  QVERIFY(plain_settled.wait());
+  QCOMPARE(plain.grab().toImage(), drawn);
 }
 
 void WindowsTest::main_window_as_created() {
