@@ -35,4 +35,21 @@ class RunTimeLibrary {
   std::string error_;
 };
 
+// A library's table of functions with why it could not be filled (empty when
+// every function was found and the library is ready for use).
+template <typename Functions>
+struct FunctionTable {
+  Functions functions{};
+  std::string error;
+  // The functions, or nullptr when the library cannot be used.
+  const Functions* usable() const { return error.empty() ? &functions : nullptr; }
+};
+
+// The table `Load` fills, filled once per process (thread-safe) and kept.
+template <typename Functions, FunctionTable<Functions> (*Load)()>
+const FunctionTable<Functions>& load_once() {
+  static const FunctionTable<Functions> table = Load();
+  return table;
+}
+
 }  // namespace numsieve

@@ -6,13 +6,8 @@ namespace numsieve {
 
 namespace {
 
-struct Loaded {
-  SqlCipherFunctions functions{};
-  std::string error;
-};
-
-Loaded load() {
-  Loaded l;
+FunctionTable<SqlCipherFunctions> load() {
+  FunctionTable<SqlCipherFunctions> l;
   RunTimeLibrary library("libsqlcipher.so.0");
   SqlCipherFunctions& f = l.functions;
   library.bind("sqlite3_open_v2", f.open_v2);
@@ -40,10 +35,7 @@ Loaded load() {
   return l;
 }
 
-const Loaded& loaded() {
-  static const Loaded l = load();  // once, thread-safe
-  return l;
-}
+const FunctionTable<SqlCipherFunctions>& loaded() { return load_once<SqlCipherFunctions, load>(); }
 
 }  // namespace
 

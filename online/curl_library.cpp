@@ -6,13 +6,8 @@ namespace numsieve::online {
 
 namespace {
 
-struct Loaded {
-  CurlFunctions functions{};
-  std::string error;  // empty once everything is bound and initialised
-};
-
-Loaded load() {
-  Loaded l;
+FunctionTable<CurlFunctions> load() {
+  FunctionTable<CurlFunctions> l;
   // libcurl's ABI name since 7.16; curl_multi_wakeup needs 7.68 or later.
   RunTimeLibrary library("libcurl.so.4");
   decltype(&::curl_global_init) global_init = nullptr;
@@ -40,16 +35,12 @@ Loaded load() {
   return l;
 }
 
-const Loaded& loaded() {
-  static const Loaded l = load();  // once, thread-safe
-  return l;
-}
+const FunctionTable<CurlFunctions>& loaded() { return load_once<CurlFunctions, load>(); }
 
 }  // namespace
 
 const CurlFunctions* curl() {
-  const Loaded& l = loaded();
-  return l.error.empty() ? &l.functions : nullptr;
+  return loaded().usable();
 }
 
 const std::string& curl_load_error() { return loaded().error; }

@@ -6,13 +6,8 @@ namespace numsieve::online {
 
 namespace {
 
-struct Loaded {
-  SodiumFunctions functions{};
-  std::string error;  // empty once everything is bound and initialised
-};
-
-Loaded load() {
-  Loaded l;
+FunctionTable<SodiumFunctions> load() {
+  FunctionTable<SodiumFunctions> l;
   // libsodium's ABI name since 1.0.12 (Debian's libsodium23).
   RunTimeLibrary library("libsodium.so.23");
   decltype(&::sodium_init) init = nullptr;
@@ -27,16 +22,12 @@ Loaded load() {
   return l;
 }
 
-const Loaded& loaded() {
-  static const Loaded l = load();  // once, thread-safe
-  return l;
-}
+const FunctionTable<SodiumFunctions>& loaded() { return load_once<SodiumFunctions, load>(); }
 
 }  // namespace
 
 const SodiumFunctions* sodium() {
-  const Loaded& l = loaded();
-  return l.error.empty() ? &l.functions : nullptr;
+  return loaded().usable();
 }
 
 const std::string& sodium_load_error() { return loaded().error; }

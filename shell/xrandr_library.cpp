@@ -6,13 +6,8 @@ namespace numsieve::shell {
 
 namespace {
 
-struct Loaded {
-  XrandrFunctions functions{};
-  std::string error;  // empty once everything is bound
-};
-
-Loaded load() {
-  Loaded l;
+FunctionTable<XrandrFunctions> load() {
+  FunctionTable<XrandrFunctions> l;
   // libXrandr's ABI name since 1.2.
   RunTimeLibrary library("libXrandr.so.2");
   XrandrFunctions& f = l.functions;
@@ -29,16 +24,12 @@ Loaded load() {
   return l;
 }
 
-const Loaded& loaded() {
-  static const Loaded l = load();  // once, thread-safe
-  return l;
-}
+const FunctionTable<XrandrFunctions>& loaded() { return load_once<XrandrFunctions, load>(); }
 
 }  // namespace
 
 const XrandrFunctions* xrandr() {
-  const Loaded& l = loaded();
-  return l.error.empty() ? &l.functions : nullptr;
+  return loaded().usable();
 }
 
 const std::string& xrandr_load_error() { return loaded().error; }
