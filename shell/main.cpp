@@ -3,7 +3,8 @@
 //
 // `numsieve --version` prints the version and ends without opening a window.
 // `--start-check` (for the install test, not for users) prints the folders
-// this run uses once the welcome window is on screen and ends with status 0,
+// this run uses once the welcome window is painted (and its pictures kept
+// for the next start) and ends with status 0,
 // or with 1 when the window has not appeared within 20 seconds.
 
 #include <QAbstractButton>
@@ -142,13 +143,12 @@ int main(int argc, char** argv) {
   welcome->show();
 
   if (start_check) {
-    auto* poll = new QTimer(&app);
-    QObject::connect(poll, &QTimer::timeout, &app, [welcome] {
+    // Painted, and its pictures final (kept for the next start).
+    QObject::connect(welcome, &numsieve::shell::WelcomeWindow::pictures_settled, &app, [welcome] {
       if (!welcome->isVisible() || !welcome->start_button()->isVisible()) return;
       print_start_check(*welcome);
       QCoreApplication::exit(0);
     });
-    poll->start(50);
     QTimer::singleShot(20000, &app, [] {
       std::fprintf(stderr, "numsieve: the welcome window did not appear\n");
       QCoreApplication::exit(1);

@@ -1,6 +1,7 @@
 #include "shell/welcome_window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <future>
@@ -207,6 +208,13 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   downloading->setGeometry(0, 250, 520, 24);
   downloading->hide();
 
+  // The program may end with this window still up (退出, or started to check
+  // the installation): the second thread is not left drawing while the
+  // application's fonts go away.
+  if (auto* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      if (preparer_.joinable()) preparer_.join();
+    });
   connect(start_, &QAbstractButton::clicked, this, &WelcomeWindow::start_requested);
   connect(exit_, &QAbstractButton::clicked, this, &WelcomeWindow::exit_requested);
 

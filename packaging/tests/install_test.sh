@@ -61,7 +61,7 @@ done
 # The installed program, started by a user with an empty home folder.
 home=$scratch/home
 mkdir -p "$home"
-env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
   timeout 60 "$prefix/bin/numsieve" --start-check >"$scratch/start.txt" 2>"$scratch/start.err" || {
   cat "$scratch/start.err" >&2
   fail "installed numsieve did not show its welcome window"
@@ -75,6 +75,8 @@ expect_line "data: $home/.local/share/numsieve"
 expect_line "downloads: $home/Downloads"
 expect_line "documents: $home"
 [ -d "$home/.local/share/numsieve" ] || fail "the data folder was not made"
+# The welcome pictures are kept for the next start, in the cache folder.
+[ -s "$home/.cache/numsieve/welcome-pictures" ] || fail "the welcome pictures were not kept"
 [ -z "$(find "$prefix" -newer "$scratch/install.log" -type f)" ] || fail "the installed program wrote into its prefix"
 
 # The same program run from the build tree keeps everything in its folder.
