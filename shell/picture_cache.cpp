@@ -42,8 +42,10 @@ void put_u32(std::string& out, std::uint32_t v) {
 }  // namespace
 
 std::optional<std::vector<QImage>> read_picture_cache(const fs::path& file, std::string_view key) {
+  std::error_code ec;
+  const std::uintmax_t file_size = fs::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (ec || !in) return std::nullopt;
   Reader r(in);
   std::array<char, kMagic.size()> magic{};
   std::uint32_t key_size = 0;
@@ -63,6 +65,10 @@ std::optional<std::vector<QImage>> read_picture_cache(const fs::path& file, std:
         width > kMostSide || height > kMostSide ||
         !kept_format(static_cast<QImage::Format>(format)))
       return std::nullopt;
+    // A picture larger than what is left of the file is not allocated.
+    const std::uintmax_t bytes = std::uintmax_t(width) * height * 4;
+    const std::streamoff at = in.tellg();
+    if (at < 0 || bytes > file_size - std::uintmax_t(at)) return std::nullopt;
     QImage picture(int(width), int(height), static_cast<QImage::Format>(format));
     if (picture.isNull()) return std::nullopt;
     const std::size_t row = std::size_t(width) * 4;
