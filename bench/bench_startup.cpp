@@ -14,8 +14,9 @@
 //   BM_ClickToMainWindow: the same, the click made here through XTest and
 //     timed from the button's release ("click_to_main_ms").
 // The program runs from a folder of its own with a daily file beside it, as
-// installed. Run under Xvfb without a window manager (top-level windows are
-// then children of the root window): DISPLAY=:N build/bench/bench_startup
+// installed, and both programs with a D-Bus session bus (see SessionBus).
+// Run under Xvfb without a window manager (top-level windows are then
+// children of the root window): DISPLAY=:N build/bench/bench_startup
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,40 @@ void run_tool(const std::vector<std::string>& args) {
   waitpid(pid, nullptr, 0);
 }
 
+// A desktop session has a D-Bus session bus, which Qt's accessibility bridge
+// asks for when a program sets its first text or shows its first window;
+// without one libdbus tries to start one, in every program. Both programs
+// run here with a bus of their own, as in a desktop session (none is started
+// when one is set already, or when dbus-daemon is missing).
+struct SessionBus {
+  pid_t pid = 0;
+  explicit SessionBus(const fs::path& dir) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const fs::path socket = dir / "bus";
+    const std::string address = "--address=unix:path=" + socket.string();
+    pid = fork();
+    if (pid == 0) {
+      execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", address.c_str(),
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::error_code ec;
+    for (int i = 0; i < 300 && !fs::exists(socket, ec); ++i) usleep(10 * 1000);
+    if (!fs::exists(socket, ec)) {
+      stop(pid);
+      pid = 0;
+      return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
+  }
+  ~SessionBus() {
+    if (pid <= 0) return;
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    stop(pid);
+  }
+  bool running() const { return pid > 0 || std::getenv("DBUS_SESSION_BUS_ADDRESS"); }
+};
+
 // numsieve copied into a folder of its own with daynews.dat beside it.
 struct Install {
   fs::path dir;
@@ -132,11 +168,14 @@ struct Install {
     (void)numsieve::online::write_daily_file(
         dir / "daynews.dat", settings.get(numsieve::online::SettingKey::daily_file_password),
         record);
+    bus = std::make_unique<SessionBus>(dir);
   }
   ~Install() {
+    bus.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+  std::unique_ptr<SessionBus> bus;
 };
 
 Display* open_display(benchmark::State& state) {
@@ -196,6 +235,7 @@ void BM_WelcomeWindow(benchmark::State& state) {
     state.counters["baseline_ms"] = baseline_total / n;
     state.counters["welcome_ms"] = welcome_total / n;
     state.counters["ratio"] = welcome_total / baseline_total;
+    state.counters["session_bus"] = install.bus->running() ? 1 : 0;
     if (g_damage_event_base != 0) {
       state.counters["baseline_paint_ms"] = baseline_paint / n;
       state.counters["welcome_paint_ms"] = welcome_paint / n;

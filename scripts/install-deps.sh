@@ -18,9 +18,10 @@ packages=(
   # the CLI's scheme files
   nlohmann-json3-dev
   # tests and benchmarks (googletest's sources build the 32-bit test runner);
-  # the menu entry's check; clicks and first drawings in the start-up benchmark
+  # the menu entry's check; clicks, first drawings and a session bus in the
+  # start-up benchmark
   libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
-  libxtst-dev
+  libxtst-dev dbus-daemon
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots
