@@ -141,18 +141,22 @@ void TextBuffer::reset(std::string text) {
   index_all();
 }
 
+void TextBuffer::swap_in(std::size_t pos, std::size_t out_length, std::string& in, std::string& out) {
+  if (pos == 0 && out_length == text_.size()) {  // the whole text: moved, not copied
+    out = std::exchange(text_, std::move(in));
+    index_all();
+  } else {
+    out = text_.substr(pos, out_length);
+    apply(pos, out_length, in);
+  }
+  in = std::string();
+}
+
 std::optional<std::size_t> TextBuffer::undo() {
   if (undo_.empty()) return std::nullopt;
   Step step = std::move(undo_.back());
   undo_.pop_back();
-  if (step.pos == 0 && step.inserted_length == text_.size()) {  // the whole text
-    step.inserted = std::exchange(text_, std::move(step.removed));
-    index_all();
-  } else {
-    step.inserted = text_.substr(step.pos, step.inserted_length);
-    apply(step.pos, step.inserted_length, step.removed);
-  }
-  step.removed = std::string();
+  swap_in(step.pos, step.inserted_length, step.removed, step.inserted);
   redo_.push_back(std::move(step));
   return redo_.back().pos + redo_.back().removed_length;
 }
@@ -161,14 +165,7 @@ std::optional<std::size_t> TextBuffer::redo() {
   if (redo_.empty()) return std::nullopt;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  if (step.pos == 0 && step.removed_length == text_.size()) {
-    step.removed = std::exchange(text_, std::move(step.inserted));
-    index_all();
-  } else {
-    step.removed = text_.substr(step.pos, step.removed_length);
-    apply(step.pos, step.removed_length, step.inserted);
-  }
-  step.inserted = std::string();
+  swap_in(step.pos, step.removed_length, step.inserted, step.removed);
   undo_.push_back(std::move(step));
   return undo_.back().pos + undo_.back().inserted_length;
 }

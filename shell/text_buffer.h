@@ -74,6 +74,9 @@ class TextBuffer {
   };
   void apply(std::size_t pos, std::size_t length, std::string_view with);
   void index_all();
+  // Undo and redo: `in` takes the place of the `out_length` bytes at `pos`,
+  // which go into `out`; `in` is left empty.
+  void swap_in(std::size_t pos, std::size_t out_length, std::string& in, std::string& out);
 
   std::string text_;
   // Where each line starts; starts_[0] == 0. Four bytes an entry: the box's
