@@ -46,7 +46,6 @@ int tick_step(int most, int most_ticks) {
 
 StackedBarChart::StackedBarChart(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(false);
 }
 
 void StackedBarChart::clear(const QString& title) {

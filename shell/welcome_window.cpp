@@ -16,6 +16,7 @@
 namespace numsieve::shell {
 namespace {
 
+constexpr QSize kWindowSize(520, 380);
 constexpr QSize kButtonSize(110, 36);
 
 // A button showing one of two finished pictures (caption included): the
@@ -115,7 +116,7 @@ std::vector<QImage> WelcomeWindow::to_list(const Pictures& p) {
 }
 
 std::optional<WelcomeWindow::Pictures> WelcomeWindow::from_list(const std::vector<QImage>& list) {
-  if (list.size() != 5 || list[0].size() != QSize(520, 380)) return std::nullopt;
+  if (list.size() != 5 || list[0].size() != kWindowSize) return std::nullopt;
   for (std::size_t i = 1; i < 5; ++i)
     if (list[i].size() != kButtonSize) return std::nullopt;
   Pictures p;
@@ -130,7 +131,7 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
                              std::filesystem::path picture_cache, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), picture_cache_(std::move(picture_cache)) {
   setObjectName(QStringLiteral("welcome"));
-  setFixedSize(520, 380);
+  setFixedSize(kWindowSize);
   setWindowTitle(product_title());
   // The icon is set after the first paint (see paintEvent).
 
@@ -153,9 +154,9 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   // fallbacks for Chinese worked out), a cost of many milliseconds; the
   // second thread pays it while this one builds the widgets, or reads the
   // pictures of an earlier run instead.
-  draw_ = [size = size(), fixed, captions] {
+  draw_ = [fixed, captions] {
     Pictures p;
-    p.background = welcome_background(kEdition, size);
+    p.background = welcome_background(kEdition, kWindowSize);
     for (std::size_t i = 0; i < 3; ++i)
       write(p.background, fixed[i]->rect, heiti(fixed[i]->pixel_size, fixed[i]->bold),
             fixed[i]->colour, captions.texts[i]);
