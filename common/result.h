@@ -21,6 +21,7 @@ enum class ErrorCode {
 struct Error {
   ErrorCode code;
   std::string message;  // names the culprit (a path, a byte offset, a key...)
+  int os_error = 0;     // the system's error number behind an io error, 0 when none
 };
 
 template <typename T>
