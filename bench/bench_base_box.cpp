@@ -21,10 +21,10 @@
 #include <string>
 
 #include "panel/random_source.h"
-#include "shell/input_pages.h"
-#include "shell/main_window.h"
-#include "shell/selection_session.h"
-#include "shell/toolbar.h"
+#include "shell/conditions/input_pages.h"
+#include "shell/frame/main_window.h"
+#include "shell/results/selection_session.h"
+#include "shell/frame/toolbar.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ struct Window {
     window.model().choose_method(numsieve::panel::Method::base_set);
     until_answering();
   }
-  numsieve::shell::BaseBox* box() { return window.input_pages()->base_box(); }
+  numsieve::shell::BaseSetEditor* box() { return window.input_pages()->base_box(); }
   numsieve::panel::RandomSource random{1};
   MainWindow window;
 };

@@ -8,7 +8,7 @@
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/catalogue.h"
-#include "panel/panel_model.h"
+#include "panel_model/panel_model.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/run.h"
 #include "engine/screening.h"
 #include "panel/catalogue.h"
-#include "panel/panel_model.h"
+#include "panel_model/panel_model.h"
 #include "results/live_count.h"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/options.h"
-#include "cli/scheme.h"
+#include "scheme/scheme.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
 #include "history/draw_text.h"
 #include "history/history_store.h"
+#include "history/import_summary.h"
 #include "history/text_join.h"
 
 namespace numsieve::cli {
@@ -124,16 +125,7 @@ int import_command(const Options& o, std::string& out, std::string& err) {
   auto merged = (*store)->merge(*o.lottery, parsed->draws);
   if (!merged) return fail(err, merged.error().message);
 
-  const auto& m = *merged;
-  using history::join;
-  out += join(history::lottery_name(*o.lottery), "：读入 ", std::to_string(parsed->draws.size()), " 期，新增 ",
-              std::to_string(m.added), " 期，已有 ", std::to_string(m.unchanged), " 期，冲突 ",
-              std::to_string(m.conflicts.size()), " 期，无法读取 ", std::to_string(parsed->rejected.size()), " 行\n");
-  for (const auto& r : parsed->rejected)
-    out += join("第 ", std::to_string(r.line), " 行：", r.reason, "：", r.text, "\n");
-  for (const auto& c : m.conflicts)
-    out += join("期号 ", std::to_string(c.issue), "：已存 ", history::draw_number_text(c.stored), "，文件中为 ",
-                history::draw_number_text(c.imported), "，未覆盖\n");
+  out += history::import_summary(*o.lottery, *parsed, *merged);
   return 0;
 }
 
@@ -194,7 +186,7 @@ nlohmann::json backtest_json(const history::Backtest& bt, Lottery l) {
 int backtest_command(const Options& o, std::string& out, std::string& err) {
   if (o.positional.size() != 1) return fail(err, "backtest: give exactly one SCHEME.json");
   if (!o.lottery) return fail(err, "backtest: --lottery 3d or --lottery pl3 is required");
-  auto state = load_scheme_file(o.positional[0]);
+  auto state = scheme::load_scheme_file(o.positional[0]);
   if (!state) return fail(err, o.positional[0] + ": " + state.error().message);
   auto store = open_store(o);
   if (!store) return fail(err, store.error().message);

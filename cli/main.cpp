@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/explain.h"
-#include "cli/message.h"
+#include "scheme/explain.h"
+#include "scheme/message.h"
 #include "cli/history_commands.h"
 #include "cli/options.h"
-#include "cli/run_scheme.h"
-#include "cli/scheme.h"
+#include "scheme/run_scheme.h"
+#include "scheme/scheme.h"
 #include "common/gbk.h"
 #include "engine/screening.h"
 
@@ -24,7 +24,7 @@ namespace {
 int fail(const std::string& message) {
   constexpr std::string_view prefix = "numsieve-cli: ";
   const std::string line =
-      numsieve::cli::printable(message, numsieve::cli::kMaxErrorLineBytes - prefix.size());
+      numsieve::scheme::printable_excerpt(message, numsieve::scheme::kMaxErrorLineBytes - prefix.size());
   std::fprintf(stderr, "%.*s%s\n", static_cast<int>(prefix.size()), prefix.data(), line.c_str());
   return 2;
 }
@@ -53,17 +53,17 @@ int run(int argc, char** argv) {
   }
 
   const auto& c = cmd.value();
-  auto state = cli::load_scheme_file(c.scheme_path);
+  auto state = scheme::load_scheme_file(c.scheme_path);
   if (!state) return fail(c.scheme_path + ": " + state.error().message);
 
   std::string report;
   if (c.kind == cli::Command::Kind::explain) {
     const engine::Screening screening = engine::screen_conditions(state.value());
-    report = c.json ? cli::explain_json(screening) : cli::explain_text(screening);
+    report = c.json ? scheme::explain_json(screening) : scheme::explain_text(screening);
   } else {
     panel::RandomSource random;
     if (c.seed) random.seed(*c.seed);
-    report = cli::run_scheme(state.value(), random);
+    report = scheme::run_scheme(state.value(), random);
   }
 
   if (c.encoding == cli::OutputEncoding::gbk) {

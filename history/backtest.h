@@ -19,7 +19,7 @@
 
 #include "history/draw.h"
 #include "panel/catalogue.h"
-#include "panel/panel_model.h"
+#include "panel/random_source.h"
 #include "panel/panel_state.h"
 
 namespace numsieve::history {

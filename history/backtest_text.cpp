@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "common/gbk.h"
 #include "history/text_join.h"
+#include "results/saved_file.h"
 
 namespace numsieve::history {
 
@@ -61,6 +63,16 @@ std::string draws_text(std::span<const Draw> draws, Lottery lottery) {
   for (const auto& d : draws)
     s += join(std::to_string(d.issue), "\t", d.date, "\t", draw_number_text(d.number), "\n");
   return s;
+}
+
+std::string backtest_tables_text(const Backtest& bt, Lottery lottery) {
+  return backtest_text(bt, lottery) + "\n" + value_stats_text(bt);
+}
+
+Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery) {
+  auto gbk = utf8_to_gbk(results::to_crlf(backtest_tables_text(bt, lottery)));
+  if (!gbk) return Error{ErrorCode::encoding, "the tables cannot be saved as GBK: " + gbk.error().message};
+  return std::move(gbk).value();
 }
 
 }  // namespace numsieve::history

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
 
@@ -20,6 +21,10 @@ std::string signed_text(long long v);
 std::string backtest_text(const Backtest& bt, Lottery lottery);
 // The per-condition table: one row per value of each checked group.
 std::string value_stats_text(const Backtest& bt);
+// Both tables as one text: backtest_text, a blank line, value_stats_text.
+std::string backtest_tables_text(const Backtest& bt, Lottery lottery);
+// The same as the file 保存表格 writes: GBK, CR LF line breaks.
+Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery);
 // The totals lines alone (also shown on the page).
 std::string totals_text(const BacktestTotals& t);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/atomic_file.h"
 #include "common/gbk.h"
 #include "common/sqlcipher_library.h"
 
@@ -97,18 +98,9 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     for (const char* f : daily_field_names()) known = known || name == f;
     if (!known) return Error{ErrorCode::input, "unknown field '" + name + "'"};
   }
-  const std::filesystem::path temp = path.string() + ".new";
-  std::error_code ec;
-  std::filesystem::remove(temp, ec);
-  // Whatever goes wrong below, no half-written file stays behind.
-  struct RemoveOnExit {
-    const std::filesystem::path& p;
-    ~RemoveOnExit() {
-      std::error_code ignored;
-      std::filesystem::remove(p, ignored);
-    }
-  } cleanup{temp};
-  {
+  // Built in a temporary beside `path` and renamed over it once complete:
+  // whatever goes wrong, the old file stays and no half-written one is left.
+  return replace_file_with(path, [&](const std::filesystem::path& temp) -> Result<Done> {
     Db db;
     if (auto s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;
     std::string create = std::string("CREATE TABLE ") + kDailyTable + " (";
@@ -136,10 +128,8 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     }
     if (sqlcipher().step(stmt.handle) != SQLITE_DONE)
       return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return Error{ErrorCode::io, "cannot replace " + path.string() + ": " + ec.message()};
-  return Done{};
+    return Done{};
+  });
 }
 
 }  // namespace numsieve::online

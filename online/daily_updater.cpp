@@ -4,8 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "online/daily_file.h"
+#include "common/atomic_file.h"
 #include "common/gbk.h"
+#include "online/daily_file.h"
 
 namespace numsieve::online {
 
@@ -122,26 +123,12 @@ void DailyUpdater::run_check() {
 bool DailyUpdater::store_if_daily_file(const std::string& body) {
   // Written beside the stored file and renamed over it only once it opens
   // as a daily file with our key, so the stored file is never half-written.
-  const std::filesystem::path temp = config_.stored_file.string() + ".download";
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out.write(body.data(), static_cast<std::streamsize>(body.size())) || !out.flush()) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  if (!read_daily_file(temp, config_.password).ok()) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, config_.stored_file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  AtomicWriteOptions options;
+  options.check = [this](const std::filesystem::path& temp) -> Result<Done> {
+    if (auto read = read_daily_file(temp, config_.password); !read) return read.error();
+    return Done{};
+  };
+  return write_file_atomically(config_.stored_file, body, options).ok();
 }
 
 DailyInfo DailyUpdater::info() const {

@@ -8,40 +8,14 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/atomic_file.h"
+#include "common/file_bytes.h"
 #include "online/daily_info.h"
 #include "online/sodium_library.h"
 
 extern char** environ;
 
 namespace numsieve::online {
-
-namespace {
-
-bool read_whole(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
-}
-
-// Written beside `path` and renamed over it, so a reader never sees half a file.
-bool replace_file(const std::filesystem::path& path, const std::string& bytes) {
-  const std::filesystem::path temp = path.string() + ".part";
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
-}
-
-}  // namespace
 
 bool update_available(const std::string& latest, const std::string& current) {
   return compare_versions(latest, current) > 0;
@@ -84,10 +58,12 @@ Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_h
   const std::filesystem::path sig = signature_path(path);
   std::error_code ec;
   std::filesystem::remove(sig, ec);  // an old signature never stands for new bytes
-  if (!replace_file(path, installer.ok() ? installer.value() : std::string()))
-    return Error{ErrorCode::io, "cannot write " + path.string()};
-  if (signature.ok() && !signature->empty() && !replace_file(sig, signature.value()))
-    return Error{ErrorCode::io, "cannot write " + sig.string()};
+  // Each written beside and renamed over, so a reader never sees half a file.
+  if (auto w = write_file_atomically(path, installer.ok() ? installer.value() : std::string()); !w)
+    return w.error();
+  if (signature.ok() && !signature->empty()) {
+    if (auto w = write_file_atomically(sig, signature.value()); !w) return w.error();
+  }
   return path;
 }
 
@@ -139,11 +115,10 @@ InstallerCheck verify_installer(const std::filesystem::path& installer, std::str
   if (public_key_hex.empty()) return InstallerCheck::no_key;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(installer, ec)) return InstallerCheck::missing;
-  std::string data;
-  if (!read_whole(installer, data)) return InstallerCheck::missing;
-  std::string signature;
-  if (!read_whole(signature_path(installer), signature)) signature.clear();
-  return verify_signature(data, signature, public_key_hex);
+  const Result<std::string> data = read_file_bytes(installer);
+  if (!data) return InstallerCheck::missing;
+  const Result<std::string> signature = read_file_bytes(signature_path(installer));
+  return verify_signature(*data, signature.ok() ? *signature : std::string(), public_key_hex);
 }
 
 bool DesktopInstallerLauncher::start(const std::filesystem::path& installer) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,11 @@
 #include "panel/shared_text.h"
 
 namespace numsieve::panel {
+
+// The 大底 text, in UTF-8 bytes: far more than any base set needs (all
+// thousand numbers fit in 4 KB), small enough that the box and a run over it
+// stay quick.
+inline constexpr std::size_t kBaseTextMax = 16u * 1024u * 1024u;
 
 // Number type radios, in their row order.
 enum class NumberType { direct, group6_direct, group3_direct, group, group6_group, group3_group };

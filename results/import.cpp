@@ -4,7 +4,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
-#include "panel/panel_model.h"
+#include "panel/panel_state.h"
 
 namespace numsieve::results {
 

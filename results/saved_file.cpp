@@ -1,28 +1,11 @@
 #include "results/saved_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "common/atomic_file.h"
 #include "common/gbk.h"
 
 namespace numsieve::results {
-namespace {
-
-Error io_error(const std::filesystem::path& path, std::string_view what, int err) {
-  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err)};
-}
-
-Result<Done> write_all(std::FILE* f, const std::filesystem::path& path, const std::string& bytes) {
-  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int write_errno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!wrote) return io_error(path, "cannot write", write_errno);
-  if (!closed) return io_error(path, "cannot write", errno);
-  return Done{};
-}
-
-}  // namespace
 
 std::string creating_layout(std::string_view report, std::string_view time, std::string_view version) {
   std::string s = "云算子数码精筛工具   ";
@@ -78,20 +61,12 @@ Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view
   auto appended = utf8_to_gbk(appending_layout(body, time));
   if (!appended) return Error{ErrorCode::encoding, "the report cannot be saved as GBK: " + appended.error().message};
 
-  // "x": create only when no file of that name exists, in one step, so that a
-  // file appearing between a check and the creation is never truncated.
-  if (std::FILE* f = std::fopen(path.c_str(), "wbx")) {
-    auto r = write_all(f, path, created.value());
-    if (!r) return r.error();
-    return SaveKind::created;
-  }
-  if (errno != EEXIST) return io_error(path, "cannot create", errno);
-
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return io_error(path, "cannot open", errno);
-  auto r = write_all(f, path, appended.value());
-  if (!r) return r.error();
-  return SaveKind::appended;
+  // Created in one step when no file of that name exists (a file appearing
+  // between a check and the creation is never truncated); otherwise added at
+  // the end. A failure leaves the file exactly as it was.
+  auto saved = append_to_file(path, appended.value(), created.value());
+  if (!saved) return saved.error();
+  return *saved == AppendOutcome::created ? SaveKind::created : SaveKind::appended;
 }
 
 }  // namespace numsieve::results

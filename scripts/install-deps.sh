@@ -22,6 +22,8 @@ packages=(
   # start-up benchmark
   libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
   libxtst-dev dbus-daemon
+  # the format check of the sources (scripts/check-format.sh)
+  clang-format
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots

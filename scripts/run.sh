@@ -23,7 +23,7 @@ if [ "${NUMSIEVE_NO_BUILD:-0}" != 1 ]; then
   bash scripts/build.sh numsieve numsieve-daynews
 fi
 
-program=build/shell/numsieve
+program=build/app/numsieve
 daynews_tool=build/online/numsieve-daynews
 config_dir="${XDG_CONFIG_HOME:-$HOME/.config}/numsieve"
 site="${XDG_DATA_HOME:-$HOME/.local/share}/numsieve/vendor-site"

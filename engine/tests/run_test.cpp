@@ -11,7 +11,7 @@
 #include "reference/group_tests.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
-#include "panel/panel_model.h"
+#include "panel_model/panel_model.h"
 #include "test_state.h"
 
 namespace numsieve::engine {

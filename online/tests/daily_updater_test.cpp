@@ -147,7 +147,8 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
   up->check_daily_update();
   EXPECT_EQ(asked_, std::vector<std::string>{"http://vendor.test:8080/qmtdata/1-10daynews.jpg"});
   EXPECT_EQ(up->updated_this_run(), GetParam().stored);
-  EXPECT_FALSE(fs::exists(dir_ / "daynews.dat.download")) << "no half-made file is left behind";
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path(), stored_) << "no half-made file is left behind";
   if (GetParam().stored) {
     EXPECT_EQ(read_bytes(stored_), body);
     EXPECT_FALSE(up->pl3_stale());

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "panel/panel_model.h"
+#include "panel/random_source.h"
 
 namespace numsieve::panel {
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "panel/panel_model.h"
+#include "panel_model/panel_model.h"
 #include "common/gbk.h"
 #include "results/import.h"
 

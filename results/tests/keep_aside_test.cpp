@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "panel/panel_model.h"
+#include "panel_model/panel_model.h"
 #include "panel/panel_state.h"
 #include "results/keep_aside.h"
 #include "results/report.h"

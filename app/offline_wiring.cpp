@@ -1,0 +1,22 @@
+// A build without the online part: no daily file, no update offer, no online
+// pages.
+#include "app/online_wiring.h"
+
+namespace numsieve::app {
+namespace {
+
+class OfflineWiring final : public OnlineWiring {
+ public:
+  std::function<std::string()> latest_version_reader(const std::filesystem::path&) override {
+    return [] { return std::string(); };
+  }
+  void attach_to_welcome(shell::WelcomeWindow&) override {}
+  void attach_to_main_window(shell::MainWindow&) override {}
+  void shut_down() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<OnlineWiring> make_online_wiring(QApplication&) { return std::make_unique<OfflineWiring>(); }
+
+}  // namespace numsieve::app

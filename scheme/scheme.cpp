@@ -1,0 +1,308 @@
+#include "scheme/scheme.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scheme/message.h"
+#include "common/file_bytes.h"
+#include "panel/catalogue.h"
+
+namespace numsieve::scheme {
+namespace {
+
+using nlohmann::json;
+
+Error bad(std::string message) { return Error{ErrorCode::input, std::move(message)}; }
+
+// A key, name or value from the scheme as the message quotes it: printable
+// and short, whatever the file holds.
+std::string in_quotes(std::string_view s) { return '"' + printable_excerpt(s, kMaxQuotedBytes) + '"'; }
+
+// The JSON type of a value as a reader of the error message calls it.
+std::string type_name(const json& v) {
+  if (v.is_number_integer()) return "an integer";
+  if (v.is_number()) return "a number";
+  if (v.is_string()) return "a string";
+  if (v.is_boolean()) return "a boolean";
+  if (v.is_array()) return "an array";
+  if (v.is_object()) return "an object";
+  return "null";
+}
+
+Error wrong_type(std::string_view where, std::string_view expected, const json& v) {
+  return bad(std::string(where) + ": expected " + std::string(expected) + ", got " + type_name(v));
+}
+
+// An optional result for the field readers: nullopt when the field was fine.
+using Check = std::optional<Error>;
+
+Check read_bool(const json& v, std::string_view key, bool& out) {
+  if (!v.is_boolean()) return wrong_type(in_quotes(key), "true or false", v);
+  out = v.get<bool>();
+  return std::nullopt;
+}
+
+Check read_string(const json& v, std::string_view key, std::string& out) {
+  if (!v.is_string()) return wrong_type(in_quotes(key), "a string", v);
+  out = v.get<std::string>();
+  return std::nullopt;
+}
+
+// A string that must be one of a fixed set of texts.
+template <typename E>
+Check read_choice(const json& v, std::string_view key, std::optional<E> (*parse)(std::string_view),
+                  std::string_view allowed, E& out) {
+  if (!v.is_string()) return wrong_type(in_quotes(key), "a string", v);
+  const auto& s = v.get_ref<const std::string&>();
+  auto parsed = parse(s);
+  if (!parsed) return bad(in_quotes(key) + ": unknown value " + in_quotes(s) + " (one of " + std::string(allowed) + ")");
+  out = *parsed;
+  return std::nullopt;
+}
+
+Check read_checked(const json& v, panel::PanelState& state) {
+  if (!v.is_object()) return wrong_type("\"checked\"", "an object of group name -> array of captions", v);
+  for (const auto& [name, captions] : v.items()) {
+    const panel::ConditionGroup* group = panel::group_by_name(name);
+    const std::string where = "\"checked\"." + in_quotes(name);
+    if (!group) return bad("\"checked\": unknown group " + in_quotes(name));
+    if (!captions.is_array()) return wrong_type(where, "an array of captions", captions);
+    for (const auto& c : captions) {
+      if (!c.is_string()) return wrong_type(where, "captions as strings", c);
+      const auto& caption = c.get_ref<const std::string&>();
+      const int tag = panel::tag_of_caption(*group, caption);
+      if (tag == 0) return bad(where + ": unknown caption " + in_quotes(caption));
+      state.checked.set(static_cast<std::size_t>(tag));
+    }
+  }
+  return std::nullopt;
+}
+
+Check read_select_all(const json& v, panel::PanelState& state) {
+  if (!v.is_array()) return wrong_type("\"select_all\"", "an array of group names", v);
+  for (const auto& n : v) {
+    if (!n.is_string()) return wrong_type("\"select_all\"", "group names as strings", n);
+    const auto& name = n.get_ref<const std::string&>();
+    const panel::ConditionGroup* group = panel::group_by_name(name);
+    if (!group) return bad("\"select_all\": unknown group " + in_quotes(name));
+    // 组三对码 is kept in step by 二码's select-all but has none of its own.
+    if (group->select_all == 0 || group->name == "组三对码")
+      return bad("\"select_all\": group " + in_quotes(name) + " has no select-all button");
+    state.select_all.set(static_cast<std::size_t>(group->select_all - 1000));
+  }
+  return std::nullopt;
+}
+
+Check read_include(const json& v, panel::PanelState& state) {
+  if (!v.is_array()) return wrong_type("\"include\"", "an array of row names", v);
+  for (const auto& n : v) {
+    if (!n.is_string()) return wrong_type("\"include\"", "row names as strings", n);
+    const auto& name = n.get_ref<const std::string&>();
+    auto box = panel::parse_include_box(name);
+    if (!box) return bad("\"include\": unknown row " + in_quotes(name) + " (one of 二码, 组三对码, 组三单码)");
+    state.include[static_cast<std::size_t>(*box)] = true;
+  }
+  return std::nullopt;
+}
+
+Check read_position(const json& v, panel::PanelState& state) {
+  if (!v.is_number_integer()) return wrong_type("\"position\"", "an integer -1..3", v);
+  // Unsigned JSON integers are checked apart so that a huge index is
+  // reported as out of range instead of wrapping around.
+  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 3
+                                               : v.get<std::int64_t>() >= -1 && v.get<std::int64_t>() <= 3;
+  if (!in_range) return bad("\"position\": " + v.dump() + " is out of range -1..3");
+  const auto index = v.get<std::int64_t>();
+  state.position = static_cast<int>(index);
+  return std::nullopt;
+}
+
+Check read_compound(const json& v, panel::PanelState& state) {
+  if (!v.is_array()) return wrong_type("\"compound\"", "an array of up to 4 strings", v);
+  if (v.size() > state.compound.size())
+    return bad("\"compound\": at most 4 boxes, got " + std::to_string(v.size()));
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_string()) return wrong_type("\"compound\"[" + std::to_string(i) + "]", "a string", v[i]);
+    state.compound[i] = v[i].get<std::string>();
+  }
+  return std::nullopt;
+}
+
+Check read_tolerance(const json& v, panel::PanelState& state) {
+  constexpr auto max = static_cast<std::int64_t>(panel::kGroupCount);
+  if (!v.is_number_integer()) return wrong_type("\"tolerance\"", "an integer 0.." + std::to_string(max), v);
+  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(max)
+                                               : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
+  if (!in_range) return bad("\"tolerance\": " + v.dump() + " is out of range 0.." + std::to_string(max));
+  state.tolerance = static_cast<int>(v.get<std::int64_t>());
+  return std::nullopt;
+}
+
+using Reader = std::function<Check(const json&, panel::PanelState&)>;
+
+const std::map<std::string, Reader, std::less<>>& readers() {
+  using panel::PanelState;
+  static const std::map<std::string, Reader, std::less<>> table = {
+      {"type",
+       [](const json& v, PanelState& s) {
+         return read_choice(v, "type", &panel::parse_number_type,
+                            "直选号, 组六直选, 组三直选, 组选号, 组六组选, 组三组选", s.type);
+       }},
+      {"method",
+       [](const json& v, PanelState& s) {
+         return read_choice(v, "method", &panel::parse_method, "定位, 不定位, 胆拖, 大底", s.method);
+       }},
+      {"classification",
+       [](const json& v, PanelState& s) {
+         return read_choice(v, "classification", &panel::parse_classification,
+                            "常规, 和值, 和尾, 跨度, 奇偶比, 大小比", s.classification);
+       }},
+      {"exclude", [](const json& v, PanelState& s) { return read_bool(v, "exclude", s.exclude); }},
+      {"random_pick", [](const json& v, PanelState& s) { return read_bool(v, "random_pick", s.random_pick); }},
+      {"gold", [](const json& v, PanelState& s) { return read_bool(v, "gold", s.gold); }},
+      {"intersect", [](const json& v, PanelState& s) { return read_bool(v, "intersect", s.intersect); }},
+      {"to_straight", [](const json& v, PanelState& s) { return read_bool(v, "to_straight", s.to_straight); }},
+      {"digits", [](const json& v, PanelState& s) { return read_string(v, "digits", s.digits); }},
+      {"banker", [](const json& v, PanelState& s) { return read_string(v, "banker", s.banker); }},
+      {"drag", [](const json& v, PanelState& s) { return read_string(v, "drag", s.drag); }},
+      {"base", [](const json& v, PanelState& s) {
+         std::string text;
+         Check c = read_string(v, "base", text);
+         if (!c) s.base = std::move(text);
+         return c;
+       }},
+      {"pick_count", [](const json& v, PanelState& s) { return read_string(v, "pick_count", s.pick_count); }},
+      {"single", [](const json& v, PanelState& s) { return read_string(v, "single", s.single); }},
+      {"include", &read_include},
+      {"checked", &read_checked},
+      {"select_all", &read_select_all},
+      {"position", &read_position},
+      {"compound", &read_compound},
+      {"tolerance", &read_tolerance},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string save_scheme(const panel::PanelState& state) {
+  const panel::PanelState initial;
+  // nlohmann's ordered_json keeps the keys in the order written, so the file
+  // reads like the panel, top to bottom.
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  if (state.type != initial.type) doc["type"] = std::string(panel::caption(state.type));
+  if (state.method != initial.method) doc["method"] = std::string(panel::caption(state.method));
+  if (state.exclude) doc["exclude"] = true;
+  if (state.random_pick) doc["random_pick"] = true;
+  if (state.gold) doc["gold"] = true;
+  nlohmann::ordered_json include = nlohmann::ordered_json::array();
+  for (panel::IncludeBox b : panel::kIncludeBoxes)
+    if (state.is_included(b)) include.push_back(std::string(panel::plain_name(b)));
+  if (!include.empty()) doc["include"] = include;
+  nlohmann::ordered_json checked = nlohmann::ordered_json::object();
+  for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    nlohmann::ordered_json captions = nlohmann::ordered_json::array();
+    for (int tag = g.first; tag <= g.last; ++tag)
+      if (state.is_checked(tag)) captions.push_back(std::string(panel::caption_of_tag(tag)));
+    if (!captions.empty()) checked[std::string(g.name)] = captions;
+  }
+  if (!checked.empty()) doc["checked"] = checked;
+  nlohmann::ordered_json select_all = nlohmann::ordered_json::array();
+  for (const panel::ConditionGroup& g : panel::condition_groups())
+    if (g.select_all != 0 && g.name != "组三对码" && state.is_select_all_checked(g.select_all))
+      select_all.push_back(std::string(g.name));
+  if (!select_all.empty()) doc["select_all"] = select_all;
+  if (!state.digits.empty()) doc["digits"] = state.digits;
+  if (!state.banker.empty()) doc["banker"] = state.banker;
+  if (!state.drag.empty()) doc["drag"] = state.drag;
+  if (state.position != initial.position) doc["position"] = state.position;
+  if (!state.base.empty()) doc["base"] = state.base;
+  if (state.intersect) doc["intersect"] = true;
+  if (state.to_straight) doc["to_straight"] = true;
+  if (!state.pick_count.empty()) doc["pick_count"] = state.pick_count;
+  if (state.compound != initial.compound) {
+    nlohmann::ordered_json boxes = nlohmann::ordered_json::array();
+    for (const std::string& box : state.compound) boxes.push_back(box);
+    doc["compound"] = boxes;
+  }
+  if (!state.single.empty()) doc["single"] = state.single;
+  if (state.classification != initial.classification)
+    doc["classification"] = std::string(panel::plain_name(state.classification));
+  if (state.tolerance != initial.tolerance) doc["tolerance"] = state.tolerance;
+  // Invalid UTF-8 typed into a box is written as U+FFFD rather than failing.
+  return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+Result<panel::PanelState> load_scheme(const nlohmann::json& scheme) {
+  if (!scheme.is_object()) return wrong_type("the scheme", "a JSON object", scheme);
+  panel::PanelState state;
+  for (const auto& [key, value] : scheme.items()) {
+    const auto it = readers().find(key);
+    if (it == readers().end()) return bad("unknown key " + in_quotes(key));
+    if (auto error = it->second(value, state)) return *error;
+  }
+  return state;
+}
+
+Result<panel::PanelState> load_scheme_text(std::string_view text) {
+  // The JSON parser takes a zero byte for the end of the text and would
+  // accept whatever follows the object; no JSON text holds one.
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos)
+    return bad("invalid JSON: a zero byte at byte " + std::to_string(zero));
+  // Keys seen so far in each object being read, innermost last: the parser
+  // itself would let the last of two equal keys win without a word.
+  std::vector<std::set<std::string, std::less<>>> open_objects;
+  std::optional<std::string> duplicate;
+  const json::parser_callback_t note_keys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      open_objects.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      open_objects.pop_back();
+    } else if (event == json::parse_event_t::key && !duplicate && !open_objects.empty()) {
+      const auto& key = parsed.get_ref<const std::string&>();
+      if (!open_objects.back().insert(key).second) duplicate = key;
+    }
+    return true;
+  };
+  json doc;
+  try {
+    doc = json::parse(text, note_keys);
+  } catch (const json::parse_error& e) {
+    // The parser counts the character it stopped on, which is often the line
+    // break after a bad token, as the start of the next line; report the line
+    // and column of that character instead, as an editor shows them.
+    const std::size_t stop = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    const std::string_view before = text.substr(0, stop);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = before.rfind('\n');
+    const std::size_t column = 1 + stop - (line_start == std::string_view::npos ? 0 : line_start + 1);
+    // e.what(): "[json.exception.parse_error.101] parse error at line 3,
+    // column 0: syntax error while parsing value - invalid literal; ..."
+    std::string what = e.what();
+    if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    return bad("invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+               printable_excerpt(what, kMaxErrorLineBytes / 2));
+  } catch (const json::exception& e) {
+    // A number too large for a double ("1e400"), the only other failure of
+    // the parser: "[json.exception.out_of_range.406] number overflow ...".
+    std::string what = e.what();
+    if (const auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
+    return bad("invalid JSON: " + printable_excerpt(what, kMaxErrorLineBytes / 2));
+  }
+  if (duplicate) return bad("invalid JSON: the key " + in_quotes(*duplicate) + " occurs twice in one object");
+  return load_scheme(doc);
+}
+
+Result<panel::PanelState> load_scheme_file(const std::filesystem::path& path) {
+  auto text = read_file_bytes(path, kMaxSchemeFileBytes);
+  if (!text) return text.error();
+  return load_scheme_text(*text);
+}
+
+}  // namespace numsieve::scheme

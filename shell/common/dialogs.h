@@ -1,0 +1,79 @@
+#pragma once
+// The program's dialogs behind one small interface: the file dialogs (text
+// files and scheme files) and every kind of message box the windows show.
+// The windows and the online pages only talk to Dialogs, so tests can answer
+// them with a scripted implementation. Every box shows its text as plain text:
+// texts that come from the network or a file are never read as markup.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace numsieve::shell {
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // The save dialog (filter "文本文件*.txt|*.txt", default extension .txt).
+  // nullopt when the user cancels.
+  virtual std::optional<QString> ask_save_path() = 0;
+  // The open dialog with the same filter. nullopt when the user cancels.
+  virtual std::optional<QString> ask_open_path() = 0;
+
+  // The same dialogs for scheme files (filter "方案文件 (*.json)"); by
+  // default the text-file ones.
+  virtual std::optional<QString> ask_scheme_save_path() { return ask_save_path(); }
+  virtual std::optional<QString> ask_scheme_open_path() { return ask_open_path(); }
+
+  // An information box with one OK button.
+  virtual void inform(const QString& title, const QString& text) = 0;
+  // A box without an icon, one OK button.
+  virtual void inform_plain(const QString& title, const QString& text) = 0;
+  // A warning box with one OK button: something the user asked for failed.
+  virtual void warn(const QString& title, const QString& text) = 0;
+  // An information box with OK and Cancel; true for OK.
+  virtual bool ask_ok_cancel(const QString& title, const QString& text) = 0;
+  // A question box with 是/否; true for 是.
+  virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+};
+
+// Where the save dialog starts: the path used last; else, when the program's
+// folder cannot be written (a system-wide install), the user's documents
+// folder; else the program's folder.
+QString save_dialog_start(const QString& last_path, const QString& program_folder,
+                          bool program_folder_writable, const QString& documents_folder);
+
+// The real dialogs. The file dialog starts in `initial_folder` (the program's
+// folder) and offers the path chosen last (by save or import) as the
+// proposed name next time; see save_dialog_start for the save dialog.
+class QtDialogs final : public Dialogs {
+ public:
+  QtDialogs(QWidget* parent, QString initial_folder);
+
+  std::optional<QString> ask_save_path() override;
+  std::optional<QString> ask_open_path() override;
+  std::optional<QString> ask_scheme_save_path() override;
+  std::optional<QString> ask_scheme_open_path() override;
+  void inform(const QString& title, const QString& text) override;
+  void inform_plain(const QString& title, const QString& text) override;
+  void warn(const QString& title, const QString& text) override;
+  bool ask_ok_cancel(const QString& title, const QString& text) override;
+  bool ask_yes_no(const QString& title, const QString& text) override;
+
+  const QString& last_path() const { return last_path_; }
+
+ private:
+  QString start_path() const;
+
+  QWidget* parent_;
+  QString initial_folder_;
+  QString last_path_;
+};
+
+// The filter of the file dialog in Qt's notation.
+QString text_file_filter();
+QString scheme_file_filter();
+
+}  // namespace numsieve::shell

@@ -1,0 +1,23 @@
+#pragma once
+// What the message boxes say when a file operation fails: in Chinese, what
+// failed and why. The core describes a failure for logs and the command
+// line ("cannot create PATH: Permission denied"); this turns such a text
+// into the user's language and never shows the system's English wording.
+
+#include <QString>
+
+#include "common/result.h"
+
+namespace numsieve::shell {
+
+// "无法创建文件“PATH”：没有权限。" and the like.
+QString failure_text(const Error& error);
+
+// The reason alone of a storage failure ("磁盘空间不足"), for a message that
+// names the file in its own words.
+QString storage_reason(const Error& error);
+
+// The reason for a C library error number, in Chinese.
+QString errno_text(int err);
+
+}  // namespace numsieve::shell

@@ -1,0 +1,67 @@
+#include "shell/conditions/condition_frame.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "shell/conditions/condition_buttons.h"
+#include "shell/conditions/condition_rows.h"
+#include "shell/conditions/gold_panel.h"
+
+namespace numsieve::shell {
+
+ConditionFrame::ConditionFrame(panel::PanelModel& model, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("条件框"));
+  rows_ = new ConditionRows(this, panel::Place::condition_frame, model);
+
+  auto* heading = new QLabel(QStringLiteral("金选指标"), this);
+  heading->setObjectName(QStringLiteral("heading_金选指标"));
+  QFont f = heading->font();
+  f.setBold(true);
+  heading->setFont(f);
+  heading->setGeometry(6, 744, 80, 14);
+  auto* hint = new QLabel(QStringLiteral("(勾选上面的“启用金选”方可使用)"), this);
+  hint->setObjectName(QStringLiteral("hint_金选"));
+  hint->setStyleSheet(QStringLiteral("color: rgb(200,0,0);"));
+  // Beside the heading rather than under it: the two lines are only 12
+  // pixels apart.
+  hint->setGeometry(90, 756, 380, 16);
+
+  gold_ = new GoldPanel(model, this);
+  gold_->setGeometry(0, kGoldTop, kWidth, GoldPanel::kHeight);
+  setFixedSize(kWidth, kGoldTop + GoldPanel::kHeight);
+  refresh(model, ~0u);
+}
+
+ConditionButtonWidget* ConditionFrame::button(int tag) const {
+  if (auto* b = rows_->button(tag)) return b;
+  return gold_->rows().button(tag);
+}
+
+SelectAllBall* ConditionFrame::select_all(int tag) const {
+  if (auto* b = rows_->select_all(tag)) return b;
+  return gold_->rows().select_all(tag);
+}
+
+QCheckBox* ConditionFrame::include_box(panel::IncludeBox box) const {
+  return rows_->include_box(box);
+}
+
+QWidget* ConditionFrame::row(std::string_view group_name) const {
+  if (auto* r = rows_->row(group_name)) return r;
+  return gold_->rows().row(group_name);
+}
+
+void ConditionFrame::refresh(const panel::PanelModel& model, std::uint32_t changes) {
+  if (changes & panel::kButtons) rows_->show_buttons(model);
+  if (changes & panel::kSelectAlls) rows_->show_select_alls(model);
+  if (changes & panel::kSwitches) rows_->show_include_boxes(model.snapshot());
+  if (changes & panel::kEnabled) {
+    // The 胆码 and 废码 rows are enabled and disabled as a whole.
+    const bool on = model.banker_rows_enabled();
+    if (auto* r = rows_->row("胆码")) r->setEnabled(on);
+    if (auto* r = rows_->row("废码")) r->setEnabled(on);
+  }
+  gold_->refresh(model, changes);
+}
+
+}  // namespace numsieve::shell

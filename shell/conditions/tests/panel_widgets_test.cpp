@@ -1,0 +1,462 @@
+// The condition panel driven through its real widgets: select-alls kept in
+// step, colours, the method handlers and switches, the digits box and reset.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "panel/catalogue.h"
+#include "shell/conditions/condition_buttons.h"
+#include "shell/conditions/condition_frame.h"
+#include "shell/conditions/gold_panel.h"
+#include "shell/conditions/input_pages.h"
+#include "shell/conditions/method_bar.h"
+#include "shell/results/result_header.h"
+#include "shell/results/result_page.h"
+#include "shell/common/text_bridge.h"
+#include "shell/frame/toolbar.h"
+#include "shell/testing/test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+using numsieve::shell::testing::click_condition;
+using numsieve::shell::testing::click_select_all;
+
+Q_DECLARE_METATYPE(numsieve::panel::Method)
+
+namespace {
+
+bool shown(MainWindow& w, int tag) { return w.condition_frame()->button(tag)->shown_checked(); }
+bool ball(MainWindow& w, int tag) { return w.condition_frame()->select_all(tag)->shown_checked(); }
+
+int input_page(MainWindow& w) {
+  InputPages* p = w.input_pages();
+  return p->isHidden() ? -1 : p->currentIndex();
+}
+
+void choose_method(MainWindow& w, panel::Method m) {
+  QTest::mouseClick(w.method_bar()->method_radio(m), Qt::LeftButton);
+}
+
+}  // namespace
+
+class PanelWidgetsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void every_select_all_follows_its_group();
+  void sum_row_select_all_on_last_button_off_on_any();
+  void pair_select_all_counts_both_rows();
+  void rows_without_select_all_change_none();
+  void consecutive_buttons_only_toggle();
+  void checked_buttons_paint_their_scheme();
+  void method_shows_page_and_enables_rows_data();
+  void method_shows_page_and_enables_rows();
+  void banker_drag_clears_banker_and_evens_position_rows();
+  void switches_show_their_pages();
+  void gold_switch_enables_the_gold_panel();
+  void digits_box_press_and_typing();
+  void digit_boxes_refuse_other_input_paths_data();
+  void digit_boxes_refuse_other_input_paths();
+  void input_pages_show_their_texts_data();
+  void input_pages_show_their_texts();
+  void input_boxes_as_created();
+  void result_pages_as_created();
+  void reset_restores_and_keeps();
+};
+
+// Every select-all of the catalogue: checking all buttons of its group by
+// clicks turns the ball on, unchecking one turns it off, and a click on the
+// ball sets the whole group.
+void PanelWidgetsTest::every_select_all_follows_its_group() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);  // 金选 rows clickable
+  for (const panel::SelectAll& sa : panel::select_alls()) {
+    if (sa.tag == 1017) continue;  // own rule, below
+    const QByteArray name = QByteArray::number(sa.tag);
+    for (int t = sa.first; t < sa.first + sa.count; ++t) {
+      QVERIFY2(!ball(w, sa.tag), name.constData());
+      click_condition(w, t);
+    }
+    QVERIFY2(ball(w, sa.tag), name.constData());
+    click_condition(w, sa.first);
+    QVERIFY2(!ball(w, sa.tag), name.constData());
+    click_select_all(w, sa.tag);  // now on: checks all
+    QVERIFY2(ball(w, sa.tag), name.constData());
+    for (int t = sa.first; t < sa.first + sa.count; ++t) QVERIFY2(shown(w, t), name.constData());
+    click_select_all(w, sa.tag);  // off: clears all
+    for (int t = sa.first; t < sa.first + sa.count; ++t) QVERIFY2(!shown(w, t), name.constData());
+  }
+}
+
+void PanelWidgetsTest::sum_row_select_all_on_last_button_off_on_any() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t = 51; t <= 77; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, 1006));
+  click_condition(w, 78);  // the last unchecked 和值 button
+  QVERIFY(ball(w, 1006));
+  click_condition(w, 64);
+  QVERIFY(!ball(w, 1006));
+  QVERIFY(!shown(w, 64));
+  QVERIFY(shown(w, 65));
+}
+
+void PanelWidgetsTest::pair_select_all_counts_both_rows() {
+  Harness h;
+  MainWindow& w = *h.window;
+  click_select_all(w, 1017);
+  for (int t = 177; t <= 221; ++t) QVERIFY(shown(w, t));
+  for (int t = 260; t <= 269; ++t) QVERIFY(!shown(w, t));  // 组三对码 untouched
+  QVERIFY(ball(w, 1017));
+  click_condition(w, 200);
+  click_condition(w, 200);  // all 45 pairs again, but 260..269 are not
+  QVERIFY(!ball(w, 1017));
+  for (int t = 260; t <= 268; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, 1017));
+  click_condition(w, 269);  // now all 55
+  QVERIFY(ball(w, 1017));
+  click_condition(w, 265);
+  QVERIFY(!ball(w, 1017));
+}
+
+void PanelWidgetsTest::rows_without_select_all_change_none() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t : {240, 250, 270, 316}) click_condition(w, t);
+  for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
+  for (int t : {240, 250, 270, 316}) QVERIFY(shown(w, t));
+}
+
+void PanelWidgetsTest::consecutive_buttons_only_toggle() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (int t = 222; t <= 224; ++t) click_condition(w, t);
+  for (int t = 222; t <= 224; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
+  click_condition(w, 223);
+  QVERIFY(!shown(w, 223));
+  for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
+}
+
+void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
+  Harness h;
+  MainWindow& w = *h.window;
+  ConditionFrame* f = w.condition_frame();
+  const QColor unchecked(194, 228, 254), green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
+  QCOMPARE(f->button(5)->background(), unchecked);
+  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
+  for (int t : {5, 177, 240, 262, 273}) click_condition(w, t);
+  QCOMPARE(f->button(5)->background(), green);
+  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
+  for (int t : {177, 240, 262, 273}) {
+    QCOMPARE(f->button(t)->background(), red);
+    QCOMPARE(f->button(t)->text_colour(), yellow);
+  }
+  // 包含 turns its row to the standard scheme; 废码 always stays red.
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::trio_single), Qt::LeftButton);
+  for (int t : {177, 262, 273}) QCOMPARE(f->button(t)->background(), green);
+  QCOMPARE(f->button(240)->background(), red);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QCOMPARE(f->button(177)->background(), red);
+  QCOMPARE(f->button(262)->background(), green);
+  QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
+}
+
+void PanelWidgetsTest::method_shows_page_and_enables_rows_data() {
+  QTest::addColumn<panel::Method>("method");
+  QTest::addColumn<int>("page");
+  QTest::addColumn<bool>("rows_enabled");
+  QTest::newRow("定位 hides the input tab") << panel::Method::positional << -1 << true;
+  QTest::newRow("不定位 shows page 0") << panel::Method::free_digits << 0 << true;
+  QTest::newRow("胆拖 shows page 1, greys 胆码/废码") << panel::Method::banker_drag << 1 << false;
+  QTest::newRow("大底 shows page 2") << panel::Method::base_set << 2 << true;
+}
+
+void PanelWidgetsTest::method_shows_page_and_enables_rows() {
+  QFETCH(panel::Method, method);
+  QFETCH(int, page);
+  QFETCH(bool, rows_enabled);
+  Harness h;
+  MainWindow& w = *h.window;
+  // Start from 胆拖 so that every row shows the rows coming back too.
+  choose_method(w, panel::Method::banker_drag);
+  choose_method(w, method);
+  QCOMPARE(input_page(w), page);
+  QCOMPARE(w.condition_frame()->row("胆码")->isEnabled(), rows_enabled);
+  QCOMPARE(w.condition_frame()->row("废码")->isEnabled(), rows_enabled);
+  QVERIFY(w.method_bar()->method_radio(method)->isChecked());
+  // A click in a greyed row changes nothing.
+  click_condition(w, 253);
+  QCOMPARE(w.model().is_checked(253), rows_enabled);
+}
+
+void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
+  Harness h;
+  MainWindow& w = *h.window;
+  click_condition(w, 3);            // partial 百位, 1001 off
+  click_select_all(w, 1002);        // 十位 all on
+  click_condition(w, 12);           // one off again: 1002 off, nine on
+  click_select_all(w, 1003);        // 个位 all on, 1003 on
+  click_condition(w, 252);
+  click_condition(w, 245);
+  QVERIFY(!ball(w, 1002));
+  choose_method(w, panel::Method::banker_drag);
+  for (int t = 1; t <= 10; ++t) QVERIFY(!shown(w, t));   // 1001 off -> all off
+  for (int t = 11; t <= 20; ++t) QVERIFY(!shown(w, t));  // 1002 off -> all off
+  for (int t = 21; t <= 30; ++t) QVERIFY(shown(w, t));   // 1003 on -> all on
+  QVERIFY(!shown(w, 252));                               // 胆码 unchecked
+  QVERIFY(shown(w, 245));                                // 废码 keeps its value
+  QVERIFY(!w.condition_frame()->button(245)->isEnabled());
+}
+
+void PanelWidgetsTest::switches_show_their_pages() {
+  Harness h;
+  MainWindow& w = *h.window;
+  MethodBar* m = w.method_bar();
+  choose_method(w, panel::Method::free_digits);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 4);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 0);  // back to the method's page
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), 3);
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QCOMPARE(input_page(w), -1);  // hidden whatever the method
+  // 排 除 enables the rows 胆拖 greyed.
+  choose_method(w, panel::Method::banker_drag);
+  QVERIFY(!w.condition_frame()->row("胆码")->isEnabled());
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QVERIFY(w.condition_frame()->row("胆码")->isEnabled());
+  QVERIFY(m->exclude_box()->isChecked());
+}
+
+void PanelWidgetsTest::gold_switch_enables_the_gold_panel() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
+  click_condition(w, 340);
+  QVERIFY(!w.model().is_checked(340));
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
+  click_condition(w, 340);
+  QVERIFY(shown(w, 340));
+  QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
+  QVERIFY(shown(w, 340));  // kept while ignored
+}
+
+void PanelWidgetsTest::digits_box_press_and_typing() {
+  Harness h;
+  MainWindow& w = *h.window;
+  choose_method(w, panel::Method::free_digits);
+  DigitBox* box = w.input_pages()->digits_box();
+  QCOMPARE(box->text(), QStringLiteral("格式如：0245689      "));
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCOMPARE(box->text(), QString());
+  QTest::keyClicks(box, QStringLiteral("12a3-4567890123"));
+  QCOMPARE(box->text(), QStringLiteral("1234567890"));  // digits only, at most 10
+  QCOMPARE(w.model().snapshot().digits, std::string("1234567890"));
+  QTest::mouseClick(box, Qt::LeftButton);
+  QCOMPARE(w.model().snapshot().digits, std::string());
+}
+
+// Text reaches a line box not only by key presses: the context menu's paste,
+// a drop and an input method's committed text go straight into the box. None
+// of them may leave a non-digit or more digits than the box holds.
+void PanelWidgetsTest::digit_boxes_refuse_other_input_paths_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<int>("max");
+  QTest::newRow("不定位 digits") << QStringLiteral("digits") << 10;
+  QTest::newRow("胆码") << QStringLiteral("banker") << 3;
+  QTest::newRow("拖码") << QStringLiteral("drag") << 9;
+  QTest::newRow("选择注数") << QStringLiteral("编辑框11") << 3;
+  QTest::newRow("复式排除 1") << QStringLiteral("编辑框5") << 7;
+  QTest::newRow("复式排除 4") << QStringLiteral("编辑框8") << 7;
+}
+
+void PanelWidgetsTest::digit_boxes_refuse_other_input_paths() {
+  QFETCH(QString, box);
+  QFETCH(int, max);
+  Harness h;
+  MainWindow& w = *h.window;
+  auto* b = w.input_pages()->findChild<DigitBox*>(box);
+  QVERIFY(b);
+  QCOMPARE(b->max_digits(), max);
+  b->setText(QString());
+  b->setFocus();
+  auto commit = [b](const QString& text) {
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(b, &e);
+  };
+  commit(QStringLiteral("五"));
+  commit(QStringLiteral("１"));  // a full-width digit is not a digit of the box
+  QCOMPARE(b->text(), QString());
+  commit(QStringLiteral("12"));
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->end(false);
+  b->insert(QStringLiteral("3a"));  // what paste and drop do
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->insert(QString(max, QLatin1Char('9')));  // would not fit
+  QCOMPARE(b->text(), QStringLiteral("12"));
+  b->insert(QString(max - 2, QLatin1Char('9')));
+  QCOMPARE(b->text(), QStringLiteral("12") + QString(max - 2, QLatin1Char('9')));
+}
+
+// Every fixed text of the five input pages, on the page the handlers show.
+void PanelWidgetsTest::input_pages_show_their_texts_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("text");
+  const std::pair<int, const char*> rows[] = {
+      {0, "输入你选择的数字序列（最多0~9十个是数字）"},
+      {1, "胆码"},
+      {1, "(胆码最多3个)"},
+      {1, "位置"},
+      {1, "拖码"},
+      {1, "（拖码最多9个而且不能包含胆码）"},
+      {2, "导入大底:"},
+      {2, "取 交 集"},
+      {2, "组选转直"},
+      {3, "选择注数："},
+      {3, "注"},
+      {3, "    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。加入条件后可能出现比你预想更少的注数。"},
+      {4, "复式排除"},
+      {4, "输入排除的复式，限4-7个数。"},
+      {4, "单式排除"},
+      {4, "放入需要排除的号码"},
+  };
+  for (const auto& [page, text] : rows)
+    QTest::newRow(text) << page << QString::fromUtf8(text);
+}
+
+void PanelWidgetsTest::input_pages_show_their_texts() {
+  QFETCH(int, page);
+  QFETCH(QString, text);
+  Harness h;
+  QWidget* p = h.window->input_pages()->widget(page);
+  QVERIFY(p);
+  QStringList found;
+  for (QLabel* l : p->findChildren<QLabel*>()) found << l->text();
+  for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) found << b->text();
+  QVERIFY2(found.contains(text), qPrintable(found.join(QLatin1Char('|'))));
+}
+
+void PanelWidgetsTest::input_boxes_as_created() {
+  Harness h;
+  InputPages* in = h.window->input_pages();
+  QVERIFY(in->isHidden());  // 定位: no page shown
+  QCOMPARE(in->digits_box()->max_digits(), 10);
+  QCOMPARE(in->banker_box()->max_digits(), 3);
+  QCOMPARE(in->drag_box()->max_digits(), 9);
+  QCOMPARE(in->pick_count_box()->max_digits(), 3);
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(in->compound_box(i)->max_digits(), 7);
+    QVERIFY(in->compound_box(i)->text().isEmpty());
+  }
+  QCOMPARE(in->position_list()->count(), 4);
+  const QString entries[] = {QStringLiteral("不定位"), QStringLiteral("百  位"),
+                             QStringLiteral("十  位"), QStringLiteral("个  位")};
+  for (int i = 0; i < 4; ++i) QCOMPARE(in->position_list()->itemText(i), entries[i]);
+  QCOMPARE(in->position_list()->currentIndex(), 0);
+  QCOMPARE(in->import_button()->toolTip(),
+           QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
+  QCOMPARE(in->base_box()->plain_text(),
+           QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
+  QVERIFY(!in->intersect_box()->isChecked());
+  QVERIFY(!in->to_straight_box()->isChecked());
+  QVERIFY(in->single_box()->toPlainText().isEmpty());
+  QVERIFY(in->banker_box()->isEnabled() && in->base_box()->isEnabled());
+}
+
+void PanelWidgetsTest::result_pages_as_created() {
+  Harness h;
+  ResultPages* r = h.window->result_pages();
+  QCOMPARE(r->count(), 4);
+  QCOMPARE(r->tabText(0), QStringLiteral(" 选号结果 "));
+  QCOMPARE(r->tabText(1), QStringLiteral(" 今日信息 "));
+  QCOMPARE(r->tabText(2), QStringLiteral(" 产品展区 "));
+  QCOMPARE(r->tabText(3), QStringLiteral(" 历史回测 "));
+  const QString captions[] = {QStringLiteral("常 规"), QStringLiteral("和 值"), QStringLiteral("和 尾"),
+                              QStringLiteral("跨 度"), QStringLiteral("奇偶比"), QStringLiteral("大小比")};
+  for (int i = 0; i < 6; ++i) {
+    QRadioButton* radio = r->classification_radio(static_cast<panel::Classification>(i));
+    QCOMPARE(radio->text(), captions[i]);
+    QCOMPARE(radio->isChecked(), i == 0);
+  }
+  // The radios sit in the result header, after its caption.
+  auto* header = r->classification_radio(panel::Classification::regular)->parentWidget();
+  QCOMPARE(header, static_cast<QWidget*>(r->header()));
+  QCOMPARE(r->header()->caption()->text(), QStringLiteral("结果分类："));
+  // The notice shown before the first run holds no "注": keep-aside then does nothing.
+  QVERIFY(!r->result_box()->toPlainText().contains(QStringLiteral("注")));
+}
+
+void PanelWidgetsTest::reset_restores_and_keeps() {
+  Harness h;
+  MainWindow& w = *h.window;
+  MethodBar* m = w.method_bar();
+  InputPages* in = w.input_pages();
+  ConditionFrame* f = w.condition_frame();
+  // Change everything reset touches and everything it keeps.
+  click_select_all(w, 1006);
+  click_condition(w, 180);
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QTest::mouseClick(m->type_radio(panel::NumberType::group), Qt::LeftButton);
+  QTest::mouseClick(m->gold_box(), Qt::LeftButton);
+  click_condition(w, 400);
+  QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
+  QTest::keyClicks(in->compound_box(0), QStringLiteral("1234"));
+  in->single_box()->setPlainText(QStringLiteral("777"));
+  choose_method(w, panel::Method::banker_drag);  // greys 胆码/废码; 排 除 stays on
+  QTest::keyClicks(in->banker_box(), QStringLiteral("12"));
+  in->position_list()->setCurrentIndex(2);
+  emit in->position_list()->activated(2);
+  QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
+  in->base_box()->set_plain_text(QStringLiteral("123 456"));
+  QTest::mouseClick(m->random_box(), Qt::LeftButton);
+  QTest::keyClicks(in->pick_count_box(), QStringLiteral("5"));
+  QTest::mouseClick(w.result_pages()->classification_radio(panel::Classification::span),
+                    Qt::LeftButton);
+  w.result_pages()->set_report_text("something\r\n");
+  QVERIFY(m->exclude_box()->isChecked());
+  QVERIFY(!f->row("胆码")->isEnabled());
+
+  w.toolbar()->reset_action()->trigger();
+
+  for (int t : {51, 78, 180, 400}) QVERIFY(!shown(w, t));
+  QVERIFY(!ball(w, 1006));
+  QVERIFY(!m->random_box()->isChecked());
+  QVERIFY(!m->exclude_box()->isChecked());
+  QVERIFY(m->method_radio(panel::Method::positional)->isChecked());
+  QVERIFY(m->type_radio(panel::NumberType::direct)->isChecked());
+  QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
+  QCOMPARE(input_page(w), -1);
+  QVERIFY(in->compound_box(0)->text().isEmpty());
+  QVERIFY(in->single_box()->toPlainText().isEmpty());
+  QVERIFY(in->pick_count_box()->text().isEmpty());
+  QVERIFY(in->banker_box()->text().isEmpty());
+  QVERIFY(in->digits_box()->text().isEmpty());
+  QVERIFY(w.result_pages()->report_text().empty());
+  QVERIFY(w.result_pages()->classification_radio(panel::Classification::regular)->isChecked());
+  click_condition(w, 180);  // red again
+  QCOMPARE(f->button(180)->background(), QColor(255, 0, 0));
+  // Kept.
+  QVERIFY(m->gold_box()->isChecked());
+  QVERIFY(f->gold_panel()->isEnabled());
+  QVERIFY(in->intersect_box()->isChecked());
+  QCOMPARE(in->position_list()->currentIndex(), 2);
+  QCOMPARE(in->base_box()->plain_text(), QStringLiteral("123 456"));
+  QVERIFY(!f->row("胆码")->isEnabled());  // reset leaves the rows greyed
+}
+
+QTEST_MAIN(PanelWidgetsTest)
+#include "panel_widgets_test.moc"

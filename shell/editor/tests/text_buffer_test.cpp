@@ -1,0 +1,162 @@
+// The 大底 box's text: the line index stays right through any edit and its
+// undo, and steps move over whole characters.
+
+#include <QTest>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/editor/text_buffer.h"
+
+using numsieve::shell::TextBuffer;
+
+namespace {
+
+// Line starts and the longest line, worked out afresh.
+struct Lines {
+  std::vector<std::size_t> starts{0};
+  std::size_t longest = 0;
+};
+
+Lines count_lines(const std::string& text) {
+  Lines l;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') continue;
+    l.longest = std::max(l.longest, i - 1 - from);
+    from = i + 1;
+    l.starts.push_back(from);
+  }
+  l.longest = std::max(l.longest, text.size() - from);
+  return l;
+}
+
+// Why the buffer's index differs from the text, or "" when it agrees.
+std::string index_fault(const TextBuffer& b) {
+  const Lines want = count_lines(b.text());
+  if (b.line_count() != want.starts.size()) return "line count";
+  for (std::size_t i = 0; i < want.starts.size(); ++i) {
+    if (b.line_start(i) != want.starts[i]) return "start of line " + std::to_string(i);
+    const std::size_t end = i + 1 < want.starts.size() ? want.starts[i + 1] - 2 : b.size();
+    if (b.line_end(i) != end) return "end of line " + std::to_string(i);
+  }
+  if (b.longest_line() < want.longest) return "longest line";
+  for (std::size_t pos = 0; pos <= b.size(); pos += 7) {
+    std::size_t line = 0;
+    while (line + 1 < want.starts.size() && want.starts[line + 1] <= pos) ++line;
+    if (b.line_of(pos) != line) return "line of " + std::to_string(pos);
+  }
+  return {};
+}
+
+// A character boundary of `b` near `pos`.
+std::size_t boundary(const TextBuffer& b, std::size_t pos) {
+  std::size_t at = 0;
+  while (at < b.size() && b.next(at) <= pos) at = b.next(at);
+  return at;
+}
+
+}  // namespace
+
+class TextBufferTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void random_edits_keep_the_index_and_undo_all_the_way();
+  void steps_cover_whole_characters_data();
+  void steps_cover_whole_characters();
+  void typing_is_one_step_until_something_else();
+  void whole_replacement_swaps_without_losing_either_text();
+};
+
+void TextBufferTest::random_edits_keep_the_index_and_undo_all_the_way() {
+  std::mt19937 random(20261216);
+  const std::vector<std::string> pieces = {"", "1", "23", "\r\n", "456\r\n789", "中", "\r\n\r\n", "0 1,2"};
+  TextBuffer b;
+  b.reset("100 200\r\n300\r\n\r\n中文 400");
+  std::vector<std::string> history{b.text()};
+  for (int i = 0; i < 400; ++i) {
+    const std::size_t from = boundary(b, random() % (b.size() + 1));
+    const std::size_t to = boundary(b, from + random() % 12);
+    const std::string& with = pieces[random() % pieces.size()];
+    if (to == from && with.empty()) continue;
+    b.replace(from, to - from, with, random() % 4 == 0);
+    const std::string fault = index_fault(b);
+    QVERIFY2(fault.empty(), fault.c_str());
+    history.push_back(b.text());
+  }
+  const std::string last = b.text();
+  // Typed steps may have joined, so undo goes back through a subset of the
+  // texts seen, ending at the first one.
+  while (b.can_undo()) {
+    QVERIFY(b.undo().has_value());
+    QVERIFY(std::find(history.begin(), history.end(), b.text()) != history.end());
+    QVERIFY(index_fault(b).empty());
+  }
+  QCOMPARE(b.text(), history.front());
+  while (b.can_redo()) QVERIFY(b.redo().has_value());
+  QCOMPARE(b.text(), last);
+  QVERIFY(index_fault(b).empty());
+}
+
+void TextBufferTest::steps_cover_whole_characters_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("pos");
+  QTest::addColumn<int>("next");
+  QTest::addColumn<int>("previous");
+  QTest::newRow("ascii") << QByteArray("123") << 1 << 2 << 0;
+  QTest::newRow("over CR LF") << QByteArray("1\r\n2") << 1 << 3 << 0;
+  QTest::newRow("back over CR LF") << QByteArray("1\r\n2") << 3 << 4 << 1;
+  QTest::newRow("three-byte character") << QByteArray("1中2") << 1 << 4 << 0;
+  QTest::newRow("back over it") << QByteArray("1中2") << 4 << 5 << 1;
+  QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80" "5") << 0 << 4 << 0;
+  QTest::newRow("end stays") << QByteArray("12") << 2 << 2 << 1;
+}
+
+void TextBufferTest::steps_cover_whole_characters() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, pos);
+  QFETCH(int, next);
+  QFETCH(int, previous);
+  TextBuffer b;
+  b.reset(text.toStdString());
+  QCOMPARE(b.next(static_cast<std::size_t>(pos)), static_cast<std::size_t>(next));
+  QCOMPARE(b.previous(static_cast<std::size_t>(pos)), static_cast<std::size_t>(previous));
+}
+
+void TextBufferTest::typing_is_one_step_until_something_else() {
+  TextBuffer b;
+  b.reset("0");
+  for (const char* key : {"1", "2", "3"}) b.replace(b.size(), 0, key, true);
+  b.replace(b.size(), 0, " 456");  // a paste: a step of its own
+  b.replace(b.size(), 0, "7", true);
+  QCOMPARE(b.text(), std::string("0123 4567"));
+  QCOMPARE(b.undo(), std::optional<std::size_t>(8));
+  QCOMPARE(b.undo(), std::optional<std::size_t>(4));
+  QCOMPARE(b.text(), std::string("0123"));
+  QCOMPARE(b.undo(), std::optional<std::size_t>(1));
+  QCOMPARE(b.text(), std::string("0"));
+  QVERIFY(!b.can_undo());
+  QCOMPARE(b.redo(), std::optional<std::size_t>(4));
+  QCOMPARE(b.text(), std::string("0123"));
+  b.replace(0, 1, "9");  // a new edit drops what could be done again
+  QVERIFY(!b.can_redo());
+}
+
+void TextBufferTest::whole_replacement_swaps_without_losing_either_text() {
+  TextBuffer b;
+  b.reset("111");
+  b.replace(3, 0, " 222", true);
+  b.replace_all("333\r\n444");
+  QCOMPARE(b.line_count(), std::size_t{2});
+  QCOMPARE(b.undo(), std::optional<std::size_t>(7));
+  QCOMPARE(b.text(), std::string("111 222"));
+  QCOMPARE(b.line_count(), std::size_t{1});
+  QVERIFY(!b.can_undo());  // the steps before the replacement went with it
+  QVERIFY(b.redo().has_value());
+  QCOMPARE(b.text(), std::string("333\r\n444"));
+  QVERIFY(b.undo().has_value());
+  QCOMPARE(b.text(), std::string("111 222"));
+}
+
+QTEST_APPLESS_MAIN(TextBufferTest)
+#include "text_buffer_test.moc"

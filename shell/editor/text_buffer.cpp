@@ -1,0 +1,173 @@
+#include "shell/editor/text_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace numsieve::shell {
+namespace {
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Characters that end a number in a base set, besides line breaks.
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
+bool in_word(char c) { return !is_separator(c) && c != '\r' && c != '\n'; }
+
+}  // namespace
+
+TextBuffer::TextBuffer() : starts_{0} {}
+
+std::size_t TextBuffer::line_end(std::size_t line) const {
+  if (line + 1 < starts_.size()) return starts_[line + 1] - 2;  // before CR LF
+  return text_.size();
+}
+
+std::string_view TextBuffer::line_text(std::size_t line) const {
+  return std::string_view(text_).substr(starts_[line], line_end(line) - starts_[line]);
+}
+
+std::size_t TextBuffer::line_of(std::size_t pos) const {
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+std::size_t TextBuffer::next(std::size_t pos) const {
+  if (pos >= text_.size()) return text_.size();
+  if (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') return pos + 2;
+  ++pos;
+  while (pos < text_.size() && is_continuation(text_[pos])) ++pos;
+  return pos;
+}
+
+std::size_t TextBuffer::previous(std::size_t pos) const {
+  if (pos == 0) return 0;
+  pos = std::min(pos, text_.size());
+  if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
+  --pos;
+  while (pos > 0 && is_continuation(text_[pos])) --pos;
+  return pos;
+}
+
+std::pair<std::size_t, std::size_t> TextBuffer::word_at(std::size_t pos) const {
+  const auto inside = [this](std::size_t i) { return in_word(text_[i]); };
+  std::size_t first = std::min(pos, text_.size());
+  std::size_t last = first;
+  while (first > 0 && inside(first - 1)) --first;
+  while (last < text_.size() && inside(last)) ++last;
+  return {first, last};
+}
+
+std::size_t TextBuffer::next_word(std::size_t pos) const {
+  std::size_t p = std::min(pos, text_.size());
+  while (p < text_.size() && in_word(text_[p])) ++p;
+  while (p < text_.size() && !in_word(text_[p])) ++p;
+  return p;
+}
+
+std::size_t TextBuffer::previous_word(std::size_t pos) const {
+  std::size_t p = std::min(pos, text_.size());
+  while (p > 0 && !in_word(text_[p - 1])) --p;
+  while (p > 0 && in_word(text_[p - 1])) --p;
+  return p;
+}
+
+void TextBuffer::apply(std::size_t pos, std::size_t length, std::string_view with) {
+  const std::size_t line = line_of(pos);
+  // Line starts inside the removed bytes go; those after it move.
+  const auto first_gone = starts_.begin() + static_cast<std::ptrdiff_t>(line) + 1;
+  const auto first_kept = std::upper_bound(first_gone, starts_.end(), pos + length);
+  const auto shift = static_cast<std::ptrdiff_t>(with.size()) - static_cast<std::ptrdiff_t>(length);
+  for (auto it = first_kept; it != starts_.end(); ++it)
+    *it = static_cast<Offset>(static_cast<std::ptrdiff_t>(*it) + shift);
+  std::vector<Offset> added;
+  for (std::size_t i = with.find('\n'); i != std::string_view::npos; i = with.find('\n', i + 1))
+    added.push_back(static_cast<Offset>(pos + i + 1));
+  const auto at = starts_.erase(first_gone, first_kept);
+  starts_.insert(at, added.begin(), added.end());
+  text_.replace(pos, length, with);
+  // The lines the edit touched may now be the longest.
+  const std::size_t last = line_of(pos + with.size());
+  for (std::size_t l = line; l <= last; ++l) longest_ = std::max(longest_, line_end(l) - starts_[l]);
+}
+
+void TextBuffer::index_all() {
+  starts_.clear();
+  starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
+  starts_.push_back(0);
+  longest_ = 0;
+  const std::size_t n = text_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text_[i] != '\n') continue;
+    longest_ = std::max(longest_, i - 1 - starts_.back());  // before CR LF
+    starts_.push_back(static_cast<Offset>(i + 1));
+  }
+  longest_ = std::max(longest_, n - starts_.back());
+}
+
+void TextBuffer::replace(std::size_t pos, std::size_t length, std::string_view with, bool typed) {
+  if (length == 0 && with.empty()) return;
+  redo_.clear();
+  Step* last = undo_.empty() ? nullptr : &undo_.back();
+  if (typed && length == 0 && last && last->typed && last->removed_length == 0 &&
+      last->pos + last->inserted_length == pos) {
+    last->inserted_length += with.size();
+  } else {
+    undo_.push_back({pos, length, with.size(), text_.substr(pos, length), {}, typed});
+  }
+  apply(pos, length, with);
+}
+
+void TextBuffer::replace_moved(std::size_t pos, std::size_t length, std::string with, bool typed) {
+  if (pos == 0 && length == text_.size() && !typed) {
+    // The whole text: the new one moves in, the old one into the step.
+    redo_.clear();
+    const std::size_t n = with.size();
+    undo_.push_back({0, length, n, std::exchange(text_, std::move(with)), {}, false});
+    index_all();
+    return;
+  }
+  replace(pos, length, std::string_view(with), typed);
+}
+
+void TextBuffer::replace_all(std::string text) {
+  undo_.clear();
+  replace_moved(0, text_.size(), std::move(text));
+}
+
+void TextBuffer::reset(std::string text) {
+  undo_.clear();
+  redo_.clear();
+  text_ = std::move(text);
+  index_all();
+}
+
+void TextBuffer::swap_in(std::size_t pos, std::size_t out_length, std::string& in, std::string& out) {
+  if (pos == 0 && out_length == text_.size()) {  // the whole text: moved, not copied
+    out = std::exchange(text_, std::move(in));
+    index_all();
+  } else {
+    out = text_.substr(pos, out_length);
+    apply(pos, out_length, in);
+  }
+  in = std::string();
+}
+
+std::optional<std::size_t> TextBuffer::undo() {
+  if (undo_.empty()) return std::nullopt;
+  Step step = std::move(undo_.back());
+  undo_.pop_back();
+  swap_in(step.pos, step.inserted_length, step.removed, step.inserted);
+  redo_.push_back(std::move(step));
+  return redo_.back().pos + redo_.back().removed_length;
+}
+
+std::optional<std::size_t> TextBuffer::redo() {
+  if (redo_.empty()) return std::nullopt;
+  Step step = std::move(redo_.back());
+  redo_.pop_back();
+  swap_in(step.pos, step.removed_length, step.inserted, step.removed);
+  undo_.push_back(std::move(step));
+  return undo_.back().pos + undo_.back().inserted_length;
+}
+
+}  // namespace numsieve::shell

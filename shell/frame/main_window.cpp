@@ -1,0 +1,270 @@
+#include "shell/frame/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <algorithm>
+
+#include "shell/common/app_info.h"
+#include "shell/frame/border_strip.h"
+#include "shell/conditions/condition_frame.h"
+#include "shell/common/dialogs.h"
+#include "shell/conditions/gold_panel.h"
+#include "shell/history/history_page.h"
+#include "shell/common/input_blocker.h"
+#include "shell/conditions/input_pages.h"
+#include "shell/conditions/method_bar.h"
+#include "shell/conditions/panel_scroll.h"
+#include "shell/common/pictures.h"
+#include "shell/results/result_header.h"
+#include "shell/results/result_page.h"
+#include "shell/results/selection_session.h"
+#include "shell/schemes/scheme_bar.h"
+#include "shell/frame/title_strip.h"
+#include "shell/frame/toolbar.h"
+#include "shell/frame/window_buttons.h"
+
+namespace numsieve::shell {
+namespace {
+
+const QColor kBackground(193, 225, 255);
+
+void paint_background(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, kBackground);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+// Where the 方案 bar keeps its recent-files list.
+QString recent_schemes_file() {
+  return folder_text(app_folders().data_folder / "recent-schemes.txt");
+}
+
+}  // namespace
+
+MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dialogs,
+                       std::unique_ptr<DisplayModes> modes, QWidget* parent)
+    : QMainWindow(parent), model_(random), dialogs_(std::move(dialogs)), modes_(std::move(modes)) {
+  setObjectName(QStringLiteral("main_window"));
+  // No frame of the platform's; the task-bar entry still offers minimise,
+  // maximise and close where the window manager reads these hints.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(main_caption());
+  setWindowIcon(program_icon());
+  paint_background(this);
+  if (!dialogs_)
+    dialogs_ = std::make_unique<QtDialogs>(this, folder_text(app_folders().documents_folder));
+  if (!modes_) modes_ = platform_display_modes();
+  resolution_ = std::make_unique<ResolutionOption>(*modes_);
+
+  canvas_ = new QWidget(this);
+  canvas_->setObjectName(QStringLiteral("canvas"));
+  setCentralWidget(canvas_);
+  build_frame(canvas_);
+
+  // Used only as the pop-up menu of the tutorial button, never in a menu bar.
+  tutorial_menu_ = new QMenu(QStringLiteral("视频教程"), this);
+  tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
+
+  session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
+  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_), QStringLiteral(" 历史回测 "));
+  // Typing into a large 大底 reaches the model after a pause: the actions
+  // that read the panel take it over first.
+  connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
+    inputs_->flush_base();
+    session_->run();
+  });
+  connect(toolbar_->save_action(), &QAction::triggered, this, [this] { session_->save(); });
+  connect(toolbar_->keep_aside_action(), &QAction::triggered, this, [this] {
+    inputs_->flush_base();
+    session_->keep_aside();
+  });
+  connect(toolbar_->reset_action(), &QAction::triggered, this, [this] { model_.reset_panel(); });
+  connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
+  connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
+  connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
+  connect(inputs_, &InputPages::import_requested, this, [this] {
+    inputs_->flush_base();
+    session_->import_base_set();
+  });
+  connect(inputs_, &InputPages::base_too_large, this, [this] {
+    dialogs_->warn(QStringLiteral("大底"),
+                   QStringLiteral("大底最多放 %1 MB 的文字，这次粘贴的内容没有放入。")
+                       .arg(panel::kBaseTextMax / (1024 * 1024)));
+  });
+  // While a run or an import works on its own thread the panel takes no
+  // input; the window buttons still answer.
+  auto* blocker = new InputBlocker(canvas_, this);
+  blocker->leave_open(window_buttons_);
+  session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
+  connect(results_, &ResultPages::classification_chosen, this,
+          [this] { session_->show_report(); });
+
+  // The display mode at creation; at 1024 × 768 already the box has no use.
+  QCheckBox* box = resolution_box();
+  box->setVisible(resolution_->record());
+  connect(box, &QAbstractButton::clicked, this, [this](bool on) { resolution_->clicked(on); });
+
+  scheme_bar_ = new SchemeBar(model_, *dialogs_, recent_schemes_file(), this, canvas_);
+  scheme_bar_->setGeometry(frame::kSchemeBar);
+  controls_.scheme_bar = scheme_bar_;
+  scheme_bar_->set_before_read([this] { inputs_->flush_base(); });
+
+  model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
+  refresh(~0u & ~panel::kResultCleared);
+  canvas_->installEventFilter(this);
+  size_to_screen();
+  // A display switched to another mode (by the resolution box or by the
+  // user) would leave the window buttons beyond the screen's edge: the
+  // window fits the screen again.
+  if (QScreen* s = screen())
+    connect(s, &QScreen::geometryChanged, this, [this] {
+      if (!isMaximized() && !isMinimized()) size_to_screen();
+    });
+  relayout();
+}
+
+MainWindow::~MainWindow() {
+  model_.set_observer(nullptr);  // the widgets go before the model
+}
+
+void MainWindow::build_frame(QWidget* canvas) {
+  // Created first, so it lies beneath everything created after it: its rows
+  // pass under the title strip, the type and method rows and the input tab.
+  frame_ = new ConditionFrame(model_, canvas);
+  paint_background(frame_);
+  paint_background(frame_->gold_panel());
+  frame_->move(frame::kConditionLeft, frame::kConditionTop);
+
+  scroll_bar_ = new QScrollBar(Qt::Vertical, canvas);
+  scroll_bar_->setObjectName(QStringLiteral("condition_scroll_bar"));
+  scroll_bar_->setGeometry(frame::kScrollBar);
+  scroll_ = new PanelScroll(scroll_bar_, frame_, this);
+
+  methods_ = new MethodBar(model_, canvas);
+  methods_->setGeometry(frame::kTypeRow.united(frame::kMethodRow));
+  paint_background(methods_);
+
+  inputs_ = new InputPages(model_, canvas);
+  inputs_->setGeometry(frame::kInputTab);
+
+  results_ = new ResultPages(model_, canvas);
+  results_->setGeometry(frame::kResultPages);
+  ResultHeader* header = results_->header();
+  header->setGeometry(frame::kResultHeader);
+
+  auto* left = new BorderStrip(QStringLiteral("左边框"), true, canvas);
+  left->setGeometry(frame::kLeftStrip);
+  auto* right = new BorderStrip(QStringLiteral("右边框"), true, canvas);
+  right->setGeometry(frame::kRightStrip);
+  auto* bottom = new BorderStrip(QStringLiteral("底边框"), false, canvas);
+  bottom->setGeometry(frame::kBottomStrip);
+
+  title_strip_ = new TitleStrip(canvas);
+  title_strip_->setGeometry(frame::kTitleStrip);
+  toolbar_ = new Toolbar(title_strip_);
+  title_ = new QLabel(product_title() + QLatin1Char(' ') + current_version(), canvas);
+  title_->setObjectName(QStringLiteral("标题栏"));
+  title_->setAttribute(Qt::WA_TranslucentBackground);
+  title_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the strip below drags
+  title_->setStyleSheet(QStringLiteral("color: white;"));
+  QFont tf = title_->font();
+  tf.setBold(true);
+  tf.setPixelSize(18);
+  title_->setFont(tf);
+  title_->setGeometry(frame::kTitleLine);
+  window_buttons_ = new WindowButtons(canvas);
+  window_buttons_->setGeometry(frame::kWindowButtons);
+
+  // A caption cut by a narrower window is not lost: the title line stays
+  // left of the window buttons (see relayout).
+  controls_.title_strip = title_strip_;
+  controls_.left_strip = left;
+  controls_.right_strip = right;
+  controls_.bottom_strip = bottom;
+  controls_.scroll_bar = scroll_bar_;
+  controls_.condition_frame = frame_;
+  controls_.gold_panel = frame_->gold_panel();
+  controls_.result_pages = results_;
+  controls_.result_box = results_->result_box();
+  controls_.busy_strip = results_->busy_strip();
+  controls_.result_header = header;
+  controls_.window_buttons = window_buttons_;
+  controls_.resolution_box = header->resolution_box();
+}
+
+QCheckBox* MainWindow::resolution_box() const { return results_->header()->resolution_box(); }
+
+void MainWindow::relayout() {
+  layout_main_window(controls_, canvas_->size());
+  // The title line keeps clear of the window buttons when the window is
+  // narrower than the design.
+  const int room = window_buttons_->x() - 6 - frame::kTitleLine.x();
+  title_->resize(std::max(0, std::min(frame::kTitleLine.width(), room)), title_->height());
+  if (inputs_->isVisible()) inputs_->raise();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // On show as well: the tab control places its pages only once it shows,
+  // and the result box's height depends on where its page lies.
+  if (watched == canvas_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    relayout();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange)
+    window_buttons_->show_window_state(windowState());
+  QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closed from the task bar or the window manager: the same exit.
+  if (!exiting_) exit_program();
+  event->accept();
+}
+
+void MainWindow::exit_program() {
+  exiting_ = true;
+  resolution_->restore_at_exit();
+  emit exit_requested();
+}
+
+void MainWindow::set_tutorial_menu_filler(std::function<void(QMenu&)> filler) {
+  tutorial_filler_ = std::move(filler);
+}
+
+void MainWindow::show_tutorial_menu() {
+  if (tutorial_filler_) tutorial_filler_(*tutorial_menu_);
+  QWidget* button = toolbar_->button_for(toolbar_->tutorial_action());
+  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+  tutorial_menu_->popup(at);
+}
+
+void MainWindow::refresh(std::uint32_t changes) {
+  frame_->refresh(model_, changes);
+  methods_->refresh(model_, changes);
+  inputs_->refresh(model_, changes);
+  results_->refresh(model_, changes);
+  scheme_bar_->refresh(changes);
+}
+
+void MainWindow::size_to_screen() {
+  const QScreen* s = screen();
+  if (!s) return;
+  const QRect g = s->geometry();
+  resize(g.width(), g.height() - 6);
+  move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+}
+
+}  // namespace numsieve::shell

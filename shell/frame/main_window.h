@@ -1,0 +1,116 @@
+#pragma once
+// The main window "云算子选号缩水", frameless with a frame of its own: the
+// title strip 顶边标题 with the toolbar, the title line 标题栏 and the window
+// buttons 控制按钮框; the border strips; the 类型 and 方式 rows; the input
+// tab 选择夹 over the top of the condition frame 条件框 (which lies beneath
+// every other control and scrolls under them); the result header and the
+// result pages 选择夹1. It owns the panel model; every widget forwards user
+// actions to the model and all of them repaint from it when it reports a
+// change. Every change of the window size runs layout_main_window.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "panel_model/panel_model.h"
+#include "shell/common/dialogs.h"
+#include "shell/frame/display_mode.h"
+#include "shell/frame/frame_layout.h"
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollBar;
+
+namespace numsieve::shell {
+
+class BorderStrip;
+class ConditionFrame;
+class Dialogs;
+class InputPages;
+class MethodBar;
+class PanelScroll;
+class ResultPages;
+class SchemeBar;
+class SelectionSession;
+class TitleStrip;
+class Toolbar;
+class WindowButtons;
+
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `dialogs` may be null: the window then uses the real file dialog and
+  // message boxes, starting in the program's folder. `modes` may be null:
+  // the window then uses the platform's display modes.
+  MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dialogs = nullptr,
+             std::unique_ptr<DisplayModes> modes = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  panel::PanelModel& model() { return model_; }
+  ConditionFrame* condition_frame() const { return frame_; }
+  MethodBar* method_bar() const { return methods_; }
+  InputPages* input_pages() const { return inputs_; }
+  ResultPages* result_pages() const { return results_; }
+  Toolbar* toolbar() const { return toolbar_; }
+  SchemeBar* scheme_bar() const { return scheme_bar_; }
+  SelectionSession& session() { return *session_; }
+  QLabel* title_line() const { return title_; }
+  QMenu* tutorial_menu() const { return tutorial_menu_; }
+  TitleStrip* title_strip() const { return title_strip_; }
+  WindowButtons* window_buttons() const { return window_buttons_; }
+  QScrollBar* scroll_bar() const { return scroll_bar_; }
+  QCheckBox* resolution_box() const;
+  const ResolutionOption& resolution() const { return *resolution_; }
+
+  // The controls layout_main_window places. The pages of today's
+  // information and the product showcase enter theirs here, then call
+  // relayout().
+  FrameControls& frame_controls() { return controls_; }
+  void relayout();
+
+  // Called each time before the tutorial menu pops up, to fill it.
+  void set_tutorial_menu_filler(std::function<void(QMenu&)> filler);
+  void show_tutorial_menu();
+
+  // The exit of the close button, 退出1 and the task bar: the recorded
+  // display mode back if it was switched, then exit_requested.
+  void exit_program();
+
+ signals:
+  void exit_requested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void build_frame(QWidget* canvas);
+  void refresh(std::uint32_t changes);
+  void size_to_screen();
+
+  panel::PanelModel model_;
+  std::unique_ptr<Dialogs> dialogs_;
+  std::unique_ptr<DisplayModes> modes_;
+  std::unique_ptr<ResolutionOption> resolution_;
+  std::unique_ptr<SelectionSession> session_;
+  QWidget* canvas_ = nullptr;
+  TitleStrip* title_strip_ = nullptr;
+  SchemeBar* scheme_bar_ = nullptr;
+  Toolbar* toolbar_ = nullptr;
+  QLabel* title_ = nullptr;
+  WindowButtons* window_buttons_ = nullptr;
+  MethodBar* methods_ = nullptr;
+  ConditionFrame* frame_ = nullptr;
+  QScrollBar* scroll_bar_ = nullptr;
+  PanelScroll* scroll_ = nullptr;
+  InputPages* inputs_ = nullptr;
+  ResultPages* results_ = nullptr;
+  QMenu* tutorial_menu_ = nullptr;
+  std::function<void(QMenu&)> tutorial_filler_;
+  FrameControls controls_;
+  bool exiting_ = false;
+};
+
+}  // namespace numsieve::shell

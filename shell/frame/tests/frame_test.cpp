@@ -1,0 +1,410 @@
+// The main window's own frame: scrolling of the condition frame, the layout
+// after size changes, the input tab over the top rows, the display mode at
+// exit, the window buttons and the tutorial button, and the digit boxes'
+// one filter for every way text comes in.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "shell/conditions/condition_buttons.h"
+#include "shell/conditions/condition_frame.h"
+#include "shell/conditions/digit_box.h"
+#include "shell/frame/display_mode.h"
+#include "shell/frame/frame_layout.h"
+#include "shell/conditions/input_pages.h"
+#include "shell/frame/main_window.h"
+#include "shell/conditions/method_bar.h"
+#include "shell/conditions/panel_scroll.h"
+#include "shell/results/result_header.h"
+#include "shell/results/result_page.h"
+#include "shell/frame/toolbar.h"
+#include "shell/frame/window_buttons.h"
+#include "shell/testing/test_support.h"
+// Last: the X headers define macros (None, Bool, Status, ...) that Qt's
+// headers must not see.
+#include "shell/frame/xrandr_library.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+using numsieve::shell::testing::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(numsieve::shell::DisplayMode)
+
+namespace {
+
+// A display that records what it is asked for.
+class FakeModes final : public DisplayModes {
+ public:
+  FakeModes(std::optional<DisplayMode> mode, bool refuse) : mode_(mode), refuse_(refuse) {}
+  std::optional<DisplayMode> current() override { return mode_; }
+  bool change_to(const DisplayMode& m) override {
+    asked.push_back(m);
+    if (refuse_) return false;
+    mode_ = m;
+    return true;
+  }
+  std::vector<DisplayMode> asked;
+  std::optional<DisplayMode> mode_;
+
+ private:
+  bool refuse_;
+};
+
+void send_wheel(QWidget* target, int delta) {
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+QRect in_window(QWidget* w, MainWindow& win) {
+  return QRect(w->mapTo(win.centralWidget(), QPoint()), w->size());
+}
+
+constexpr DisplayMode kDesk{1280, 1024, 24, 60};
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void scroll_rules_data();
+  void scroll_rules();
+  void layout_follows_the_window_size_data();
+  void layout_follows_the_window_size();
+  void condition_frame_lies_beneath_the_rest();
+  void input_tab_covers_the_top_rows_only();
+  void exit_and_the_display_mode_data();
+  void exit_and_the_display_mode();
+  void xrandr_library_loads();
+  void window_buttons_and_the_tutorial_button();
+  void title_strip_drags_the_window();
+  void digit_box_filters_every_way_in_data();
+  void digit_box_filters_every_way_in();
+};
+
+void FrameTest::scroll_rules_data() {
+  QTest::addColumn<int>("start");  // bar position before
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("amount");  // bar value, or raw wheel delta
+  QTest::addColumn<int>("position");
+  const int row = PanelScroll::frame_wheel_step();
+  QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 0;
+  QTest::newRow("bar at 808") << 0 << QStringLiteral("bar") << 808 << 808;
+  QTest::newRow("bar past the end stops at 808") << 0 << QStringLiteral("bar") << 2000 << 808;
+  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 0;
+  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1;
+  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 7;
+  QTest::newRow("bar wheel part of a notch does nothing") << 10 << QStringLiteral("bar wheel") << 119 << 10;
+  QTest::newRow("bar wheel at 808 stays") << 808 << QStringLiteral("bar wheel") << 120 << 808;
+  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120
+                                                            << 100 + row;
+  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120
+                                                            << 100 - row;
+  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 0;
+  QTest::newRow("frame wheel two notches") << 300 << QStringLiteral("frame wheel") << -240 << 300 + 2 * row;
+}
+
+void FrameTest::scroll_rules() {
+  QFETCH(int, start);
+  QFETCH(QString, how);
+  QFETCH(int, amount);
+  QFETCH(int, position);
+  Harness h;
+  MainWindow& w = *h.window;
+  QScrollBar* bar = w.scroll_bar();
+  QCOMPARE(bar->maximum(), 808);
+  bar->setValue(start);
+  if (how == QLatin1String("bar"))
+    bar->setValue(amount);
+  else if (how == QLatin1String("bar wheel"))
+    send_wheel(bar, amount);
+  else
+    send_wheel(w.condition_frame(), amount);
+  QCOMPARE(bar->value(), position);
+  QCOMPARE(w.condition_frame()->y(), 129 - position);
+}
+
+void FrameTest::layout_follows_the_window_size_data() {
+  QTest::addColumn<QSize>("first");
+  QTest::addColumn<QSize>("second");
+  QTest::newRow("wider") << QSize(1024, 762) << QSize(1280, 762);
+  QTest::newRow("narrower") << QSize(1920, 1074) << QSize(1280, 1074);
+  QTest::newRow("higher") << QSize(1280, 762) << QSize(1280, 1018);
+  QTest::newRow("lower") << QSize(1280, 1018) << QSize(1280, 600);
+}
+
+void FrameTest::layout_follows_the_window_size() {
+  QFETCH(QSize, first);
+  QFETCH(QSize, second);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(first);
+  w.resize(second);
+  QTRY_COMPARE(w.centralWidget()->size(), second);
+  const int W = second.width();
+  const int H = second.height();
+  auto child = [&w](const char* name) {
+    return w.centralWidget()->findChild<QWidget*>(QString::fromUtf8(name));
+  };
+  QCOMPARE(child("顶边标题")->width(), W);
+  QWidget* right = child("右边框");
+  QWidget* left = child("左边框");
+  QWidget* bottom = child("底边框");
+  QCOMPARE(right->geometry(), QRect(W - 11, 75, 11, H - 75));
+  QCOMPARE(left->geometry(), QRect(0, 76, 11, H - 76));
+  QCOMPARE(bottom->geometry(), QRect(6, H - 11, W - 13, 11));
+  // Window buttons 10 pixels from the right edge.
+  QCOMPARE(w.window_buttons()->geometry().right() + 1, W - 10);
+  // Result pages up to 3 pixels from the right strip, down to 5 above the bottom one.
+  QTabWidget* pages = w.result_pages();
+  QCOMPARE(pages->geometry(), QRect(512, 154, W - 11 - 512 - 3, H - 154 - 11 - 5));
+  QCOMPARE(w.result_pages()->result_box()->width(), pages->width() - 3);
+  QCOMPARE(w.result_pages()->header()->width(), pages->width() - 3);
+  // The scroll bar ends at the bottom strip.
+  QCOMPARE(w.scroll_bar()->geometry(), QRect(495, 131, 20, H - 11 - 131));
+  QCOMPARE(w.scroll_bar()->maximum(), 808);
+  QCOMPARE(w.condition_frame()->width(), 477);
+  // The resolution check box at the header's right end.
+  QCheckBox* res = w.resolution_box();
+  QCOMPARE(res->pos(), QPoint(w.result_pages()->header()->width() - 256 - 8, 25));
+  // No classification caption is cut, and none covers another.
+  ResultHeader* header = w.result_pages()->header();
+  QRect taken = header->caption()->geometry();
+  for (int i = 0; i < 6; ++i) {
+    QWidget* r = header->radio(i);
+    QVERIFY2(r->width() >= r->sizeHint().width(), qPrintable(QString::number(i)));
+    QVERIFY(r->geometry().right() < header->width());
+    QVERIFY(!r->geometry().intersects(taken));
+    taken = r->geometry();
+  }
+}
+
+void FrameTest::condition_frame_lies_beneath_the_rest() {
+  Harness h;
+  MainWindow& w = *h.window;
+  const QObjectList& children = w.centralWidget()->children();
+  QCOMPARE(children.indexOf(w.condition_frame()), 0);  // the lowest of all
+  // Scrolled to the end, rows that reach above the frame's own place lie
+  // under the title strip and the type and method rows.
+  w.scroll_bar()->setValue(808);
+  QCOMPARE(w.condition_frame()->y(), -679);
+  const struct {
+    int frame_y;  // a point in the frame, 100 pixels from its left
+    const char* above;
+  } cases[] = {{744 + 5, "顶边标题"}, {780 + 5, "method_bar"}};
+  for (const auto& c : cases) {
+    const QPoint at = w.condition_frame()->mapTo(w.centralWidget(), QPoint(100, c.frame_y));
+    QWidget* top = w.centralWidget()->childAt(at);
+    QVERIFY2(top, c.above);
+    QVERIFY2(!w.condition_frame()->isAncestorOf(top) && top != w.condition_frame(), c.above);
+    QWidget* holder = top;
+    while (holder && holder->objectName() != QString::fromUtf8(c.above))
+      holder = holder->parentWidget();
+    QVERIFY2(holder, c.above);
+  }
+}
+
+void FrameTest::input_tab_covers_the_top_rows_only() {
+  Harness h;
+  MainWindow& w = *h.window;
+  // 大底 shows the tallest page.
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+  QWidget* tab = w.input_pages();
+  QVERIFY(tab->isVisible());
+  QCOMPARE(in_window(tab, w), QRect(14, 128, 474, 68));
+  QCOMPARE(w.scroll_bar()->value(), 0);
+  for (const char* name : {"百位", "十位", "个位"})
+    QVERIFY2(in_window(w.condition_frame()->row(name), w).intersects(in_window(tab, w)), name);
+  // Every button of 胆码 and the rows below it is clear of the tab.
+  for (int tag = 250; tag <= 259; ++tag) {
+    QWidget* b = w.condition_frame()->button(tag);
+    QVERIFY2(!in_window(b, w).intersects(in_window(tab, w)), qPrintable(QString::number(tag)));
+  }
+  for (int tag : {240, 31, 41})  // 废码, 和尾, 跨度
+    QVERIFY(!in_window(w.condition_frame()->button(tag), w).intersects(in_window(tab, w)));
+}
+
+void FrameTest::exit_and_the_display_mode_data() {
+  QTest::addColumn<DisplayMode>("start");
+  QTest::addColumn<bool>("refuse");
+  QTest::addColumn<QString>("clicks");  // c = click the resolution box
+  QTest::addColumn<bool>("box_shown");
+  QTest::addColumn<int>("asked");  // changes asked for, the exit's included
+  QTest::addColumn<bool>("restored");  // the exit asked for the start mode
+  QTest::newRow("box off: the display is left alone") << kDesk << false << QStringLiteral("") << true << 0 << false;
+  QTest::newRow("switched: the exit restores") << kDesk << false << QStringLiteral("c") << true << 2 << true;
+  QTest::newRow("switched and back: nothing at exit") << kDesk << false << QStringLiteral("cc") << true << 2
+                                                      << false;
+  QTest::newRow("refused: the exit asks all the same") << kDesk << true << QStringLiteral("c") << true << 2 << true;
+  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << false << QStringLiteral("")
+                                            << false << 0 << false;
+}
+
+void FrameTest::exit_and_the_display_mode() {
+  QFETCH(DisplayMode, start);
+  QFETCH(bool, refuse);
+  QFETCH(QString, clicks);
+  QFETCH(bool, box_shown);
+  QFETCH(int, asked);
+  QFETCH(bool, restored);
+  panel::RandomSource random{1};
+  auto script = std::make_shared<ScriptedDialogs::Script>();
+  auto modes = std::make_unique<FakeModes>(start, refuse);
+  FakeModes* fake = modes.get();
+  MainWindow w(random, std::make_unique<ScriptedDialogs>(script), std::move(modes));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.resolution_box()->isVisible(), box_shown);
+  for (QChar c : clicks) {
+    Q_UNUSED(c);
+    QTest::mouseClick(w.resolution_box(), Qt::LeftButton);
+  }
+  if (!clicks.isEmpty()) {
+    QCOMPARE(fake->asked.front(), kBestFitMode);
+    QCOMPARE(w.resolution().switched(), clicks.size() % 2 == 1);
+  }
+  QSignalSpy exit(&w, &MainWindow::exit_requested);
+  QTest::mouseClick(w.window_buttons()->close_button(), Qt::LeftButton);
+  QCOMPARE(exit.count(), 1);
+  QCOMPARE(static_cast<int>(fake->asked.size()), asked);
+  if (restored) QCOMPARE(fake->asked.back(), start);
+  QVERIFY(!w.resolution().switched());
+}
+
+// The display mode's library is opened on first use; every function the
+// table names is there.
+void FrameTest::xrandr_library_loads() {
+  QCOMPARE(QString::fromStdString(xrandr_load_error()), QString());
+  const XrandrFunctions* rr = xrandr();
+  QVERIFY(rr);
+  QVERIFY(rr->query_extension && rr->get_screen_info && rr->free_screen_config_info);
+  QVERIFY(rr->config_current_configuration && rr->config_sizes && rr->config_current_rate);
+  QVERIFY(rr->config_rates && rr->set_screen_config_and_rate && rr->set_screen_config);
+}
+
+void FrameTest::window_buttons_and_the_tutorial_button() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QSignalSpy exit(&w, &MainWindow::exit_requested);
+  QTest::mouseClick(w.window_buttons()->maximise_button(), Qt::LeftButton);
+  QTRY_VERIFY(w.isMaximized());
+  QTest::mouseClick(w.window_buttons()->maximise_button(), Qt::LeftButton);
+  QTRY_VERIFY(!w.isMaximized());
+  // 今日视频 pops up the tutorial menu, filled by its hook first.
+  int filled = 0;
+  w.set_tutorial_menu_filler([&filled](QMenu& m) {
+    ++filled;
+    m.clear();
+    m.addAction(QStringLiteral("入门教程"));
+  });
+  QToolButton* video = w.toolbar()->button_for(w.toolbar()->tutorial_action());
+  QVERIFY(video);
+  QCOMPARE(video->objectName(), QStringLiteral("今日视频"));
+  QCOMPARE(in_window(video, w), QRect(314, 7, 46, 46));
+  QTest::mouseClick(video, Qt::LeftButton);
+  QCOMPARE(filled, 1);
+  QTRY_VERIFY(w.tutorial_menu()->isVisible());
+  w.tutorial_menu()->hide();
+  QCOMPARE(w.toolbar()->captions()->text(), Toolbar::caption_text());
+  QCOMPARE(exit.count(), 0);
+  w.toolbar()->exit_action()->trigger();
+  QCOMPARE(exit.count(), 1);
+}
+
+void FrameTest::title_strip_drags_the_window() {
+  // Without a window manager (offscreen) the strip moves the window itself.
+  Harness h;
+  MainWindow& w = *h.window;
+  QWidget* strip = w.centralWidget()->findChild<QWidget*>(QStringLiteral("顶边标题"));
+  QVERIFY(strip);
+  const QPoint before = w.pos();
+  const QPoint grab(560, 40);  // clear of the toolbar and the title line
+  QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, grab);
+  QTest::mouseMove(strip, grab + QPoint(30, 20));
+  QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 20));
+  QTRY_COMPARE(w.pos(), before + QPoint(30, 20));
+  // A press of the right button does not start a move.
+  QTest::mousePress(strip, Qt::RightButton, Qt::NoModifier, grab);
+  QTest::mouseMove(strip, grab + QPoint(50, 50));
+  QTest::mouseRelease(strip, Qt::RightButton, Qt::NoModifier, grab + QPoint(50, 50));
+  QCOMPARE(w.pos(), before + QPoint(30, 20));
+}
+
+void FrameTest::digit_box_filters_every_way_in_data() {
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("incoming");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("menu paste keeps the digits") << QStringLiteral("menu") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
+  QTest::newRow("menu paste up to the limit") << QStringLiteral("menu") << QStringLiteral("5") << QStringLiteral("1234567") << QStringLiteral("5123");
+  QTest::newRow("menu paste of no digits") << QStringLiteral("menu") << QStringLiteral("7") << QStringLiteral("abc") << QStringLiteral("7");
+  QTest::newRow("Ctrl+V keeps the digits") << QStringLiteral("ctrl+v") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
+  QTest::newRow("drop keeps the digits") << QStringLiteral("drop") << QStringLiteral("") << QStringLiteral("9 x 8") << QStringLiteral("98");
+  QTest::newRow("input method commit") << QStringLiteral("im") << QStringLiteral("1") << QStringLiteral("２3四") << QStringLiteral("13");
+  QTest::newRow("typing a letter") << QStringLiteral("type") << QStringLiteral("4") << QStringLiteral("a") << QStringLiteral("4");
+}
+
+void FrameTest::digit_box_filters_every_way_in() {
+  QFETCH(QString, way);
+  QFETCH(QString, before);
+  QFETCH(QString, incoming);
+  QFETCH(QString, after);
+  QWidget top;
+  auto* box = new DigitBox(4, &top);
+  top.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&top));
+  box->setFocus();
+  box->setText(before);
+  box->end(false);
+  if (way == QLatin1String("menu")) {
+    QApplication::clipboard()->setText(incoming);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &e);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+      if (DigitBox::is_paste_action(a)) paste = a;
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
+  } else if (way == QLatin1String("ctrl+v")) {
+    QApplication::clipboard()->setText(incoming);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  } else if (way == QLatin1String("drop")) {
+    QMimeData mime;
+    mime.setText(incoming);
+    const QPoint at(box->width() - 2, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+  } else if (way == QLatin1String("im")) {
+    QInputMethodEvent e;
+    e.setCommitString(incoming);
+    QApplication::sendEvent(box, &e);
+  } else {
+    QTest::keyClicks(box, incoming);
+  }
+  QCOMPARE(box->text(), after);
+}
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"

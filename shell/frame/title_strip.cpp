@@ -1,0 +1,43 @@
+#include "shell/frame/title_strip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "shell/frame/frame_pictures.h"
+
+namespace numsieve::shell {
+
+TitleStrip::TitleStrip(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("顶边标题"));
+}
+
+void TitleStrip::resizeEvent(QResizeEvent*) { picture_ = title_strip_picture(size()); }
+
+void TitleStrip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, picture_);
+}
+
+void TitleStrip::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  QWidget* top = window();
+  if (top->isMaximized()) return;  // a maximised window stays where it is
+  QWindow* handle = top->windowHandle();
+  if (handle && handle->startSystemMove()) return;
+  // No window manager to do it: follow the mouse ourselves.
+  following_ = true;
+  grab_ = e->globalPosition().toPoint() - top->frameGeometry().topLeft();
+}
+
+void TitleStrip::mouseMoveEvent(QMouseEvent* e) {
+  if (following_ && (e->buttons() & Qt::LeftButton))
+    window()->move(e->globalPosition().toPoint() - grab_);
+}
+
+void TitleStrip::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) following_ = false;
+  QWidget::mouseReleaseEvent(e);
+}
+
+}  // namespace numsieve::shell

@@ -1,0 +1,94 @@
+#pragma once
+// " 历史回测 ": the current panel backtested over the stored draws. A strip of
+// hits and misses with the 注数 of each draw, the 遗漏 of the values of a
+// chosen group as bars, the totals, and the two tables (draws, values) one
+// click away; the tables can be saved as a GBK text file. The page only
+// forwards: reading draws, the store and the backtest live in history/.
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "history/backtest.h"
+#include "history/draw.h"
+#include "panel/catalogue.h"
+#include "panel_model/panel_model.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTabWidget;
+
+namespace numsieve::history {
+class HistoryStore;
+}
+
+namespace numsieve::shell {
+
+class Dialogs;
+class StackedBarChart;
+
+class HistoryPage final : public QWidget {
+  Q_OBJECT
+ public:
+  // `store_path` empty: history::default_store_path(). The store is opened
+  // when first needed.
+  HistoryPage(panel::PanelModel& model, panel::RandomSource& random, Dialogs& dialogs,
+              std::filesystem::path store_path = {}, QWidget* parent = nullptr);
+  ~HistoryPage() override;
+
+  void set_lottery(history::Lottery l);
+  void set_last(int n);
+  // Backtests the panel as it stands now and repaints everything.
+  void run_backtest();
+  // Asks for a file and merges its draws into the store (then backtests).
+  void import_draws();
+  // Asks for a path and writes the tables (GBK, CR LF).
+  void save_tables();
+  // Shows the 遗漏 of the values of this group.
+  void choose_group(panel::GroupId group);
+
+  // The text the page saves: the same as numsieve-cli backtest prints.
+  std::string tables_text() const;
+  const std::optional<history::Backtest>& last_backtest() const { return backtest_; }
+  QLabel* summary() const { return summary_; }
+  QTableWidget* draws_table() const { return draws_table_; }
+  QTableWidget* values_table() const { return values_table_; }
+  QTabWidget* views() const { return views_; }
+  StackedBarChart* strip_view() const { return strip_view_; }
+  StackedBarChart* omission_view() const { return omission_view_; }
+
+ private:
+  history::Lottery lottery() const;
+  history::HistoryStore* store();
+  void show_strip();
+  void show_omission();
+  void fill_tables();
+
+  panel::PanelModel& model_;
+  panel::RandomSource& random_;
+  Dialogs& dialogs_;
+  std::filesystem::path store_path_;
+  std::unique_ptr<history::HistoryStore> store_;
+  std::optional<history::Backtest> backtest_;
+  std::vector<history::Draw> draws_;
+  panel::GroupId omission_group_ = panel::GroupId::digit_sum;  // until the player chooses
+
+  QComboBox* lottery_box_;
+  QSpinBox* last_box_;
+  QPushButton* import_button_;
+  QPushButton* run_button_;
+  QPushButton* save_button_;
+  QLabel* summary_;
+  QComboBox* group_box_;
+  QTabWidget* views_;
+  StackedBarChart* strip_view_;
+  StackedBarChart* omission_view_;
+  QTableWidget* draws_table_;
+  QTableWidget* values_table_;
+};
+
+}  // namespace numsieve::shell

@@ -1,0 +1,205 @@
+// The 历史回测 page: importing through the file dialog, the backtest of the
+// panel as it stands, the tables it saves, and that it shows the same
+// figures as numsieve-cli backtest for the same scheme and store.
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "scheme/scheme.h"
+#include "common/gbk.h"
+#include "history/history_store.h"
+#include "results/saved_file.h"
+#include "shell/history/bar_chart.h"
+#include "shell/history/history_page.h"
+#include "shell/results/result_page.h"
+#include "shell/common/text_bridge.h"
+#include "shell/testing/test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::ScriptedDialogs;
+
+namespace {
+
+// Twelve draws (the hand-worked history of the core tests) and one line that
+// cannot be read, in GBK as a player's file usually is.
+const char* kDraws =
+    "期号,日期,开奖号码\n"
+    "2026001,2026-01-01,123\n2026002,2026-01-02,456\n2026003,2026-01-03,112\n"
+    "2026004,2026-01-04,789\n2026005,2026-01-05,000\n2026006,2026-01-06,258\n"
+    "2026007,2026-01-07,330\n2026008,2026-01-08,907\n2026009,2026-01-09,141\n"
+    "2026010,2026-01-10,555\n2026011,2026-01-11,024\n2026012,2026-01-12,699\n"
+    "第十三期,2026-01-13,123\n";
+
+QString write_file(const QTemporaryDir& dir, const QString& name, const std::string& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes.data(), qint64(bytes.size()));
+  return path;
+}
+
+struct Fixture {
+  Fixture(const std::string& scheme_json) {
+    db = dir.filePath(QStringLiteral("history.db"));
+    scheme = write_file(dir, QStringLiteral("scheme.json"), scheme_json);
+    auto state = scheme::load_scheme_text(scheme_json);
+    if (!state) qFatal("bad scheme in the test");
+    model = std::make_unique<panel::PanelModel>(random, *state);
+    page = std::make_unique<HistoryPage>(*model, random, dialogs, to_utf8(db).c_str());
+  }
+  QTemporaryDir dir;
+  QString db, scheme;
+  panel::RandomSource random{5};
+  std::shared_ptr<ScriptedDialogs::Script> script = std::make_shared<ScriptedDialogs::Script>();
+  ScriptedDialogs dialogs{script};
+  std::unique_ptr<panel::PanelModel> model;
+  std::unique_ptr<HistoryPage> page;
+};
+
+QByteArray cli_output(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(NUMSIEVE_CLI_PATH), args);
+  p.waitForFinished(20000);
+  return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("exit ") + QByteArray::number(p.exitCode());
+}
+
+}  // namespace
+
+class HistoryPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void window_figures_equal_the_command_data();
+  void window_figures_equal_the_command();
+  void import_lists_unreadable_lines_and_conflicts();
+  void save_writes_the_tables_in_gbk();
+  void an_empty_store_says_so();
+  void chosen_group_shows_its_omission();
+  void main_window_has_the_page_beside_the_results();
+};
+
+void HistoryPageTest::window_figures_equal_the_command_data() {
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<QString>("summary");
+  QTest::newRow("和值 direct") << QStringLiteral(R"({"checked": {"和值": ["6", "15"]}})")
+                               << QStringLiteral("中 7 期");
+  QTest::newRow("组选号 span and banker")
+      << QStringLiteral(R"({"type": "组选号", "checked": {"跨度": ["2"], "胆码": ["1"]}})")
+      << QStringLiteral("中 1 期");
+  QTest::newRow("大底 with 单式排除")
+      << QStringLiteral(R"({"method": "大底", "base": "123 456 789 112", "single": "789"})")
+      << QStringLiteral("中 3 期");
+  QTest::newRow("金选 groups") << QStringLiteral(R"({"gold": true, "checked": {"散度": ["1", "2"], "任意差": ["1"]}})")
+                               << QStringLiteral("合计：12 期");
+}
+
+void HistoryPageTest::window_figures_equal_the_command() {
+  QFETCH(QString, scheme);
+  QFETCH(QString, summary);
+  Fixture f(to_utf8(scheme));
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), *utf8_to_gbk(kDraws)));
+  f.page->import_draws();  // imports, then backtests the panel
+  QVERIFY(f.page->last_backtest().has_value());
+  QVERIFY2(f.page->summary()->text().contains(summary), qPrintable(f.page->summary()->text()));
+
+  const QByteArray cli = cli_output({QStringLiteral("backtest"), f.scheme, QStringLiteral("--lottery"),
+                                     QStringLiteral("3d"), QStringLiteral("--db"), f.db});
+  QCOMPARE(QString::fromUtf8(cli), to_q(f.page->tables_text()));
+
+  // The detail table: one row per draw, newest first, with the same causes.
+  QTableWidget* t = f.page->draws_table();
+  QCOMPARE(t->rowCount(), 12);
+  QCOMPARE(t->item(0, 0)->text(), QStringLiteral("2026012"));
+  const auto& last = f.page->last_backtest()->draws.back();
+  QCOMPARE(t->item(0, 3)->text(), last.hit ? QStringLiteral("中") : QStringLiteral("未中"));
+  QCOMPARE(t->item(0, 4)->text(), QString::number(last.bets));
+
+  // The strip: one bar per draw, oldest first, its 注数 in 中 or in 未中.
+  const StackedBars& strip = f.page->strip_view()->bars();
+  QCOMPARE(strip.categories.size(), 12);
+  QCOMPARE(strip.categories.back(), QStringLiteral("2026012"));
+  QCOMPARE(strip.sets[last.hit ? 0 : 1].values.back(), last.bets);
+  QCOMPARE(strip.sets[last.hit ? 1 : 0].values.back(), 0);
+  QVERIFY(strip.title.contains(QStringLiteral("2026001 – 2026012")));
+}
+
+void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
+  Fixture f(R"({})");
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("a.txt"), kDraws));
+  f.script->open_paths.push_back(
+      write_file(f.dir, QStringLiteral("b.txt"), "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
+  f.page->import_draws();
+  f.page->import_draws();
+  QCOMPARE(f.script->informed.size(), std::size_t(2));
+  QVERIFY2(f.script->informed[0].contains(QStringLiteral("新增 12 期")), qPrintable(f.script->informed[0]));
+  QVERIFY(f.script->informed[0].contains(QStringLiteral("第 14 行：行首没有期号：第十三期,2026-01-13,123")));
+  QVERIFY2(f.script->informed[1].contains(QStringLiteral("新增 1 期")), qPrintable(f.script->informed[1]));
+  QVERIFY(f.script->informed[1].contains(QStringLiteral("期号 2026001：已存 123，文件中为 321，未覆盖")));
+  QCOMPARE(f.page->draws_table()->rowCount(), 13);
+  QCOMPARE(f.page->draws_table()->item(12, 2)->text(), QStringLiteral("123"));  // the stored number stayed
+
+  // A cancelled dialog does nothing.
+  f.page->import_draws();
+  QCOMPARE(f.script->informed.size(), std::size_t(2));
+}
+
+void HistoryPageTest::save_writes_the_tables_in_gbk() {
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const QString out = f.dir.filePath(QStringLiteral("tables.txt"));
+  f.script->save_paths.push_back(out);
+  f.page->save_tables();
+  QFile file(out);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QCOMPARE(bytes, QByteArray::fromStdString(*utf8_to_gbk(results::to_crlf(f.page->tables_text()))));
+  QVERIFY(bytes.contains("\r\n"));
+  QVERIFY(!bytes.contains("\n\n"));
+}
+
+void HistoryPageTest::an_empty_store_says_so() {
+  Fixture f(R"({})");
+  f.page->set_lottery(history::Lottery::pl3);
+  f.page->run_backtest();
+  QVERIFY(!f.page->last_backtest());
+  QVERIFY2(f.page->summary()->text().contains(QStringLiteral("还没有排列3的开奖记录")),
+           qPrintable(f.page->summary()->text()));
+  f.page->save_tables();
+  QCOMPARE(f.script->save_asked, 0);
+  QCOMPARE(f.script->informed.back(), QStringLiteral("还没有回测结果可以保存。"));
+}
+
+void HistoryPageTest::chosen_group_shows_its_omission() {
+  Fixture f(R"({"checked": {"跨度": ["2"]}})");
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  // The first checked group is shown until another is chosen.
+  auto* box = f.page->findChild<QComboBox*>(QStringLiteral("history_group"));
+  QVERIFY(box);
+  QCOMPARE(box->currentText(), QStringLiteral("跨度"));
+  f.page->choose_group(numsieve::panel::GroupId::digit_sum);
+  QCOMPARE(box->currentText(), QStringLiteral("和值"));
+  const StackedBars& bars = f.page->omission_view()->bars();
+  QVERIFY(bars.title.startsWith(QStringLiteral("和值")));
+  // One bar per value of 和值 (0–27), chosen and other values in two sets.
+  QCOMPARE(bars.categories.size(), 28);
+  QCOMPARE(bars.sets.size(), std::size_t(2));
+  QCOMPARE(bars.sets[0].values.size(), std::size_t(28));
+}
+
+void HistoryPageTest::main_window_has_the_page_beside_the_results() {
+  numsieve::shell::testing::Harness h;
+  ResultPages* pages = h.window->result_pages();
+  const int index = pages->count() - 1;
+  QCOMPARE(pages->tabText(index), QStringLiteral(" 历史回测 "));
+  QVERIFY(qobject_cast<HistoryPage*>(pages->widget(index)));
+}
+
+QTEST_MAIN(HistoryPageTest)
+#include "history_page_test.moc"

@@ -1,0 +1,41 @@
+#pragma once
+// What the online pages ask of the desktop: the program's dialogs (one seam
+// with the rest of the window, shell/common/dialogs.h), and what is their own:
+// the default web browser and starting another program. The pages only talk
+// to Desktop, so tests can answer and record it.
+
+#include <QString>
+#include <QStringList>
+
+#include "shell/common/dialogs.h"
+
+class QWidget;
+
+namespace numsieve::shell {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  virtual Dialogs& dialogs() = 0;
+  // Opens an http/https address in the default web browser.
+  virtual void open_web_address(const QString& address) = 0;
+  // Starts `program` with `arguments`, found on the search path; a failure to
+  // start is not reported.
+  virtual void start_program(const QString& program, const QStringList& arguments) = 0;
+};
+
+// Real dialogs over `parent`, the desktop's browser, QProcess.
+class QtDesktop final : public Desktop {
+ public:
+  explicit QtDesktop(QWidget* parent) : dialogs_(parent, QString()) {}
+
+  Dialogs& dialogs() override { return dialogs_; }
+  void open_web_address(const QString& address) override;
+  void start_program(const QString& program, const QStringList& arguments) override;
+
+ private:
+  QtDialogs dialogs_;
+};
+
+}  // namespace numsieve::shell

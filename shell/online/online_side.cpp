@@ -1,0 +1,129 @@
+#include "shell/online/online_side.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+
+#include "online/links.h"
+#include "online/ping.h"
+#include "online/product_download.h"
+#include "shell/online/daily_page.h"
+#include "shell/frame/main_window.h"
+#include "shell/online/desktop.h"
+#include "shell/online/product_page.h"
+#include "shell/results/result_page.h"
+#include "shell/common/text_bridge.h"
+#include "shell/online/tutorial_menu.h"
+#include "shell/online/update_prompt.h"
+
+namespace numsieve::shell {
+
+OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
+    : QObject(&window), window_(window), desk_(desk), options_(std::move(options)) {
+  using online::SettingKey;
+  const std::string host = options_.settings.get(SettingKey::vendor_host);
+  if (!options_.reachable)
+    options_.reachable = [](const std::string& h) { return online::ping(h, 1000).ok(); };
+
+  ResultPages* pages = window_.result_pages();
+  daily_ = new DailyPage(pages->info_page());
+  ProductPageConfig product_config;
+  product_config.vendor_host = host;
+  product_config.downloads_folder =
+      !options_.download_folder.empty()
+          ? options_.download_folder
+          : online::downloads_folder(options_.program_folder, options_.user_downloads);
+  product_config.server_reachable = [reachable = options_.reachable, host] { return reachable(host); };
+  product_config.download_entries = [this] { return updater_->info().download_entries; };
+  product_config.requests = options_.requests;
+  products_ = new ProductPage(pages->showcase_page(), desk_, std::move(product_config));
+  daily_->enter_controls(window_.frame_controls());
+  products_->enter_controls(window_.frame_controls());
+  window_.relayout();
+  // A page's inner controls are placed once it is laid out, which happens
+  // when it first shows: the window's layout runs again after a page change.
+  connect(pages, &QTabWidget::currentChanged, this, [this] {
+    QMetaObject::invokeMethod(&window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
+  });
+
+  // 视频时钟: invisible, so it needs no place on the window; it belongs to
+  // this object, which outlives none of its ticks.
+  clock_ = new QTimer(this);
+  clock_->setObjectName(QStringLiteral("视频时钟"));
+  connect(clock_, &QTimer::timeout, this, [this] { updater_->on_video_clock_tick(); });
+
+  updater_ = std::make_unique<online::DailyUpdater>(
+      online::daily_updater_config(options_.settings, options_.program_folder), *this,
+      options_.fetcher, options_.today);
+  updater_->read_latest_version();
+
+  TutorialMenuConfig tutorial;
+  tutorial.info = [this] { return updater_->info(); };
+  tutorial.player_command = to_q(options_.settings.get(SettingKey::tutorial_player));
+  tutorial.program_folder =
+      options_.resource_folder.empty() ? options_.program_folder : options_.resource_folder;
+  window_.set_tutorial_menu_filler(
+      [this, tutorial](QMenu& menu) { fill_tutorial_menu(menu, desk_, tutorial); });
+
+  // Hidden at creation: the progress display (the page does it) — then
+  // today's information.
+  updater_->load_daily_info();
+  clock_->start(online::kVideoClockFirstPeriodMs);
+  window_.installEventFilter(this);
+}
+
+OnlineSide::~OnlineSide() {
+  shut_down(std::chrono::milliseconds(0));
+  updater_.reset();
+}
+
+bool OnlineSide::shut_down(std::chrono::milliseconds bound) {
+  if (clock_) clock_->stop();
+  return updater_ ? updater_->stop(bound) : true;
+}
+
+bool OnlineSide::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    // After the activation has been handled, not inside it.
+    QMetaObject::invokeMethod(this, &OnlineSide::prompt_upgrade_in_showcase, Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void OnlineSide::prompt_upgrade_in_showcase() {
+  if (shell::prompt_upgrade_in_showcase(desk_, updater_->info().latest_version))
+    window_.result_pages()->setCurrentIndex(2);  // " 产品展区 "
+}
+
+void OnlineSide::on_window_thread(std::function<void()> work) {
+  if (QThread::currentThread() == thread()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {
+  on_window_thread([this, texts] { daily_->show_texts(texts); });
+}
+
+void OnlineSide::set_download_caption(int tag, const std::string& caption) {
+  on_window_thread([this, tag, text = to_q(caption)] { products_->set_download_caption(tag, text); });
+}
+
+void OnlineSide::set_video_clock_period(int period_ms) {
+  on_window_thread([this, period_ms] {
+    if (period_ms <= 0) clock_->stop();
+    else clock_->setInterval(period_ms);
+  });
+}
+
+void OnlineSide::show_information(const std::string& text, const std::string& title) {
+  // Always queued: the worker never waits on a box.
+  QMetaObject::invokeMethod(
+      this, [this, t = to_q(text), ti = to_q(title)] { desk_.dialogs().inform(ti, t); }, Qt::QueuedConnection);
+}
+
+}  // namespace numsieve::shell

@@ -1,0 +1,91 @@
+#pragma once
+// The online part of the main window: today's information (DailyUpdater with
+// the timer 视频时钟 and the page " 今日信息 "), the product showcase, the
+// tutorial menu and the upgrade prompt of the window's first activation.
+// DailyUpdater's worker reaches the window only through the queued calls of
+// this object's DailyView side.
+
+#include <QObject>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "online/daily_date.h"
+#include "online/daily_updater.h"
+#include "online/daily_view.h"
+#include "online/fetch.h"
+#include "online/http_request.h"
+#include "online/settings.h"
+
+class QTimer;
+
+namespace numsieve::shell {
+
+class DailyPage;
+class MainWindow;
+class Desktop;
+class ProductPage;
+
+struct OnlineOptions {
+  online::Settings settings;
+  std::filesystem::path program_folder;  // holds daynews.dat and the tutorial movie
+  std::filesystem::path user_downloads;  // the desktop's download folder
+  // Where installers land when the caller has decided it (an installed
+  // program: the user's download folder); empty: the program's folder when
+  // it can be written, else user_downloads.
+  std::filesystem::path download_folder;
+  // Files shipped with the program (the tutorial movie); empty: program_folder.
+  std::filesystem::path resource_folder;
+  online::Fetcher fetcher = online::default_fetcher();
+  online::TodayFn today = online::local_today;
+  // The 1000 ms reachability check of a host[:port]; null: online::ping.
+  std::function<bool(const std::string& host)> reachable;
+  online::HttpRequestFactory requests = online::make_curl_http_request;
+};
+
+class OnlineSide final : public QObject, public online::DailyView {
+  Q_OBJECT
+ public:
+  // Builds both pages into `window` and loads today's information (the
+  // main window's creation); the timer's first tick comes 5 s later.
+  OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options);
+  ~OnlineSide() override;
+
+  // The program is ending: a running daily check is abandoned; waits at most
+  // `bound` for it. Nothing reaches the window afterwards.
+  bool shut_down(std::chrono::milliseconds bound);
+
+  // The window's first activation: the advice to upgrade in the showcase.
+  void prompt_upgrade_in_showcase();
+
+  DailyPage* daily_page() const { return daily_; }
+  ProductPage* product_page() const { return products_; }
+  online::DailyUpdater& updater() { return *updater_; }
+  QTimer* video_clock() const { return clock_; }
+
+  // online::DailyView
+  void set_daily_texts(const online::DailyTexts& texts) override;
+  void set_download_caption(int tag, const std::string& caption) override;
+  void set_video_clock_period(int period_ms) override;
+  void show_information(const std::string& text, const std::string& title) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Runs `work` on the window thread: at once when called there, else queued.
+  void on_window_thread(std::function<void()> work);
+
+  MainWindow& window_;
+  Desktop& desk_;
+  OnlineOptions options_;
+  DailyPage* daily_ = nullptr;
+  ProductPage* products_ = nullptr;
+  QTimer* clock_ = nullptr;
+  bool activated_ = false;
+  std::unique_ptr<online::DailyUpdater> updater_;
+};
+
+}  // namespace numsieve::shell

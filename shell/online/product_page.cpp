@@ -1,0 +1,229 @@
+#include "shell/online/product_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "online/links.h"
+#include "shell/frame/frame_layout.h"
+#include "shell/online/desktop.h"
+#include "shell/common/text_bridge.h"
+
+namespace numsieve::shell {
+namespace {
+
+constexpr QSize kPictureSize{172, 118};
+constexpr QPoint kPictureAt[4] = {{4, 6}, {184, 6}, {4, 130}, {184, 130}};
+constexpr int kButtonTop = 830;  // moved by layout_main_window, step 12
+constexpr int kButtonLefts[4] = {3, 91, 179, 267};
+constexpr QSize kButtonSize{84, 40};
+constexpr QRect kProgressLabel{3, 860, 358, 18};
+constexpr QRect kProgressBar{3, 882, 230, 20};
+constexpr QSize kCancelSize{90, 26};
+constexpr QRect kProductList{1, 176, 200, 24};
+
+// A product picture drawn by the program: a coloured card with the
+// product's name and its lottery's three digit balls.
+QPixmap product_picture(const QString& name, const QString (&balls)[3], QColor top, QColor bottom) {
+  QPixmap pm(kPictureSize);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 0, pm.height());
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.fillRect(pm.rect(), g);
+  p.setPen(QPen(QColor(255, 255, 255, 180), 2));
+  p.drawRoundedRect(QRectF(pm.rect()).adjusted(2, 2, -2, -2), 8, 8);
+  const int d = 26;
+  QFont bf = p.font();
+  bf.setPixelSize(15);
+  bf.setBold(true);
+  p.setFont(bf);
+  for (int i = 0; i < 3; ++i) {
+    const QRect ball(14 + i * (d + 8), 16, d, d);
+    p.setBrush(QColor(255, 250, 230));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(ball);
+    p.setPen(bottom.darker(150));
+    p.drawText(ball, Qt::AlignCenter, balls[i]);
+  }
+  QFont f = p.font();
+  f.setPixelSize(19);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(QRect(8, 52, pm.width() - 16, 30), Qt::AlignLeft | Qt::AlignVCenter, name);
+  QFont s = p.font();
+  s.setPixelSize(12);
+  s.setBold(false);
+  p.setFont(s);
+  p.drawText(QRect(8, 84, pm.width() - 16, 22), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("数码精筛 · 本地下载"));
+  return pm;
+}
+
+QPushButton* make_button(const QString& name, const QString& caption, QPoint at, QSize size,
+                         QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setGeometry(QRect(at, size));
+  return b;
+}
+
+}  // namespace
+
+ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
+    : QObject(page), desk_(desk), config_(std::move(config)) {
+  const auto& products = online::product_table();
+  const QColor tops[4] = {QColor(220, 60, 50), QColor(235, 130, 40), QColor(40, 110, 200),
+                          QColor(40, 150, 110)};
+  const QString lottery_3d[3] = {QStringLiteral("福"), QStringLiteral("3"), QStringLiteral("D")};
+  const QString lottery_pl3[3] = {QStringLiteral("排"), QStringLiteral("列"), QStringLiteral("3")};
+  for (int i = 0; i < 4; ++i) {
+    auto* picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("图片框%1").arg(6 + i));
+    picture->setPixmap(product_picture(to_q(products[static_cast<size_t>(i)].name),
+                                       i < 2 ? lottery_3d : lottery_pl3, tops[i],
+                                       tops[i].darker(170)));
+    picture->setGeometry(QRect(kPictureAt[i], kPictureSize));
+  }
+
+  const QString names[3] = {QStringLiteral("按钮1"), QStringLiteral("按钮3"), QStringLiteral("按钮4")};
+  const QString captions[3] = {QStringLiteral("下载地址一"), QStringLiteral("下载地址二"),
+                               QStringLiteral("下载地址三")};
+  for (int i = 0; i < 3; ++i) {
+    address_buttons_[static_cast<size_t>(i)] =
+        make_button(names[i], captions[i], {kButtonLefts[i], kButtonTop}, kButtonSize, page);
+    address_buttons_[static_cast<size_t>(i)]->setProperty("tag", 6001 + i);
+    connect(address_buttons_[static_cast<size_t>(i)], &QPushButton::clicked, this,
+            [this, i] { open_download_address(i + 1); });
+  }
+  local_ = make_button(QStringLiteral("按钮5"), QStringLiteral("本地下载"),
+                       {kButtonLefts[3], kButtonTop}, kButtonSize, page);
+  connect(local_, &QPushButton::clicked, this, &ProductPage::show_product_list);
+
+  list_ = new QComboBox(page);
+  list_->setObjectName(QStringLiteral("组合框2"));
+  for (std::string_view item : online::product_list_items()) list_->addItem(to_q(item));
+  list_->setCurrentIndex(0);
+  list_->setGeometry(kProductList);
+  list_->hide();
+  connect(list_, &QComboBox::activated, this, [this] { start_product_download(); });
+
+  label_ = new QLabel(QStringLiteral("下载进度"), page);
+  label_->setObjectName(QStringLiteral("透明标签44"));
+  label_->setAttribute(Qt::WA_TranslucentBackground);
+  label_->setGeometry(kProgressLabel);
+  label_->hide();
+  bar_ = new QProgressBar(page);
+  bar_->setObjectName(QStringLiteral("进度条2"));
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  bar_->setGeometry(kProgressBar);
+  bar_->hide();
+  cancel_ = make_button(QStringLiteral("按钮6"), QString::fromUtf8(online::kCancelCaption),
+                        {kProgressBar.width() + 28, kProgressLabel.bottom() - 10}, kCancelSize, page);
+  cancel_->hide();
+  connect(cancel_, &QPushButton::clicked, this, &ProductPage::cancel_product_download);
+}
+
+ProductPage::~ProductPage() {
+  download_.cancel();
+  download_.wait();
+}
+
+void ProductPage::enter_controls(FrameControls& c) const {
+  c.progress_bar = bar_;
+  c.progress_label = label_;
+  c.cancel_button = cancel_;
+  for (int i = 0; i < 3; ++i) c.download_buttons[i] = address_buttons_[static_cast<size_t>(i)];
+  c.download_buttons[3] = local_;
+  c.product_list = list_;
+}
+
+void ProductPage::set_download_caption(int tag, const QString& caption) {
+  if (tag < 6001 || tag > 6003) return;
+  // The caption's line break as the button shows it.
+  QString text = caption;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  address_buttons_[static_cast<size_t>(tag - 6001)]->setText(text);
+}
+
+void ProductPage::open_download_address(int i) {
+  const std::vector<std::string> entries =
+      config_.download_entries ? config_.download_entries() : std::vector<std::string>{};
+  // No entry, or an address that is not http/https: nothing happens.
+  if (const auto address = online::download_entry_address(entries, i))
+    desk_.open_web_address(to_q(*address));
+}
+
+void ProductPage::show_product_list() {
+  if (!config_.server_reachable || !config_.server_reachable()) {
+    desk_.dialogs().inform_plain(QString::fromUtf8(online::kUnreachableTitle),
+                       QString::fromUtf8(online::kUnreachableText));
+    return;
+  }
+  list_->show();
+  list_->raise();
+}
+
+void ProductPage::start_product_download() {
+  product_name_ = list_->currentText().trimmed();
+  const online::Product* product = online::find_product(to_utf8(list_->currentText()));
+  if (!product) return;  // the prompt item
+  if (download_.running()) return;  // one transfer at a time
+  cancel_->setText(QString::fromUtf8(online::kCancelCaption));
+  cancel_->show();
+  bar_->show();
+  label_->show();
+  cancel_->raise();
+  const QString name = product_name_;
+  download_.start(
+      *product, config_.vendor_host, config_.downloads_folder,
+      [this](const std::string&, int32_t total, int32_t speed, int32_t percent) {
+        QMetaObject::invokeMethod(
+            this, [this, total, speed, percent] { show_download_progress(total, speed, percent); },
+            Qt::QueuedConnection);
+      },
+      [this, name](const std::string&, int32_t, const std::string& message, int32_t) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name, text = to_q(message)] {
+              product_name_ = name;
+              finish_product_download(text);
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void ProductPage::show_download_progress(int32_t total, int32_t speed, int32_t percent) {
+  bar_->setValue(percent);
+  label_->setText(to_q(online::download_progress_text(total, speed, percent)));
+}
+
+void ProductPage::finish_product_download(const QString& message) {
+  const std::string msg = to_utf8(message);
+  desk_.dialogs().inform(QString::fromUtf8(online::kFinishedTitle),
+               to_q(online::download_finished_text(to_utf8(product_name_), msg)));
+  if (online::download_succeeded(msg)) {
+    bar_->hide();
+    label_->hide();
+    cancel_->hide();
+    list_->hide();
+  }
+  emit download_finished(message);
+}
+
+void ProductPage::cancel_product_download() {
+  download_.cancel();
+  label_->setText(QString());
+  bar_->setValue(0);
+  bar_->hide();
+  label_->hide();
+  cancel_->hide();
+}
+
+}  // namespace numsieve::shell

@@ -1,0 +1,623 @@
+// The online pages on the real widgets: today's information from a stored
+// file and from a fetch, the product showcase's downloads against a loopback
+// server, the tutorial menu, the two upgrade prompts and the signed installer.
+#include <sodium.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <deque>
+#include <fstream>
+
+#include "loopback_http_server.h"
+#include "online/daily_file.h"
+#include "online/daily_updater.h"
+#include "online/product_download.h"
+#include "online/range_downloader.h"
+#include "online/update.h"
+#include "shell/online/daily_page.h"
+#include "shell/online/desktop.h"
+#include "shell/online/online_side.h"
+#include "shell/online/product_page.h"
+#include "shell/results/result_page.h"
+#include "shell/common/text_bridge.h"
+#include "shell/online/tutorial_menu.h"
+#include "shell/online/update_prompt.h"
+#include "shell/welcome/welcome_window.h"
+#include "shell/testing/test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+namespace fs = std::filesystem;
+namespace f = online::daily_fields;
+using online::testing::LoopbackHttpServer;
+using online::testing::TestRequest;
+using online::testing::TestResponse;
+
+namespace {
+
+constexpr const char* kPassword = "测试口令Pass-42号";
+const online::Date kToday{2026, 1, 10};
+
+// Records every box and every address or program the pages hand out; the
+// questions are answered from a queue (an empty queue answers yes / OK).
+class RecordingDesk final : public Desktop, public Dialogs {
+ public:
+  Dialogs& dialogs() override { return *this; }
+  std::optional<QString> ask_save_path() override { return std::nullopt; }
+  std::optional<QString> ask_open_path() override { return std::nullopt; }
+  void inform(const QString& title, const QString& text) override { informed << title + QLatin1Char('|') + text; }
+  void inform_plain(const QString& title, const QString& text) override { plain << title + QLatin1Char('|') + text; }
+  void warn(const QString& title, const QString& text) override { warned << title + QLatin1Char('|') + text; }
+  bool ask_ok_cancel(const QString& title, const QString& text) override { return answer(title, text); }
+  bool ask_yes_no(const QString& title, const QString& text) override { return answer(title, text); }
+  void open_web_address(const QString& address) override { opened << address; }
+  void start_program(const QString& program, const QStringList& arguments) override {
+    started << (QStringList{program} + arguments).join(QLatin1Char('|'));
+  }
+
+  QStringList informed, plain, warned, asked, opened, started;
+  std::deque<bool> answers;
+
+ private:
+  bool answer(const QString& title, const QString& text) {
+    asked << title + QLatin1Char('|') + text;
+    if (answers.empty()) return true;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+class RecordingLauncher final : public online::InstallerLauncher {
+ public:
+  bool start(const fs::path& installer) override {
+    started.push_back(installer);
+    return true;
+  }
+  std::vector<fs::path> started;
+};
+
+online::DailyRecord record_dated(const std::string& iso, const std::string& banker) {
+  return {{f::kRecommenders, "甲-乙-丙"},
+          {f::kDownloads, "http://pan.test/a##http://pan.test/b&q7w8"},
+          {f::kAnnouncement, "今日公告-2026/1/31"},
+          {f::kPl3Date, iso},
+          {f::kPl3Banker, banker},
+          {f::kPl3Base, "123 456"},
+          {f::kPl3Video, "http://video.test/pl3"},
+          {f::kF3dDate, iso},
+          {f::kF3dBanker, banker},
+          {f::kF3dBase, "789"},
+          {f::kF3dVideo, ""},
+          {f::kLatestVersion, "V3.63"}};
+}
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A main window with its online side, a program folder of its own and a
+// loopback vendor whose answers the test decides.
+struct OnlineHarness {
+  explicit OnlineHarness(online::testing::TestHandler handler = {}) {
+    if (handler) server = std::make_unique<LoopbackHttpServer>(std::move(handler));
+  }
+  fs::path folder() const { return fs::path(dir.path().toStdString()); }
+  fs::path stored() const { return folder() / "daynews.dat"; }
+  void store(const online::DailyRecord& rec) {
+    QVERIFY(online::write_daily_file(stored(), kPassword, rec).ok());
+  }
+  void open(bool reachable = true) {
+    OnlineOptions o;
+    o.settings.set(online::SettingKey::daily_file_password, kPassword);
+    o.settings.set(online::SettingKey::vendor_host,
+                   server ? "127.0.0.1:" + std::to_string(server->port()) : "127.0.0.1:9");
+    o.settings.set(online::SettingKey::tutorial_player, player);
+    o.program_folder = folder();
+    o.user_downloads = folder() / "downloads";
+    o.today = [] { return kToday; };
+    o.reachable = [reachable](const std::string&) { return reachable; };
+    side = new OnlineSide(*base.window, desk, std::move(o));
+  }
+  QString page_text(const char* name) const {
+    if (auto* l = base.window->findChild<QLabel*>(QString::fromUtf8(name))) return l->text();
+    if (auto* b = base.window->findChild<QPlainTextEdit*>(QString::fromUtf8(name)))
+      return b->toPlainText();
+    return QStringLiteral("<missing %1>").arg(QString::fromUtf8(name));
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<LoopbackHttpServer> server;
+  std::string player;
+  testing::Harness base;
+  RecordingDesk desk;
+  OnlineSide* side = nullptr;
+};
+
+// Shown on its page, whichever page of the result tab is in front.
+bool on_page(const QWidget* w) { return w->isVisibleTo(w->parentWidget()); }
+
+TestResponse not_found() {
+  TestResponse r;
+  r.status = 404;
+  r.reason = "Not Found";
+  r.body = "<html>系统找不到指定的文件。</html>";
+  return r;
+}
+
+struct KeyPair {
+  unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+  unsigned char sk[crypto_sign_SECRETKEYBYTES];
+  std::string public_hex() const {
+    char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, pk, sizeof pk);
+    return hex;
+  }
+  std::string sign(const std::string& data) const {
+    std::string sig(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk);
+    return sig;
+  }
+};
+
+}  // namespace
+
+class OnlinePagesTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void page_texts_after_load();
+  void stale_day_replaced_by_fetch();
+  void address_buttons_data();
+  void address_buttons();
+  void product_download_with_progress();
+  void cancel_during_transfer();
+  void unreachable_server_keeps_list_hidden();
+  void tutorial_menu_data();
+  void tutorial_menu();
+  void upgrade_prompts_data();
+  void upgrade_prompts();
+  void start_offer_draw_and_reachability_data();
+  void start_offer_draw_and_reachability();
+  void installer_checked_before_start_data();
+  void installer_checked_before_start();
+  void exit_during_slow_daily_fetch();
+};
+
+void OnlinePagesTest::page_texts_after_load() {
+  OnlineHarness h;
+  h.store(record_dated("2026-01-10", "2 5"));
+  h.open();
+  // 10 mod 3 = 1: the second name.
+  QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
+  QCOMPARE(h.page_text("体彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
+  QCOMPARE(h.page_text("福彩推荐框"), QStringLiteral("福彩3D胆码预测：2 5\n\n推荐内容：\n789"));
+  QCOMPARE(h.page_text("体彩推荐框"), QStringLiteral("体彩排列3胆码预测：2 5\n\n推荐内容：\n123 456"));
+  QCOMPARE(h.page_text("公告框"),
+           QStringLiteral("今日公告\n\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \n"));
+  QCOMPARE(h.page_text("公告框1"), QStringLiteral("今日公告\n\n  ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \n"));
+  QCOMPARE(h.page_text("透明标签41"), DailyPage::notice_text());
+  QTabWidget* tab = h.side->daily_page()->recommendation_tab();
+  QCOMPARE(tab->tabText(0), QStringLiteral("=======☆ 福彩3D ☆======="));
+  QCOMPARE(tab->tabText(1), QStringLiteral("=======☆ 排列3 ☆======="));
+  ProductPage* p = h.side->product_page();
+  QCOMPARE(p->address_button(1)->text(), QStringLiteral("下载地址 1"));
+  QCOMPARE(p->address_button(2)->text(), QStringLiteral("下载地址 2\n提取码 q7w8"));
+  QCOMPARE(p->address_button(3)->text(), QStringLiteral("下载地址三"));
+  // Up to date: the timer runs at its first period and nothing is fetched.
+  QVERIFY(h.side->video_clock()->isActive());
+  QCOMPARE(h.side->video_clock()->interval(), 5000);
+  QVERIFY(!h.side->updater().pl3_stale());
+  QVERIFY(!on_page(p->progress_bar()));
+  QVERIFY(!on_page(p->progress_label()));
+  QVERIFY(!on_page(p->product_list()));
+  // The page's controls lie within the page after the window's layout.
+  QWidget* page = h.base.window->result_pages()->info_page();
+  h.base.window->result_pages()->setCurrentWidget(page);
+  QCoreApplication::processEvents();
+  // The announcement box sits clear of the date label below it.
+  QPlainTextEdit* notice = h.side->daily_page()->announcement_box(0);
+  QVERIFY2(notice->geometry().bottom() < h.side->daily_page()->date_label(0)->y(),
+           qPrintable(QStringLiteral("notice %1..%2 date at %3")
+                          .arg(notice->y()).arg(notice->geometry().bottom())
+                          .arg(h.side->daily_page()->date_label(0)->y())));
+  QPlainTextEdit* box = h.side->daily_page()->recommendation_box(0);
+  const QRect in_page(box->mapTo(page, QPoint()), box->size());
+  QVERIFY2(page->rect().contains(in_page), qPrintable(QStringLiteral("box %1,%2 %3x%4 page %5x%6")
+                                                          .arg(in_page.x()).arg(in_page.y())
+                                                          .arg(in_page.width()).arg(in_page.height())
+                                                          .arg(page->width()).arg(page->height())));
+}
+
+void OnlinePagesTest::stale_day_replaced_by_fetch() {
+  const fs::path publish = fs::path(QDir::tempPath().toStdString()) /
+                           ("numsieve-publish-" + std::to_string(QCoreApplication::applicationPid()));
+  QVERIFY(online::write_daily_file(publish, kPassword, record_dated("2026-01-10", "0 9")).ok());
+  const std::string today_file = read_bytes(publish);
+  fs::remove(publish);
+  std::atomic<int> asked{0};
+  OnlineHarness h([&](const TestRequest& r) {
+    ++asked;
+    if (r.path != "/qmtdata/1-10daynews.jpg") return not_found();
+    TestResponse ok;
+    ok.body = today_file;
+    return ok;
+  });
+  h.store(record_dated("2026-01-09", "1 1"));
+  h.open();
+  QCOMPARE(h.page_text("体彩日期"),
+           QStringLiteral("※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※"));
+  QCOMPARE(h.page_text("体彩推荐框"), QStringLiteral("体彩排列3胆码预测：\n\n推荐内容：\n"));
+  QVERIFY(h.side->updater().pl3_stale());
+  // The next tick now rather than in 5 s.
+  h.side->video_clock()->setInterval(1);
+  QTRY_COMPARE_WITH_TIMEOUT(h.page_text("体彩推荐框"),
+                            QStringLiteral("体彩排列3胆码预测：0 9\n\n推荐内容：\n123 456"), 10000);
+  QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
+  QTRY_COMPARE(h.desk.informed, QStringList{QStringLiteral("友情提示|《今日信息》推荐已更新，请及时查看。")});
+  QTRY_VERIFY(!h.side->video_clock()->isActive());
+  QCOMPARE(read_bytes(h.stored()), today_file);
+  QCOMPARE(asked.load(), 1);
+}
+
+void OnlinePagesTest::address_buttons_data() {
+  QTest::addColumn<QString>("entries");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("opened");  // "" for nothing
+  QTest::newRow("http") << QStringLiteral("http://pan.test/a") << 1 << QStringLiteral("http://pan.test/a");
+  QTest::newRow("https with code") << QStringLiteral("http://x##HTTPS://pan.test/b&q7w8") << 2 << QStringLiteral("HTTPS://pan.test/b");
+  QTest::newRow("ftp") << QStringLiteral("ftp://pan.test/a") << 1 << QStringLiteral("");
+  QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << 1 << QStringLiteral("");
+  QTest::newRow("script") << QStringLiteral("javascript:alert(1)&x") << 1 << QStringLiteral("");
+  QTest::newRow("no scheme") << QStringLiteral("pan.test/a") << 1 << QStringLiteral("");
+  QTest::newRow("no such entry") << QStringLiteral("http://pan.test/a##http://pan.test/b") << 3 << QStringLiteral("");
+}
+
+void OnlinePagesTest::address_buttons() {
+  QFETCH(QString, entries);
+  QFETCH(int, button);
+  QFETCH(QString, opened);
+  OnlineHarness h;
+  online::DailyRecord rec = record_dated("2026-01-10", "2");
+  rec[f::kDownloads] = to_utf8(entries);
+  h.store(rec);
+  h.open();
+  QTest::mouseClick(h.side->product_page()->address_button(button), Qt::LeftButton);
+  QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+  QVERIFY(h.desk.informed.isEmpty());
+}
+
+void OnlinePagesTest::product_download_with_progress() {
+  const std::string content = online::testing::make_content(1000003, 7);
+  OnlineHarness h([&](const TestRequest& r) {
+    if (r.path != "/qmtsoft/3dqmtsetup.jpg") return not_found();
+    return online::testing::serve_file_range(content, r);
+  });
+  h.open();
+  ProductPage* p = h.side->product_page();
+  QTest::mouseClick(p->local_download_button(), Qt::LeftButton);
+  QVERIFY(on_page(p->product_list()));
+  QCOMPARE(p->product_list()->currentText(), QStringLiteral("请选择您要下载的软件"));
+  // The prompt item starts nothing.
+  p->product_list()->setCurrentIndex(0);
+  p->start_product_download();
+  QVERIFY(!p->downloading());
+  QVERIFY(!on_page(p->cancel_button()));
+
+  QStringList labels;
+  connect(p, &ProductPage::download_finished, p, [&] { labels << QStringLiteral("<end>"); });
+  p->product_list()->setCurrentIndex(1);
+  p->start_product_download();
+  QVERIFY(on_page(p->cancel_button()));
+  QCOMPARE(p->cancel_button()->text(), QStringLiteral("取消下载"));
+  QElapsedTimer t;
+  t.start();
+  while (!labels.contains(QStringLiteral("<end>")) && t.elapsed() < 15000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const QString now = p->progress_label()->text();
+    if (labels.isEmpty() || labels.last() != now) labels << now;
+  }
+  const QRegularExpression progress(
+      QStringLiteral("^文件大小：0\\.95MB  下载进度：(\\d+)%  下载速度：\\d+ KB/S$"));
+  int shown = 0;
+  for (const QString& l : labels)
+    if (progress.match(l).hasMatch()) ++shown;
+  QVERIFY2(shown >= 1, qPrintable(labels.join(QLatin1Char('/'))));
+  QCOMPARE(h.desk.informed, QStringList{QStringLiteral("友情提前|福彩3D云算子已经下载完毕，请及时安装！")});
+  QCOMPARE(read_bytes(h.folder() / "3dqmtsetup.exe"), content);
+  QVERIFY(!on_page(p->progress_bar()));
+  QVERIFY(!on_page(p->progress_label()));
+  QVERIFY(!on_page(p->cancel_button()));
+  QVERIFY(!on_page(p->product_list()));
+}
+
+void OnlinePagesTest::cancel_during_transfer() {
+  const std::string content = online::testing::make_content(4 * 1024 * 1024, 3);
+  OnlineHarness h([&](const TestRequest& r) {
+    TestResponse resp = online::testing::serve_file_range(content, r);
+    resp.delay_ms = 300;  // a slow server: each block takes a while
+    return resp;
+  });
+  h.open();
+  ProductPage* p = h.side->product_page();
+  p->show_product_list();
+  p->product_list()->setCurrentIndex(3);  // 排列3云算子
+  p->start_product_download();
+  QTRY_VERIFY_WITH_TIMEOUT(p->progress_bar()->value() > 0, 10000);
+  QVERIFY(p->downloading());
+  QElapsedTimer t;
+  t.start();
+  QTest::mouseClick(p->cancel_button(), Qt::LeftButton);
+  QCOMPARE(p->progress_label()->text(), QString());
+  QCOMPARE(p->progress_bar()->value(), 0);
+  QVERIFY(!on_page(p->progress_bar()));
+  QVERIFY(!on_page(p->cancel_button()));
+  QVERIFY(on_page(p->product_list()));
+  QTRY_VERIFY_WITH_TIMEOUT(!p->downloading(), 5000);
+  QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+  QTRY_COMPARE(h.desk.informed, QStringList{QStringLiteral("友情提前|排列3云算子已经被用户中止了下载")});
+  QVERIFY(fs::file_size(h.folder() / "pl3qmtsetup.exe") < content.size());
+  // Nothing more arrives from the stopped transfer.
+  QTest::qWait(400);
+  QVERIFY(!on_page(p->progress_bar()));
+  // Cancel with no transfer running only clears the display.
+  p->cancel_product_download();
+  QCOMPARE(h.desk.informed.size(), 1);
+}
+
+void OnlinePagesTest::unreachable_server_keeps_list_hidden() {
+  OnlineHarness h;
+  h.open(false);
+  QTest::mouseClick(h.side->product_page()->local_download_button(), Qt::LeftButton);
+  QCOMPARE(h.desk.plain, QStringList{QStringLiteral("友情提示|暂时无法连接到软件服务器，请稍候再试！")});
+  QVERIFY(!on_page(h.side->product_page()->product_list()));
+}
+
+void OnlinePagesTest::tutorial_menu_data() {
+  QTest::addColumn<int>("item");
+  QTest::addColumn<QString>("player");
+  QTest::addColumn<bool>("with_movie");
+  QTest::addColumn<QString>("opened");
+  QTest::addColumn<bool>("not_published_box");
+  QTest::addColumn<bool>("player_started");
+  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false << QStringLiteral("http://video.test/pl3") << false << false;
+  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << QStringLiteral("") << true << false;
+  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << QStringLiteral("") << false << true;
+  QTest::newRow("intro without movie") << 2 << QStringLiteral("swfplayer") << false << QStringLiteral("") << false << false;
+  QTest::newRow("intro without player") << 2 << QStringLiteral("") << true << QStringLiteral("") << false << false;
+}
+
+void OnlinePagesTest::tutorial_menu() {
+  QFETCH(int, item);
+  QFETCH(QString, player);
+  QFETCH(bool, with_movie);
+  QFETCH(QString, opened);
+  QFETCH(bool, not_published_box);
+  QFETCH(bool, player_started);
+  OnlineHarness h;
+  h.player = to_utf8(player);
+  h.store(record_dated("2026-01-10", "2"));
+  if (with_movie) std::ofstream(h.folder() / "选号缩水入门教程.swf") << "movie";
+  h.open();
+  h.base.window->show_tutorial_menu();
+  QMenu* menu = h.base.window->tutorial_menu();
+  QCOMPARE(menu->title(), QStringLiteral("视频教程"));
+  const QList<QAction*> actions = menu->actions();
+  QCOMPARE(actions.size(), 3);
+  QCOMPARE(actions[0]->text(), QStringLiteral("体彩排3今日教程"));
+  QCOMPARE(actions[1]->text(), QStringLiteral("福彩3D今日教程"));
+  QCOMPARE(actions[2]->text(), QStringLiteral("选号缩水使用教程"));
+  actions[item]->trigger();
+  menu->hide();
+  QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
+  QCOMPARE(h.desk.informed.contains(
+               QStringLiteral("友情提示|今日视频尚未发布，软件自动更新视频，请稍等.....")),
+           not_published_box);
+  QCOMPARE(h.desk.started.size(), player_started ? 1 : 0);
+  if (player_started)
+    QCOMPARE(h.desk.started.first(),
+             QStringLiteral("swfplayer|--full|") +
+                 QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string()));
+}
+
+void OnlinePagesTest::upgrade_prompts_data() {
+  QTest::addColumn<QString>("latest");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("equal") << QStringLiteral("V3.63") << false;
+  QTest::newRow("V3.7 is newer byte by byte") << QStringLiteral("V3.7") << true;
+  QTest::newRow("empty") << QStringLiteral("") << false;
+  QTest::newRow("older") << QStringLiteral("V3.62") << false;
+  QTest::newRow("V3.64") << QStringLiteral("V3.64") << true;
+}
+
+void OnlinePagesTest::upgrade_prompts() {
+  QFETCH(QString, latest);
+  QFETCH(bool, shown);
+  // The main window's prompt: OK goes to the product showcase.
+  {
+    OnlineHarness h;
+    if (!latest.isEmpty()) {
+      online::DailyRecord rec = record_dated("2026-01-10", "2");
+      rec[f::kLatestVersion] = to_utf8(latest);
+      h.store(rec);
+    }
+    h.open();
+    // The window's first activation asks; later ones do not.
+    for (int i = 0; i < 2; ++i) {
+      QEvent activate(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(h.base.window.get(), &activate);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(h.desk.asked.size(), shown ? 1 : 0);
+    if (shown) {
+      QCOMPARE(h.desk.asked.first(),
+               QStringLiteral("软件升级提示|请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\n"
+                              "升级前仔细看《软件安装事项》视频指导，软件是否马上升级？"));
+      QCOMPARE(h.base.window->result_pages()->currentIndex(), 2);
+    }
+    // The new-version notice on the page follows the same comparison.
+    QCOMPARE(h.page_text("公告框").contains(QStringLiteral("新版本发布")), shown);
+  }
+  // The welcome window's offer (a hit of the draw, reachable server, No).
+  {
+    RecordingDesk desk;
+    const std::string v = to_utf8(latest);
+    WelcomeWindow welcome([v] { return v; });
+    StartOfferConfig config;
+    config.server_reachable = [] { return true; };
+    config.draw = [] { return online::kUpgradeDrawHit; };
+    auto* offer = new StartUpdateOffer(welcome, desk, config);
+    desk.answers = {false};
+    welcome.read_latest_version_now();
+    offer->run();
+    QTRY_VERIFY(offer->finished());
+    QCOMPARE(desk.asked.size(), shown ? 1 : 0);
+    if (shown)
+      QCOMPARE(desk.asked.first(),
+               QStringLiteral("升级提示|请您及时升级软件，没有升级许多功能无法使用！\n软件是否升级？"));
+    QVERIFY(welcome.start_button()->isEnabled());
+  }
+}
+
+void OnlinePagesTest::start_offer_draw_and_reachability_data() {
+  QTest::addColumn<int>("draw");
+  QTest::addColumn<bool>("reachable");
+  QTest::addColumn<bool>("asked");
+  QTest::newRow("6") << 6 << true << false;
+  QTest::newRow("7") << 7 << true << false;
+  QTest::newRow("8") << 8 << true << true;
+  QTest::newRow("9") << 9 << true << false;
+  QTest::newRow("8, server down") << 8 << false << false;
+}
+
+void OnlinePagesTest::start_offer_draw_and_reachability() {
+  QFETCH(int, draw);
+  QFETCH(bool, reachable);
+  QFETCH(bool, asked);
+  RecordingDesk desk;
+  desk.answers = {false};
+  WelcomeWindow welcome([] { return std::string("V3.64"); });
+  StartOfferConfig config;
+  config.server_reachable = [reachable] { return reachable; };
+  config.draw = [draw] { return draw; };
+  auto* offer = new StartUpdateOffer(welcome, desk, config);
+  // Activated before the daily file was read: the offer waits for the version.
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&welcome, &activate);
+  QCoreApplication::processEvents();
+  QVERIFY(!offer->finished());
+  welcome.read_latest_version_now();
+  QTRY_VERIFY(offer->finished());
+  QCOMPARE(desk.asked.size(), asked ? 1 : 0);
+  QVERIFY(welcome.start_button()->isEnabled());
+}
+
+void OnlinePagesTest::installer_checked_before_start_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("starts");
+  QTest::newRow("signed") << QStringLiteral("signed") << true;
+  QTest::newRow("tampered") << QStringLiteral("tampered") << false;
+  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false;
+  QTest::newRow("empty") << QStringLiteral("empty") << false;
+  QTest::newRow("missing") << QStringLiteral("missing") << false;
+  QTest::newRow("signed by another key") << QStringLiteral("other key") << false;
+  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false;
+}
+
+void OnlinePagesTest::installer_checked_before_start() {
+  QFETCH(QString, kind);
+  QFETCH(bool, starts);
+  QVERIFY(sodium_init() >= 0);
+  KeyPair keys, other;
+  crypto_sign_keypair(keys.pk, keys.sk);
+  crypto_sign_keypair(other.pk, other.sk);
+  const std::string installer = online::testing::make_content(300000, 11);
+  std::string served = installer;
+  std::string signature = keys.sign(installer);
+  if (kind == QStringLiteral("tampered")) served[1234] = static_cast<char>(served[1234] ^ 1);
+  if (kind == QStringLiteral("empty")) served.clear();
+  if (kind == QStringLiteral("other key")) signature = other.sign(installer);
+  LoopbackHttpServer server([&](const TestRequest& r) {
+    TestResponse resp;
+    if (r.path == "/qmtsoft/vkrxhsetup.jpg" && kind != QStringLiteral("missing")) resp.body = served;
+    else if (r.path == "/qmtsoft/vkrxhsetup.jpg.sig" && kind != QStringLiteral("unsigned")) resp.body = signature;
+    else resp = not_found();
+    return resp;
+  });
+  QTemporaryDir dir;
+  RecordingDesk desk;
+  RecordingLauncher launcher;
+  WelcomeWindow welcome([] { return std::string("V3.64"); });
+  StartOfferConfig config;
+  config.vendor_host = "127.0.0.1:" + std::to_string(server.port());
+  config.public_key_hex = keys.public_hex();
+  config.program_folder = dir.path().toStdString();
+  config.edition_word = "明策通";
+  config.server_reachable = [] { return true; };
+  config.draw = [] { return online::kUpgradeDrawHit; };
+  config.launcher = &launcher;
+  auto* offer = new StartUpdateOffer(welcome, desk, config);
+  if (kind == QStringLiteral("declined")) desk.answers = {true, false};
+  bool ended = false;
+  connect(offer, &StartUpdateOffer::installer_started, offer, [&] { ended = true; });
+  welcome.read_latest_version_now();
+  offer->run();
+  QTRY_VERIFY_WITH_TIMEOUT(offer->finished(), 10000);
+  QCOMPARE(desk.asked.size(), 2);
+  QCOMPARE(desk.asked.last(), QStringLiteral("友情提示|是否立即安装新版软件？"));
+  QVERIFY(!welcome.start_button()->isEnabled());
+  QVERIFY(!welcome.exit_button()->isEnabled());
+  const fs::path file = fs::path(dir.path().toStdString()) / "V364-setup.exe";
+  QCOMPARE(launcher.started.size(), starts ? size_t{1} : size_t{0});
+  QCOMPARE(ended, starts);
+  QVERIFY(on_page(welcome.findChild<QLabel*>(QStringLiteral("downloading"))));
+  if (starts) {
+    QCOMPARE(launcher.started.front(), file);
+    QVERIFY(desk.warned.isEmpty());
+  } else if (kind == QStringLiteral("declined")) {
+    // The installer stays in the program's folder; nothing is said.
+    QCOMPARE(read_bytes(file), installer);
+    QVERIFY(desk.warned.isEmpty());
+  } else {
+    // Told why, in words of its own for each reason.
+    QCOMPARE(desk.warned.size(), 1);
+    QVERIFY2(!desk.warned.first().section(QLatin1Char('|'), 1).isEmpty(),
+             qPrintable(desk.warned.first()));
+  }
+}
+
+void OnlinePagesTest::exit_during_slow_daily_fetch() {
+  std::atomic<bool> asked{false};
+  OnlineHarness h([&](const TestRequest&) {
+    asked = true;
+    TestResponse slow;
+    slow.delay_ms = 60000;
+    return slow;
+  });
+  h.store(record_dated("2026-01-09", "1"));
+  h.open();
+  h.side->video_clock()->setInterval(1);
+  QTRY_VERIFY_WITH_TIMEOUT(asked.load(), 10000);
+  QElapsedTimer t;
+  t.start();
+  h.side->shut_down(std::chrono::milliseconds(500));
+  h.base.window.reset();  // the online side goes with the window
+  QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+  QVERIFY(h.desk.informed.isEmpty());
+}
+
+QTEST_MAIN(OnlinePagesTest)
+#include "online_pages_test.moc"

@@ -1,0 +1,78 @@
+#pragma once
+// The 方案 bar: a small strip of its own beside the result header with the
+// scheme-file commands (打开方案 Ctrl+O, 保存方案 Ctrl+Shift+S, 最近方案), the
+// 容错 box, 单条件淘汰 and the live count "当前条件：N 注". It only forwards
+// actions to the panel model and shows what the core computes; a scheme file
+// dropped on the window opens as well.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "panel_model/panel_model.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QToolButton;
+
+namespace numsieve::shell {
+
+class Dialogs;
+
+class SchemeBar final : public QWidget {
+  Q_OBJECT
+ public:
+  // `recent_file` keeps the recent-files list between runs ("" keeps it in
+  // memory only). `window` gets the shortcuts and accepts dropped files.
+  SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_file, QWidget* window,
+            QWidget* parent);
+
+  // After every panel action: the live count and the 容错 box.
+  void refresh(std::uint32_t changes);
+
+  // Opens a scheme file into the panel. A file that cannot be read or is
+  // not a scheme gets a message and leaves the panel as it was (false).
+  bool open_scheme(const QString& path);
+  // 打开方案 / 保存方案 (asks for a path) / saving to a given path.
+  void open_with_dialog();
+  void save_with_dialog();
+  bool save_scheme(const QString& path);
+  // 单条件淘汰: the per-group removal table in an information box.
+  void show_screening();
+
+  // Called before the bar reads the panel (save, 单条件淘汰), so text typed
+  // into a box that hands it over after a pause is taken over first.
+  void set_before_read(std::function<void()> f) { before_read_ = std::move(f); }
+
+  const QStringList& recent() const { return recent_; }
+  QLabel* count_label() const { return count_; }
+  QSpinBox* tolerance_box() const { return tolerance_; }
+  QAction* open_action() const { return open_; }
+  QAction* save_action() const { return save_; }
+  QMenu* recent_menu() const { return recent_menu_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> before_read_;
+  void remember(const QString& path);
+  void fill_recent_menu();
+
+  panel::PanelModel& model_;
+  Dialogs& dialogs_;
+  QString recent_file_;
+  QStringList recent_;
+  QAction* open_;
+  QAction* save_;
+  QMenu* recent_menu_;
+  QToolButton* recent_button_;
+  QSpinBox* tolerance_;
+  QLabel* count_;
+};
+
+}  // namespace numsieve::shell

@@ -1,0 +1,63 @@
+#include "shell/testing/test_support.h"
+
+#include <QTest>
+
+#include "shell/conditions/condition_buttons.h"
+#include "shell/conditions/condition_frame.h"
+
+namespace numsieve::shell::testing {
+
+std::optional<QString> ScriptedDialogs::ask_save_path() {
+  ++script_->save_asked;
+  std::optional<QString> answer;
+  if (!script_->save_paths.empty()) {
+    answer = std::move(script_->save_paths.front());
+    script_->save_paths.pop_front();
+  }
+  return answer;
+}
+
+std::optional<QString> ScriptedDialogs::ask_open_path() {
+  ++script_->open_asked;
+  std::optional<QString> answer;
+  if (!script_->open_paths.empty()) {
+    answer = std::move(script_->open_paths.front());
+    script_->open_paths.pop_front();
+  }
+  return answer;
+}
+
+void ScriptedDialogs::inform(const QString&, const QString& text) {
+  script_->informed.push_back(text);
+}
+
+void ScriptedDialogs::warn(const QString&, const QString& text) {
+  script_->warned.push_back(text);
+}
+
+void ScriptedDialogs::inform_plain(const QString&, const QString& text) {
+  script_->informed.push_back(text);
+}
+
+bool ScriptedDialogs::ask_ok_cancel(const QString&, const QString&) { return false; }
+bool ScriptedDialogs::ask_yes_no(const QString&, const QString&) { return false; }
+
+Harness::Harness() {
+  window = std::make_unique<MainWindow>(random, std::make_unique<ScriptedDialogs>(script));
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) qWarning("main window not exposed");
+}
+
+void click_condition(MainWindow& w, int tag) {
+  ConditionButtonWidget* b = w.condition_frame()->button(tag);
+  QVERIFY2(b, qPrintable(QStringLiteral("no button for tag %1").arg(tag)));
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void click_select_all(MainWindow& w, int tag) {
+  SelectAllBall* b = w.condition_frame()->select_all(tag);
+  QVERIFY2(b, qPrintable(QStringLiteral("no select-all %1").arg(tag)));
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+}  // namespace numsieve::shell::testing

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers shared by the widget tests: scripted dialogs and a main window
+// built with them.
+
+#include <QString>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "panel_model/panel_model.h"
+#include "shell/common/dialogs.h"
+#include "shell/frame/main_window.h"
+
+namespace numsieve::shell::testing {
+
+// Dialogs answered from queues; an empty queue answers "cancelled".
+class ScriptedDialogs final : public Dialogs {
+ public:
+  struct Script {
+    std::deque<std::optional<QString>> save_paths;
+    std::deque<std::optional<QString>> open_paths;
+    std::deque<QString> informed;  // texts of the information boxes shown
+    std::deque<QString> warned;    // texts of the warning boxes shown
+    int save_asked = 0;
+    int open_asked = 0;
+  };
+
+  explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+
+  std::optional<QString> ask_save_path() override;
+  std::optional<QString> ask_open_path() override;
+  void inform(const QString& title, const QString& text) override;
+  void inform_plain(const QString& title, const QString& text) override;
+  void warn(const QString& title, const QString& text) override;
+  bool ask_ok_cancel(const QString& title, const QString& text) override;
+  bool ask_yes_no(const QString& title, const QString& text) override;
+
+ private:
+  std::shared_ptr<Script> script_;
+};
+
+// A main window on scripted dialogs, with a fixed random seed.
+struct Harness {
+  Harness();
+  panel::RandomSource random{12345};
+  std::shared_ptr<ScriptedDialogs::Script> script = std::make_shared<ScriptedDialogs::Script>();
+  std::unique_ptr<MainWindow> window;
+};
+
+// Clicks the widget of the condition button / select-all with `tag`.
+void click_condition(MainWindow& w, int tag);
+void click_select_all(MainWindow& w, int tag);
+
+}  // namespace numsieve::shell::testing
