@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
 
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
@@ -64,8 +65,8 @@ class FakeModes final : public DisplayModes {
   bool refuse_;
 };
 
-void send_wheel(QWidget* target, int delta) {
-  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+void send_wheel(QWidget* target, int delta, std::optional<QPointF> where = std::nullopt) {
+  const QPointF at = where.value_or(QPointF(target->width() / 2.0, target->height() / 2.0));
   QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(target, &e);
@@ -97,46 +98,73 @@ class FrameTest : public QObject {
   void digit_box_filters_every_way_in();
 };
 
+// Bar positions in the rows below: kEnd stands for the last position, which
+// depends on the window's height.
+constexpr int kEnd = -1;
+
 void FrameTest::scroll_rules_data() {
   QTest::addColumn<int>("start");  // bar position before
   QTest::addColumn<QString>("how");
   QTest::addColumn<int>("amount");  // bar value, or raw wheel delta
+  QTest::addColumn<int>("times");   // how often the wheel event is sent
   QTest::addColumn<int>("position");
   const int row = PanelScroll::frame_wheel_step();
-  QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 0;
-  QTest::newRow("bar at 808") << 0 << QStringLiteral("bar") << 808 << 808;
-  QTest::newRow("bar past the end stops at 808") << 0 << QStringLiteral("bar") << 2000 << 808;
-  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 0;
-  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1;
-  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 7;
-  QTest::newRow("bar wheel part of a notch does nothing") << 10 << QStringLiteral("bar wheel") << 119 << 10;
-  QTest::newRow("bar wheel at 808 stays") << 808 << QStringLiteral("bar wheel") << 120 << 808;
-  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120
+  QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 1 << 0;
+  QTest::newRow("bar at the end") << 0 << QStringLiteral("bar") << kEnd << 1 << kEnd;
+  QTest::newRow("bar past the end stops at the end") << 0 << QStringLiteral("bar") << 2000 << 1 << kEnd;
+  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 1 << 0;
+  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1 << 1;
+  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 1 << 7;
+  QTest::newRow("bar wheel part of a notch waits") << 10 << QStringLiteral("bar wheel") << 119 << 1 << 10;
+  QTest::newRow("bar wheel small steps add up") << 10 << QStringLiteral("bar wheel") << 30 << 8 << 12;
+  QTest::newRow("bar wheel small steps back add up") << 10 << QStringLiteral("bar wheel") << -40 << 6 << 8;
+  QTest::newRow("bar wheel at the end stays") << kEnd << QStringLiteral("bar wheel") << 120 << 1 << kEnd;
+  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120 << 1
                                                             << 100 + row;
-  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120
+  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120 << 1
                                                             << 100 - row;
-  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 0;
-  QTest::newRow("frame wheel two notches") << 300 << QStringLiteral("frame wheel") << -240 << 300 + 2 * row;
+  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 1 << 0;
+  QTest::newRow("frame wheel two notches") << 200 << QStringLiteral("frame wheel") << -240 << 1 << 200 + 2 * row;
+  QTest::newRow("frame wheel at the end stays") << kEnd << QStringLiteral("frame wheel") << -120 << 1 << kEnd;
+  QTest::newRow("wheel over the free space beside the rows") << 100 << QStringLiteral("free space wheel") << -120
+                                                             << 1 << 100 + row;
+  QTest::newRow("wheel over the result side does not scroll the panel")
+      << 100 << QStringLiteral("result side wheel") << -120 << 1 << 100;
 }
 
 void FrameTest::scroll_rules() {
   QFETCH(int, start);
   QFETCH(QString, how);
   QFETCH(int, amount);
+  QFETCH(int, times);
   QFETCH(int, position);
   Harness h;
   MainWindow& w = *h.window;
   QScrollBar* bar = w.scroll_bar();
-  QCOMPARE(bar->maximum(), 808);
-  bar->setValue(start);
-  if (how == QLatin1String("bar"))
-    bar->setValue(amount);
-  else if (how == QLatin1String("bar wheel"))
-    send_wheel(bar, amount);
-  else
-    send_wheel(w.condition_frame(), amount);
-  QCOMPARE(bar->value(), position);
-  QCOMPARE(w.condition_frame()->y(), 129 - position);
+  // The last row ends at the bottom of the view (the top of the bottom strip).
+  const int view_bottom = bar->geometry().bottom() + 1;
+  QCOMPARE(bar->maximum(), 1220 - (view_bottom - 129));
+  QVERIFY(bar->maximum() > 0);
+  const auto resolve = [bar](int v) { return v == kEnd ? bar->maximum() : v; };
+  bar->setValue(resolve(start));
+  QWidget* canvas = w.condition_frame()->parentWidget();
+  for (int i = 0; i < times; ++i) {
+    if (how == QLatin1String("bar"))
+      bar->setValue(resolve(amount));
+    else if (how == QLatin1String("bar wheel"))
+      send_wheel(bar, amount);
+    else if (how == QLatin1String("frame wheel"))
+      send_wheel(w.condition_frame(), amount);
+    else if (how == QLatin1String("free space wheel"))
+      send_wheel(canvas, amount, QPointF(bar->geometry().left() - 2, bar->geometry().bottom() - 5));
+    else
+      send_wheel(canvas, amount, QPointF(bar->geometry().right() + 40, bar->geometry().bottom() - 5));
+  }
+  QCOMPARE(bar->value(), resolve(position));
+  QCOMPARE(w.condition_frame()->y(), 129 - resolve(position));
+  // At the end, the frame's bottom is the view's bottom.
+  if (resolve(position) == bar->maximum())
+    QCOMPARE(w.condition_frame()->geometry().bottom() + 1, view_bottom);
 }
 
 void FrameTest::layout_follows_the_window_size_data() {
@@ -177,7 +205,8 @@ void FrameTest::layout_follows_the_window_size() {
   QCOMPARE(w.result_pages()->header()->width(), pages->width() - 3);
   // The scroll bar ends at the bottom strip.
   QCOMPARE(w.scroll_bar()->geometry(), QRect(495, 131, 20, H - 11 - 131));
-  QCOMPARE(w.scroll_bar()->maximum(), 808);
+  // Scrolled to the end, the last row ends at the bottom strip.
+  QCOMPARE(w.scroll_bar()->maximum(), std::max(0, 1220 - (H - 11 - 129)));
   QCOMPARE(w.condition_frame()->width(), 477);
   // The resolution check box at the header's right end.
   QCheckBox* res = w.resolution_box();
@@ -199,8 +228,10 @@ void FrameTest::condition_frame_lies_beneath_the_rest() {
   MainWindow& w = *h.window;
   const QObjectList& children = w.centralWidget()->children();
   QCOMPARE(children.indexOf(w.condition_frame()), 0);  // the lowest of all
-  // Scrolled to the end, rows that reach above the frame's own place lie
-  // under the title strip and the type and method rows.
+  // Scrolled far down (a low window), rows that reach above the frame's own
+  // place lie under the title strip and the type and method rows.
+  w.resize(1024, 540);
+  QTRY_COMPARE(w.centralWidget()->height(), 540);
   w.scroll_bar()->setValue(808);
   QCOMPARE(w.condition_frame()->y(), -679);
   const struct {
