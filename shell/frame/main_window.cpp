@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -110,10 +111,22 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   connect(results_, &ResultPages::classification_chosen, this,
           [this] { session_->show_report(); });
 
-  // The display mode at creation; at 1024 × 768 already the box has no use.
+  // The display mode at creation; at 1024 × 768 already, or where the mode
+  // cannot be read, the box has no use.
   QCheckBox* box = resolution_box();
   box->setVisible(resolution_->record());
-  connect(box, &QAbstractButton::clicked, this, [this](bool on) { resolution_->clicked(on); });
+  connect(box, &QAbstractButton::clicked, this, [this, box](bool on) {
+    if (resolution_->clicked(on)) return;
+    // The box shows what the display does: back as it was, and why.
+    const QSignalBlocker block(box);
+    box->setChecked(!on);
+    if (on)
+      dialogs_->warn(QStringLiteral("切换分辨率"),
+                     QStringLiteral("无法把屏幕切换到 1024 × 768：显示系统不允许程序更改分辨率，屏幕保持原样。"));
+    else
+      dialogs_->warn(QStringLiteral("切换分辨率"),
+                     QStringLiteral("无法把屏幕换回原来的分辨率：显示系统拒绝了更改。软件退出时会再试一次。"));
+  });
 
   scheme_bar_ = new SchemeBar(model_, *dialogs_, recent_schemes_file(), this, canvas_);
   scheme_bar_->setGeometry(frame::kSchemeBar);

@@ -272,30 +272,41 @@ void FrameTest::input_tab_covers_the_top_rows_only() {
 
 void FrameTest::exit_and_the_display_mode_data() {
   QTest::addColumn<DisplayMode>("start");
+  QTest::addColumn<bool>("readable");  // the platform can tell the mode
   QTest::addColumn<bool>("refuse");
   QTest::addColumn<QString>("clicks");  // c = click the resolution box
   QTest::addColumn<bool>("box_shown");
-  QTest::addColumn<int>("asked");  // changes asked for, the exit's included
+  QTest::addColumn<int>("asked");      // changes asked for, the exit's included
   QTest::addColumn<bool>("restored");  // the exit asked for the start mode
-  QTest::newRow("box off: the display is left alone") << kDesk << false << QStringLiteral("") << true << 0 << false;
-  QTest::newRow("switched: the exit restores") << kDesk << false << QStringLiteral("c") << true << 2 << true;
-  QTest::newRow("switched and back: nothing at exit") << kDesk << false << QStringLiteral("cc") << true << 2
-                                                      << false;
-  QTest::newRow("refused: the exit asks all the same") << kDesk << true << QStringLiteral("c") << true << 2 << true;
-  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << false << QStringLiteral("")
-                                            << false << 0 << false;
+  QTest::addColumn<int>("warned");     // boxes that said a change failed
+  QTest::newRow("box off: the display is left alone")
+      << kDesk << true << false << QStringLiteral("") << true << 0 << false << 0;
+  QTest::newRow("switched: the exit restores") << kDesk << true << false << QStringLiteral("c") << true << 2 << true
+                                               << 0;
+  QTest::newRow("switched and back: nothing at exit")
+      << kDesk << true << false << QStringLiteral("cc") << true << 2 << false << 0;
+  QTest::newRow("refused: unticked, said why, nothing at exit")
+      << kDesk << true << true << QStringLiteral("c") << true << 1 << false << 1;
+  QTest::newRow("refused twice: said twice") << kDesk << true << true << QStringLiteral("cc") << true << 2 << false
+                                             << 2;
+  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << true << false << QStringLiteral("")
+                                            << false << 0 << false << 0;
+  QTest::newRow("mode cannot be read: no box") << kDesk << false << false << QStringLiteral("") << false << 0 << false
+                                               << 0;
 }
 
 void FrameTest::exit_and_the_display_mode() {
   QFETCH(DisplayMode, start);
+  QFETCH(bool, readable);
   QFETCH(bool, refuse);
   QFETCH(QString, clicks);
   QFETCH(bool, box_shown);
   QFETCH(int, asked);
   QFETCH(bool, restored);
+  QFETCH(int, warned);
   panel::RandomSource random{1};
   auto script = std::make_shared<ScriptedDialogs::Script>();
-  auto modes = std::make_unique<FakeModes>(start, refuse);
+  auto modes = std::make_unique<FakeModes>(readable ? std::optional<DisplayMode>(start) : std::nullopt, refuse);
   FakeModes* fake = modes.get();
   MainWindow w(random, std::make_unique<ScriptedDialogs>(script), std::move(modes));
   w.show();
@@ -307,8 +318,12 @@ void FrameTest::exit_and_the_display_mode() {
   }
   if (!clicks.isEmpty()) {
     QCOMPARE(fake->asked.front(), kBestFitMode);
-    QCOMPARE(w.resolution().switched(), clicks.size() % 2 == 1);
+    const bool on = !refuse && clicks.size() % 2 == 1;
+    QCOMPARE(w.resolution().switched(), on);
+    QCOMPARE(w.resolution_box()->isChecked(), on);  // the box says what the display does
   }
+  QCOMPARE(static_cast<int>(script->warned.size()), warned);
+  for (const QString& text : script->warned) QVERIFY2(text.contains(QStringLiteral("1024 × 768")), qPrintable(text));
   QSignalSpy exit(&w, &MainWindow::exit_requested);
   QTest::mouseClick(w.window_buttons()->close_button(), Qt::LeftButton);
   QCOMPARE(exit.count(), 1);
