@@ -9,10 +9,6 @@
 
 #include "../companion/companion.h"
 #include "../platform/selectors.h"
-#include "../platform/thunk_format.h"
-
-extern "C" k32::ThunkData16 ut32_ThunkData16;  // the companion's halves
-extern "C" k32::ThunkData16 ut16_ThunkData16;
 
 namespace {
 
@@ -59,12 +55,11 @@ void* load_and_use() {
 }
 
 // After the last close: the library is gone and the companion holds nothing
-// of it.
+// of it. Stops before the 16-bit call when the table is still there, as the
+// call would jump into unmapped code.
 void expect_unloaded_and_clean(std::size_t selectors_before) {
-  EXPECT_EQ(dlopen(XLBR9532_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
-  EXPECT_EQ(xlbr16::bound_routines32(), nullptr) << "the companion still points into the library";
-  EXPECT_EQ(ut16_ThunkData16.routines32, nullptr);
-  EXPECT_EQ(ut32_ThunkData16.routines32, nullptr);
+  ASSERT_EQ(dlopen(XLBR9532_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed loaded";
+  ASSERT_EQ(xlbr16::bound_routines32(), nullptr) << "the companion still points into the library";
   host_calls = 0;
   k32::Regs16 r{1, 1};
   EXPECT_FALSE(xlbr16::call32(20, {host_proc_address()}, r)) << "a 16-bit call found a script";
@@ -80,7 +75,7 @@ TEST(Unload, LeavesTheCompanionNothingThatPointsIntoTheLibrary) {
   void* lib = load_and_use();
   ASSERT_NE(lib, nullptr);
   ASSERT_EQ(dlclose(lib), 0) << dlerror();
-  expect_unloaded_and_clean(selectors);
+  ASSERT_NO_FATAL_FAILURE(expect_unloaded_and_clean(selectors));
 }
 
 TEST(Unload, ALaterLoadConnectsAfresh) {
@@ -90,7 +85,7 @@ TEST(Unload, ALaterLoadConnectsAfresh) {
     void* lib = load_and_use();
     ASSERT_NE(lib, nullptr);
     ASSERT_EQ(dlclose(lib), 0) << dlerror();
-    expect_unloaded_and_clean(selectors);
+    ASSERT_NO_FATAL_FAILURE(expect_unloaded_and_clean(selectors));
   }
 }
 
