@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
 #include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -220,10 +221,28 @@ QCheckBox* MainWindow::resolution_box() const { return results_->header()->resol
 
 void MainWindow::relayout() {
   layout_main_window(controls_, canvas_->size());
-  // The title line keeps clear of the window buttons when the window is
-  // narrower than the design.
-  const int room = window_buttons_->x() - 6 - frame::kTitleLine.x();
-  title_->resize(std::max(0, std::min(frame::kTitleLine.width(), room)), title_->height());
+  // A window too narrow for the 方案 bar on one line puts its count on a
+  // second line, below the commands.
+  const int bar_room = window_buttons_->x() - 6 - frame::kSchemeBar.x();
+  using Fit = SchemeBar::Fit;
+  const Fit fit = bar_room >= scheme_bar_->width_for(Fit::one_line)    ? Fit::one_line
+                  : bar_room >= scheme_bar_->width_for(Fit::two_lines) ? Fit::two_lines
+                                                                        : Fit::compact;
+  scheme_bar_->set_fit(fit);
+  const bool two_lines = fit != Fit::one_line;
+  scheme_bar_->resize(std::max(bar_room, 0), two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
+  scheme_bar_->layout()->activate();  // the count's place on its line
+  // The title line (on the line below the window buttons) keeps inside the
+  // window when it is narrower than the design: it moves left as far as the
+  // count (or the bar's start) allows, and is cut only when even that is too
+  // little.
+  const int title_width = title_->fontMetrics().horizontalAdvance(title_->text()) + 8;
+  const int right = canvas_->width() - frame::kWindowButtonsRightGap;
+  const int leftmost =
+      frame::kSchemeBar.x() + (two_lines ? scheme_bar_->second_line_right() + 8 : 0);
+  const int x = std::max(leftmost, std::min(frame::kTitleLine.x(), right - title_width));
+  title_->setGeometry(x, frame::kTitleLine.y(), std::max(0, std::min(frame::kTitleLine.width(), right - x)),
+                      title_->height());
   if (inputs_->isVisible()) inputs_->raise();
 }
 

@@ -29,6 +29,7 @@
 #include "shell/frame/main_window.h"
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
+#include "shell/schemes/scheme_bar.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/frame/toolbar.h"
@@ -87,6 +88,8 @@ class FrameTest : public QObject {
   void scroll_rules();
   void layout_follows_the_window_size_data();
   void layout_follows_the_window_size();
+  void title_strip_holds_at_every_width_data();
+  void title_strip_holds_at_every_width();
   void condition_frame_lies_beneath_the_rest();
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
@@ -130,6 +133,58 @@ void FrameTest::scroll_rules_data() {
                                                              << 1 << 100 + row;
   QTest::newRow("wheel over the result side does not scroll the panel")
       << 100 << QStringLiteral("result side wheel") << -120 << 1 << 100;
+}
+
+void FrameTest::title_strip_holds_at_every_width_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("fit");  // SchemeBar::Fit
+  // Logical widths: 1280 at scale 1, 1920 at 2 (960), 1280 at 1.5 (853),
+  // 1024 at 1.25 (819).
+  QTest::newRow("1280: one line") << 1280 << int(SchemeBar::Fit::one_line);
+  QTest::newRow("1024: one line") << 1024 << int(SchemeBar::Fit::one_line);
+  QTest::newRow("960: the count below") << 960 << int(SchemeBar::Fit::two_lines);
+  QTest::newRow("853: the commands in a menu") << 853 << int(SchemeBar::Fit::compact);
+  QTest::newRow("819: the commands in a menu") << 819 << int(SchemeBar::Fit::compact);
+}
+
+void FrameTest::title_strip_holds_at_every_width() {
+  QFETCH(int, width);
+  QFETCH(int, fit);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.model().press_condition(5);  // a count of another length than 1000
+  w.resize(width, 700);
+  QTRY_COMPARE(w.centralWidget()->width(), width);
+  SchemeBar* bar = w.scheme_bar();
+  QCOMPARE(int(bar->fit()), fit);
+  // Gathered or not, every command is there.
+  QCOMPARE(bar->commands_menu_button()->isVisible(), fit == int(SchemeBar::Fit::compact));
+  if (fit == int(SchemeBar::Fit::compact)) {
+    QStringList offered;
+    for (QAction* a : bar->commands_menu_button()->menu()->actions()) offered << a->text();
+    QCOMPARE(offered, (QStringList{QStringLiteral("打开方案"), QStringLiteral("保存方案"), QStringLiteral("最近方案"),
+                                   QStringLiteral("单条件淘汰")}));
+  }
+  const QRect buttons = w.window_buttons()->geometry();
+  const auto in_canvas = [&w](QWidget* c) { return QRect(c->mapTo(w.centralWidget(), QPoint()), c->size()); };
+  // The count and the title whole, and clear of the window buttons and of
+  // each other.
+  QLabel* count = bar->count_label();
+  const QRect count_at = in_canvas(count);
+  QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), "the count is cut");
+  QVERIFY(count_at.right() < buttons.left() || count_at.left() > buttons.right() || count_at.bottom() < buttons.top());
+  QLabel* title = w.title_line();
+  QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()), "the title is cut");
+  QVERIFY(!title->geometry().intersects(buttons));
+  QVERIFY(title->geometry().right() < w.centralWidget()->width() - 10);
+  const QRect count_text(count_at.topLeft(), QSize(count->fontMetrics().horizontalAdvance(count->text()), count->height()));
+  QVERIFY(!count_text.intersects(title->geometry()));
+  // Every command of the bar is whole and inside it.
+  for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!c->isVisible() || c == count) continue;
+    QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+    QVERIFY2(bar->rect().contains(c->geometry()), qPrintable(c->objectName()));
+  }
 }
 
 void FrameTest::scroll_rules() {
