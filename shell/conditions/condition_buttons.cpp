@@ -1,8 +1,11 @@
 #include "shell/conditions/condition_buttons.h"
 
 #include <QFontMetrics>
+#include <QPen>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSignalBlocker>
 
 #include "shell/common/pictures.h"
 
@@ -10,13 +13,81 @@ namespace numsieve::shell {
 
 QColor to_qcolor(panel::Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
+QString accessible_condition_name(int tag) {
+  if (const panel::SelectAll* sa = panel::select_all_by_tag(tag)) {
+    const panel::ConditionGroup* g = panel::group_of_tag(sa->first);
+    return (g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') : QString()) +
+           QStringLiteral("全选");
+  }
+  const panel::ConditionGroup* g = panel::group_of_tag(tag);
+  const std::string_view caption = panel::caption_of_tag(tag);
+  const QString c = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+  return g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') + c : c;
+}
+
+namespace {
+
+// An assistive technology's "toggle" action flips a checkable button without
+// clicking it. The button's state is the model's: put it back and pass the
+// action on as the click it stands for.
+void forward_toggles(QAbstractButton* b, const bool& shown) {
+  QObject::connect(b, &QAbstractButton::toggled, b, [b, &shown](bool on) {
+    if (on == shown) return;  // the model's own state being shown
+    {
+      const QSignalBlocker block(b);
+      b->setChecked(shown);
+    }
+    emit b->clicked(on);
+  });
+}
+
+// The row's first button is its stop in the Tab cycle until another one
+// takes the focus.
+void make_row_stop(QAbstractButton* b) {
+  for (auto* other : b->parentWidget()->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (other != b) other->setFocusPolicy(Qt::ClickFocus);
+  b->setFocusPolicy(Qt::StrongFocus);
+}
+
+}  // namespace
+
 ConditionButtonWidget::ConditionButtonWidget(int tag, const QString& caption, QWidget* parent)
     : QAbstractButton(parent), tag_(tag) {
   setText(caption);
   setObjectName(QStringLiteral("cond_%1").arg(tag));
-  setFocusPolicy(Qt::NoFocus);
+  setCheckable(true);
+  setAccessibleName(accessible_condition_name(tag));
+  // The first button of a row is its Tab stop; the others are reached by the
+  // arrow keys (or a click, which does not move the keyboard focus).
+  const bool first_of_row =
+      parent == nullptr || parent->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                                   .size() == 1;
+  setFocusPolicy(first_of_row ? Qt::StrongFocus : Qt::ClickFocus);
+  forward_toggles(this, checked_);
   background_ = to_qcolor(panel::kUncheckedBackground);
   text_ = to_qcolor(panel::kUncheckedText);
+}
+
+void ConditionButtonWidget::focusInEvent(QFocusEvent* event) {
+  QAbstractButton::focusInEvent(event);
+  if (parentWidget()) make_row_stop(this);
+}
+
+void ConditionButtonWidget::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: step = 1; break;
+    default: QAbstractButton::keyPressEvent(event); return;
+  }
+  // The neighbour in the row's display order.
+  const auto row = parentWidget()->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const auto at = row.indexOf(this);
+  const auto next = at + step;
+  if (at >= 0 && next >= 0 && next < row.size()) row[next]->setFocus(Qt::OtherFocusReason);
+  event->accept();
 }
 
 void ConditionButtonWidget::show_state(bool checked, panel::SchemeColours colours) {
@@ -24,6 +95,7 @@ void ConditionButtonWidget::show_state(bool checked, panel::SchemeColours colour
   const QColor fg = to_qcolor(colours.text);
   if (checked == checked_ && bg == background_ && fg == text_) return;
   checked_ = checked;
+  setChecked(checked);  // what screen readers read
   background_ = bg;
   text_ = fg;
   update();
@@ -49,6 +121,11 @@ void ConditionButtonWidget::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   p.setPen(fg);
   p.drawText(rect(), Qt::AlignCenter, text());
+  if (hasFocus()) {
+    // The keyboard's place, visible on every colour.
+    p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 }
 
 namespace {
@@ -72,12 +149,16 @@ SelectAllBall::SelectAllBall(int tag, QWidget* parent)
   setText(QStringLiteral("全选"));
   setToolTip(QStringLiteral("全选"));
   setObjectName(QStringLiteral("selectall_%1").arg(tag));
-  setFocusPolicy(Qt::NoFocus);
+  setCheckable(true);
+  setAccessibleName(accessible_condition_name(tag));
+  setFocusPolicy(Qt::StrongFocus);
+  forward_toggles(this, checked_);
 }
 
 void SelectAllBall::show_state(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
+  setChecked(checked);
   update();
 }
 
@@ -115,6 +196,10 @@ void SelectAllBall::paintEvent(QPaintEvent*) {
   }
   p.setPen(fg);
   p.drawText(caption, Qt::AlignVCenter | Qt::AlignLeft, text());
+  if (hasFocus()) {
+    p.setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 }  // namespace numsieve::shell

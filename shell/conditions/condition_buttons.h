@@ -15,6 +15,12 @@ namespace numsieve::shell {
 // A condition value: painted in the colours the model gives it (the check
 // colours of its scheme while checked, RGB(194,228,254) with black text
 // otherwise) and greyed while its row is disabled.
+//
+// For screen readers and the keyboard both kinds of button are checkable
+// buttons named by their group ("和值 10", "和值 全选") whose checked state is
+// the model's: a click or Space never toggles them by themselves. A row is one
+// stop of the Tab cycle (the button last focused in it); the arrow keys move
+// within the row, Space presses.
 class ConditionButtonWidget final : public QAbstractButton {
   Q_OBJECT
  public:
@@ -30,6 +36,9 @@ class ConditionButtonWidget final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void nextCheckState() override {}  // the model decides
 
  private:
   int tag_;
@@ -58,6 +67,7 @@ class SelectAllBall final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void nextCheckState() override {}  // the model decides
 
  private:
   int tag_;
@@ -68,5 +78,9 @@ class SelectAllBall final : public QAbstractButton {
 };
 
 QColor to_qcolor(panel::Rgb rgb);
+
+// The name a screen reader gives the button of `tag`: its group and its
+// caption ("和值 10"); for a select-all, its group and "全选".
+QString accessible_condition_name(int tag);
 
 }  // namespace numsieve::shell

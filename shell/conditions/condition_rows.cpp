@@ -1,11 +1,13 @@
 #include "shell/conditions/condition_rows.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
+#include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 
@@ -118,8 +120,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     cb->setGeometry(geo_.right_edge - start_x - kBallWidth - kIncludeWidth - 4, geo_.top_margin,
                     kIncludeWidth, geo_.button_height);
     const panel::IncludeBox which = *box;
-    connect(cb, &QAbstractButton::clicked, this,
-            [this, which] { model_.click_include_box(which); });
+    cb->setAccessibleName(to_q(g.name) + QStringLiteral(" 包含"));
+    forward_changes(cb, [this, which](bool) { model_.click_include_box(which); });
     include_boxes_[static_cast<int>(which)] = cb;
     row_width = geo_.right_edge - start_x;
   }
@@ -164,8 +166,10 @@ void ConditionRows::show_select_alls(const panel::PanelModel& model) {
 }
 
 void ConditionRows::show_include_boxes(const panel::PanelState& state) {
-  for (auto& [which, cb] : include_boxes_)
+  for (auto& [which, cb] : include_boxes_) {
+    const QSignalBlocker quiet(cb);  // the model's state, no user action
     cb->setChecked(state.is_included(static_cast<panel::IncludeBox>(which)));
+  }
 }
 
 }  // namespace numsieve::shell

@@ -8,6 +8,7 @@ namespace numsieve::shell {
 
 GoldPanel::GoldPanel(panel::PanelModel& model, QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("金选面板"));
+  setAccessibleName(QStringLiteral("金选面板"));
   // The 组六 and 组三 lines of the 高中低 block sit 24 pixels apart; the
   // two-line digit rows are 38 apart, hence the tighter pitch here.
   RowGeometry geo;

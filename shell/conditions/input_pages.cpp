@@ -1,6 +1,7 @@
 #include "shell/conditions/input_pages.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "results/saved_file.h"
+#include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -66,6 +68,7 @@ QWidget* InputPages::digits_page(panel::PanelModel& model) {
   auto* v = tight(new QVBoxLayout(page));
   v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
   digits_ = digit_box(panel::kDigitsBoxMax, "digits", page);
+  digits_->setAccessibleName(QStringLiteral("不定位号码"));
   v->addWidget(digits_);
   v->addStretch();
   connect(digits_, &QLineEdit::textEdited, this,
@@ -80,15 +83,18 @@ QWidget* InputPages::banker_page(panel::PanelModel& model) {
   auto* g = tight(new QGridLayout(page));
   g->addWidget(label(QStringLiteral("胆码"), page), 0, 0);
   banker_ = digit_box(panel::kBankerBoxMax, "banker", page);
+  banker_->setAccessibleName(QStringLiteral("胆码"));
   g->addWidget(banker_, 0, 1);
   g->addWidget(label(QStringLiteral("(胆码最多3个)"), page), 0, 2);
   g->addWidget(label(QStringLiteral("位置"), page), 0, 3);
   position_ = new QComboBox(page);
+  position_->setAccessibleName(QStringLiteral("位置"));
   position_->setObjectName(QStringLiteral("position"));
   for (std::string_view e : panel::kPositionEntries) position_->addItem(to_q(e));
   g->addWidget(position_, 0, 4);
   g->addWidget(label(QStringLiteral("拖码"), page), 1, 0);
   drag_ = digit_box(panel::kDragBoxMax, "drag", page);
+  drag_->setAccessibleName(QStringLiteral("拖码"));
   g->addWidget(drag_, 1, 1);
   g->addWidget(label(QStringLiteral("（拖码最多9个而且不能包含胆码）"), page), 1, 2, 1, 3);
   g->setRowStretch(2, 1);
@@ -121,11 +127,11 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   h->addLayout(left);
   base_ = new BaseSetEditor(page);
   base_->setObjectName(QStringLiteral("编辑框12"));
+  base_->setAccessibleName(QStringLiteral("大底"));
   h->addWidget(base_, 1);
   connect(import_, &QPushButton::clicked, this, &InputPages::import_requested);
-  connect(intersect_, &QCheckBox::clicked, this, [&model](bool on) { model.set_intersect(on); });
-  connect(to_straight_, &QCheckBox::clicked, this,
-          [&model](bool on) { model.set_to_straight(on); });
+  forward_changes(intersect_, [&model](bool on) { model.set_intersect(on); });
+  forward_changes(to_straight_, [&model](bool on) { model.set_to_straight(on); });
   connect(base_, &BaseSetEditor::refused_too_large, this, &InputPages::base_too_large);
   connect(base_, &BaseSetEditor::textChanged, this, [this] {
     if (showing_) return;
@@ -143,6 +149,7 @@ QWidget* InputPages::pick_page(panel::PanelModel& model) {
   auto* h = new QHBoxLayout;
   h->addWidget(label(QStringLiteral("选择注数："), page));
   pick_count_ = digit_box(panel::kPickCountBoxMax, "编辑框11", page);
+  pick_count_->setAccessibleName(QStringLiteral("选择注数"));
   pick_count_->setMaximumWidth(60);
   h->addWidget(pick_count_);
   h->addWidget(label(QStringLiteral("注"), page));
@@ -170,6 +177,7 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   for (int i = 0; i < static_cast<int>(panel::kCompoundBoxCount); ++i) {
     auto* b = new DigitBox(panel::kCompoundBoxMax, page);
     b->setObjectName(QStringLiteral("编辑框%1").arg(5 + i));
+    b->setAccessibleName(QStringLiteral("复式排除 %1").arg(i + 1));
     b->setMaximumWidth(60);
     compound_[static_cast<std::size_t>(i)] = b;
     g->addWidget(b, 1, 1 + i);
@@ -185,6 +193,8 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   g->addLayout(single_heading, 0, 5);
   single_ = new QPlainTextEdit(page);
   single_->setObjectName(QStringLiteral("编辑框9"));
+  single_->setAccessibleName(QStringLiteral("单式排除"));
+  single_->setTabChangesFocus(true);
   g->addWidget(single_, 1, 5, 2, 1);
   g->setColumnStretch(5, 1);
   connect(single_, &QPlainTextEdit::textChanged, this, [this, &model] {
@@ -253,6 +263,7 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
     show_base(model, changes);
   }
   if (changes & panel::kSwitches) {
+    const QSignalBlocker quiet_intersect(intersect_), quiet_straight(to_straight_);
     intersect_->setChecked(s.intersect);
     to_straight_->setChecked(s.to_straight);
   }

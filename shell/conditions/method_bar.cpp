@@ -5,8 +5,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <vector>
+#include <utility>
+#include <memory>
+#include <functional>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -47,7 +53,7 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
     r->setObjectName(QStringLiteral("type_%1").arg(i));
     type_group->addButton(r, i);
     type_row->addWidget(r);
-    connect(r, &QAbstractButton::clicked, this, [&model, t] { model.choose_type(t); });
+    forward_changes(r, [&model, t](bool) { model.choose_type(t); });
     types_[static_cast<std::size_t>(i)] = r;
   }
   type_row->addStretch();
@@ -64,7 +70,7 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
     r->setObjectName(QStringLiteral("method_%1").arg(i));
     method_group->addButton(r, i);
     method_row->addWidget(r);
-    connect(r, &QAbstractButton::clicked, this, [&model, m] { model.choose_method(m); });
+    forward_changes(r, [&model, m](bool) { model.choose_method(m); });
     methods_[static_cast<std::size_t>(i)] = r;
   }
   method_row->addSpacing(4);
@@ -76,9 +82,9 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   gold_->setObjectName(QStringLiteral("启用金选"));
   for (QCheckBox* cb : {exclude_, random_, gold_}) method_row->addWidget(cb);
   method_row->addStretch();
-  connect(exclude_, &QCheckBox::clicked, this, [&model](bool on) { model.set_exclude(on); });
-  connect(random_, &QCheckBox::clicked, this, [&model](bool on) { model.set_random_pick(on); });
-  connect(gold_, &QCheckBox::clicked, this, [&model](bool on) { model.set_gold(on); });
+  forward_changes(exclude_, [&model](bool on) { model.set_exclude(on); });
+  forward_changes(random_, [&model](bool on) { model.set_random_pick(on); });
+  forward_changes(gold_, [&model](bool on) { model.set_gold(on); });
   method_box->setFixedHeight(26);
   outer->addWidget(method_box);
 
@@ -96,6 +102,13 @@ QRadioButton* MethodBar::method_radio(panel::Method m) const {
 void MethodBar::refresh(const panel::PanelModel& model, std::uint32_t changes) {
   if (!(changes & (panel::kRadios | panel::kSwitches))) return;
   const panel::PanelState s = model.snapshot();
+  // Showing the model's state is no user action.
+  std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+  for (QAbstractButton* b : types_) quiet.push_back(std::make_unique<QSignalBlocker>(b));
+  for (QAbstractButton* b : methods_) quiet.push_back(std::make_unique<QSignalBlocker>(b));
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(exclude_), static_cast<QAbstractButton*>(random_),
+                             static_cast<QAbstractButton*>(gold_)})
+    quiet.push_back(std::make_unique<QSignalBlocker>(b));
   type_radio(s.type)->setChecked(true);
   method_radio(s.method)->setChecked(true);
   exclude_->setChecked(s.exclude);

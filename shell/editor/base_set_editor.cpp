@@ -65,25 +65,88 @@ bool is_edit_key(QKeyEvent* e) {
                    e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
 }
 
-// What assistive technology is told of the box: an editable text and its
-// value (the head of a long text).
-class BaseSetEditorAccessible final : public QAccessibleWidget {
+// What assistive technology is told of the box: an editable text, its value
+// and its text, caret and selection through the text interface (screen
+// readers on Linux read the text only through that). A text of megabytes is
+// offered by its head: the first kSpoken bytes.
+class BaseSetEditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit BaseSetEditorAccessible(BaseSetEditor* box)
-      : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit BaseSetEditorAccessible(BaseSetEditor* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Value) return QAccessibleWidget::text(t);
-    const std::string& all = static_cast<const BaseSetEditor*>(widget())->text();
-    constexpr std::size_t kSpoken = 64 * 1024;
-    std::size_t n = std::min(all.size(), kSpoken);
-    while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
-    return crlf_to_box(std::string_view(all).substr(0, n));
+    return spoken();
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.editable = true;
     s.multiLine = true;
     return s;
+  }
+
+  // The text interface, in offsets into spoken().
+  QString text(int start, int end) const override { return spoken().mid(start, end - start); }
+  int characterCount() const override { return int(spoken().size()); }
+  int cursorPosition() const override { return offset_of(box()->caret()); }
+  void setCursorPosition(int position) override {
+    const std::size_t at = byte_of(position);
+    box()->select(at, at);
+  }
+  int selectionCount() const override { return box()->caret() != box()->anchor() ? 1 : 0; }
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || selectionCount() == 0) return;
+    *start = offset_of(std::min(box()->caret(), box()->anchor()));
+    *end = offset_of(std::max(box()->caret(), box()->anchor()));
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) box()->select(box()->caret(), box()->caret());
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) box()->select(byte_of(start), byte_of(end));
+  }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+ private:
+  static constexpr std::size_t kSpoken = 64 * 1024;
+  BaseSetEditor* box() const { return static_cast<BaseSetEditor*>(widget()); }
+  // The head of the text, cut between characters, with LF line breaks.
+  std::size_t spoken_bytes() const {
+    const std::string& all = box()->text();
+    std::size_t n = std::min(all.size(), kSpoken);
+    while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
+    return n;
+  }
+  QString spoken() const { return crlf_to_box(std::string_view(box()->text()).substr(0, spoken_bytes())); }
+  int offset_of(std::size_t byte) const {
+    return int(crlf_to_box(std::string_view(box()->text()).substr(0, std::min(byte, spoken_bytes()))).size());
+  }
+  // The byte offset of a character offset (a CR LF counts as one character).
+  std::size_t byte_of(int offset) const {
+    const std::string& all = box()->text();
+    const std::size_t limit = spoken_bytes();
+    std::size_t byte = 0;
+    for (int chars = 0; chars < offset && byte < limit; ++chars) {
+      const auto c = static_cast<unsigned char>(all[byte]);
+      if (c == '\r' && byte + 1 < all.size() && all[byte + 1] == '\n')
+        byte += 2;
+      else if (c >= 0xF0)
+        byte += 4, ++chars;  // two UTF-16 units
+      else
+        byte += c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    }
+    return std::min(byte, all.size());
   }
 };
 
@@ -268,6 +331,21 @@ void BaseSetEditor::edited() {
   update_scroll_ranges();
   show_caret();
   emit textChanged();
+}
+
+void BaseSetEditor::select(std::size_t anchor, std::size_t caret) {
+  const std::size_t size = buffer_.size();
+  const auto on_boundary = [this, size](std::size_t pos) {
+    pos = std::min(pos, size);
+    const std::string& t = buffer_.text();
+    while (pos > 0 && pos < size && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
+    if (pos > 0 && pos < size && t[pos - 1] == '\r' && t[pos] == '\n') --pos;  // a line break is one
+    return pos;
+  };
+  anchor_ = on_boundary(anchor);
+  caret_ = on_boundary(caret);
+  show_caret();
+  viewport()->update();
 }
 
 void BaseSetEditor::move_caret(std::size_t pos, bool select) {

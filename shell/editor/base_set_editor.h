@@ -30,8 +30,8 @@ class BaseSetEditor final : public QAbstractScrollArea {
   // The text with LF line breaks.
   QString plain_text() const;
 
-  // The whole text becomes `text` as one undo step; the steps before it
-  // (and the texts they hold) are dropped.
+  // The whole text becomes `text` as one undo step (the steps before it
+  // stay, within the history's bounds).
   void replace_text(std::string text);
   // The first text of the box: no undo step.
   void show_text(std::string text);
@@ -48,6 +48,12 @@ class BaseSetEditor final : public QAbstractScrollArea {
   void move_to_end();
   // Inserts `text` at the caret, over the selection, as typed text enters.
   void insert_text(const QString& text);
+
+  // The caret and the other end of the selection, as byte offsets into
+  // text(); select() sets both (kept on character boundaries).
+  std::size_t caret() const { return caret_; }
+  std::size_t anchor() const { return anchor_; }
+  void select(std::size_t anchor, std::size_t caret);
 
   // A base set pasted as one line of megabytes is hard to read and to move
   // about in. Lines longer than kLineBytes are broken: at a space or tab

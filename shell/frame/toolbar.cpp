@@ -1,6 +1,7 @@
 #include "shell/frame/toolbar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -59,22 +60,27 @@ Toolbar::Toolbar(QWidget* title_strip) : QWidget(title_strip) {
     const char* name;
     const char* tip;
     ToolGlyph glyph;
+    const char* shortcut;  // for the keyboard; the tool tip names it
   };
-  const ButtonDef buttons[6] = {{"选号结果", "选号", ToolGlyph::run},
-                                {"保存", "保存结果", ToolGlyph::save},
-                                {"暂存结果", "暂存结果", ToolGlyph::keep_aside},
-                                {"重置", "重置条件", ToolGlyph::reset},
-                                {"今日视频", "视频教程", ToolGlyph::tutorial},
-                                {"退出1", "退出", ToolGlyph::exit}};
+  const ButtonDef buttons[6] = {{"选号结果", "选号", ToolGlyph::run, "F5"},
+                                {"保存", "保存结果", ToolGlyph::save, "Ctrl+S"},
+                                {"暂存结果", "暂存结果", ToolGlyph::keep_aside, "Ctrl+K"},
+                                {"重置", "重置条件", ToolGlyph::reset, "Ctrl+Shift+R"},
+                                {"今日视频", "视频教程", ToolGlyph::tutorial, "F1"},
+                                {"退出1", "退出", ToolGlyph::exit, "Ctrl+Q"}};
   QAction* actions[6] = {};
   for (int i = 0; i < 6; ++i) {
     auto* a = new QAction(tool_icon(buttons[i].glyph), QString::fromUtf8(buttons[i].tip), this);
     a->setObjectName(QString::fromUtf8(buttons[i].name));
+    a->setShortcut(QKeySequence(QString::fromLatin1(buttons[i].shortcut)));
+    a->setToolTip(QString::fromUtf8(buttons[i].tip) + QStringLiteral("（") +
+                  a->shortcut().toString(QKeySequence::NativeText) + QStringLiteral("）"));
     auto* b = new QToolButton(this);
     b->setObjectName(a->objectName());
     b->setDefaultAction(a);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(QString::fromUtf8(buttons[i].tip));
+    b->setFocusPolicy(Qt::StrongFocus);
     b->setIconSize(QSize(frame::kToolButtonSize, frame::kToolButtonSize));
     b->setStyleSheet(
         QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));

@@ -12,19 +12,25 @@ class PictureButton final : public QAbstractButton {
  public:
   PictureButton(WindowGlyph glyph, const QString& tip, QWidget* parent)
       : QAbstractButton(parent), glyph_(glyph) {
-    setToolTip(tip);
+    set_tip(tip);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
   }
   void set_glyph(WindowGlyph g) {
     glyph_ = g;
     update();
   }
+  // The words a mouse user reads in the tool tip are the button's name for
+  // screen readers.
+  void set_tip(const QString& tip) {
+    setToolTip(tip);
+    setAccessibleName(tip);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, window_button_picture(glyph_, size(), underMouse() || isDown()));
+    p.drawPixmap(0, 0, window_button_picture(glyph_, size(), underMouse() || isDown() || hasFocus()));
   }
 
  private:
@@ -60,7 +66,7 @@ void WindowButtons::show_window_state(Qt::WindowStates state) {
   auto* b = static_cast<PictureButton*>(max_);
   const bool maximised = state & Qt::WindowMaximized;
   b->set_glyph(maximised ? WindowGlyph::restore : WindowGlyph::maximise);
-  b->setToolTip(maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
+  b->set_tip(maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
 }
 
 }  // namespace numsieve::shell

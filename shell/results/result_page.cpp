@@ -20,6 +20,7 @@ QString ResultPages::first_notice() {
 
 ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget(parent) {
   setObjectName(QStringLiteral("选择夹1"));
+  setAccessibleName(QStringLiteral("结果页面"));
 
   // The radios live in the header strip above the pages, which belongs to
   // the window (the parent) rather than to a page.
@@ -43,6 +44,9 @@ ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget
   // lie along its top and bottom edges while a run lasts.
   box_ = new QPlainTextEdit(page);
   box_->setObjectName(QStringLiteral("编辑框1"));
+  box_->setAccessibleName(QStringLiteral("选号结果"));
+  // Tab moves on to the next control; the report stays editable.
+  box_->setTabChangesFocus(true);
   QFont f = box_->font();
   f.setPointSize(f.pointSize() + 1);
   box_->setFont(f);

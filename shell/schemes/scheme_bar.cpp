@@ -88,6 +88,7 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   tolerance_label_ = tolerance_label;
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
+  tolerance_->setAccessibleName(QStringLiteral("容错"));
   tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
   tolerance_->setRange(0, 0);
   connect(tolerance_, &QSpinBox::valueChanged, this, [this](int k) { model_.set_tolerance(k); });

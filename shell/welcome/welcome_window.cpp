@@ -135,6 +135,7 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   setObjectName(QStringLiteral("welcome"));
   setFixedSize(kWindowSize);
   setWindowTitle(product_title());
+  setAccessibleName(product_title());
   // The icon is set after the first paint (see paintEvent).
 
   Captions captions{

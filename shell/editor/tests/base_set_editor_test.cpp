@@ -105,6 +105,7 @@ class BaseSetEditorTest : public QObject {
  private slots:
   void whole_replacement_is_undone_by_ctrl_z_data();
   void whole_replacement_is_undone_by_ctrl_z();
+  void screen_readers_read_the_text_caret_and_selection();
   void replacements_and_edits_before_them_undo_in_turn();
   void full_width_input_enters_as_ascii_data();
   void full_width_input_enters_as_ascii();
@@ -176,6 +177,34 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z() {
   QCOMPARE(model_base(w), std::string("111 222"));  // the run reads it again
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
   QCOMPARE(box->plain_text(), replaced_by);
+}
+
+void BaseSetEditorTest::screen_readers_read_the_text_caret_and_selection() {
+  Harness h;
+  MainWindow& w = *h.window;
+  show_base_page(w);
+  BaseSetEditor* box = w.input_pages()->base_box();
+  box->set_plain_text(QStringLiteral("123 456\n７８９ 012"));
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("大底"));
+  QAccessibleTextInterface* t = a->textInterface();
+  QVERIFY2(t, "the box offers no text interface");
+  QCOMPARE(t->characterCount(), 15);  // the line break is one character
+  QCOMPARE(t->text(0, t->characterCount()), box->plain_text());
+  QCOMPARE(t->text(8, 11), QStringLiteral("７８９"));
+  // Caret and selection both ways, in characters, across the line break and
+  // the full-width digits (three bytes each).
+  t->setCursorPosition(11);
+  QCOMPARE(t->cursorPosition(), 11);
+  QCOMPARE(box->caret(), std::size_t(7 + 2 + 9));  // bytes: the line, CR LF, three full-width digits
+  t->setSelection(0, 4, 9);
+  int start = 0, end = 0;
+  t->selection(0, &start, &end);
+  QCOMPARE(start, 4);
+  QCOMPARE(end, 9);
+  QCOMPARE(t->selectionCount(), 1);
+  t->removeSelection(0);
+  QCOMPARE(t->selectionCount(), 0);
 }
 
 void BaseSetEditorTest::replacements_and_edits_before_them_undo_in_turn() {

@@ -1,0 +1,188 @@
+// The main window as a screen reader and a keyboard user meet it: every
+// control a player uses has a name and the right role and state, the actions
+// an assistive technology offers do what a click does, and Tab moves through
+// the window instead of getting stuck in the report.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "panel/catalogue.h"
+#include "shell/conditions/condition_buttons.h"
+#include "shell/conditions/condition_frame.h"
+#include "shell/conditions/gold_panel.h"
+#include "shell/conditions/input_pages.h"
+#include "shell/conditions/method_bar.h"
+#include "shell/frame/toolbar.h"
+#include "shell/frame/window_buttons.h"
+#include "shell/results/result_page.h"
+#include "shell/testing/test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+
+namespace {
+
+QAccessibleInterface* a11y(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+QString name_of(QWidget* w) { return a11y(w)->text(QAccessible::Name); }
+
+void act(QWidget* w, const QString& action) {
+  QAccessibleActionInterface* actions = a11y(w)->actionInterface();
+  QVERIFY2(actions && actions->actionNames().contains(action), qPrintable(w->objectName()));
+  actions->doAction(action);
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void every_control_the_keyboard_reaches_has_a_name();
+  void condition_buttons_name_group_and_value_and_show_their_state_data();
+  void condition_buttons_name_group_and_value_and_show_their_state();
+  void actions_do_what_a_click_does();
+  void arrows_move_within_a_row_and_space_presses();
+  void tab_leaves_the_report_box();
+  void toolbar_actions_have_shortcuts_in_their_tips();
+};
+
+void AccessibilityTest::every_control_the_keyboard_reaches_has_a_name() {
+  Harness h;
+  MainWindow& w = *h.window;
+  int checked = 0;
+  for (QWidget* c : w.findChildren<QWidget*>()) {
+    if (!c->isVisible() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+    // A spin box's own text field is read as the spin box.
+    if (qobject_cast<QAbstractSpinBox*>(c->parentWidget())) continue;
+    QAccessibleInterface* i = a11y(c);
+    QVERIFY2(i, qPrintable(c->objectName()));
+    QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(),
+             qPrintable(QStringLiteral("no name: ") + QString::fromLatin1(c->metaObject()->className()) +
+                        QLatin1Char(' ') + c->objectName()));
+    ++checked;
+  }
+  QVERIFY2(checked > 60, qPrintable(QString::number(checked)));
+  // The boxes a player types into, and the window's own buttons.
+  QCOMPARE(name_of(w.result_pages()->result_box()), QStringLiteral("选号结果"));
+  QCOMPARE(name_of(w.input_pages()->base_box()), QStringLiteral("大底"));
+  QCOMPARE(name_of(w.window_buttons()->close_button()), QStringLiteral("关闭"));
+  QCOMPARE(name_of(w.condition_frame()->include_box(panel::IncludeBox::trio_pair)), QStringLiteral("组三对码 包含"));
+  QCOMPARE(name_of(w.condition_frame()->gold_panel()), QStringLiteral("金选面板"));
+}
+
+void AccessibilityTest::condition_buttons_name_group_and_value_and_show_their_state_data() {
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("和值 10") << QStringLiteral("和值") << QStringLiteral("10");
+  QTest::newRow("百位 3") << QStringLiteral("百位") << QStringLiteral("3");
+  QTest::newRow("除三余比 3:0:0") << QStringLiteral("除三余比") << QStringLiteral("3:0:0");
+  QTest::newRow("大中小比 3:0:0") << QStringLiteral("大中小比") << QStringLiteral("3:0:0");
+  QTest::newRow("二码 12") << QStringLiteral("二码") << QStringLiteral("12");
+  QTest::newRow("百十合 9 (金选)") << QStringLiteral("百十合") << QStringLiteral("9");
+}
+
+void AccessibilityTest::condition_buttons_name_group_and_value_and_show_their_state() {
+  QFETCH(QString, group);
+  QFETCH(QString, caption);
+  Harness h;
+  MainWindow& w = *h.window;
+  if (group == QStringLiteral("百十合")) QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  const int tag = panel::tag_of_caption(group.toStdString(), caption.toStdString());
+  QVERIFY(tag > 0);
+  ConditionButtonWidget* b = w.condition_frame()->button(tag);
+  QCOMPARE(name_of(b), QString(group + QLatin1Char(' ') + caption));
+  QVERIFY(a11y(b)->state().checkable);
+  QVERIFY(!a11y(b)->state().checked);
+  testing::click_condition(w, tag);
+  QVERIFY(w.model().is_checked(tag));
+  QVERIFY(a11y(b)->state().checked);
+  // The select-all of the row reads its group too, and its state.
+  if (const int sa = panel::select_all_for_tag(tag)) {
+    SelectAllBall* ball = w.condition_frame()->select_all(sa);
+    QVERIFY(name_of(ball).endsWith(QStringLiteral("全选")));
+    testing::click_select_all(w, sa);
+    QCOMPARE(a11y(ball)->state().checked, w.model().is_select_all_checked(sa));
+  }
+}
+
+void AccessibilityTest::actions_do_what_a_click_does() {
+  Harness h;
+  MainWindow& w = *h.window;
+  // Ticking 启用金选 by the toggle action enables the 金选 panel.
+  act(w.method_bar()->gold_box(), QAccessibleActionInterface::toggleAction());
+  QVERIFY(w.model().gold_panel_enabled());
+  QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
+  // 大底 and 不定位 show their input pages.
+  act(w.method_bar()->method_radio(panel::Method::base_set), QAccessibleActionInterface::toggleAction());
+  QCOMPARE(w.model().input_page(), panel::InputPage::base_set);
+  act(w.method_bar()->method_radio(panel::Method::free_digits), QAccessibleActionInterface::toggleAction());
+  QCOMPARE(w.model().input_page(), panel::InputPage::digits);
+  // A condition button toggled by the reader goes through the model, both ways.
+  ConditionButtonWidget* b = w.condition_frame()->button(panel::tag_of_caption("和值", "10"));
+  act(b, QAccessibleActionInterface::toggleAction());
+  QVERIFY(w.model().is_checked(b->tag()));
+  QVERIFY(b->isChecked());
+  act(b, QAccessibleActionInterface::toggleAction());
+  QVERIFY(!w.model().is_checked(b->tag()));
+  QVERIFY(!b->isChecked());
+  // The 包含 box too.
+  act(w.condition_frame()->include_box(panel::IncludeBox::pair), QAccessibleActionInterface::toggleAction());
+  QVERIFY(w.model().state().is_included(panel::IncludeBox::pair));
+}
+
+void AccessibilityTest::arrows_move_within_a_row_and_space_presses() {
+  Harness h;
+  MainWindow& w = *h.window;
+  ConditionButtonWidget* first = w.condition_frame()->button(panel::tag_of_caption("百位", "0"));
+  ConditionButtonWidget* second = w.condition_frame()->button(panel::tag_of_caption("百位", "1"));
+  // One stop per row: its first button.
+  QCOMPARE(first->focusPolicy(), Qt::StrongFocus);
+  QVERIFY(!(second->focusPolicy() & Qt::TabFocus));
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Right);
+  QVERIFY(second->hasFocus());
+  // The row's stop follows the focus.
+  QVERIFY(second->focusPolicy() & Qt::TabFocus);
+  QVERIFY(!(first->focusPolicy() & Qt::TabFocus));
+  QTest::keyClick(second, Qt::Key_Space);
+  QVERIFY(w.model().is_checked(second->tag()));
+  QTest::keyClick(second, Qt::Key_Left);
+  QVERIFY(first->hasFocus());
+  QTest::keyClick(first, Qt::Key_Left);  // the row's end: stays
+  QVERIFY(first->hasFocus());
+}
+
+void AccessibilityTest::tab_leaves_the_report_box() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QPlainTextEdit* box = w.result_pages()->result_box();
+  box->setFocus();
+  const QString before = box->toPlainText();
+  QTest::keyClick(box, Qt::Key_Tab);
+  QVERIFY(!box->hasFocus());
+  QCOMPARE(box->toPlainText(), before);
+  QVERIFY(!box->isReadOnly());  // the report stays editable
+}
+
+void AccessibilityTest::toolbar_actions_have_shortcuts_in_their_tips() {
+  Harness h;
+  MainWindow& w = *h.window;
+  Toolbar* t = w.toolbar();
+  for (QAction* a : {t->run_action(), t->save_action(), t->keep_aside_action(), t->reset_action(), t->tutorial_action(),
+                     t->exit_action()}) {
+    QVERIFY2(!a->shortcut().isEmpty(), qPrintable(a->text()));
+    QVERIFY2(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)), qPrintable(a->toolTip()));
+    QToolButton* b = t->button_for(a);
+    QVERIFY(b->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(name_of(b), a->text());
+  }
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
