@@ -29,7 +29,6 @@ const QColor kHit(40, 170, 60);
 const QColor kMiss(215, 60, 50);
 const QColor kChosen(0, 160, 0);
 const QColor kOther(120, 150, 200);
-constexpr std::size_t kMostRowsInformed = 20;
 
 StackedBarChart* make_chart(QWidget* parent, const QString& name) {
   auto* chart = new StackedBarChart(parent);
@@ -312,7 +311,7 @@ void HistoryPage::import_draws() {
                              store_failure_text(merged.error(), store_path_text()));
     return;
   }
-  const QString text = to_q(history::import_summary(lottery(), *parsed, *merged, kMostRowsInformed)).trimmed();
+  const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();
   dialogs_.inform(title, text);
   run_backtest();
 }
