@@ -286,16 +286,32 @@ TEST_P(CliErrors, ExitTwoWithOneMessageAndNothingOnStdout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliErrors,
-    testing::Values(
-        ErrorCase{"missing_file", {"run", "/nonexistent/scheme.json"}, "cannot open /nonexistent/scheme.json"},
-        ErrorCase{"invalid_json", {"run", scheme("invalid.json")}, "invalid.json: invalid JSON at line 3, column 14: syntax error"},
-        ErrorCase{"unknown_caption", {"run", scheme("unknown_caption.json")},
-                  "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
-        ErrorCase{"no_arguments", {}, "no command given"},
-        // The exclusion header shows the single-exclusion text, which GBK cannot hold.
-        ErrorCase{"report_not_gbk", {"run", scheme("emoji_single.json"), "--encoding", "gbk"},
-                  "emoji_single.json: the report cannot be printed in GBK"},
-        ErrorCase{"bad_encoding", {"run", scheme("positions.json"), "--encoding", "big5"}, "unknown encoding \"big5\""}),
+    testing::Values(ErrorCase{"missing_file",
+                              {"run", "/nonexistent/scheme.json"},
+                              "cannot open /nonexistent/scheme.json"},
+                    ErrorCase{"invalid_json",
+                              {"run", scheme("invalid.json")},
+                              "invalid.json: invalid JSON at line 3, column 14: syntax error"},
+                    ErrorCase{"unknown_caption",
+                              {"run", scheme("unknown_caption.json")},
+                              "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
+                    ErrorCase{"no_arguments", {}, "no command given"},
+                    // The exclusion header shows the single-exclusion text, which GBK cannot hold.
+                    ErrorCase{"report_not_gbk",
+                              {"run", scheme("emoji_single.json"), "--encoding", "gbk"},
+                              "emoji_single.json: the report cannot be printed in GBK"},
+                    ErrorCase{"bad_encoding",
+                              {"run", scheme("positions.json"), "--encoding", "big5"},
+                              "unknown encoding \"big5\""},
+                    ErrorCase{"negative_pick_count",
+                              {"run", scheme("negative_pick_count.json")},
+                              "negative_pick_count.json: \"pick_count\": \"-5\" is not a count"},
+                    // The quoted token ends with a whole character, not half of 开.
+                    ErrorCase{"chinese_literal",
+                              {"run", scheme("chinese_literal.json")},
+                              "chinese_literal.json: invalid JSON at line 4, column 16: syntax "
+                              "error while parsing value - "
+                              "invalid literal; last read: '\"和值\": [开'"}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 // Scheme files that are not what they should be: each is refused with exit

@@ -165,16 +165,21 @@ TEST_P(HostileSchemes, RefusedWithOnePrintableLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileSchemes,
     testing::Values(
-        HostileCase{"number_too_large", R"({"position": 1e400})", "invalid JSON: number overflow parsing '1e400'"},
-        HostileCase{"number_too_large_under_unknown_key", R"({"k":[1,2,1E+999]})", "number overflow"},
-        HostileCase{"negative_number_too_large", R"({"checked": {"百位": [-1e309]}})", "number overflow"},
+        HostileCase{"number_too_large", R"({"position": 1e400})",
+                    "invalid JSON: number overflow parsing '1e400'"},
+        HostileCase{"number_too_large_under_unknown_key", R"({"k":[1,2,1E+999]})",
+                    "number overflow"},
+        HostileCase{"negative_number_too_large", R"({"checked": {"百位": [-1e309]}})",
+                    "number overflow"},
         HostileCase{"zero_byte_after_the_object", std::string("{\"type\":\"组选号\"}\0junk", 25),
                     "invalid JSON: a zero byte at byte 20"},
-        HostileCase{"zero_byte_alone_after_the_object", std::string("{}\0", 3), "a zero byte at byte 2"},
+        HostileCase{"zero_byte_alone_after_the_object", std::string("{}\0", 3),
+                    "a zero byte at byte 2"},
         HostileCase{"zero_byte_before_the_object", std::string("\0{}", 3), "a zero byte at byte 0"},
         HostileCase{"duplicate_key", R"({"gold": true, "gold": false})",
                     "invalid JSON: the key \"gold\" occurs twice in one object"},
-        HostileCase{"duplicate_group", R"({"checked": {"百位": ["1"], "十位": ["2"], "百位": ["3"]}})",
+        HostileCase{"duplicate_group",
+                    R"({"checked": {"百位": ["1"], "十位": ["2"], "百位": ["3"]}})",
                     "the key \"百位\" occurs twice"},
         HostileCase{"newline_in_key", R"({"a\nb": 1})", "unknown key \"a\\nb\""},
         HostileCase{"control_characters_in_value", R"({"type": "\u0000\u001b[2J"})",
@@ -184,9 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"long_unknown_key", "{\"" + std::string(1 << 20, 'k') + "\": 1}",
                     "unknown key \"" + std::string(scheme::kMaxQuotedBytes - 3, 'k') + "...\""},
         // The parser quotes the whole unfinished string as its last token.
-        HostileCase{"long_bad_token", "{\"gold\": \"" + std::string(3 << 20, 'a'), "missing closing quote"},
-        HostileCase{"long_caption", R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
-                    "unknown caption \"999"}),
+        HostileCase{"long_bad_token", "{\"gold\": \"" + std::string(3 << 20, 'a'),
+                    "missing closing quote"},
+        HostileCase{"long_caption",
+                    R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
+                    "unknown caption \"999"},
+        // The parser stops at the first byte of a Chinese character: the
+        // line quotes the whole character, never half of it.
+        HostileCase{"chinese_where_a_key_belongs", "{\n \"checked\": {开始: 1}}",
+                    "last read: '\"checked\": {开'"},
+        HostileCase{"chinese_where_a_value_belongs", "{\"type\": 组选号}", "last read: '\"type\": 组'"},
+        HostileCase{"broken_character_stays_escaped", "{\"a\": \"开\xE5\"}", "'\"开\\xE5\"'"},
+        // 选择注数 holds digits: a text that would read as no number at all is
+        // named, not run as an empty pick.
+        HostileCase{"negative_pick_count", R"({"random_pick": true, "pick_count": "-5"})",
+                    "\"pick_count\": \"-5\" is not a count"},
+        HostileCase{"word_pick_count", R"({"pick_count": "五"})",
+                    "\"pick_count\": \"五\" is not a count"},
+        HostileCase{"space_before_pick_count", R"({"pick_count": " 5"})",
+                    "\"pick_count\": \" 5\" is not a count"},
+        HostileCase{"number_pick_count", R"({"pick_count": 5})",
+                    "\"pick_count\": expected a string of digits"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
 TEST(Scheme, EqualKeysInDifferentObjectsAreFine) {
