@@ -185,7 +185,8 @@ HistoryStore::HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path
 HistoryStore::~HistoryStore() = default;
 
 Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path) {
-  if (path.empty()) return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
+  if (path.empty())
+    return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
   if (const std::string& missing = load_sqlcipher(); !missing.empty())
     return Error{ErrorCode::io, missing};
   std::error_code exists_ec;
@@ -255,7 +256,8 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   const std::string t = table_of(lottery);
   Stmt find, insert, fill_date;
   if (!prepare(db, "SELECT number, draw_date FROM " + t + " WHERE issue = ?1", find) ||
-      !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)", insert) ||
+      !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)",
+               insert) ||
       !prepare(db, "UPDATE " + t + " SET draw_date = ?2 WHERE issue = ?1", fill_date))
     return db_error(db, path_, "cannot read");
   if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot write");
@@ -315,8 +317,8 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
 
 Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
   Stmt st;
-  const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") + table_of(lottery) +
-                          " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
+  const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") +
+                          table_of(lottery) + " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
   if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read");
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
   std::vector<Draw> out;
@@ -325,7 +327,8 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
     Draw d;
     d.issue = sqlcipher().column_int64(st.s, 0);
     if (const auto* text = sqlcipher().column_text(st.s, 1))
-      d.date.assign(reinterpret_cast<const char*>(text), std::size_t(sqlcipher().column_bytes(st.s, 1)));
+      d.date.assign(reinterpret_cast<const char*>(text),
+                    std::size_t(sqlcipher().column_bytes(st.s, 1)));
     d.number = sqlcipher().column_int(st.s, 2);
     out.push_back(std::move(d));
   }
@@ -344,7 +347,8 @@ Result<int> HistoryStore::size(Lottery lottery) const {
 std::filesystem::path default_store_path() {
   if (const char* p = std::getenv("NUMSIEVE_HISTORY_DB"); p && *p) return p;
   std::filesystem::path base;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && std::filesystem::path(x).is_absolute())
+  if (const char* x = std::getenv("XDG_DATA_HOME");
+      x && *x && std::filesystem::path(x).is_absolute())
     base = x;
   else if (const char* home = std::getenv("HOME"); home && *home)
     base = std::filesystem::path(home) / ".local" / "share";

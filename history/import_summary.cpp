@@ -33,10 +33,11 @@ std::string quoted_line(std::string_view text) {
 
 std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const MergeReport& merged,
                            std::size_t most_listed) {
-  std::string out = join(lottery_name(lottery), "：读入 ", std::to_string(parsed.draws.size()), " 期，新增 ",
-                         std::to_string(merged.added), " 期，已有 ", std::to_string(merged.unchanged), " 期，冲突 ",
-                         std::to_string(merged.conflicts.size()), " 期，无法读取 ",
-                         std::to_string(parsed.rejected.size()), " 行\n");
+  std::string out =
+      join(lottery_name(lottery), "：读入 ", std::to_string(parsed.draws.size()), " 期，新增 ",
+           std::to_string(merged.added), " 期，已有 ", std::to_string(merged.unchanged),
+           " 期，冲突 ", std::to_string(merged.conflicts.size()), " 期，无法读取 ",
+           std::to_string(parsed.rejected.size()), " 行\n");
   const std::size_t rejected = parsed.rejected.size();
   for (std::size_t i = 0; i < rejected && i < most_listed; ++i) {
     const auto& r = parsed.rejected[i];
@@ -48,8 +49,8 @@ std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const Mer
   const std::size_t conflicts = merged.conflicts.size();
   for (std::size_t i = 0; i < conflicts && i < most_listed; ++i) {
     const auto& c = merged.conflicts[i];
-    out += join("期号 ", std::to_string(c.issue), "：已存 ", draw_number_text(c.stored), "，文件中为 ",
-                draw_number_text(c.imported), "，未覆盖\n");
+    out += join("期号 ", std::to_string(c.issue), "：已存 ", draw_number_text(c.stored),
+                "，文件中为 ", draw_number_text(c.imported), "，未覆盖\n");
   }
   if (conflicts > most_listed)
     out += join("……另有 ", std::to_string(conflicts - most_listed), " 期冲突，未列出\n");

@@ -30,7 +30,8 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options = 
 
 // The fetch as a replaceable function, for callers that tests feed. `stop`
 // turns true when the caller no longer wants the answer.
-using Fetcher = std::function<Result<std::string>(const std::string& url, const std::atomic<bool>& stop)>;
+using Fetcher =
+    std::function<Result<std::string>(const std::string& url, const std::atomic<bool>& stop)>;
 
 // fetch() with default options and the caller's stop flag.
 Fetcher default_fetcher();

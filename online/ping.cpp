@@ -23,7 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int32_t ms_since(Clock::time_point t0) {
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+  return static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
 }
 
 uint16_t checksum(const uint8_t* data, size_t len) {
@@ -84,7 +85,8 @@ EchoResult icmp_echo(const std::string& ipv4, int32_t timeout_ms, int32_t& rtt_m
 
   const sockaddr_in to = make_addr(ipv4, 0);
   const auto t0 = Clock::now();
-  if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
+  if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) <
+      0) {
     ::close(fd);
     return EchoResult::no_reply;
   }
@@ -97,10 +99,12 @@ EchoResult icmp_echo(const std::string& ipv4, int32_t timeout_ms, int32_t& rtt_m
     uint8_t buf[1500];
     sockaddr_in from{};
     socklen_t from_len = sizeof from;
-    const ssize_t n = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &from_len);
+    const ssize_t n =
+        ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &from_len);
     if (n <= 0) continue;
     size_t off = 0;
-    if (raw) off = static_cast<size_t>(buf[0] & 0x0F) * 4;  // a raw socket hands over the IP header too
+    if (raw)
+      off = static_cast<size_t>(buf[0] & 0x0F) * 4;  // a raw socket hands over the IP header too
     if (static_cast<size_t>(n) < off + 8) continue;
     const uint8_t* icmp = buf + off;
     // On loopback a raw socket also sees our own request (type 8): skip it.
@@ -129,7 +133,8 @@ int32_t tcp_connect_time(const std::string& ipv4, uint16_t port, int32_t timeout
     if (::poll(&p, 1, timeout_ms) == 1) {
       int err = 0;
       socklen_t len = sizeof err;
-      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) result = ms_since(t0);
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+        result = ms_since(t0);
     }
   }
   ::close(fd);
@@ -146,12 +151,9 @@ Result<int32_t> ping(const std::string& host, int32_t timeout_ms) {
   if (left <= 0) return no_reply();
   int32_t rtt = -1;
   switch (icmp_echo(ip, left, rtt)) {
-    case EchoResult::replied:
-      return rtt;
-    case EchoResult::no_reply:
-      return no_reply();
-    case EchoResult::no_socket:
-      break;
+    case EchoResult::replied: return rtt;
+    case EchoResult::no_reply: return no_reply();
+    case EchoResult::no_socket: break;
   }
   const long port = hp.port.empty() ? 80 : std::strtol(hp.port.c_str(), nullptr, 10);
   if (port < 1 || port > 65535) return Error{ErrorCode::input, "bad port in " + host};

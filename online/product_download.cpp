@@ -37,7 +37,8 @@ std::string product_url(const std::string& vendor_host, const Product& product) 
 std::filesystem::path downloads_folder(const std::filesystem::path& program_folder,
                                        const std::filesystem::path& user_download_folder) {
   std::error_code ec;
-  if (std::filesystem::is_directory(program_folder, ec) && ::access(program_folder.c_str(), W_OK | X_OK) == 0)
+  if (std::filesystem::is_directory(program_folder, ec) &&
+      ::access(program_folder.c_str(), W_OK | X_OK) == 0)
     return program_folder;
   return user_download_folder;
 }
@@ -45,14 +46,15 @@ std::filesystem::path downloads_folder(const std::filesystem::path& program_fold
 std::string download_progress_text(int32_t total, int32_t speed, int32_t percent) {
   char size[32];
   std::snprintf(size, sizeof size, "%.2f", static_cast<double>(total) / 1048576.0);
-  return "文件大小：" + std::string(size) + "MB  下载进度：" + std::to_string(percent) + "%  下载速度：" +
-         std::to_string(speed) + " KB/S";
+  return "文件大小：" + std::string(size) + "MB  下载进度：" + std::to_string(percent) +
+         "%  下载速度：" + std::to_string(speed) + " KB/S";
 }
 
 bool download_succeeded(std::string_view message) { return message == download_messages::kDone; }
 
 std::string download_finished_text(std::string_view product_name, std::string_view message) {
-  if (download_succeeded(message)) return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
+  if (download_succeeded(message))
+    return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
   return std::string(product_name) + "已经被" + std::string(message);
 }
 
@@ -63,8 +65,9 @@ ProductDownload::~ProductDownload() {
   wait();
 }
 
-bool ProductDownload::start(const Product& product, const std::string& vendor_host, const std::filesystem::path& folder,
-                            ProgressCallback on_progress, CompletionCallback on_complete) {
+bool ProductDownload::start(const Product& product, const std::string& vendor_host,
+                            const std::filesystem::path& folder, ProgressCallback on_progress,
+                            CompletionCallback on_complete) {
   std::lock_guard worker_lock(worker_mutex_);
   if (running_.exchange(true)) return false;
   if (worker_.joinable()) worker_.join();  // the previous transfer has ended

@@ -27,7 +27,8 @@ namespace numsieve::online {
 // (local path, total bytes, speed in KB/s, percent 0-100)
 using ProgressCallback = std::function<void(const std::string&, int32_t, int32_t, int32_t)>;
 // (local path, HTTP status of the last response or 0, message, percent)
-using CompletionCallback = std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
+using CompletionCallback =
+    std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
 
 // Milliseconds since some fixed point; the transfer measures block time-outs
 // and speed with it. Tests pass a faster clock.
@@ -46,7 +47,8 @@ inline constexpr const char* kUnknownLength = "文件长度未知！";
 inline constexpr const char* kDone = "下载完毕";
 // Not in the original message set: a block that does not match its request,
 // a transfer that got no HTTP answer at all, a local write that failed.
-inline constexpr const char* kBadBlock = "服务器返回的数据与请求的范围不符，下载已停止，本地文件保持不变。";
+inline constexpr const char* kBadBlock =
+    "服务器返回的数据与请求的范围不符，下载已停止，本地文件保持不变。";
 inline constexpr const char* kNoAnswer = "无法连接到服务器，建议重试。";
 inline constexpr const char* kWriteFailed = "本地文件写入失败";
 // The server answered, then the connection ended inside a block: the bytes
@@ -66,7 +68,7 @@ enum class DownloadOutcome {
   no_resume,      // a 2xx answer other than 206
   server_status,  // status >= 300 other than 416: the message is the reason phrase
   unknown_length,
-  done,           // complete, or 416
+  done,  // complete, or 416
   bad_block,
   no_answer,
   cut_off,
@@ -127,7 +129,8 @@ class RangeDownloader {
   // Appends a checked block's bytes at `start`; on a failed write the file is
   // cut back to `start`, the outcome set to write_failed, and false returned.
   bool append_block(int fd, const std::string& body, int64_t start);
-  BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body, int64_t start);
+  BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body,
+                                  int64_t start);
   // Sets outcome_ and message_ (the reason phrase for server_status).
   void set_outcome(DownloadOutcome outcome, std::string server_text = {});
   void finish(int fd);

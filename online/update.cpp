@@ -36,13 +36,16 @@ std::string version_tag(const std::string& latest_version) {
   return tag;
 }
 
-std::string update_installer_name(const std::string& latest_version) { return version_tag(latest_version) + "-setup.exe"; }
+std::string update_installer_name(const std::string& latest_version) {
+  return version_tag(latest_version) + "-setup.exe";
+}
 
 std::filesystem::path signature_path(const std::filesystem::path& installer) {
   return installer.string() + kSignatureSuffix;
 }
 
-Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_host, std::string_view edition_word,
+Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_host,
+                                                     std::string_view edition_word,
                                                      const std::string& latest_version,
                                                      const std::filesystem::path& program_folder,
                                                      const Fetcher& fetcher,
@@ -69,14 +72,11 @@ Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_h
 
 const char* installer_check_message(InstallerCheck check) {
   switch (check) {
-    case InstallerCheck::ok:
-      return "";
+    case InstallerCheck::ok: return "";
     case InstallerCheck::no_key:
       return "没有配置验证新版安装程序的公钥，无法确认安装程序来自软件发布方，未启动安装。";
-    case InstallerCheck::missing:
-      return "新版安装程序不存在，未启动安装。";
-    case InstallerCheck::empty:
-      return "新版安装程序下载失败（文件为空），未启动安装。";
+    case InstallerCheck::missing: return "新版安装程序不存在，未启动安装。";
+    case InstallerCheck::empty: return "新版安装程序下载失败（文件为空），未启动安装。";
     case InstallerCheck::unsigned_file:
       return "新版安装程序没有数字签名，无法确认来源，未启动安装。";
     case InstallerCheck::bad_signature:
@@ -85,19 +85,20 @@ const char* installer_check_message(InstallerCheck check) {
   return "";
 }
 
-InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex) {
+InstallerCheck verify_signature(std::string_view data, std::string_view signature,
+                                std::string_view public_key_hex) {
   return verify_signature(data, signature, public_key_hex, sodium());
 }
 
-InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex,
-                                const SodiumFunctions* sodium) {
+InstallerCheck verify_signature(std::string_view data, std::string_view signature,
+                                std::string_view public_key_hex, const SodiumFunctions* sodium) {
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
   size_t key_len = 0;
   if (public_key_hex.size() != 2 * key.size()) return InstallerCheck::no_key;
   // Without the library the key's digits cannot be read; the check below
   // then fails closed all the same.
-  if (sodium && (sodium->hex2bin(key.data(), key.size(), public_key_hex.data(), public_key_hex.size(), nullptr,
-                                 &key_len, nullptr) != 0 ||
+  if (sodium && (sodium->hex2bin(key.data(), key.size(), public_key_hex.data(),
+                                 public_key_hex.size(), nullptr, &key_len, nullptr) != 0 ||
                  key_len != key.size()))
     return InstallerCheck::no_key;
   if (data.empty()) return InstallerCheck::empty;
@@ -105,13 +106,14 @@ InstallerCheck verify_signature(std::string_view data, std::string_view signatur
   // Nothing is verified without libsodium: the installer is refused as one
   // whose signature does not match.
   if (!sodium || signature.size() != crypto_sign_BYTES) return InstallerCheck::bad_signature;
-  const int rc = sodium->sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                              reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-                                              key.data());
+  const int rc = sodium->sign_verify_detached(
+      reinterpret_cast<const unsigned char*>(signature.data()),
+      reinterpret_cast<const unsigned char*>(data.data()), data.size(), key.data());
   return rc == 0 ? InstallerCheck::ok : InstallerCheck::bad_signature;
 }
 
-InstallerCheck verify_installer(const std::filesystem::path& installer, std::string_view public_key_hex) {
+InstallerCheck verify_installer(const std::filesystem::path& installer,
+                                std::string_view public_key_hex) {
   if (public_key_hex.empty()) return InstallerCheck::no_key;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(installer, ec)) return InstallerCheck::missing;
@@ -131,7 +133,8 @@ bool DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Result<Done> start_verified_installer(const std::filesystem::path& installer, std::string_view public_key_hex,
+Result<Done> start_verified_installer(const std::filesystem::path& installer,
+                                      std::string_view public_key_hex,
                                       InstallerLauncher& launcher) {
   const InstallerCheck check = verify_installer(installer, public_key_hex);
   if (check != InstallerCheck::ok) return Error{ErrorCode::crypto, installer_check_message(check)};

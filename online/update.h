@@ -24,9 +24,11 @@ namespace numsieve::online {
 
 // Texts of the two prompts and the boxes of the upgrade path.
 inline constexpr const char* kShowcaseUpgradeText =
-    "请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\r\n升级前仔细看《软件安装事项》视频指导，软件是否马上升级？";
+    "请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\r\n升级前仔细看《软件安装事项》视"
+    "频指导，软件是否马上升级？";
 inline constexpr const char* kShowcaseUpgradeTitle = "软件升级提示";
-inline constexpr const char* kStartUpgradeText = "请您及时升级软件，没有升级许多功能无法使用！\r\n软件是否升级？";
+inline constexpr const char* kStartUpgradeText =
+    "请您及时升级软件，没有升级许多功能无法使用！\r\n软件是否升级？";
 inline constexpr const char* kStartUpgradeTitle = "升级提示";
 inline constexpr const char* kInstallNowText = "是否立即安装新版软件？";
 inline constexpr const char* kInstallNowTitle = "友情提示";
@@ -66,7 +68,8 @@ std::filesystem::path signature_path(const std::filesystem::path& installer);
 // check; a failed signature fetch leaves no signature. Fails (not_found) for
 // an edition without an installer, and (io) when the files cannot be written.
 // Returns the installer's path.
-Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_host, std::string_view edition_word,
+Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_host,
+                                                     std::string_view edition_word,
                                                      const std::string& latest_version,
                                                      const std::filesystem::path& program_folder,
                                                      const Fetcher& fetcher,
@@ -80,14 +83,16 @@ const char* installer_check_message(InstallerCheck check);
 
 // Checks `installer` against the signature beside it with `public_key_hex`
 // (64 hex digits).
-InstallerCheck verify_installer(const std::filesystem::path& installer, std::string_view public_key_hex);
+InstallerCheck verify_installer(const std::filesystem::path& installer,
+                                std::string_view public_key_hex);
 // The same check on bytes already in memory.
-InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex);
+InstallerCheck verify_signature(std::string_view data, std::string_view signature,
+                                std::string_view public_key_hex);
 // The same with libsodium's functions given: nullptr (the library could not
 // be loaded) fails closed, as a signature that does not match.
 struct SodiumFunctions;
-InstallerCheck verify_signature(std::string_view data, std::string_view signature, std::string_view public_key_hex,
-                                const SodiumFunctions* sodium);
+InstallerCheck verify_signature(std::string_view data, std::string_view signature,
+                                std::string_view public_key_hex, const SodiumFunctions* sodium);
 
 // Starts an installer; tests put a recorder in its place.
 class InstallerLauncher {
@@ -107,7 +112,7 @@ class DesktopInstallerLauncher final : public InstallerLauncher {
 // installer is not started and the error's message is the text for the user
 // (installer_check_message); a launcher that fails gives kStartFailedText.
 inline constexpr const char* kStartFailedText = "新版安装程序无法启动。";
-Result<Done> start_verified_installer(const std::filesystem::path& installer, std::string_view public_key_hex,
-                                      InstallerLauncher& launcher);
+Result<Done> start_verified_installer(const std::filesystem::path& installer,
+                                      std::string_view public_key_hex, InstallerLauncher& launcher);
 
 }  // namespace numsieve::online

@@ -124,7 +124,8 @@ TEST_P(DrawFile, GbkAndUtf8ReadAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, DrawFile,
-                         ::testing::Values(FileCase{"Gbk", true, false}, FileCase{"Utf8", false, false},
+                         ::testing::Values(FileCase{"Gbk", true, false},
+                                           FileCase{"Utf8", false, false},
                                            FileCase{"Utf8WithMark", false, true}),
                          [](const auto& row) { return row.param.name; });
 

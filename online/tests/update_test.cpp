@@ -23,14 +23,18 @@ std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-void write_bytes(const fs::path& p, const std::string& data) { std::ofstream(p, std::ios::binary) << data; }
+void write_bytes(const fs::path& p, const std::string& data) {
+  std::ofstream(p, std::ios::binary) << data;
+}
 
 struct VersionCase {
   const char* latest;
   const char* current;
   bool available;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << '"' << c.latest << "\" vs \"" << c.current << '"'; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << '"' << c.latest << "\" vs \"" << c.current << '"';
+}
 
 class UpdateAvailable : public ::testing::TestWithParam<VersionCase> {};
 
@@ -38,16 +42,18 @@ TEST_P(UpdateAvailable, ComparesByteByByte) {
   EXPECT_EQ(update_available(GetParam().latest, GetParam().current), GetParam().available);
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, UpdateAvailable,
-                         ::testing::Values(VersionCase{"V3.63", "V3.63", false}, VersionCase{"V3.7", "V3.63", true},
-                                           VersionCase{"", "V3.63", false}, VersionCase{"V3.64", "V3.63", true},
-                                           VersionCase{"V3.62", "V3.63", false}, VersionCase{"V3.63a", "V3.63", true},
-                                           VersionCase{"V3.6", "V3.63", false},
-                                           VersionCase{"\xE6\x96\xB0", "V3.63", true}));  // bytes count unsigned
+INSTANTIATE_TEST_SUITE_P(
+    Online, UpdateAvailable,
+    ::testing::Values(VersionCase{"V3.63", "V3.63", false}, VersionCase{"V3.7", "V3.63", true},
+                      VersionCase{"", "V3.63", false}, VersionCase{"V3.64", "V3.63", true},
+                      VersionCase{"V3.62", "V3.63", false}, VersionCase{"V3.63a", "V3.63", true},
+                      VersionCase{"V3.6", "V3.63", false},
+                      VersionCase{"\xE6\x96\xB0", "V3.63", true}));  // bytes count unsigned
 
 TEST(UpgradeRules, DrawEditionsAndNames) {
   int hits = 0;
-  for (int draw = kUpgradeDrawLow; draw <= kUpgradeDrawHigh; ++draw) hits += upgrade_draw_hits(draw) ? 1 : 0;
+  for (int draw = kUpgradeDrawLow; draw <= kUpgradeDrawHigh; ++draw)
+    hits += upgrade_draw_hits(draw) ? 1 : 0;
   EXPECT_EQ(hits, 1) << "one draw in four";
   EXPECT_TRUE(upgrade_draw_hits(8));
   ASSERT_TRUE(installer_for_edition("明策通"));
@@ -76,7 +82,8 @@ struct KeyPair {
   std::string sign(const std::string& data) const {
     std::string sig(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                         reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk.data());
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                         sk.data());
     return sig;
   }
 };
@@ -108,8 +115,20 @@ class TempFolder : public ::testing::Test {
   fs::path dir_;
 };
 
-enum class Tamper { none, flipped_byte, appended_byte, no_signature, empty_signature, short_signature,
-                    other_file_signature, other_key, no_key, bad_key_text, empty_installer, missing_installer };
+enum class Tamper {
+  none,
+  flipped_byte,
+  appended_byte,
+  no_signature,
+  empty_signature,
+  short_signature,
+  other_file_signature,
+  other_key,
+  no_key,
+  bad_key_text,
+  empty_installer,
+  missing_installer
+};
 
 struct SignatureCase {
   const char* name;
@@ -118,7 +137,8 @@ struct SignatureCase {
 };
 void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
 
-class InstallerSignature : public TempFolder, public ::testing::WithParamInterface<SignatureCase> {};
+class InstallerSignature : public TempFolder,
+                           public ::testing::WithParamInterface<SignatureCase> {};
 
 TEST_P(InstallerSignature, OnlyAnInstallerMatchingItsSignatureIsStarted) {
   const KeyPair keys = make_keys();
@@ -138,7 +158,10 @@ TEST_P(InstallerSignature, OnlyAnInstallerMatchingItsSignatureIsStarted) {
     case Tamper::other_key: key = other.public_hex(); break;
     case Tamper::no_key: key.clear(); break;
     case Tamper::bad_key_text: key = std::string(64, 'z'); break;
-    case Tamper::empty_installer: installer.clear(); signature = keys.sign(""); break;
+    case Tamper::empty_installer:
+      installer.clear();
+      signature = keys.sign("");
+      break;
     case Tamper::missing_installer: break;
   }
   if (GetParam().tamper != Tamper::missing_installer) write_bytes(path, installer);
@@ -152,7 +175,8 @@ TEST_P(InstallerSignature, OnlyAnInstallerMatchingItsSignatureIsStarted) {
     EXPECT_EQ(launcher.started, std::vector<fs::path>{path});
   } else {
     ASSERT_FALSE(started.ok());
-    EXPECT_EQ(started.error().message, installer_check_message(GetParam().expected)) << "the user is told why";
+    EXPECT_EQ(started.error().message, installer_check_message(GetParam().expected))
+        << "the user is told why";
     EXPECT_FALSE(started.error().message.empty());
     EXPECT_TRUE(launcher.started.empty()) << "never started";
   }
@@ -160,19 +184,22 @@ TEST_P(InstallerSignature, OnlyAnInstallerMatchingItsSignatureIsStarted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Online, InstallerSignature,
-    ::testing::Values(SignatureCase{"signed_by_the_vendor", Tamper::none, InstallerCheck::ok},
-                      SignatureCase{"one_byte_changed", Tamper::flipped_byte, InstallerCheck::bad_signature},
-                      SignatureCase{"one_byte_added", Tamper::appended_byte, InstallerCheck::bad_signature},
-                      SignatureCase{"no_signature_file", Tamper::no_signature, InstallerCheck::unsigned_file},
-                      SignatureCase{"empty_signature_file", Tamper::empty_signature, InstallerCheck::unsigned_file},
-                      SignatureCase{"signature_one_byte_short", Tamper::short_signature, InstallerCheck::bad_signature},
-                      SignatureCase{"signature_of_another_file", Tamper::other_file_signature,
-                                    InstallerCheck::bad_signature},
-                      SignatureCase{"signed_with_another_key", Tamper::other_key, InstallerCheck::bad_signature},
-                      SignatureCase{"no_public_key_configured", Tamper::no_key, InstallerCheck::no_key},
-                      SignatureCase{"public_key_not_hex", Tamper::bad_key_text, InstallerCheck::no_key},
-                      SignatureCase{"empty_installer", Tamper::empty_installer, InstallerCheck::empty},
-                      SignatureCase{"missing_installer", Tamper::missing_installer, InstallerCheck::missing}),
+    ::testing::Values(
+        SignatureCase{"signed_by_the_vendor", Tamper::none, InstallerCheck::ok},
+        SignatureCase{"one_byte_changed", Tamper::flipped_byte, InstallerCheck::bad_signature},
+        SignatureCase{"one_byte_added", Tamper::appended_byte, InstallerCheck::bad_signature},
+        SignatureCase{"no_signature_file", Tamper::no_signature, InstallerCheck::unsigned_file},
+        SignatureCase{"empty_signature_file", Tamper::empty_signature,
+                      InstallerCheck::unsigned_file},
+        SignatureCase{"signature_one_byte_short", Tamper::short_signature,
+                      InstallerCheck::bad_signature},
+        SignatureCase{"signature_of_another_file", Tamper::other_file_signature,
+                      InstallerCheck::bad_signature},
+        SignatureCase{"signed_with_another_key", Tamper::other_key, InstallerCheck::bad_signature},
+        SignatureCase{"no_public_key_configured", Tamper::no_key, InstallerCheck::no_key},
+        SignatureCase{"public_key_not_hex", Tamper::bad_key_text, InstallerCheck::no_key},
+        SignatureCase{"empty_installer", Tamper::empty_installer, InstallerCheck::empty},
+        SignatureCase{"missing_installer", Tamper::missing_installer, InstallerCheck::missing}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TempFolder, LauncherFailureIsReported) {
@@ -200,17 +227,20 @@ TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
   ASSERT_EQ(lib->hex2bin(pk.data(), pk.size(), hex.data(), hex.size(), nullptr, &len, nullptr), 0);
   EXPECT_EQ(pk, keys.pk);
   const std::string sig = keys.sign("installer");
-  EXPECT_EQ(lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
-                                      reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
-            0);
+  EXPECT_EQ(
+      lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
+                                reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
+      0);
 }
 
 TEST(SodiumLibrary, WithoutItNoInstallerPassesTheCheck) {
   const KeyPair keys = make_keys();
   const std::string key = keys.public_hex();
   const std::string installer = testing::make_content(1000, 3);
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key), InstallerCheck::ok) << "the control";
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key, nullptr), InstallerCheck::bad_signature);
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key), InstallerCheck::ok)
+      << "the control";
+  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key, nullptr),
+            InstallerCheck::bad_signature);
   EXPECT_EQ(verify_signature(installer, keys.sign(installer), std::string(64, 'z'), nullptr),
             InstallerCheck::bad_signature);
   // What needs no library is still told as it is.
@@ -227,7 +257,8 @@ TEST_F(TempFolder, FetchedInstallerAndSignatureVerifyAndReplaceOldFiles) {
   const std::string qmt = testing::make_content(200000, 9);
   LoopbackHttpServer server([&](const TestRequest& rq) {
     if (rq.path == "/qmtsoft/vkrxhsetup.jpg") return TestResponse{200, "OK", {}, vkr};
-    if (rq.path == "/qmtsoft/vkrxhsetup.jpg.sig") return TestResponse{200, "OK", {}, keys.sign(vkr)};
+    if (rq.path == "/qmtsoft/vkrxhsetup.jpg.sig")
+      return TestResponse{200, "OK", {}, keys.sign(vkr)};
     if (rq.path == "/qmtsoft/qmtxhsetup.jpg") return TestResponse{200, "OK", {}, qmt};
     return TestResponse{404, "Not Found", {}, "not here"};  // qmtxhsetup.jpg is published unsigned
   });
@@ -238,7 +269,8 @@ TEST_F(TempFolder, FetchedInstallerAndSignatureVerifyAndReplaceOldFiles) {
   write_bytes(dir_ / "V364-setup.exe", "old installer");
   write_bytes(dir_ / "V364-setup.exe.sig", "old signature");
 
-  const auto path = fetch_update_installer(host, "明策通", "V3.64", dir_, default_fetcher(), pause, stop);
+  const auto path =
+      fetch_update_installer(host, "明策通", "V3.64", dir_, default_fetcher(), pause, stop);
   ASSERT_TRUE(path.ok()) << path.error().message;
   EXPECT_EQ(*path, dir_ / "V364-setup.exe");
   EXPECT_TRUE(read_bytes(*path) == vkr);
@@ -246,15 +278,18 @@ TEST_F(TempFolder, FetchedInstallerAndSignatureVerifyAndReplaceOldFiles) {
   EXPECT_EQ(verify_installer(*path, keys.public_hex()), InstallerCheck::ok);
 
   // A 404 for the signature is an error page, not a signature: it fails the check.
-  const auto unsigned_path = fetch_update_installer(host, "云算子", "V3.65", dir_, default_fetcher(), pause, stop);
+  const auto unsigned_path =
+      fetch_update_installer(host, "云算子", "V3.65", dir_, default_fetcher(), pause, stop);
   ASSERT_TRUE(unsigned_path.ok());
   EXPECT_EQ(pauses, std::vector<int>{2000});
   EXPECT_TRUE(read_bytes(*unsigned_path) == qmt);
   EXPECT_EQ(verify_installer(*unsigned_path, keys.public_hex()), InstallerCheck::bad_signature);
 
-  const auto other = fetch_update_installer(host, "其他", "V3.66", dir_, default_fetcher(), pause, stop);
+  const auto other =
+      fetch_update_installer(host, "其他", "V3.66", dir_, default_fetcher(), pause, stop);
   EXPECT_EQ(other.error().code, ErrorCode::not_found);
-  EXPECT_FALSE(fs::exists(dir_ / "V366-setup.exe")) << "nothing is fetched for an edition without an installer";
+  EXPECT_FALSE(fs::exists(dir_ / "V366-setup.exe"))
+      << "nothing is fetched for an edition without an installer";
   EXPECT_EQ(server.requests().size(), 4u);
 }
 
@@ -267,8 +302,8 @@ TEST_F(TempFolder, UnreachableServerLeavesAnEmptyInstallerThatIsNeverStarted) {
   const KeyPair keys = make_keys();
   write_bytes(dir_ / "V364-setup.exe.sig", keys.sign(""));  // a signature left from before
   std::atomic<bool> stop{false};
-  const auto path = fetch_update_installer("127.0.0.1:" + std::to_string(port), "明策通", "V3.64", dir_,
-                                           default_fetcher(), nullptr, stop);
+  const auto path = fetch_update_installer("127.0.0.1:" + std::to_string(port), "明策通", "V3.64",
+                                           dir_, default_fetcher(), nullptr, stop);
   ASSERT_TRUE(path.ok());
   EXPECT_EQ(fs::file_size(*path), 0u);
   EXPECT_FALSE(fs::exists(signature_path(*path))) << "an old signature never stands for new bytes";

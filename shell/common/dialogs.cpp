@@ -18,11 +18,12 @@ struct FileDialogKind {
   bool confirm_overwrite;
 };
 
-std::optional<QString> run_file_dialog(QWidget* parent, const QString& start, const QString& proposed,
-                                       const FileDialogKind& kind) {
+std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
+                                       const QString& proposed, const FileDialogKind& kind) {
   QFileDialog dlg(parent, QString(), start, kind.filter);
   dlg.setAcceptMode(kind.mode);
-  dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
   if (!kind.default_suffix.isEmpty()) dlg.setDefaultSuffix(kind.default_suffix);
   if (!kind.confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (!proposed.isEmpty()) dlg.selectFile(proposed);
@@ -148,8 +149,8 @@ void QtDialogs::warn(const QString& title, const QString& text) {
 }
 
 bool QtDialogs::ask_ok_cancel(const QString& title, const QString& text) {
-  return run_box(parent_, QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                 QMessageBox::Ok) == QMessageBox::Ok;
+  return run_box(parent_, QMessageBox::Information, title, text,
+                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {

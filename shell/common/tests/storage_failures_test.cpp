@@ -238,7 +238,8 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
   }
   if (f == Fault::read_only_folder) {
     QVERIFY(QFile::setPermissions(folder, writable));
-    if (w == Writer::report) QCOMPARE(::chmod(to_utf8(target).c_str(), before_stat.st_mode & 07777), 0);
+    if (w == Writer::report)
+      QCOMPARE(::chmod(to_utf8(target).c_str(), before_stat.st_mode & 07777), 0);
   }
 
   // The old file as it was: the same bytes, no temporary left beside it.
