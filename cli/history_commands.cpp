@@ -12,6 +12,7 @@
 #include "history/history_store.h"
 #include "history/import_summary.h"
 #include "history/text_join.h"
+#include "scheme/message.h"
 #include "scheme/scheme.h"
 
 namespace numsieve::cli {
@@ -25,12 +26,17 @@ numsieve-cli backtest SCHEME.json --lottery 3d|pl3 [--last N] [--json] [--seed N
 
 history import  Reads past draws from FILE (GBK or UTF-8; one draw a line:
                 期号, an optional date, the number as 123, 1 2 3, 1,2,3 or
-                1-2-3; CSV with a header row reads too) and merges them into
-                the store by issue number. Lines that cannot be read are listed
-                with their line numbers and reasons; an issue stored with
-                another number is listed as a conflict and kept as it was.
+                1-2-3; CSV with a header row reads too, columns after the
+                number are ignored; full-width digits and CR, LF or CR LF line
+                ends read alike) and merges them into the store by issue
+                number. The first 10 lines that cannot be read are listed with
+                their line numbers and reasons, then how many more there are;
+                an issue stored with another number is listed as a conflict
+                and kept as it was. A damaged store is refused and left as it
+                is.
 history list    Prints the last N stored draws (all without --last), of one
-                lottery or of both.
+                lottery or of both. A store on a read-only or full disk is
+                read all the same (a note on stderr says it cannot be written).
 backtest        Runs SCHEME.json once and looks up the last N draws (default
                 100): hit or miss, 注数, and for a miss the groups that removed
                 it; totals, cost at 2 元 a 注 against the fixed prizes, and the
@@ -40,8 +46,10 @@ backtest        Runs SCHEME.json once and looks up the last N draws (default
                 $XDG_DATA_HOME/numsieve/history.db, else
                 ~/.local/share/numsieve/history.db).
 
-Exit status: 0 done, 1 stdout could not be written, 2 bad input (one line on
-stderr naming the culprit).
+Exit status: 0 done (history import: every line read and stored), 1 stdout
+could not be written, 2 bad input or nothing done (one line on stderr naming
+the culprit; history import: nothing was stored), 3 history import stored
+draws but refused some lines (unreadable, or in conflict with the store).
 )";
 
 struct Options {
@@ -52,6 +60,14 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::string db;
 };
+
+// One line on stderr: whatever the message quotes (a path, a line of the
+// player's file) is made printable and cut between characters.
+std::string error_line(std::string_view message) {
+  constexpr std::string_view prefix = "numsieve-cli: ";
+  return std::string(prefix) +
+         scheme::printable_excerpt(message, scheme::kMaxErrorLineBytes - prefix.size()) + "\n";
+}
 
 template <typename T>
 std::optional<T> parse_uint(std::string_view s) {
@@ -110,8 +126,15 @@ Result<std::unique_ptr<history::HistoryStore>> open_store(const Options& o) {
 }
 
 int fail(std::string& err, const std::string& message) {
-  err += "numsieve-cli: " + message + "\n";
+  err += error_line(message);
   return 2;
+}
+
+// A store opened for reading only says so, and why, before what it shows.
+void note_read_only(const history::HistoryStore& store, std::string& err) {
+  if (store.read_only())
+    err +=
+        error_line(store.read_only()->message + " (the draws are read; nothing can be imported)");
 }
 
 int import_command(const Options& o, std::string& out, std::string& err) {
@@ -132,7 +155,13 @@ int import_command(const Options& o, std::string& out, std::string& err) {
   if (!merged) return fail(err, merged.error().message);
 
   out += history::import_summary(*o.lottery, *parsed, *merged);
-  return 0;
+  switch (history::import_outcome(*parsed, *merged)) {
+    case history::ImportOutcome::all_stored: return 0;
+    case history::ImportOutcome::some_refused: return kSomeLinesRefused;
+    case history::ImportOutcome::nothing_stored: break;
+  }
+  return fail(err, o.positional[0] +
+                       ": nothing was stored (every draw read is in conflict with the store)");
 }
 
 int list_command(const Options& o, std::string& out, std::string& err) {
@@ -140,6 +169,7 @@ int list_command(const Options& o, std::string& out, std::string& err) {
     return fail(err, "history list: unexpected argument \"" + o.positional[0] + "\"");
   auto store = open_store(o);
   if (!store) return fail(err, store.error().message);
+  note_read_only(**store, err);
   bool first = true;
   for (Lottery l : {Lottery::fc3d, Lottery::pl3}) {
     if (o.lottery && *o.lottery != l) continue;
@@ -197,6 +227,7 @@ int backtest_command(const Options& o, std::string& out, std::string& err) {
   if (!state) return fail(err, o.positional[0] + ": " + state.error().message);
   auto store = open_store(o);
   if (!store) return fail(err, store.error().message);
+  note_read_only(**store, err);
   auto draws = (*store)->last(*o.lottery, o.last.value_or(history::kDefaultLast));
   if (!draws) return fail(err, draws.error().message);
   if (draws->empty())

@@ -19,6 +19,10 @@ Usage:
   numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
   numsieve-cli --help
   numsieve-cli --version
+  numsieve-cli history import FILE --lottery 3d|pl3 [--db PATH]
+  numsieve-cli history list [--lottery 3d|pl3] [--last N] [--db PATH]
+  numsieve-cli backtest SCHEME.json --lottery 3d|pl3 [--last N] [--json] [--seed N] [--db PATH]
+                  (past draws: numsieve-cli history --help)
 
 run             Load the panel state listed in SCHEME.json, run the selection
                 exactly as the window's 选号结果 button does (the digit boxes
@@ -60,7 +64,8 @@ derived: a select-all listed is checked, a button not listed is unchecked.
   base            string: 大底 box
   intersect       true/false: 取 交 集
   to_straight     true/false: 组选转直
-  pick_count      string: 选择注数 box
+  pick_count      string of digits: 选择注数 box ("" leaves it empty; a sign,
+                  a letter or a space first is refused)
   compound        array of up to 4 strings: the 复式排除 boxes in order
   single          string: 单式排除 box
   classification  "常规" (initial), "和值", "和尾", "跨度", "奇偶比", "大小比"
@@ -85,6 +90,9 @@ Exit status:
      a position out of range, more than 4 compound boxes, or a report that
      cannot be printed in GBK. One message naming the culprit goes to stderr
      and nothing is printed on stdout.
+  3  history import only: draws were stored, but some lines were refused
+     (unreadable, or in conflict with a stored draw); they are summarised on
+     stdout. An import that stores nothing exits with 2.
 )";
 
 std::optional<std::uint32_t> parse_seed(std::string_view s) {

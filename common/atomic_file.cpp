@@ -76,6 +76,17 @@ Error link_refused(const std::filesystem::path& path) {
   return Error{ErrorCode::io, "cannot write " + path.string() + ": it is a symbolic link", ELOOP};
 }
 
+// A device, a pipe or a folder of that name is never renamed over: a save to
+// /dev/full must not put a file in the device's place.
+bool is_other_than_file(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+Error not_a_file(const std::filesystem::path& path) {
+  return Error{ErrorCode::io, "cannot write " + path.string() + ": not a regular file", EINVAL};
+}
+
 // Makes the rename itself survive a crash; a folder that cannot be synced
 // (some file systems refuse) costs nothing but that guarantee.
 void sync_folder(const std::filesystem::path& folder) {
@@ -95,6 +106,7 @@ Result<Done> replace_through_temporary(
     const std::function<Result<Done>(int fd, const std::filesystem::path& temp)>& fill,
     const AtomicWriteOptions& options) {
   if (is_link(path)) return link_refused(path);
+  if (is_other_than_file(path)) return not_a_file(path);
   const std::filesystem::path folder = path.parent_path();
   const std::string name = path.filename().string();
   if (name.empty())
@@ -177,8 +189,7 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
   if (f.fd < 0) return io_error("cannot open", path, errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return io_error("cannot open", path, errno);
-  if (!S_ISREG(st.st_mode))
-    return Error{ErrorCode::io, "cannot write " + path.string() + ": not a regular file", EINVAL};
+  if (!S_ISREG(st.st_mode)) return not_a_file(path);
   const off_t old_length = st.st_size;
   const auto fail = [&](int err) {
     // Back to the old length: what was there before stays exactly as it was.

@@ -11,8 +11,9 @@
 // fails the file is cut back to its old length (a file that did not exist
 // before is removed again).
 //
-// Both refuse a path that is a symbolic link: the program never writes
-// through a link it did not make. Failures are values naming the path and the
+// Both refuse a path that is a symbolic link (the program never writes
+// through a link it did not make) and one that is there but is no regular
+// file (a device such as /dev/full, a pipe, a folder). Failures are values naming the path and the
 // system's reason; Error::os_error keeps the system's error number so that a
 // window can say in its own words what went wrong.
 

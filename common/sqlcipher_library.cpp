@@ -18,6 +18,7 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_free", f.free);
   library.bind("sqlite3_errcode", f.errcode);
   library.bind("sqlite3_errmsg", f.errmsg);
+  library.bind("sqlite3_system_errno", f.system_errno);
   library.bind("sqlite3_prepare_v2", f.prepare_v2);
   library.bind("sqlite3_step", f.step);
   library.bind("sqlite3_reset", f.reset);

@@ -22,6 +22,8 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_free) free;
   decltype(&::sqlite3_errcode) errcode;
   decltype(&::sqlite3_errmsg) errmsg;
+  // The system's error number behind the last I/O failure (0 when none).
+  decltype(&::sqlite3_system_errno) system_errno;
   decltype(&::sqlite3_prepare_v2) prepare_v2;
   decltype(&::sqlite3_step) step;
   decltype(&::sqlite3_reset) reset;

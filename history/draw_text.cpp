@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/file_bytes.h"
+#include "common/gbk.h"
 #include "results/import.h"
 
 namespace numsieve::history {
@@ -119,6 +121,64 @@ bool read_number(std::string_view s, int& number) {
 
 Error reason(std::string text) { return Error{ErrorCode::input, std::move(text)}; }
 
+// Full-width digits and separators, as Chinese input methods and lottery
+// sites write them, in their ASCII form: ０-９ ， ； － ． ／ ： and the
+// ideographic space.
+std::string fold_full_width(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == 0xEF && i + 2 < line.size() && static_cast<unsigned char>(line[i + 1]) == 0xBC) {
+      const auto t = static_cast<unsigned char>(line[i + 2]);
+      char ascii = 0;
+      if (t >= 0x90 && t <= 0x99)
+        ascii = char('0' + (t - 0x90));
+      else if (t == 0x8C)
+        ascii = ',';
+      else if (t == 0x9B)
+        ascii = ';';
+      else if (t == 0x8D)
+        ascii = '-';
+      else if (t == 0x8E)
+        ascii = '.';
+      else if (t == 0x8F)
+        ascii = '/';
+      else if (t == 0x9A)
+        ascii = ':';
+      if (ascii != 0) {
+        out += ascii;
+        i += 2;
+        continue;
+      }
+    }
+    if (c == 0xE3 && i + 2 < line.size() && line[i + 1] == '\x80' && line[i + 2] == '\x80') {
+      out += ' ';
+      i += 2;
+      continue;
+    }
+    out += char(c);
+  }
+  return out;
+}
+
+// A line of columns (a comma, tab or semicolon between fields) may carry more
+// columns after the number (sales, prize pool, the test number): the number
+// is the first column after the issue and date, written whole ("123",
+// "1-2-3", a quoted "1,2,3") or as three columns of one digit each; what
+// follows is not looked at.
+bool read_number_column(std::string_view line, std::size_t pos, int& number) {
+  if (line.find_first_of(",\t;") == std::string_view::npos) return false;
+  const std::string_view first = next_field(line, pos);
+  if (read_number(first, number)) return true;
+  const std::string_view second = next_field(line, pos);
+  const std::string_view third = next_field(line, pos);
+  if (first.size() != 1 || second.size() != 1 || third.size() != 1) return false;
+  if (!is_digit(first[0]) || !is_digit(second[0]) || !is_digit(third[0])) return false;
+  number = (first[0] - '0') * 100 + (second[0] - '0') * 10 + (third[0] - '0');
+  return true;
+}
+
 std::string number_reason(std::string_view s) {
   int digits = 0;
   bool other = false;
@@ -134,7 +194,8 @@ std::string number_reason(std::string_view s) {
 }
 
 bool is_header(std::string_view line) {
-  if (line.find("期号") != std::string_view::npos) return true;
+  if (line.find("期号") != std::string_view::npos || line.find("期数") != std::string_view::npos)
+    return true;
   for (char c : line)
     if (is_digit(c)) return false;
   return true;
@@ -142,7 +203,9 @@ bool is_header(std::string_view line) {
 
 }  // namespace
 
-Result<Draw> parse_draw_line(std::string_view line) {
+Result<Draw> parse_draw_line(std::string_view original) {
+  const std::string folded = fold_full_width(original);
+  const std::string_view line = folded;
   std::size_t pos = 0;
   const std::string_view issue = next_field(line, pos);
   if (issue.empty()) return reason("空行");
@@ -161,8 +224,8 @@ Result<Draw> parse_draw_line(std::string_view line) {
   skip_separators(line, after_issue);
   const std::string_view rest = trim_number_part(line.substr(after_issue));
   if (rest.empty()) return reason("缺少开奖号码");
-  if (!read_number(rest, d.number)) return reason(number_reason(rest));
-  return d;
+  if (read_number(rest, d.number) || read_number_column(line, after_issue, d.number)) return d;
+  return reason(number_reason(rest));
 }
 
 ParsedDraws parse_draw_text(std::string_view text) {
@@ -171,19 +234,20 @@ ParsedDraws parse_draw_text(std::string_view text) {
   int line_no = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
+    // A line ends at CR LF, LF or a lone CR (old Mac files, some sites'
+    // exports).
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++line_no;
-    start = end + 1;
+    start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
 
     std::size_t p = 0;
     skip_separators(line, p);
     if (p == line.size() || line[p] == '#') continue;
     if (first) {
       first = false;
-      if (is_header(line)) continue;
+      if (is_header(fold_full_width(line))) continue;
     }
     auto draw = parse_draw_line(line);
     if (draw)
@@ -194,9 +258,23 @@ ParsedDraws parse_draw_text(std::string_view text) {
   return out;
 }
 
+Result<std::string> decode_draw_bytes(std::string_view bytes) {
+  const std::string_view text = results::cut_at_stop_byte(bytes);
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  // Valid UTF-8 is taken as UTF-8 before GBK is tried: a UTF-8 file's
+  // Chinese header also reads as (nonsense) GBK more often than not.
+  if (is_valid_utf8(text))
+    return std::string(text.starts_with(bom) ? text.substr(bom.size()) : text);
+  auto gbk = gbk_to_utf8(text);
+  if (gbk) return gbk;
+  return Error{ErrorCode::encoding, "既不是 UTF-8 也不是 GBK 文本（" + gbk.error().message + "）"};
+}
+
 Result<ParsedDraws> read_draw_file(const std::string& path) {
-  auto text = results::read_import_file(path);
-  if (!text) return text.error();
+  auto bytes = read_file_bytes(path, kMaxDrawFileBytes);
+  if (!bytes) return bytes.error();
+  auto text = decode_draw_bytes(*bytes);
+  if (!text) return Error{ErrorCode::encoding, path + ": " + text.error().message};
   return parse_draw_text(*text);
 }
 

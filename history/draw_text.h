@@ -2,10 +2,13 @@
 // Reading past draws from the text a player has: one draw a line, an issue
 // number (期号), an optional date and the three digits, written as "123",
 // "1 2 3", "1,2,3" or "1-2-3". Fields are separated by spaces, tabs, commas
-// or semicolons (CSV with a header row reads too; a field may be quoted).
+// or semicolons (CSV with a header row reads too; a field may be quoted, and
+// columns after the number are not looked at). Full-width digits and
+// separators read as their ASCII forms; lines end at CR LF, LF or a lone CR.
 // A line that cannot be read is never guessed at: it is listed with its line
 // number and the reason. Blank lines and lines starting with '#' are skipped.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +36,17 @@ Result<Draw> parse_draw_line(std::string_view line);
 // skipped when it holds no digit at all or names the 期号 column.
 ParsedDraws parse_draw_text(std::string_view text);
 
-// A file's bytes: GBK, or UTF-8 (with or without a byte-order mark), decoded
-// as the base-set import does, then parse_draw_text. Errors name the path.
+// A file's bytes as text: up to the first byte 0 or 0x1A; UTF-8 (without
+// its byte-order mark) when the bytes are valid UTF-8, else GBK; bytes that
+// are neither give ErrorCode::encoding.
+Result<std::string> decode_draw_bytes(std::string_view bytes);
+
+// No file of draws comes near this: 200,000 draws take about 6 MB.
+inline constexpr std::size_t kMaxDrawFileBytes = 64u << 20;
+
+// A file's bytes, decoded as decode_draw_bytes does, then parse_draw_text.
+// Only a regular file of at most kMaxDrawFileBytes is read. Errors name the
+// path.
 Result<ParsedDraws> read_draw_file(const std::string& path);
 
 }  // namespace numsieve::history

@@ -2,7 +2,11 @@
 // (common/sqlcipher_library.h).
 #include "history/history_store.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "common/sqlcipher_library.h"
@@ -35,11 +39,80 @@ struct HistoryStore::Handle {
 
 namespace {
 
-Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view what) {
-  const int code = sqlcipher().errcode(db);
-  const ErrorCode kind =
-      code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? ErrorCode::input : ErrorCode::io;
-  return Error{kind, path.string() + ": " + std::string(what) + ": " + sqlcipher().errmsg(db)};
+// Why `path` cannot be written, as the system says it: the file first, then
+// its folder; a read-only disk when neither says more.
+int why_not_writable(const std::filesystem::path& path) {
+  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (::access(folder.c_str(), W_OK) != 0) return errno;
+  return EROFS;
+}
+
+// The system error number behind the last failure on `db`.
+int reason_of(sqlite3* db, const std::filesystem::path& path) {
+  const int code = sqlcipher().errcode(db) & 0xff;
+  switch (code) {
+    case SQLITE_FULL: return ENOSPC;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return EBUSY;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return EACCES;
+    case SQLITE_CORRUPT: return kDamagedStore;
+    case SQLITE_READONLY: return why_not_writable(path);
+    default: break;
+  }
+  const int sys = sqlcipher().system_errno(db);
+  if (code == SQLITE_CANTOPEN) {
+    // The system's last word may concern a journal that simply was not
+    // there; a store that is there failed because of where it is.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return EISDIR;
+    if (std::filesystem::exists(path, ec)) return why_not_writable(path);
+  }
+  return sys != 0 ? sys : EIO;
+}
+
+constexpr std::string_view kDamagedAdvice =
+    "the history database is damaged and was left as it is (restore it from a copy, or move it "
+    "aside and "
+    "import the draws again)";
+
+// SQLite's own words on one line and without ": ", which would end the
+// path in "ACTION PATH: REASON".
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && out.size() < 200; ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r')
+      out += "; ";
+    else if (c == ':' && i + 1 < text.size() && text[i + 1] == ' ')
+      out += " -";
+    else
+      out += c;
+  }
+  return out;
+}
+
+Error damaged(const std::filesystem::path& path, std::string_view action, std::string_view detail) {
+  return Error{ErrorCode::io,
+               std::string(action) + " " + path.string() + ": " + std::string(kDamagedAdvice) +
+                   " - " + one_line(detail),
+               kDamagedStore};
+}
+
+// "cannot read PATH: disk I/O error (No space left on device)" and the like;
+// a file that is no database at all is ErrorCode::input.
+Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view action) {
+  const int code = sqlcipher().errcode(db) & 0xff;
+  const std::string detail = one_line(sqlcipher().errmsg(db));
+  if (code == SQLITE_NOTADB)
+    return Error{ErrorCode::input, path.string() + ": not a history database (" + detail + ")"};
+  const int err = reason_of(db, path);
+  if (err == kDamagedStore) return damaged(path, action, detail);
+  std::string message = std::string(action) + " " + path.string() + ": " + detail;
+  if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY)
+    message += std::string(" (") + std::strerror(err) + ")";
+  return Error{ErrorCode::io, std::move(message), err};
 }
 
 bool exec(sqlite3* db, const std::string& sql) {
@@ -50,7 +123,62 @@ bool prepare(sqlite3* db, const std::string& sql, Stmt& st) {
   return sqlcipher().prepare_v2(db, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK;
 }
 
+// An SQLite URI naming `path` (every byte that could be read as part of the
+// URI's syntax written as %HH).
+std::string file_uri(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(path).string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+struct Opened {
+  std::unique_ptr<HistoryStore::Handle> handle;
+  int version = 0;
+};
+
 }  // namespace
+
+// Opens the file for writing, or (`for_reading`) as an unchanging file that
+// needs neither a journal nor locks, which a read-only or full disk still
+// allows; and reads the schema version.
+static Result<Opened> open_handle(const std::filesystem::path& path, bool for_reading) {
+  Opened o;
+  o.handle = std::make_unique<HistoryStore::Handle>();
+  sqlite3*& db = o.handle->db;
+  const std::string name = for_reading ? file_uri(path) + "?immutable=1" : path.string();
+  const int flags = for_reading ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlcipher().open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (!db)
+      return Error{ErrorCode::io, "cannot open " + path.string() + ": out of memory", ENOMEM};
+    return db_error(db, path, "cannot open");
+  }
+  sqlcipher().busy_timeout(db, 2000);
+  if (!for_reading) {
+    // A write-ahead log needs one sync per import instead of several, and
+    // with synchronous=NORMAL a crash can lose at most the last import, never
+    // corrupt the file. A store on a file system without shared memory keeps
+    // the rollback journal (the pragma then simply answers "delete").
+    exec(db, "PRAGMA journal_mode = WAL");
+    exec(db, "PRAGMA synchronous = NORMAL");
+  }
+  Stmt st;
+  if (!prepare(db, "PRAGMA user_version", st) || sqlcipher().step(st.s) != SQLITE_ROW)
+    return db_error(db, path, "cannot read");
+  o.version = sqlcipher().column_int(st.s, 0);
+  return o;
+}
 
 HistoryStore::HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path)
     : h_(std::move(h)), path_(std::move(path)) {}
@@ -59,36 +187,47 @@ HistoryStore::~HistoryStore() = default;
 Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path) {
   if (path.empty())
     return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
-  if (path.has_parent_path()) {
+  if (const std::string& missing = load_sqlcipher(); !missing.empty())
+    return Error{ErrorCode::io, missing};
+  std::error_code exists_ec;
+  const bool exists = std::filesystem::exists(path, exists_ec);
+  if (path.has_parent_path() && !exists) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec)
       return Error{ErrorCode::io,
-                   "cannot create " + path.parent_path().string() + ": " + ec.message()};
+                   "cannot create " + path.parent_path().string() + ": " + ec.message(),
+                   ec.value()};
   }
-  if (const std::string& missing = load_sqlcipher(); !missing.empty())
-    return Error{ErrorCode::io, missing};
-  auto h = std::make_unique<Handle>();
-  if (sqlcipher().open_v2(path.string().c_str(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                          nullptr) != SQLITE_OK) {
-    if (!h->db) return Error{ErrorCode::io, "cannot open " + path.string()};
-    return db_error(h->db, path, "cannot open");
+  auto opened = open_handle(path, false);
+  std::optional<Error> read_only;
+  if (!opened) {
+    // The draws of a store that cannot be written can still be read; a
+    // damaged store, one that is not ours and one another program holds are
+    // reported as they are.
+    const Error& e = opened.error();
+    const bool readable_instead = exists && e.code == ErrorCode::io &&
+                                  e.os_error != kDamagedStore && e.os_error != EBUSY &&
+                                  e.os_error != 0;
+    if (!readable_instead) return e;
+    auto reading = open_handle(path, true);
+    if (!reading)
+      return reading.error().code == ErrorCode::input || reading.error().os_error == kDamagedStore
+                 ? reading.error()
+                 : e;
+    if (reading->version < 1) return e;  // no tables to read
+    read_only =
+        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(e.os_error),
+              e.os_error};
+    opened = std::move(reading);
+  } else if (::access(path.c_str(), W_OK) != 0) {
+    // SQLite opens a file it may not write for reading without a word.
+    const int err = errno;
+    read_only =
+        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(err), err};
   }
-  sqlcipher().busy_timeout(h->db, 2000);
-  // A write-ahead log needs one sync per import instead of several, and with
-  // synchronous=NORMAL a crash can lose at most the last import, never
-  // corrupt the file. A store on a file system without shared memory keeps
-  // the rollback journal (the pragma then simply answers "delete").
-  exec(h->db, "PRAGMA journal_mode = WAL");
-  exec(h->db, "PRAGMA synchronous = NORMAL");
-
-  int version = -1;
-  {
-    Stmt st;
-    if (!prepare(h->db, "PRAGMA user_version", st) || sqlcipher().step(st.s) != SQLITE_ROW)
-      return db_error(h->db, path, "not a history database");
-    version = sqlcipher().column_int(st.s, 0);
-  }
+  sqlite3* db = opened->handle->db;
+  const int version = opened->version;
   if (version > kSchemaVersion)
     return Error{ErrorCode::input, path.string() + ": written by a newer version (schema " +
                                        std::to_string(version) + ")"};
@@ -100,16 +239,19 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
              " (issue INTEGER PRIMARY KEY, draw_date TEXT NOT NULL DEFAULT '',"
              " number INTEGER NOT NULL CHECK (number BETWEEN 0 AND 999));";
     sql += "PRAGMA user_version = 1; COMMIT;";
-    if (!exec(h->db, sql)) {
-      Error e = db_error(h->db, path, "cannot create the tables");
-      exec(h->db, "ROLLBACK");
+    if (!exec(db, sql)) {
+      Error e = db_error(db, path, "cannot write");
+      exec(db, "ROLLBACK");
       return e;
     }
   }
-  return std::unique_ptr<HistoryStore>(new HistoryStore(std::move(h), path));
+  auto store = std::unique_ptr<HistoryStore>(new HistoryStore(std::move(opened->handle), path));
+  store->read_only_ = std::move(read_only);
+  return store;
 }
 
 Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> draws) {
+  if (read_only_) return *read_only_;
   sqlite3* db = h_->db;
   const std::string t = table_of(lottery);
   Stmt find, insert, fill_date;
@@ -117,8 +259,8 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
       !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)",
                insert) ||
       !prepare(db, "UPDATE " + t + " SET draw_date = ?2 WHERE issue = ?1", fill_date))
-    return db_error(db, path_, "cannot prepare the import");
-  if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot start the import");
+    return db_error(db, path_, "cannot read");
+  if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot write");
 
   MergeReport report;
   auto fail = [&](std::string_view what) {
@@ -126,6 +268,20 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     exec(db, "ROLLBACK");
     return e;
   };
+  // Nothing goes into a damaged store: the player keeps the file as it is,
+  // for a copy to replace it or for a tool to save what can be saved.
+  {
+    Stmt check;
+    if (!prepare(db, "PRAGMA quick_check", check)) return fail("cannot read");
+    const int rc = sqlcipher().step(check.s);
+    if (rc != SQLITE_ROW) return fail("cannot read");
+    const auto* first = sqlcipher().column_text(check.s, 0);
+    const std::string answer = first ? reinterpret_cast<const char*>(first) : "";
+    if (answer != "ok") {
+      exec(db, "ROLLBACK");
+      return damaged(path_, "cannot write", answer);
+    }
+  }
   for (const Draw& d : draws) {
     sqlcipher().reset(find.s);
     sqlcipher().bind_int64(find.s, 1, d.issue);
@@ -142,20 +298,20 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
         sqlcipher().reset(fill_date.s);
         sqlcipher().bind_int64(fill_date.s, 1, d.issue);
         sqlcipher().bind_text(fill_date.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail("cannot write a date");
+        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail("cannot write");
       }
       continue;
     }
-    if (rc != SQLITE_DONE) return fail("cannot read the stored draws");
+    if (rc != SQLITE_DONE) return fail("cannot read");
     sqlcipher().reset(insert.s);
     sqlcipher().bind_int64(insert.s, 1, d.issue);
     sqlcipher().bind_text(insert.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(insert.s, 3, d.number);
-    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail("cannot add a draw");
+    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail("cannot write");
     ++report.added;
   }
   sqlcipher().reset(find.s);
-  if (!exec(db, "COMMIT")) return fail("cannot finish the import");
+  if (!exec(db, "COMMIT")) return fail("cannot write");
   return report;
 }
 
@@ -163,7 +319,7 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
   Stmt st;
   const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") +
                           table_of(lottery) + " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
-  if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read the draws");
+  if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read");
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
   std::vector<Draw> out;
   int rc;
@@ -176,7 +332,7 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
     d.number = sqlcipher().column_int(st.s, 2);
     out.push_back(std::move(d));
   }
-  if (rc != SQLITE_DONE) return db_error(h_->db, path_, "cannot read the draws");
+  if (rc != SQLITE_DONE) return db_error(h_->db, path_, "cannot read");
   return out;
 }
 
@@ -184,7 +340,7 @@ Result<int> HistoryStore::size(Lottery lottery) const {
   Stmt st;
   if (!prepare(h_->db, std::string("SELECT COUNT(*) FROM ") + table_of(lottery), st) ||
       sqlcipher().step(st.s) != SQLITE_ROW)
-    return db_error(h_->db, path_, "cannot count the draws");
+    return db_error(h_->db, path_, "cannot read");
   return sqlcipher().column_int(st.s, 0);
 }
 

@@ -4,6 +4,32 @@
 #include "history/text_join.h"
 
 namespace numsieve::history {
+namespace {
+
+// A line of the player's file as the summary quotes it: control characters
+// escaped, at most about 80 bytes, cut only between characters.
+std::string quoted_line(std::string_view text) {
+  constexpr std::size_t kMost = 80;
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (i + len > text.size()) len = text.size() - i;
+    if (out.size() + len > kMost) {
+      out += "…";
+      break;
+    }
+    if (c < 0x20 || c == 0x7F)
+      out += ' ';
+    else
+      out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const MergeReport& merged,
                            std::size_t most_listed) {
@@ -12,24 +38,29 @@ std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const Mer
            std::to_string(merged.added), " 期，已有 ", std::to_string(merged.unchanged),
            " 期，冲突 ", std::to_string(merged.conflicts.size()), " 期，无法读取 ",
            std::to_string(parsed.rejected.size()), " 行\n");
-  std::size_t listed = 0;
-  for (const auto& r : parsed.rejected) {
-    if (listed++ == most_listed) {
-      out += "……\n";
-      break;
-    }
-    out += join("第 ", std::to_string(r.line), " 行：", r.reason, "：", r.text, "\n");
+  const std::size_t rejected = parsed.rejected.size();
+  for (std::size_t i = 0; i < rejected && i < most_listed; ++i) {
+    const auto& r = parsed.rejected[i];
+    // The line as the file has it, made printable and cut between characters.
+    out += join("第 ", std::to_string(r.line), " 行：", r.reason, "：", quoted_line(r.text), "\n");
   }
-  listed = 0;
-  for (const auto& c : merged.conflicts) {
-    if (listed++ == most_listed) {
-      out += "……\n";
-      break;
-    }
+  if (rejected > most_listed)
+    out += join("……另有 ", std::to_string(rejected - most_listed), " 行无法读取，未列出\n");
+  const std::size_t conflicts = merged.conflicts.size();
+  for (std::size_t i = 0; i < conflicts && i < most_listed; ++i) {
+    const auto& c = merged.conflicts[i];
     out += join("期号 ", std::to_string(c.issue), "：已存 ", draw_number_text(c.stored),
                 "，文件中为 ", draw_number_text(c.imported), "，未覆盖\n");
   }
+  if (conflicts > most_listed)
+    out += join("……另有 ", std::to_string(conflicts - most_listed), " 期冲突，未列出\n");
   return out;
+}
+
+ImportOutcome import_outcome(const ParsedDraws& parsed, const MergeReport& merged) {
+  if (merged.added + merged.unchanged == 0) return ImportOutcome::nothing_stored;
+  if (!parsed.rejected.empty() || !merged.conflicts.empty()) return ImportOutcome::some_refused;
+  return ImportOutcome::all_stored;
 }
 
 }  // namespace numsieve::history

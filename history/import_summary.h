@@ -1,11 +1,11 @@
 #pragma once
 // What an import of past draws says to the player, in the window and on the
 // command line alike: one line of counts (read, added, already stored,
-// conflicting, unreadable), then the unreadable lines and the conflicts, one a
-// line. Every line ends with "\n".
+// conflicting, unreadable), then the first unreadable lines with their
+// reasons and the first conflicts, one a line, each list closed by a line
+// with the count of those not listed. Every line ends with "\n".
 
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "history/draw.h"
@@ -14,9 +14,21 @@
 
 namespace numsieve::history {
 
+// How many unreadable lines, and how many conflicts, a summary lists.
+inline constexpr std::size_t kMostListed = 10;
+
 // `most_listed`: how many unreadable lines, and how many conflicts, are
-// listed; past that each list ends with a line "……".
+// listed; past that each list ends with a line "……另有 N 行无法读取，未列出"
+// ("……另有 N 期冲突，未列出").
 std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const MergeReport& merged,
-                           std::size_t most_listed = std::numeric_limits<std::size_t>::max());
+                           std::size_t most_listed = kMostListed);
+
+// How an import ended, for the command line's exit status.
+enum class ImportOutcome {
+  all_stored,      // every draw read is in the store now, no line refused
+  some_refused,    // draws stored, but some lines unreadable or in conflict
+  nothing_stored,  // no draw could be read, or every one was in conflict
+};
+ImportOutcome import_outcome(const ParsedDraws& parsed, const MergeReport& merged);
 
 }  // namespace numsieve::history

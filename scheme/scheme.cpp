@@ -118,6 +118,20 @@ Check read_include(const json& v, panel::PanelState& state) {
   return std::nullopt;
 }
 
+// The 选择注数 box holds digits only. A text the box could not hold and
+// that would read as no number at all (a sign, a letter or a space first) is
+// refused rather than read as 0 and run as an empty pick; a text that starts
+// with digits reads as those digits, as the box's leading-digits reading does.
+Check read_pick_count(const json& v, panel::PanelState& state) {
+  if (!v.is_string()) return wrong_type("\"pick_count\"", "a string of digits", v);
+  const auto& text = v.get_ref<const std::string&>();
+  if (!text.empty() && (text[0] < '0' || text[0] > '9'))
+    return bad("\"pick_count\": " + in_quotes(text) +
+               " is not a count (a string of digits 0..9, e.g. \"20\")");
+  state.pick_count = text;
+  return std::nullopt;
+}
+
 Check read_position(const json& v, panel::PanelState& state) {
   if (!v.is_number_integer()) return wrong_type("\"position\"", "an integer -1..3", v);
   // Unsigned JSON integers are checked apart so that a huge index is
@@ -194,8 +208,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
          if (!c) s.base = std::move(text);
          return c;
        }},
-      {"pick_count",
-       [](const json& v, PanelState& s) { return read_string(v, "pick_count", s.pick_count); }},
+      {"pick_count", &read_pick_count},
       {"single", [](const json& v, PanelState& s) { return read_string(v, "single", s.single); }},
       {"include", &read_include},
       {"checked", &read_checked},
@@ -205,6 +218,33 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"tolerance", &read_tolerance},
   };
   return table;
+}
+
+// The JSON parser stops at the first byte it cannot take and quotes what it
+// read ("last read: '...'"), which may end inside a Chinese character. The
+// quoted token is completed to whole characters from the text, so the error
+// line never shows half a character as \xNN.
+std::string whole_characters(std::string what, std::string_view text, std::size_t read) {
+  read = std::min(read, text.size());
+  // The start of the last character begun before `read`.
+  std::size_t start = read;
+  while (start > 0 && read - start < 4 &&
+         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+    --start;
+  if (start == 0) return what;
+  --start;
+  const auto lead = static_cast<unsigned char>(text[start]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+  const std::size_t have = read - start;
+  if (length == 1 || have >= length || start + length > text.size()) return what;
+  const std::string_view rest = text.substr(read, length - have);
+  for (const char c : rest)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) return what;
+  const std::string cut = std::string(text.substr(start, have)) + "'";
+  const auto at = what.rfind(cut);
+  if (at == std::string::npos) return what;
+  what.insert(at + have, rest);
+  return what;
 }
 
 }  // namespace
@@ -304,7 +344,7 @@ Result<panel::PanelState> load_scheme_text(std::string_view text) {
         1 + stop - (line_start == std::string_view::npos ? 0 : line_start + 1);
     // e.what(): "[json.exception.parse_error.101] parse error at line 3,
     // column 0: syntax error while parsing value - invalid literal; ..."
-    std::string what = e.what();
+    std::string what = whole_characters(e.what(), text, e.byte);
     if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
     return bad("invalid JSON at line " + std::to_string(line) + ", column " +
                std::to_string(column) + ": " + printable_excerpt(what, kMaxErrorLineBytes / 2));

@@ -40,7 +40,8 @@ const std::map<std::string, std::set<std::string>, std::less<>>& allowed() {
        {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
         "shell", "shell/online"}},
       {"fuzz",
-       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online"}},
+       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
+        "shell"}},
       {"tests", {}},
   };
   return table;

@@ -312,7 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "emoji_single.json: the report cannot be printed in GBK"},
                     ErrorCase{"bad_encoding",
                               {"run", scheme("positions.json"), "--encoding", "big5"},
-                              "unknown encoding \"big5\""}),
+                              "unknown encoding \"big5\""},
+                    ErrorCase{"negative_pick_count",
+                              {"run", scheme("negative_pick_count.json")},
+                              "negative_pick_count.json: \"pick_count\": \"-5\" is not a count"},
+                    // The quoted token ends with a whole character, not half of 开.
+                    ErrorCase{"chinese_literal",
+                              {"run", scheme("chinese_literal.json")},
+                              "chinese_literal.json: invalid JSON at line 4, column 16: syntax "
+                              "error while parsing value - "
+                              "invalid literal; last read: '\"和值\": [开'"}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 // Scheme files that are not what they should be: each is refused with exit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -53,13 +54,14 @@ const std::string kTwelve =
 TEST_F(HistoryCli, ImportListAndReimport) {
   const std::string f = file("d.txt", *utf8_to_gbk("期号 号码\n" + kTwelve + "第13期 123\n"));
   Outcome r = run({"history", "import", f, "--lottery", "3d", "--db", db});
-  ASSERT_EQ(r.status, 0) << r.err;
+  // Stored, but one line refused: the status says so.
+  ASSERT_EQ(r.status, kSomeLinesRefused) << r.err;
   EXPECT_EQ(r.out,
             "福彩3D：读入 12 期，新增 12 期，已有 0 期，冲突 0 期，无法读取 1 行\n"
             "第 14 行：行首没有期号：第13期 123\n");
   r = run({"history", "import", file("e.txt", "2026012 996\n2026013 1-2-3\n"), "--lottery=3d",
            "--db=" + db});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, kSomeLinesRefused) << r.err;  // a conflict is refused too
   EXPECT_EQ(r.out,
             "福彩3D：读入 2 期，新增 1 期，已有 0 期，冲突 1 期，无法读取 0 行\n"
             "期号 2026012：已存 699，文件中为 996，未覆盖\n");
@@ -68,6 +70,97 @@ TEST_F(HistoryCli, ImportListAndReimport) {
   EXPECT_EQ(r.out, "福彩3D：2 期\n期号\t日期\t开奖号\n2026012\t\t699\n2026013\t\t123\n");
   r = run({"history", "list", "--db", db});  // both lotteries
   EXPECT_NE(r.out.find("排列3：0 期"), std::string::npos);
+}
+
+struct ImportCase {
+  std::string name;
+  std::string first;   // imported first (empty: nothing)
+  std::string second;  // the import whose status is checked
+  int status;
+  std::string out;  // in stdout
+  std::string err;  // in stderr ("" : stderr empty)
+};
+class HistoryImportStatus : public HistoryCli, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(HistoryImportStatus, SaysWhatWasStored) {
+  const ImportCase& c = GetParam();
+  if (!c.first.empty()) {
+    ASSERT_EQ(
+        run({"history", "import", file("a.txt", c.first), "--lottery", "3d", "--db", db}).status,
+        0);
+  }
+  const Outcome r =
+      run({"history", "import", file("b.txt", c.second), "--lottery", "3d", "--db", db});
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+  if (c.err.empty()) {
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  } else {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+}
+
+std::string many_bad_lines() {
+  std::string s = "2026001 123\n";
+  for (int i = 0; i < 30; ++i) s += "坏行 " + std::to_string(i) + "\n";
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, HistoryImportStatus,
+    ::testing::Values(
+        ImportCase{"EveryLineStored", "", "2026001 123\n2026002 456\n", 0, "新增 2 期", ""},
+        ImportCase{"ReimportIsNoError", "2026001 123\n", "2026001 123\n", 0, "已有 1 期", ""},
+        ImportCase{"SomeLinesUnreadable", "", "2026001 123\n第二期 456\n", kSomeLinesRefused,
+                   "第 2 行：行首没有期号：第二期 456", ""},
+        ImportCase{"SomeInConflict", "2026001 123\n", "2026001 321\n2026002 456\n",
+                   kSomeLinesRefused, "期号 2026001：已存 123，文件中为 321，未覆盖", ""},
+        ImportCase{"EveryDrawInConflict", "2026001 123\n", "2026001 321\n", 2, "冲突 1 期",
+                   "nothing was stored"},
+        ImportCase{"NothingReadable", "", "坏行\n", 2, "", "no draw could be read"},
+        // The first ten refused lines with their reasons, then how many more.
+        ImportCase{"ThirtyBadLines", "", many_bad_lines(), kSomeLinesRefused,
+                   "……另有 20 行无法读取，未列出\n", ""}),
+    [](const auto& row) { return row.param.name; });
+
+TEST_F(HistoryCli, ADamagedStoreIsRefusedAndKept) {
+  std::string draws;
+  for (int i = 0; i < 600; ++i)
+    draws += std::to_string(2020000 + i) + " " + std::to_string(100 + i % 900) + "\n";
+  ASSERT_EQ(run({"history", "import", file("d.txt", draws), "--lottery", "3d", "--db", db}).status,
+            0);
+  {
+    const auto size = fs::file_size(db);
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(size - 4096));
+    f.write(std::string(64, '\xFF').data(), 64);
+  }
+  const auto before = fs::file_size(db);
+  const Outcome r =
+      run({"history", "import", file("e.txt", "2030001 123\n"), "--lottery", "3d", "--db", db});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("damaged and was left as it is"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("restore it from a copy"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  ASSERT_TRUE(fs::exists(db));
+  EXPECT_EQ(fs::file_size(db), before);
+}
+
+TEST_F(HistoryCli, AStoreInAReadOnlyFolderIsStillRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root: a folder's permissions do not stop root";
+  ASSERT_EQ(
+      run({"history", "import", file("d.txt", kTwelve), "--lottery", "3d", "--db", db}).status, 0);
+  const std::string more = file("e.txt", "2030001 123\n");
+  fs::permissions(dir, fs::perms(0555));
+  const Outcome list = run({"history", "list", "--lottery", "3d", "--db", db});
+  const Outcome import = run({"history", "import", more, "--lottery", "3d", "--db", db});
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("福彩3D：12 期"), std::string::npos) << list.out;
+  EXPECT_NE(list.err.find("cannot write " + db), std::string::npos) << list.err;
+  EXPECT_EQ(list.err.find("not a history database"), std::string::npos) << list.err;
+  EXPECT_EQ(import.status, 2);
+  EXPECT_NE(import.err.find("cannot write " + db), std::string::npos) << import.err;
 }
 
 TEST_F(HistoryCli, BacktestJsonHasTheHandWorkedFigures) {

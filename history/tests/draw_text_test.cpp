@@ -61,7 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DigitPairs", "2026338 12 3", kShape},
         LineCase{"BadMonth", "2026338 2026-13-01 123", "日期无效：2026-13-01"},
         LineCase{"NoLeapDay", "2026338 2026-02-29 123", "日期无效：2026-02-29"},
-        LineCase{"HalfDate", "2026338 2026-12 123", "日期无效：2026-12"}),
+        LineCase{"HalfDate", "2026338 2026-12 123", "日期无效：2026-12"},
+        // Columns after the number (sales, prize pool, the test number) are
+        // not looked at when the line is made of columns.
+        LineCase{"CsvExtraColumn", "2026338,2026-12-05,123,45678901", "", 2026338, "2026-12-05",
+                 123},
+        LineCase{"CsvExtraColumns", "2026338,2026-12-05,123,456,销售额 1234 元", "", 2026338,
+                 "2026-12-05", 123},
+        LineCase{"CsvDigitColumnsThenMore", "2026338,1,2,3,99", "", 2026338, "", 123},
+        LineCase{"TabsExtraColumn", "2026338\t2026-12-05\t4 5 6\t900", "", 2026338, "2026-12-05",
+                 456},
+        LineCase{"QuotedThenMore", "\"2026338\",\"1,2,3\",\"x\"", "", 2026338, "", 123},
+        LineCase{"CsvTwoDigitsFirst", "2026338,12,3,4", "开奖号码应为三个数字，这里有 4 个"},
+        LineCase{"FullWidthDigits", "２０２６３３８　１２３", "", 2026338, "", 123},
+        LineCase{"FullWidthCommas", "2026338，2026－12－05，1，2，3", "", 2026338, "2026-12-05",
+                 123},
+        LineCase{"FullWidthLetter", "2026338 １２ａ", "开奖号码含有数字以外的字符"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(DrawText, HeaderCommentsBlankLinesAndLineNumbers) {
@@ -113,6 +128,81 @@ INSTANTIATE_TEST_SUITE_P(Encodings, DrawFile,
                                            FileCase{"Utf8", false, false},
                                            FileCase{"Utf8WithMark", false, true}),
                          [](const auto& row) { return row.param.name; });
+
+// What players paste from lottery sites, as whole files.
+struct PastedCase {
+  std::string name;
+  std::string bytes;
+  std::size_t draws;
+  std::size_t rejected;
+  Draw last;  // the last draw read
+};
+class PastedFile : public ::testing::TestWithParam<PastedCase> {};
+
+TEST_P(PastedFile, Reads) {
+  const PastedCase& c = GetParam();
+  testing::TempFolder dir;
+  auto p = read_draw_file(dir.file("draws.txt", c.bytes).string());
+  ASSERT_TRUE(p.ok()) << p.error().message;
+  EXPECT_EQ(p->draws.size(), c.draws);
+  EXPECT_EQ(p->rejected.size(), c.rejected)
+      << (p->rejected.empty() ? "" : p->rejected[0].reason + " " + p->rejected[0].text);
+  ASSERT_FALSE(p->draws.empty());
+  EXPECT_EQ(p->draws.back(), c.last);
+}
+
+std::string gbk(const std::string& utf8) { return *utf8_to_gbk(utf8); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sites, PastedFile,
+    ::testing::Values(
+        PastedCase{"CsvWithSalesColumn",
+                   "期号,开奖日期,开奖号码,销售额\r\n2026001,2026-01-01,123,45678901\r\n"
+                   "2026002,2026-01-02,456,44556677\r\n",
+                   2,
+                   0,
+                   {2026002, "2026-01-02", 456}},
+        // A UTF-8 header whose digits would have made it a draw line once
+        // read as GBK nonsense.
+        PastedCase{"Utf8HeaderWithDigits",
+                   "期号,日期,第1位,第2位,第3位\n2026001,2026-01-01,1,2,3\n",
+                   1,
+                   0,
+                   {2026001, "2026-01-01", 123}},
+        PastedCase{"GbkHeaderWithDigits",
+                   gbk("期号,日期,第1位,第2位,第3位\n2026001,2026-01-01,1,2,3\n"),
+                   1,
+                   0,
+                   {2026001, "2026-01-01", 123}},
+        PastedCase{"Utf8ThatAlsoReadsAsGbk",
+                   "期号,号码,备注\n2026001,123,一等\n",
+                   1,
+                   0,
+                   {2026001, "", 123}},
+        PastedCase{
+            "CrOnlyLineEnds", "期号 号码\r2026001 123\r2026002 456\r", 2, 0, {2026002, "", 456}},
+        PastedCase{
+            "MixedLineEnds", "2026001 123\r\n2026002 456\r2026003 789\n", 3, 0, {2026003, "", 789}},
+        PastedCase{"FullWidthDigits",
+                   "期号　号码\n２０２６００１　１２３\n２０２６００２　４５６\n",
+                   2,
+                   0,
+                   {2026002, "", 456}},
+        PastedCase{"GbkFullWidth", gbk("２０２６００１，１，２，３\n"), 1, 0, {2026001, "", 123}},
+        PastedCase{"OneBadLineAmongGood",
+                   "2026001 123\n第二期 456\n2026003 789\n",
+                   2,
+                   1,
+                   {2026003, "", 789}}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(DrawText, LineNumbersCountEveryKindOfLineEnd) {
+  const auto p = parse_draw_text("2026001 123\r2026002 12\r\n2026003 456\n2026004 7\r");
+  ASSERT_EQ(p.rejected.size(), 2u);
+  EXPECT_EQ(p.rejected[0].line, 2);
+  EXPECT_EQ(p.rejected[1].line, 4);
+  EXPECT_EQ(p.rejected[1].text, "2026004 7");
+}
 
 TEST(DrawFile, MissingFileAndUndecodableBytesAreErrors) {
   testing::TempFolder dir;

@@ -211,7 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing closing quote"},
         HostileCase{"long_caption",
                     R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
-                    "unknown caption \"999"}),
+                    "unknown caption \"999"},
+        // The parser stops at the first byte of a Chinese character: the
+        // line quotes the whole character, never half of it.
+        HostileCase{"chinese_where_a_key_belongs", "{\n \"checked\": {开始: 1}}",
+                    "last read: '\"checked\": {开'"},
+        HostileCase{"chinese_where_a_value_belongs", "{\"type\": 组选号}",
+                    "last read: '\"type\": 组'"},
+        HostileCase{"broken_character_stays_escaped", "{\"a\": \"开\xE5\"}", "'\"开\\xE5\"'"},
+        // 选择注数 holds digits: a text that would read as no number at all is
+        // named, not run as an empty pick.
+        HostileCase{"negative_pick_count", R"({"random_pick": true, "pick_count": "-5"})",
+                    "\"pick_count\": \"-5\" is not a count"},
+        HostileCase{"word_pick_count", R"({"pick_count": "五"})",
+                    "\"pick_count\": \"五\" is not a count"},
+        HostileCase{"space_before_pick_count", R"({"pick_count": " 5"})",
+                    "\"pick_count\": \" 5\" is not a count"},
+        HostileCase{"number_pick_count", R"({"pick_count": 5})",
+                    "\"pick_count\": expected a string of digits"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
 TEST(Scheme, EqualKeysInDifferentObjectsAreFine) {

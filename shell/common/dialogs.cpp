@@ -1,5 +1,6 @@
 #include "shell/common/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -43,6 +44,7 @@ QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, con
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
 QString scheme_file_filter() { return QStringLiteral("方案文件 (*.json)"); }
+QString draws_file_filter() { return QStringLiteral("开奖记录 (*.txt *.csv);;所有文件 (*)"); }
 
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
                           bool program_folder_writable, const QString& documents_folder) {
@@ -51,42 +53,87 @@ QString save_dialog_start(const QString& last_path, const QString& program_folde
   return program_folder;
 }
 
+QString replace_question(const QString& path) {
+  return QStringLiteral("文件“%1”已经存在。\n要用新的内容替换它吗？替换后，它原来的内容不再保留。")
+      .arg(path);
+}
+
+bool file_would_be_replaced(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+bool may_replace(Dialogs& dialogs, const QString& title, const QString& path) {
+  return !file_would_be_replaced(path) || dialogs.confirm_replace(title, path);
+}
+
+bool Dialogs::confirm_replace(const QString& title, const QString& path) {
+  return ask_yes_no(title, replace_question(path));
+}
+
 QtDialogs::QtDialogs(QWidget* parent, QString initial_folder)
     : parent_(parent), initial_folder_(std::move(initial_folder)) {}
 
-QString QtDialogs::start_path() const {
-  return last_path_.isEmpty() ? initial_folder_ : last_path_;
+QString QtDialogs::open_start(const QString& last) const {
+  return last.isEmpty() ? initial_folder_ : last;
 }
 
+QString QtDialogs::save_start(const QString& last) const {
+  return save_dialog_start(last, initial_folder_, QFileInfo(initial_folder_).isWritable(),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+// Every dialog below answers Qt's own "replace?" itself: the report is
+// appended to (nothing is replaced), and the saves that replace a file ask
+// through confirm_replace, in the program's words and after the dialog.
 std::optional<QString> QtDialogs::ask_save_path() {
-  const QString start =
-      save_dialog_start(last_path_, initial_folder_, QFileInfo(initial_folder_).isWritable(),
-                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-  // The program writes the file itself, appending when it exists: no
-  // "replace?" question, which would suggest the old content goes.
   auto path =
-      run_file_dialog(parent_, start, last_path_,
+      run_file_dialog(parent_, save_start(last_path_), last_path_,
                       {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
   if (path) last_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_open_path() {
-  auto path = run_file_dialog(parent_, start_path(), last_path_,
+  auto path = run_file_dialog(parent_, open_start(last_path_), last_path_,
                               {text_file_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_save_path() {
-  return run_file_dialog(
-      parent_, start_path(), QString(),
-      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), true});
+  auto path = run_file_dialog(
+      parent_, save_start(last_scheme_path_), last_scheme_path_,
+      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), false});
+  if (path) last_scheme_path_ = *path;
+  return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_open_path() {
-  return run_file_dialog(parent_, start_path(), QString(),
-                         {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  auto path = run_file_dialog(parent_, open_start(last_scheme_path_), last_scheme_path_,
+                              {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  if (path) last_scheme_path_ = *path;
+  return path;
+}
+
+std::optional<QString> QtDialogs::ask_table_save_path() {
+  auto path =
+      run_file_dialog(parent_, save_start(last_table_path_), last_table_path_,
+                      {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
+  if (path) last_table_path_ = *path;
+  return path;
+}
+
+std::optional<QString> QtDialogs::ask_draws_open_path() {
+  auto path = run_file_dialog(parent_, open_start(last_draws_path_), last_draws_path_,
+                              {draws_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  if (path) last_draws_path_ = *path;
+  return path;
+}
+
+bool QtDialogs::confirm_replace(const QString& title, const QString& path) {
+  return run_box(parent_, QMessageBox::Warning, title, replace_question(path),
+                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtDialogs::inform(const QString& title, const QString& text) {

@@ -26,6 +26,17 @@ class Dialogs {
   // default the text-file ones.
   virtual std::optional<QString> ask_scheme_save_path() { return ask_save_path(); }
   virtual std::optional<QString> ask_scheme_open_path() { return ask_open_path(); }
+  // The save dialog of the backtest tables and the open dialog of past
+  // draws: text files too, but each remembers its own last path, so a table
+  // is never offered the name of the report file (which it would replace).
+  virtual std::optional<QString> ask_table_save_path() { return ask_save_path(); }
+  virtual std::optional<QString> ask_draws_open_path() { return ask_open_path(); }
+
+  // Asked before a save replaces the existing file `path` (a scheme, the
+  // tables): a warning box with 是/否, 否 the default, so that one Enter
+  // never replaces a file. True for 是. By default ask_yes_no with
+  // replace_question.
+  virtual bool confirm_replace(const QString& title, const QString& path);
 
   // An information box with one OK button.
   virtual void inform(const QString& title, const QString& text) = 0;
@@ -39,6 +50,17 @@ class Dialogs {
   virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
 };
 
+// The question of confirm_replace, naming the file.
+QString replace_question(const QString& path);
+
+// True when a save to `path` would replace something already there (a file,
+// or a link, which the writer refuses after the question).
+bool file_would_be_replaced(const QString& path);
+
+// Asks `dialogs` to confirm when saving to `path` would replace a file; true
+// when the save may go on (nothing there, or 是).
+bool may_replace(Dialogs& dialogs, const QString& title, const QString& path);
+
 // Where the save dialog starts: the path used last; else, when the program's
 // folder cannot be written (a system-wide install), the user's documents
 // folder; else the program's folder.
@@ -46,8 +68,10 @@ QString save_dialog_start(const QString& last_path, const QString& program_folde
                           bool program_folder_writable, const QString& documents_folder);
 
 // The real dialogs. The file dialog starts in `initial_folder` (the program's
-// folder) and offers the path chosen last (by save or import) as the
-// proposed name next time; see save_dialog_start for the save dialog.
+// folder) and offers the path chosen last as the proposed name next time;
+// see save_dialog_start for the save dialogs. Each kind of file keeps its own
+// last path: the report and the base-set import share one (the window's one
+// dialog of old), schemes, tables and past draws have one each.
 class QtDialogs final : public Dialogs {
  public:
   QtDialogs(QWidget* parent, QString initial_folder);
@@ -56,24 +80,34 @@ class QtDialogs final : public Dialogs {
   std::optional<QString> ask_open_path() override;
   std::optional<QString> ask_scheme_save_path() override;
   std::optional<QString> ask_scheme_open_path() override;
+  std::optional<QString> ask_table_save_path() override;
+  std::optional<QString> ask_draws_open_path() override;
+  bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
   void inform_plain(const QString& title, const QString& text) override;
   void warn(const QString& title, const QString& text) override;
   bool ask_ok_cancel(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
 
+  // The last path of the report and base-set dialog.
   const QString& last_path() const { return last_path_; }
 
  private:
-  QString start_path() const;
+  QString open_start(const QString& last) const;
+  QString save_start(const QString& last) const;
 
   QWidget* parent_;
   QString initial_folder_;
-  QString last_path_;
+  QString last_path_;         // reports and the base-set import
+  QString last_scheme_path_;  // scheme files, opened or saved
+  QString last_table_path_;   // backtest tables
+  QString last_draws_path_;   // files of past draws
 };
 
 // The filter of the file dialog in Qt's notation.
 QString text_file_filter();
 QString scheme_file_filter();
+// Past draws come as text or CSV files (or with no ending at all).
+QString draws_file_filter();
 
 }  // namespace numsieve::shell

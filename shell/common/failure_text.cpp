@@ -38,6 +38,9 @@ constexpr Reason kReasons[] = {
     {EINVAL, "文件名无效"},
     {EFBIG, "文件太大"},
     {ELOOP, "路径中的链接太多"},
+    {EUCLEAN, "文件已损坏"},
+    {EAGAIN, "文件正被使用"},
+    {ENOMEM, "内存不足"},
 };
 
 struct Action {
@@ -59,12 +62,15 @@ QString errno_text(int err);
 namespace {
 
 constexpr std::string_view kLinkRefused = "it is a symbolic link";
+constexpr std::string_view kNotAFile = "not a regular file";
 
 // The reason at the end of "ACTION PATH: REASON": the error number the core
 // kept when there is one, else the system's own text matched against the
 // known error numbers.
 QString reason_of(std::string_view tail, int os_error) {
   if (tail == kLinkRefused) return QStringLiteral("这是一个符号链接，程序不经链接写入文件");
+  if (tail == kNotAFile)
+    return QStringLiteral("这不是普通文件（而是设备、管道或文件夹），程序不向它写入");
   if (os_error != 0) return errno_text(os_error);
   for (const Reason& r : kReasons)
     if (tail == std::strerror(r.err)) return QString::fromUtf8(r.text);
@@ -117,6 +123,23 @@ QString failure_text(const Error& error) {
     case ErrorCode::io: break;
   }
   return QStringLiteral("读写文件出错。");
+}
+
+QString store_failure_text(const Error& error, const QString& store_path) {
+  if (error.os_error == EUCLEAN)
+    return QStringLiteral(
+               "开奖记录文件“%1”已损坏，程序没有改动它。请用备份替换这个文件，"
+               "或把它改名移开后重新导入开奖。")
+        .arg(store_path);
+  if (error.code == ErrorCode::input)
+    return QStringLiteral("“%1”不是本程序的开奖记录文件（或由更新的版本写成），程序没有改动它。")
+        .arg(store_path);
+  return failure_text(error);
+}
+
+QString read_only_store_text(const Error& why, const QString& store_path) {
+  return QStringLiteral("开奖记录“%1”只能读取，不能写入：%2。可以回测，但不能导入开奖。")
+      .arg(store_path, storage_reason(why));
 }
 
 }  // namespace numsieve::shell

@@ -18,6 +18,7 @@
 #include "history/import_summary.h"
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
+#include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
 
@@ -28,7 +29,6 @@ const QColor kHit(40, 170, 60);
 const QColor kMiss(215, 60, 50);
 const QColor kChosen(0, 160, 0);
 const QColor kOther(120, 150, 200);
-constexpr std::size_t kMostRowsInformed = 20;
 
 StackedBarChart* make_chart(QWidget* parent, const QString& name) {
   auto* chart = new StackedBarChart(parent);
@@ -160,11 +160,18 @@ history::HistoryStore* HistoryPage::store() {
   if (store_) return store_.get();
   auto s = history::HistoryStore::open(store_path_);
   if (!s) {
-    summary_->setText(QStringLiteral("无法打开开奖记录：") + to_q(s.error().message));
+    summary_->setText(store_failure_text(s.error(), store_path_text()));
     return nullptr;
   }
   store_ = std::move(s).value();
   return store_.get();
+}
+
+QString HistoryPage::store_path_text() const { return to_q(store_path_.string()); }
+
+QString HistoryPage::read_only_note() const {
+  if (!store_ || !store_->read_only()) return {};
+  return QStringLiteral("\n") + read_only_store_text(*store_->read_only(), store_path_text());
 }
 
 void HistoryPage::run_backtest() {
@@ -172,14 +179,14 @@ void HistoryPage::run_backtest() {
   if (!s) return;
   auto draws = s->last(lottery(), last_box_->value());
   if (!draws) {
-    summary_->setText(QStringLiteral("无法读取开奖记录：") + to_q(draws.error().message));
+    summary_->setText(store_failure_text(draws.error(), store_path_text()));
     return;
   }
   draws_ = std::move(draws).value();
   if (draws_.empty()) {
     backtest_.reset();
     summary_->setText(QStringLiteral("还没有") + to_q(history::lottery_name(lottery())) +
-                      QStringLiteral("的开奖记录，请先“导入开奖”。"));
+                      QStringLiteral("的开奖记录，请先“导入开奖”。") + read_only_note());
   } else {
     backtest_ = history::run_backtest(model_.snapshot(), draws_, random_);
     QString text = to_q(history::totals_text(backtest_->totals)).trimmed();
@@ -187,7 +194,8 @@ void HistoryPage::run_backtest() {
     summary_->setText(to_q(history::lottery_name(lottery())) + QStringLiteral("，最近 ") +
                       QString::number(draws_.size()) + QStringLiteral(" 期（") +
                       QString::number(draws_.front().issue) + QStringLiteral(" – ") +
-                      QString::number(draws_.back().issue) + QStringLiteral("）。") + text);
+                      QString::number(draws_.back().issue) + QStringLiteral("）。") + text +
+                      read_only_note());
     // Show the first checked group's 遗漏 until the player picks another.
     if (!backtest_->groups.empty()) omission_group_ = backtest_->groups.front().id;
   }
@@ -293,26 +301,29 @@ std::string HistoryPage::tables_text() const {
 }
 
 void HistoryPage::import_draws() {
-  const auto path = dialogs_.ask_open_path();
+  const auto path = dialogs_.ask_draws_open_path();
   if (!path) return;
   const QString title = QStringLiteral("导入开奖");
   auto parsed = history::read_draw_file(to_utf8(*path));
   if (!parsed) {
-    dialogs_.inform(title, QStringLiteral("无法读取文件：") + to_q(parsed.error().message));
+    dialogs_.warn(title, QStringLiteral("无法导入开奖：") + failure_text(parsed.error()));
     return;
   }
+  // A store opened for reading only is opened anew: the disk may have
+  // become writable since.
+  if (store_ && store_->read_only()) store_.reset();
   history::HistoryStore* s = store();
   if (!s) {
-    dialogs_.inform(title, summary_->text());
+    dialogs_.warn(title, QStringLiteral("无法导入开奖：") + summary_->text());
     return;
   }
   auto merged = s->merge(lottery(), parsed->draws);
   if (!merged) {
-    dialogs_.inform(title, QStringLiteral("无法保存开奖记录：") + to_q(merged.error().message));
+    dialogs_.warn(title, QStringLiteral("无法导入开奖，开奖记录没有改变。\n") +
+                             store_failure_text(merged.error(), store_path_text()));
     return;
   }
-  const QString text =
-      to_q(history::import_summary(lottery(), *parsed, *merged, kMostRowsInformed)).trimmed();
+  const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();
   dialogs_.inform(title, text);
   run_backtest();
 }
@@ -323,16 +334,18 @@ void HistoryPage::save_tables() {
     dialogs_.inform(title, QStringLiteral("还没有回测结果可以保存。"));
     return;
   }
-  const auto path = dialogs_.ask_save_path();
-  if (!path) return;
+  // The tables replace the file chosen: its own dialog memory (never the
+  // report file, which is appended to) and a question before an old file goes.
+  const auto path = dialogs_.ask_table_save_path();
+  if (!path || !may_replace(dialogs_, title, *path)) return;
   auto bytes = history::backtest_tables_file(*backtest_, lottery());
   if (!bytes) {
-    dialogs_.inform(title, QStringLiteral("无法保存：") + to_q(bytes.error().message));
+    dialogs_.warn(title, QStringLiteral("无法保存表格：") + failure_text(bytes.error()));
     return;
   }
   // Written beside and renamed over: a failure leaves an old file as it was.
   if (auto written = write_file_atomically(std::filesystem::path(to_utf8(*path)), *bytes); !written)
-    dialogs_.inform(title, QStringLiteral("无法写入文件：") + *path);
+    dialogs_.warn(title, QStringLiteral("保存表格失败：") + failure_text(written.error()));
 }
 
 }  // namespace numsieve::shell

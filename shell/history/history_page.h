@@ -64,6 +64,9 @@ class HistoryPage final : public QWidget {
  private:
   history::Lottery lottery() const;
   history::HistoryStore* store();
+  QString store_path_text() const;
+  // A line saying the store can only be read, or nothing.
+  QString read_only_note() const;
   void show_strip();
   void show_omission();
   void fill_tables();

@@ -1,9 +1,12 @@
 #include "shell/schemes/recent_schemes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
+#include <string_view>
 
 #include "common/atomic_file.h"
+#include "common/gbk.h"
 
 namespace numsieve::shell {
 
@@ -14,15 +17,29 @@ QStringList with_recent(QStringList list, const QString& path) {
   return list;
 }
 
+std::optional<QString> recent_entry(QByteArrayView line) {
+  while (!line.isEmpty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.chop(1);
+  if (line.isEmpty() || line.size() > kMaxRecentPathBytes || line.front() != '/')
+    return std::nullopt;
+  if (!is_valid_utf8(std::string_view(line.data(), std::size_t(line.size())))) return std::nullopt;
+  for (const char c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  const QString path = QString::fromUtf8(line);
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return std::nullopt;
+  return path;
+}
+
 QStringList read_recent_schemes(const QString& file) {
   QFile f(file);
   // The list is a few lines; anything larger is not ours.
   if (f.size() > 64 * 1024 || !f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
   QStringList list;
-  for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-    const QString path = line.trimmed();
-    if (!path.isEmpty() && !list.contains(path) && list.size() < kMaxRecentSchemes)
-      list.append(path);
+  for (const QByteArray& line : bytes.split('\n')) {
+    const auto path = recent_entry(line);
+    if (path && !list.contains(*path) && list.size() < kMaxRecentSchemes) list.append(*path);
   }
   return list;
 }

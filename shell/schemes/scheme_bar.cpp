@@ -232,7 +232,9 @@ void SchemeBar::open_with_dialog() {
 }
 
 void SchemeBar::save_with_dialog() {
-  if (auto path = dialogs_.ask_scheme_save_path()) save_scheme(*path);
+  const auto path = dialogs_.ask_scheme_save_path();
+  if (!path || !may_replace(dialogs_, QStringLiteral("保存方案"), *path)) return;
+  save_scheme(*path);
 }
 
 bool SchemeBar::save_scheme(const QString& path) {

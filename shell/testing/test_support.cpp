@@ -27,6 +27,26 @@ std::optional<QString> ScriptedDialogs::ask_open_path() {
   return answer;
 }
 
+std::optional<QString> ScriptedDialogs::ask_table_save_path() {
+  ++script_->table_save_asked;
+  --script_->save_asked;
+  return ask_save_path();
+}
+
+std::optional<QString> ScriptedDialogs::ask_draws_open_path() {
+  ++script_->draws_open_asked;
+  --script_->open_asked;
+  return ask_open_path();
+}
+
+bool ScriptedDialogs::confirm_replace(const QString&, const QString& path) {
+  script_->replace_asked.push_back(path);
+  if (script_->replace_answers.empty()) return false;
+  const bool yes = script_->replace_answers.front();
+  script_->replace_answers.pop_front();
+  return yes;
+}
+
 void ScriptedDialogs::inform(const QString&, const QString& text) {
   script_->informed.push_back(text);
 }

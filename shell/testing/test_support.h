@@ -23,12 +23,23 @@ class ScriptedDialogs final : public Dialogs {
     std::deque<QString> warned;    // texts of the warning boxes shown
     int save_asked = 0;
     int open_asked = 0;
+    // The tables' save dialog and the draws' open dialog take their answers
+    // from save_paths and open_paths too, and are counted apart.
+    int table_save_asked = 0;
+    int draws_open_asked = 0;
+    // Answers to "replace FILE?" (an empty queue answers 否) and the files
+    // asked about.
+    std::deque<bool> replace_answers;
+    std::deque<QString> replace_asked;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
 
   std::optional<QString> ask_save_path() override;
   std::optional<QString> ask_open_path() override;
+  std::optional<QString> ask_table_save_path() override;
+  std::optional<QString> ask_draws_open_path() override;
+  bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
   void inform_plain(const QString& title, const QString& text) override;
   void warn(const QString& title, const QString& text) override;

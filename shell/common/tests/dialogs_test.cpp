@@ -4,6 +4,8 @@
 // file operation says.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,9 @@ class DialogsTest : public QObject {
  private slots:
   void save_adds_txt_and_remembers_the_path();
   void cancel_gives_nothing_and_keeps_the_path();
+  void each_kind_of_file_remembers_its_own_path_data();
+  void each_kind_of_file_remembers_its_own_path();
+  void replace_question_names_the_file();
   void save_dialog_start_data();
   void save_dialog_start();
   void qt_speaks_chinese();
@@ -80,6 +85,99 @@ void DialogsTest::cancel_gives_nothing_and_keeps_the_path() {
   when_dialog_shows([](QFileDialog* dlg) { dlg->reject(); });
   QVERIFY(!dialogs.ask_save_path());
   QVERIFY(dialogs.last_path().isEmpty());
+}
+
+namespace {
+
+using Ask = std::optional<QString> (QtDialogs::*)();
+
+Ask dialog_of(const QString& kind) {
+  if (kind == QStringLiteral("report")) return &QtDialogs::ask_save_path;
+  if (kind == QStringLiteral("base set")) return &QtDialogs::ask_open_path;
+  if (kind == QStringLiteral("scheme save")) return &QtDialogs::ask_scheme_save_path;
+  if (kind == QStringLiteral("scheme open")) return &QtDialogs::ask_scheme_open_path;
+  if (kind == QStringLiteral("table")) return &QtDialogs::ask_table_save_path;
+  return &QtDialogs::ask_draws_open_path;
+}
+
+}  // namespace
+
+void DialogsTest::each_kind_of_file_remembers_its_own_path_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<bool>("offered");
+  // The report and the base-set import share the window's one dialog of old.
+  QTest::newRow("report, then report")
+      << QStringLiteral("report") << QStringLiteral("report") << true;
+  QTest::newRow("report, then base set")
+      << QStringLiteral("report") << QStringLiteral("base set") << true;
+  QTest::newRow("report, then table")
+      << QStringLiteral("report") << QStringLiteral("table") << false;
+  QTest::newRow("report, then scheme")
+      << QStringLiteral("report") << QStringLiteral("scheme save") << false;
+  QTest::newRow("base set, then table")
+      << QStringLiteral("base set") << QStringLiteral("table") << false;
+  QTest::newRow("draws, then table") << QStringLiteral("draws") << QStringLiteral("table") << false;
+  QTest::newRow("draws, then report")
+      << QStringLiteral("draws") << QStringLiteral("report") << false;
+  QTest::newRow("table, then report")
+      << QStringLiteral("table") << QStringLiteral("report") << false;
+  QTest::newRow("table, then table") << QStringLiteral("table") << QStringLiteral("table") << true;
+  QTest::newRow("scheme open, then scheme save")
+      << QStringLiteral("scheme open") << QStringLiteral("scheme save") << true;
+  QTest::newRow("draws, then draws") << QStringLiteral("draws") << QStringLiteral("draws") << true;
+}
+
+void DialogsTest::each_kind_of_file_remembers_its_own_path() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(bool, offered);
+  QTemporaryDir start, other;
+  // An existing file, so that the open dialogs accept it too.
+  const QString chosen =
+      other.filePath(first == QStringLiteral("scheme open") ? QStringLiteral("选.json")
+                                                            : QStringLiteral("选.txt"));
+  QFile f(chosen);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("123\n");
+  f.close();
+  QtDialogs dialogs(nullptr, start.path());
+  when_dialog_shows([&](QFileDialog* dlg) {
+    dlg->selectFile(chosen);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  const auto path = (dialogs.*dialog_of(first))();
+  QVERIFY(path);
+  QCOMPARE(*path, chosen);
+
+  QStringList proposed;
+  QString folder;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    proposed = dlg->selectedFiles();
+    folder = dlg->directory().absolutePath();
+    dlg->reject();
+  });
+  QVERIFY(!(dialogs.*dialog_of(second))());
+  QCOMPARE(proposed.contains(chosen), offered);
+  // Not offered: the dialog starts where it would the first time.
+  if (!offered) QCOMPARE(folder, QDir(start.path()).absolutePath());
+}
+
+void DialogsTest::replace_question_names_the_file() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("我的报告.txt"));
+  QVERIFY(!numsieve::shell::file_would_be_replaced(path));
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.close();
+  QVERIFY(numsieve::shell::file_would_be_replaced(path));
+  const QString q = numsieve::shell::replace_question(path);
+  QVERIFY2(q.contains(QStringLiteral("“") + path + QStringLiteral("”")), qPrintable(q));
+  QVERIFY(q.contains(QStringLiteral("替换")));
+  // A dangling link is there too (the writer refuses it after the question).
+  const QString link = dir.filePath(QStringLiteral("link.txt"));
+  QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), link));
+  QVERIFY(numsieve::shell::file_would_be_replaced(link));
 }
 
 void DialogsTest::save_dialog_start_data() {

@@ -79,6 +79,8 @@ class HistoryPageTest : public QObject {
   void window_figures_equal_the_command();
   void import_lists_unreadable_lines_and_conflicts();
   void save_writes_the_tables_in_gbk();
+  void tables_replace_a_file_only_when_confirmed_data();
+  void tables_replace_a_file_only_when_confirmed();
   void an_empty_store_says_so();
   void chosen_group_shows_its_omission();
   void main_window_has_the_page_beside_the_results();
@@ -170,6 +172,38 @@ void HistoryPageTest::save_writes_the_tables_in_gbk() {
   QCOMPARE(bytes, QByteArray::fromStdString(*utf8_to_gbk(results::to_crlf(f.page->tables_text()))));
   QVERIFY(bytes.contains("\r\n"));
   QVERIFY(!bytes.contains("\n\n"));
+}
+
+void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("否 keeps the old file") << false;
+  QTest::newRow("是 replaces it") << true;
+}
+
+void HistoryPageTest::tables_replace_a_file_only_when_confirmed() {
+  QFETCH(bool, yes);
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  QCOMPARE(f.script->draws_open_asked, 1);
+  // Two saved reports in a file the player may pick by mistake.
+  const std::string reports =
+      "云算子数码精筛工具   V3.63 版\r\n\r\n2026年1月1日\r\n报告一\r\n\r\n2026年1月2日\r\n报告二";
+  const QString out = write_file(f.dir, QStringLiteral("my-reports.txt"), reports);
+  f.script->save_paths.push_back(out);
+  f.script->replace_answers.push_back(yes);
+  f.page->save_tables();
+  QCOMPARE(f.script->table_save_asked, 1);
+  QCOMPARE(f.script->save_asked, 0);  // never the report's dialog
+  QCOMPARE(f.script->replace_asked, std::deque<QString>{out});
+  QFile file(out);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  if (yes)
+    QCOMPARE(bytes,
+             QByteArray::fromStdString(*utf8_to_gbk(results::to_crlf(f.page->tables_text()))));
+  else
+    QCOMPARE(bytes, QByteArray::fromStdString(reports));
 }
 
 void HistoryPageTest::an_empty_store_says_so() {

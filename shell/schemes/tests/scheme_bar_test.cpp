@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -22,6 +23,7 @@
 #include "scheme/scheme.h"
 #include "shell/frame/toolbar.h"
 #include "shell/results/result_page.h"
+#include "shell/schemes/recent_schemes.h"
 #include "shell/schemes/scheme_bar.h"
 #include "shell/testing/test_support.h"
 
@@ -86,6 +88,10 @@ class SchemeBarTest : public QObject {
   void bad_file_leaves_the_panel_alone_data();
   void bad_file_leaves_the_panel_alone();
   void recent_files_and_drop();
+  void recent_list_keeps_only_files_it_could_open_data();
+  void recent_list_keeps_only_files_it_could_open();
+  void saving_over_a_scheme_asks_first_data();
+  void saving_over_a_scheme_asks_first();
   void live_count_follows_every_action();
   void tolerance_box_reaches_the_run();
   void screening_names_every_group();
@@ -193,6 +199,74 @@ void SchemeBarTest::recent_files_and_drop() {
   QCOMPARE(model.state().type, panel::NumberType::direct);
   QVERIFY(model.state().is_checked(1));
   QVERIFY(script->warned.empty());
+}
+
+void SchemeBarTest::recent_list_keeps_only_files_it_could_open_data() {
+  QTest::addColumn<QByteArray>(
+      "line");  // FILE stands for an existing scheme file, DIR for its folder
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("an existing file") << QByteArray("FILE") << true;
+  QTest::newRow("with CR LF and a blank after it") << QByteArray("FILE \r") << true;
+  QTest::newRow("relative path") << QByteArray("a.json") << false;
+  QTest::newRow("file removed since") << QByteArray("DIR/gone.json") << false;
+  QTest::newRow("a folder") << QByteArray("DIR") << false;
+  QTest::newRow("a device") << QByteArray("/dev/null") << false;
+  QTest::newRow("not UTF-8") << QByteArray("DIR/\xB7\xBD\xB0\xB8.json") << false;
+  QTest::newRow("control character") << QByteArray("FILE\x1B[2J") << false;
+  QTest::newRow("too long") << QByteArray("/") + QByteArray(5000, 'a') << false;
+  QTest::newRow("garbage bytes") << QByteArray("\x00\xFF\xFE garbage", 12) << false;
+}
+
+void SchemeBarTest::recent_list_keeps_only_files_it_could_open() {
+  QFETCH(QByteArray, line);
+  QFETCH(bool, kept);
+  QTemporaryDir dir;
+  const QString scheme_file = dir.filePath(QStringLiteral("方案.json"));
+  QVERIFY(write_file(scheme_file, "{}"));
+  line.replace("FILE", scheme_file.toUtf8());
+  line.replace("DIR", dir.path().toUtf8());
+  const QString list_file = dir.filePath(QStringLiteral("recent.txt"));
+  // The line between two good ones: a bad line costs only itself.
+  QVERIFY(write_file(list_file,
+                     scheme_file.toUtf8() + "\n" + line + "\n" + scheme_file.toUtf8() + "\n"));
+  QCOMPARE(recent_entry(line).has_value(), kept);
+  const QStringList list = read_recent_schemes(list_file);
+  QCOMPARE(list, QStringList{scheme_file});
+}
+
+void SchemeBarTest::saving_over_a_scheme_asks_first_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<bool>("yes");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("new file: no question") << false << false << true;
+  QTest::newRow("existing file, 否") << true << false << false;
+  QTest::newRow("existing file, 是") << true << true << true;
+}
+
+void SchemeBarTest::saving_over_a_scheme_asks_first() {
+  QFETCH(bool, exists);
+  QFETCH(bool, yes);
+  QFETCH(bool, saved);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("我的方案.json"));
+  const QByteArray old = R"({"type": "组选号"})";
+  if (exists) QVERIFY(write_file(path, old));
+  panel::RandomSource random(1);
+  panel::PanelModel model(random, sample_state(1));
+  auto script = std::make_shared<testing::ScriptedDialogs::Script>();
+  script->save_paths = {path};
+  script->replace_answers = {yes};
+  testing::ScriptedDialogs dialogs(script);
+  SchemeBar bar(model, dialogs, QString(), nullptr, nullptr);
+  bar.save_with_dialog();
+  QCOMPARE(script->replace_asked.size(), std::size_t(exists ? 1 : 0));
+  QFile f(path);
+  const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  if (saved)
+    QCOMPARE(now, QByteArray::fromStdString(scheme::save_scheme(model.state())));
+  else
+    QCOMPARE(now, old);
+  QCOMPARE(bar.recent().contains(QFileInfo(path).absoluteFilePath()), saved);
 }
 
 void SchemeBarTest::live_count_follows_every_action() {
