@@ -1,9 +1,9 @@
 #include "shell/conditions/condition_buttons.h"
 
 #include <QFontMetrics>
-#include <QPen>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPixmapCache>
 #include <QSignalBlocker>
 
@@ -16,13 +16,15 @@ QColor to_qcolor(panel::Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 QString accessible_condition_name(int tag) {
   if (const panel::SelectAll* sa = panel::select_all_by_tag(tag)) {
     const panel::ConditionGroup* g = panel::group_of_tag(sa->first);
-    return (g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') : QString()) +
+    return (g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ')
+              : QString()) +
            QStringLiteral("全选");
   }
   const panel::ConditionGroup* g = panel::group_of_tag(tag);
   const std::string_view caption = panel::caption_of_tag(tag);
   const QString c = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
-  return g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') + c : c;
+  return g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') + c
+           : c;
 }
 
 namespace {
@@ -44,7 +46,8 @@ void forward_toggles(QAbstractButton* b, const bool& shown) {
 // The row's first button is its stop in the Tab cycle until another one
 // takes the focus.
 void make_row_stop(QAbstractButton* b) {
-  for (auto* other : b->parentWidget()->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly))
+  for (auto* other : b->parentWidget()->findChildren<ConditionButtonWidget*>(
+           QString(), Qt::FindDirectChildrenOnly))
     if (other != b) other->setFocusPolicy(Qt::ClickFocus);
   b->setFocusPolicy(Qt::StrongFocus);
 }
@@ -60,8 +63,9 @@ ConditionButtonWidget::ConditionButtonWidget(int tag, const QString& caption, QW
   // The first button of a row is its Tab stop; the others are reached by the
   // arrow keys (or a click, which does not move the keyboard focus).
   const bool first_of_row =
-      parent == nullptr || parent->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly)
-                                   .size() == 1;
+      parent == nullptr ||
+      parent->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly).size() ==
+          1;
   setFocusPolicy(first_of_row ? Qt::StrongFocus : Qt::ClickFocus);
   forward_toggles(this, checked_);
   background_ = to_qcolor(panel::kUncheckedBackground);
@@ -83,7 +87,8 @@ void ConditionButtonWidget::keyPressEvent(QKeyEvent* event) {
     default: QAbstractButton::keyPressEvent(event); return;
   }
   // The neighbour in the row's display order.
-  const auto row = parentWidget()->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const auto row =
+      parentWidget()->findChildren<ConditionButtonWidget*>(QString(), Qt::FindDirectChildrenOnly);
   const auto at = row.indexOf(this);
   const auto next = at + step;
   if (at >= 0 && next >= 0 && next < row.size()) row[next]->setFocus(Qt::OtherFocusReason);

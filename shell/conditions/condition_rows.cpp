@@ -1,10 +1,10 @@
 #include "shell/conditions/condition_rows.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "shell/common/button_changes.h"

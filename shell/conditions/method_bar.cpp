@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <vector>
-#include <utility>
-#include <memory>
-#include <functional>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
@@ -106,8 +106,9 @@ void MethodBar::refresh(const panel::PanelModel& model, std::uint32_t changes) {
   std::vector<std::unique_ptr<QSignalBlocker>> quiet;
   for (QAbstractButton* b : types_) quiet.push_back(std::make_unique<QSignalBlocker>(b));
   for (QAbstractButton* b : methods_) quiet.push_back(std::make_unique<QSignalBlocker>(b));
-  for (QAbstractButton* b : {static_cast<QAbstractButton*>(exclude_), static_cast<QAbstractButton*>(random_),
-                             static_cast<QAbstractButton*>(gold_)})
+  for (QAbstractButton* b :
+       {static_cast<QAbstractButton*>(exclude_), static_cast<QAbstractButton*>(random_),
+        static_cast<QAbstractButton*>(gold_)})
     quiet.push_back(std::make_unique<QSignalBlocker>(b));
   type_radio(s.type)->setChecked(true);
   method_radio(s.method)->setChecked(true);

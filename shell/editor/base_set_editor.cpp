@@ -71,7 +71,8 @@ bool is_edit_key(QKeyEvent* e) {
 // offered by its head: the first kSpoken bytes.
 class BaseSetEditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit BaseSetEditorAccessible(BaseSetEditor* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit BaseSetEditorAccessible(BaseSetEditor* box)
+      : QAccessibleWidget(box, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -128,9 +129,13 @@ class BaseSetEditorAccessible final : public QAccessibleWidget, public QAccessib
     while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
     return n;
   }
-  QString spoken() const { return crlf_to_box(std::string_view(box()->text()).substr(0, spoken_bytes())); }
+  QString spoken() const {
+    return crlf_to_box(std::string_view(box()->text()).substr(0, spoken_bytes()));
+  }
   int offset_of(std::size_t byte) const {
-    return int(crlf_to_box(std::string_view(box()->text()).substr(0, std::min(byte, spoken_bytes()))).size());
+    return int(
+        crlf_to_box(std::string_view(box()->text()).substr(0, std::min(byte, spoken_bytes())))
+            .size());
   }
   // The byte offset of a character offset (a CR LF counts as one character).
   std::size_t byte_of(int offset) const {
@@ -339,7 +344,8 @@ void BaseSetEditor::select(std::size_t anchor, std::size_t caret) {
     pos = std::min(pos, size);
     const std::string& t = buffer_.text();
     while (pos > 0 && pos < size && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
-    if (pos > 0 && pos < size && t[pos - 1] == '\r' && t[pos] == '\n') --pos;  // a line break is one
+    if (pos > 0 && pos < size && t[pos - 1] == '\r' && t[pos] == '\n')
+      --pos;  // a line break is one
     return pos;
   };
   anchor_ = on_boundary(anchor);

@@ -1,8 +1,8 @@
 #include "shell/frame/toolbar.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>

@@ -30,7 +30,8 @@ class PictureButton final : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, window_button_picture(glyph_, size(), underMouse() || isDown() || hasFocus()));
+    p.drawPixmap(0, 0,
+                 window_button_picture(glyph_, size(), underMouse() || isDown() || hasFocus()));
   }
 
  private:

@@ -196,7 +196,8 @@ void BaseSetEditorTest::screen_readers_read_the_text_caret_and_selection() {
   // the full-width digits (three bytes each).
   t->setCursorPosition(11);
   QCOMPARE(t->cursorPosition(), 11);
-  QCOMPARE(box->caret(), std::size_t(7 + 2 + 9));  // bytes: the line, CR LF, three full-width digits
+  QCOMPARE(box->caret(),
+           std::size_t(7 + 2 + 9));  // bytes: the line, CR LF, three full-width digits
   t->setSelection(0, 4, 9);
   int start = 0, end = 0;
   t->selection(0, &start, &end);

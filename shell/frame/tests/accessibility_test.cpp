@@ -62,9 +62,10 @@ void AccessibilityTest::every_control_the_keyboard_reaches_has_a_name() {
     if (qobject_cast<QAbstractSpinBox*>(c->parentWidget())) continue;
     QAccessibleInterface* i = a11y(c);
     QVERIFY2(i, qPrintable(c->objectName()));
-    QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(),
-             qPrintable(QStringLiteral("no name: ") + QString::fromLatin1(c->metaObject()->className()) +
-                        QLatin1Char(' ') + c->objectName()));
+    QVERIFY2(
+        !i->text(QAccessible::Name).trimmed().isEmpty(),
+        qPrintable(QStringLiteral("no name: ") + QString::fromLatin1(c->metaObject()->className()) +
+                   QLatin1Char(' ') + c->objectName()));
     ++checked;
   }
   QVERIFY2(checked > 60, qPrintable(QString::number(checked)));
@@ -72,7 +73,8 @@ void AccessibilityTest::every_control_the_keyboard_reaches_has_a_name() {
   QCOMPARE(name_of(w.result_pages()->result_box()), QStringLiteral("选号结果"));
   QCOMPARE(name_of(w.input_pages()->base_box()), QStringLiteral("大底"));
   QCOMPARE(name_of(w.window_buttons()->close_button()), QStringLiteral("关闭"));
-  QCOMPARE(name_of(w.condition_frame()->include_box(panel::IncludeBox::trio_pair)), QStringLiteral("组三对码 包含"));
+  QCOMPARE(name_of(w.condition_frame()->include_box(panel::IncludeBox::trio_pair)),
+           QStringLiteral("组三对码 包含"));
   QCOMPARE(name_of(w.condition_frame()->gold_panel()), QStringLiteral("金选面板"));
 }
 
@@ -92,7 +94,8 @@ void AccessibilityTest::condition_buttons_name_group_and_value_and_show_their_st
   QFETCH(QString, caption);
   Harness h;
   MainWindow& w = *h.window;
-  if (group == QStringLiteral("百十合")) QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
+  if (group == QStringLiteral("百十合"))
+    QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   const int tag = panel::tag_of_caption(group.toStdString(), caption.toStdString());
   QVERIFY(tag > 0);
   ConditionButtonWidget* b = w.condition_frame()->button(tag);
@@ -119,9 +122,11 @@ void AccessibilityTest::actions_do_what_a_click_does() {
   QVERIFY(w.model().gold_panel_enabled());
   QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
   // 大底 and 不定位 show their input pages.
-  act(w.method_bar()->method_radio(panel::Method::base_set), QAccessibleActionInterface::toggleAction());
+  act(w.method_bar()->method_radio(panel::Method::base_set),
+      QAccessibleActionInterface::toggleAction());
   QCOMPARE(w.model().input_page(), panel::InputPage::base_set);
-  act(w.method_bar()->method_radio(panel::Method::free_digits), QAccessibleActionInterface::toggleAction());
+  act(w.method_bar()->method_radio(panel::Method::free_digits),
+      QAccessibleActionInterface::toggleAction());
   QCOMPARE(w.model().input_page(), panel::InputPage::digits);
   // A condition button toggled by the reader goes through the model, both ways.
   ConditionButtonWidget* b = w.condition_frame()->button(panel::tag_of_caption("和值", "10"));
@@ -132,7 +137,8 @@ void AccessibilityTest::actions_do_what_a_click_does() {
   QVERIFY(!w.model().is_checked(b->tag()));
   QVERIFY(!b->isChecked());
   // The 包含 box too.
-  act(w.condition_frame()->include_box(panel::IncludeBox::pair), QAccessibleActionInterface::toggleAction());
+  act(w.condition_frame()->include_box(panel::IncludeBox::pair),
+      QAccessibleActionInterface::toggleAction());
   QVERIFY(w.model().state().is_included(panel::IncludeBox::pair));
 }
 
@@ -174,10 +180,11 @@ void AccessibilityTest::toolbar_actions_have_shortcuts_in_their_tips() {
   Harness h;
   MainWindow& w = *h.window;
   Toolbar* t = w.toolbar();
-  for (QAction* a : {t->run_action(), t->save_action(), t->keep_aside_action(), t->reset_action(), t->tutorial_action(),
-                     t->exit_action()}) {
+  for (QAction* a : {t->run_action(), t->save_action(), t->keep_aside_action(), t->reset_action(),
+                     t->tutorial_action(), t->exit_action()}) {
     QVERIFY2(!a->shortcut().isEmpty(), qPrintable(a->text()));
-    QVERIFY2(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)), qPrintable(a->toolTip()));
+    QVERIFY2(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText)),
+             qPrintable(a->toolTip()));
     QToolButton* b = t->button_for(a);
     QVERIFY(b->focusPolicy() & Qt::TabFocus);
     QCOMPARE(name_of(b), a->text());
