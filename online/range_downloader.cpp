@@ -9,6 +9,7 @@
 #include <chrono>
 #include <limits>
 
+#include "online/block_decision.h"
 #include "online/content_range.h"
 
 namespace numsieve::online {
@@ -228,42 +229,20 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     rq.waitForResponse(1);
   }
 
-  const int status = rq.status();
-  const TransferEnd end = rq.transferEnd();
-  if (abort_requested_ && end != TransferEnd::complete) {
-    // The cancel aborted the transfer in flight, which then ends as if the
-    // connection had failed: it is the user's cancel all the same. Bytes of
-    // the block that did arrive are kept for the next download.
-    if (status == 206 && end == TransferEnd::cut_off)
-      (void)keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
-    set_outcome(DownloadOutcome::cancelled);
-    return BlockOutcome::stopped;
-  }
-  if (status == 0 || end == TransferEnd::no_answer) {  // the transfer failed before any HTTP answer
-    set_outcome(DownloadOutcome::no_answer);
-    return BlockOutcome::end;
-  }
-  if (end == TransferEnd::out_of_memory) {
-    set_outcome(DownloadOutcome::out_of_memory);
-    return BlockOutcome::end;
-  }
-  if (status == 206 && end == TransferEnd::too_large) {
-    set_outcome(DownloadOutcome::bad_block);
-    return BlockOutcome::end;
-  }
-  if (status == 206 && end == TransferEnd::cut_off)
-    return keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
-  if (status >= 300 && status != 416) {
-    set_outcome(DownloadOutcome::server_status, rq.statusText());
-    return BlockOutcome::end;
-  }
-  if (status == 416) {  // the start lies at or past the end: the file is complete
-    set_outcome(DownloadOutcome::done);
-    return BlockOutcome::end;
-  }
-  if (status != 206) {
-    set_outcome(DownloadOutcome::no_resume);
-    return BlockOutcome::end;
+  const BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_);
+  switch (decision.action) {
+    case BlockAction::end:
+      set_outcome(decision.outcome, rq.statusText());
+      return decision.outcome == DownloadOutcome::cancelled ? BlockOutcome::stopped
+                                                            : BlockOutcome::end;
+    case BlockAction::keep_head: {
+      const BlockOutcome kept =
+          keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
+      if (decision.outcome != DownloadOutcome::cancelled) return kept;
+      set_outcome(DownloadOutcome::cancelled);  // whatever became of the head, the user stopped it
+      return BlockOutcome::stopped;
+    }
+    case BlockAction::write_block: break;
   }
 
   const std::string& body = rq.responseBody();
