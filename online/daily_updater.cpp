@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/gbk.h"
 #include "online/daily_file.h"
+#include "online/size_limits.h"
 
 namespace numsieve::online {
 
@@ -108,7 +109,8 @@ void DailyUpdater::run_check() {
   view_.set_video_clock_period(kVideoClockRetryPeriodMs);
   // Without a configured password no daily file can be read, so none is fetched.
   if (updated_this_run_ || !pl3_stale_ || config_.password.empty()) return;
-  const Result<std::string> fetched = fetcher_(daily_file_url(config_.vendor_host, today_()), stopping_);
+  const Result<std::string> fetched =
+      fetcher_(daily_file_url(config_.vendor_host, today_()), kDailyFileMaxBytes, stopping_);
   if (stopping_) return;  // the program is ending: the window is no longer there to tell
   // Not yet published, nothing fetched, or not a daily file: keep the stored
   // file; the next tick tries again.

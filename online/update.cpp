@@ -11,6 +11,7 @@
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/size_limits.h"
 #include "online/sodium_library.h"
 
 extern char** environ;
@@ -51,8 +52,8 @@ Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_h
   const auto edition = installer_for_edition(edition_word);
   if (!edition) return Error{ErrorCode::not_found, "no installer for this edition"};
   const std::string url = "http://" + vendor_host + "/qmtsoft/" + std::string(edition->remote_file);
-  const Result<std::string> installer = fetcher(url, stop);
-  const Result<std::string> signature = fetcher(url + kSignatureSuffix, stop);
+  const Result<std::string> installer = fetcher(url, kInstallerMaxBytes, stop);
+  const Result<std::string> signature = fetcher(url + kSignatureSuffix, kSignatureMaxBytes, stop);
   if (pause && edition->pause_ms > 0) pause(edition->pause_ms);
   const std::filesystem::path path = program_folder / update_installer_name(latest_version);
   const std::filesystem::path sig = signature_path(path);

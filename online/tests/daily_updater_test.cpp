@@ -89,7 +89,10 @@ class DailyUpdaterTest : public ::testing::Test {
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
+    asked_.push_back(url);
+    return std::string();
+  });
   up->read_latest_version();
   up->load_daily_info();
   EXPECT_FALSE(up->pl3_stale());
@@ -105,7 +108,10 @@ TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
 }
 
 TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return std::string(); });
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
+    asked_.push_back(url);
+    return std::string();
+  });
   up->read_latest_version();
   up->load_daily_info();
   ASSERT_EQ(view_.texts.size(), 1u);
@@ -138,7 +144,10 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
     case BodyCase::other_key: body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong"); break;
     case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
   }
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) { asked_.push_back(url); return body; });
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
+    asked_.push_back(url);
+    return body;
+  });
   up->load_daily_info();
   ASSERT_TRUE(up->pl3_stale());
   EXPECT_EQ(view_.texts.back().pl3_date, "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
@@ -181,7 +190,7 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   std::condition_variable cv;
   bool release = false;
   int fetches = 0;
-  auto up = make([&](const std::string&, const std::atomic<bool>&) {
+  auto up = make([&](const std::string&, int64_t, const std::atomic<bool>&) {
     std::unique_lock lock(m);
     ++fetches;
     cv.notify_all();
@@ -210,12 +219,13 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
 
 TEST_F(DailyUpdaterTest, WithoutAPasswordNothingIsReadOrFetched) {
   store(record_dated("2026-01-09", "old"));
-  DailyUpdater up(DailyUpdaterConfig{stored_, "vendor.test:8080", ""}, view_,
-                  [&](const std::string& url, const std::atomic<bool>&) {
-                    asked_.push_back(url);
-                    return std::string();
-                  },
-                  [] { return kToday; });
+  DailyUpdater up(
+      DailyUpdaterConfig{stored_, "vendor.test:8080", ""}, view_,
+      [&](const std::string& url, int64_t, const std::atomic<bool>&) {
+        asked_.push_back(url);
+        return std::string();
+      },
+      [] { return kToday; });
   up.read_latest_version();
   up.load_daily_info();
   EXPECT_EQ(up.info().pl3_banker, "") << "the stored file counts as absent";
@@ -266,7 +276,8 @@ TEST_F(DailyUpdaterTest, ExitDuringASlowFetchTakesUnderASecond) {
 
 TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([](const std::string&, const std::atomic<bool>&) { return std::string(); });
+  auto up =
+      make([](const std::string&, int64_t, const std::atomic<bool>&) { return std::string(); });
   up->load_daily_info();
   std::ofstream(stored_, std::ios::trunc) << "broken";
   up->load_daily_info();
@@ -290,17 +301,22 @@ TEST(NotPublishedPage, OnlyTheTextBeforeTheFirstZeroByteCounts) {
   EXPECT_FALSE(is_not_published_page("找不到"));
 }
 
-TEST(WholeFileFetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
+TEST(WholeFileFetch, WholeBodyOfA200AnswerAndAnErrorForAnythingElse) {
   using testing::LoopbackHttpServer;
   using testing::TestRequest;
   using testing::TestResponse;
   const std::string big = testing::make_content(300000);
   LoopbackHttpServer server([&](const TestRequest& rq) {
     if (rq.path == "/missing") return TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
+    if (rq.path == "/moved") return TestResponse{302, "Found", {{"Location", "/file"}}, "moved"};
+    if (rq.path == "/empty") return TestResponse{200, "OK", {}, ""};
     return TestResponse{200, "OK", {}, big};
   });
   EXPECT_TRUE(fetch(server.url("/file")).value_or("") == big);
-  EXPECT_EQ(fetch(server.url("/missing")).value_or(""), "系统找不到指定的文件");
+  // An error page is never taken for the file asked for.
+  EXPECT_EQ(fetch(server.url("/missing")).error().code, ErrorCode::not_found);
+  EXPECT_EQ(fetch(server.url("/moved")).error().code, ErrorCode::network);
+  EXPECT_EQ(fetch(server.url("/empty")).value_or("x"), "");
   FetchOptions small;
   small.max_bytes = 1000;
   EXPECT_EQ(fetch(server.url("/file"), small).error().code, ErrorCode::network);

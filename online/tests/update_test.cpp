@@ -245,12 +245,12 @@ TEST_F(TempFolder, FetchedInstallerAndSignatureVerifyAndReplaceOldFiles) {
   EXPECT_TRUE(pauses.empty()) << "明策通 has no pause";
   EXPECT_EQ(verify_installer(*path, keys.public_hex()), InstallerCheck::ok);
 
-  // A 404 for the signature is an error page, not a signature: it fails the check.
+  // A 404 for the signature is no signature: the installer is unsigned, not tampered.
   const auto unsigned_path = fetch_update_installer(host, "云算子", "V3.65", dir_, default_fetcher(), pause, stop);
   ASSERT_TRUE(unsigned_path.ok());
   EXPECT_EQ(pauses, std::vector<int>{2000});
   EXPECT_TRUE(read_bytes(*unsigned_path) == qmt);
-  EXPECT_EQ(verify_installer(*unsigned_path, keys.public_hex()), InstallerCheck::bad_signature);
+  EXPECT_EQ(verify_installer(*unsigned_path, keys.public_hex()), InstallerCheck::unsigned_file);
 
   const auto other = fetch_update_installer(host, "其他", "V3.66", dir_, default_fetcher(), pause, stop);
   EXPECT_EQ(other.error().code, ErrorCode::not_found);

@@ -1,6 +1,8 @@
 // The online core against the nginx stand-in of the vendor's server.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,19 +172,23 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-21");
   const std::string before = read_bytes(stored);
-  std::string body;
+  std::optional<ErrorCode> failure;
   RecordingView view;
-  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-                  [&](const std::string& u, const std::atomic<bool>&) {
-                    Result<std::string> r = fetch(u);
-                    body = r.value_or("");
-                    return r;
-                  },
-                  [] { return Date{2026, 1, 22}; });
+  DailyUpdater up(
+      {stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
+      [&](const std::string& u, int64_t, const std::atomic<bool>&) {
+        Result<std::string> r = fetch(u);
+        if (!r) failure = r.error().code;
+        return r;
+      },
+      [] {
+        return Date{2026, 1, 22};
+      });
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();
-  EXPECT_TRUE(is_not_published_page(body)) << "the server answered 1-22daynews.jpg with its not-found page";
+  EXPECT_EQ(failure, ErrorCode::not_found)
+      << "the server answered 1-22daynews.jpg with its not-found page";
   EXPECT_FALSE(up.updated_this_run());
   EXPECT_TRUE(read_bytes(stored) == before);
   EXPECT_TRUE(view.boxes.empty());
