@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "online/block_decision.h"
 #include "online/content_range.h"
+#include "online/resume_record.h"
 
 namespace numsieve::online {
 
@@ -186,6 +188,11 @@ bool RangeDownloader::download() {
     return false;
   }
   received_ = static_cast<int32_t>(length);
+  const std::optional<ResumeRecord> record =
+      length > 0 ? read_resume_record(local_path_) : std::nullopt;
+  if (length == 0) remove_resume_record(local_path_);  // a record without bytes says nothing
+  validator_ = record ? record->validator : std::string();
+  record_total_ = record ? record->total : 0;
   downloading_ = true;
   message_.clear();
   outcome_ = DownloadOutcome::none;
@@ -193,12 +200,36 @@ bool RangeDownloader::download() {
   int32_t percent = 0;
   int64_t start = received_;
 
+  // One start over per download: a server that keeps changing its file
+  // ends the download instead of looping.
+  bool started_over = false;
   for (;;) {
-    const BlockOutcome outcome = transfer_block(fd, start, percent);
+    BlockOutcome outcome = transfer_block(fd, start, percent);
+    if (outcome == BlockOutcome::start_over) {
+      if (started_over || !start_over(fd, start)) {
+        set_outcome(started_over ? DownloadOutcome::bad_block : DownloadOutcome::write_failed);
+        outcome = BlockOutcome::end;
+      } else {
+        started_over = true;
+        percent = 0;
+        continue;
+      }
+    }
     if (outcome == BlockOutcome::next) continue;
     finish(fd);
     return outcome_ == DownloadOutcome::done;
   }
+}
+
+bool RangeDownloader::start_over(int fd, int64_t& start) {
+  remove_resume_record(local_path_);
+  validator_.clear();
+  record_total_ = 0;
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  received_ = 0;
+  total_ = 0;
+  start = 0;
+  return true;
 }
 
 RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& start, int32_t& percent) {
@@ -211,6 +242,7 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   rq.setRequestHeader("Content-Type", "application/octet-stream");
   rq.setRequestHeader("Pragma", "no-cache");
   rq.setRequestHeader("Cache-Control", "no-cache");
+  if (!validator_.empty()) rq.setRequestHeader("If-Range", validator_);
   // A block never takes more than was asked for, and only a 206 body is read.
   rq.setBodyPolicy({static_cast<size_t>(block_size_), 206});
   rq.send();
@@ -229,15 +261,21 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     rq.waitForResponse(1);
   }
 
-  const BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_);
+  BlockDecision decision =
+      decide_block(rq.status(), rq.transferEnd(), abort_requested_, !validator_.empty());
+  if (decision.action == BlockAction::end && rq.status() == 416)
+    decision =
+        decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")), start);
   switch (decision.action) {
+    case BlockAction::start_over: return BlockOutcome::start_over;
     case BlockAction::end:
       set_outcome(decision.outcome, rq.statusText());
       return decision.outcome == DownloadOutcome::cancelled ? BlockOutcome::stopped
                                                             : BlockOutcome::end;
     case BlockAction::keep_head: {
-      const BlockOutcome kept =
-          keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
+      const BlockOutcome kept = keep_cut_off_block(
+          fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start,
+          block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified")));
       if (decision.outcome != DownloadOutcome::cancelled) return kept;
       set_outcome(DownloadOutcome::cancelled);  // whatever became of the head, the user stopped it
       return BlockOutcome::stopped;
@@ -262,7 +300,14 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     set_outcome(DownloadOutcome::unknown_length);  // beyond what a signed 32-bit size can hold
     return BlockOutcome::end;
   }
+  // The same remote file as the one the local file was begun from, or else a
+  // new start; a first block names the file for the next download.
+  const std::string validator =
+      block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified"));
+  if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
+    return BlockOutcome::start_over;
   if (!append_block(fd, body, start)) return BlockOutcome::end;
+  remember_remote_file(validator, range.total);
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   int64_t received = static_cast<int64_t>(received_) + (range.last - start + 1);
   if (received > total_) received = total_;
@@ -290,8 +335,11 @@ bool RangeDownloader::append_block(int fd, const std::string& body, int64_t star
   return false;
 }
 
-RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd, const std::string& content_range,
-                                                                  const std::string& body, int64_t start) {
+RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
+                                                                  const std::string& content_range,
+                                                                  const std::string& body,
+                                                                  int64_t start,
+                                                                  const std::string& validator) {
   // What arrived is kept when it is the head of the block that was asked for.
   const ContentRange range = parse_content_range(content_range);
   const int64_t announced = range.last >= start ? range.last - start : -1;  // length - 1, without overflow
@@ -303,14 +351,36 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd, const 
     set_outcome(check == BlockCheck::unknown_length ? DownloadOutcome::unknown_length : DownloadOutcome::bad_block);
     return BlockOutcome::end;
   }
+  if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
+    return BlockOutcome::start_over;
   if (!append_block(fd, body, start)) return BlockOutcome::end;
+  remember_remote_file(validator, range.total);
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   received_ = static_cast<int32_t>(std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
   set_outcome(DownloadOutcome::cut_off);
   return BlockOutcome::end;
 }
 
+void RangeDownloader::remember_remote_file(const std::string& validator, int64_t total) {
+  // A server without validators gives nothing to keep: a later download then
+  // continues unchecked, and the check of the finished file decides.
+  if (!validator_.empty() || validator.empty()) return;
+  if (write_resume_record(local_path_, {validator, total})) {
+    validator_ = validator;
+    record_total_ = total;
+  }
+}
+
 void RangeDownloader::finish(int fd) {
+  // A download that ends with nothing in the file leaves no empty file; a
+  // finished one needs no record.
+  struct stat st {};
+  if (outcome_ != DownloadOutcome::done && ::fstat(fd, &st) == 0 && st.st_size == 0) {
+    ::unlink(local_path_.c_str());
+    remove_resume_record(local_path_);
+  } else if (outcome_ == DownloadOutcome::done) {
+    remove_resume_record(local_path_);
+  }
   ::close(fd);
   report_completion();
   reset_progress();

@@ -4,8 +4,13 @@
 // Use: initialise(), set_address(), set_local_file(), set_block_size(),
 // download(). download() blocks its thread and calls both callbacks on it.
 // cancel() may come from any thread while download() waits; it is the only
-// member that may. An existing local file is always taken for an earlier
-// partial download of the same remote file and is continued.
+// member that may. An existing local file is taken for an earlier partial
+// download and continued; when the record beside it (resume_record.h) names
+// the remote file's validator, it goes with every request as If-Range, and a
+// remote file that has changed (a 200 to that request, another validator or
+// another size) makes the download start over at 0. A local file longer than
+// the remote one is never "complete". A download that ends without a byte in
+// a file it created leaves no file behind.
 //
 // Every transfer ends with a DownloadOutcome; its text (the table below, or
 // the server's reason phrase) ends up in `message` (UTF-8) and in the
@@ -80,15 +85,20 @@ class RangeDownloader {
  private:
   // next: ask for the next block; end: the transfer is over (message set);
   // stopped: time-out or cancel while waiting for a block.
-  enum class BlockOutcome { next, end, stopped };
+  enum class BlockOutcome { next, end, stopped, start_over };
   BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
   // Appends a checked block's bytes at `start`; on a failed write the file is
   // cut back to `start`, the outcome set to write_failed, and false returned.
   bool append_block(int fd, const std::string& body, int64_t start);
-  BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body, int64_t start);
+  BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body,
+                                  int64_t start, const std::string& validator);
+  // Writes the record of the remote file beside a local file that has none.
+  void remember_remote_file(const std::string& validator, int64_t total);
   // Sets outcome_ and message_ (the reason phrase for server_status).
   void set_outcome(DownloadOutcome outcome, std::string server_text = {});
   void finish(int fd);
+  // Empties the local file and forgets its record, for a download from 0.
+  bool start_over(int fd, int64_t& start);
 
   HttpRequestFactory factory_;
   UptimeMs uptime_;
@@ -108,6 +118,9 @@ class RangeDownloader {
   int32_t total_ = 0;
   std::atomic<bool> abort_requested_{false};
   int32_t block_size_ = 0;
+  // The remote file the local one was begun from (empty validator: unknown).
+  std::string validator_;
+  int64_t record_total_ = 0;
 };
 
 }  // namespace numsieve::online

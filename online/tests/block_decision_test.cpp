@@ -13,6 +13,7 @@ struct Row {
   TransferEnd end;
   bool abort;
   BlockDecision expected;
+  bool if_range = false;
 };
 
 constexpr BlockDecision ends(DownloadOutcome o) { return {BlockAction::end, o}; }
@@ -23,7 +24,7 @@ class DecideBlock : public ::testing::TestWithParam<Row> {};
 
 TEST_P(DecideBlock, ChoosesTheAction) {
   const Row& r = GetParam();
-  EXPECT_EQ(decide_block(r.status, r.end, r.abort), r.expected);
+  EXPECT_EQ(decide_block(r.status, r.end, r.abort, r.if_range), r.expected);
 }
 
 using E = TransferEnd;
@@ -54,6 +55,12 @@ const Row kRows[] = {
     {"Status299IsNoResume", 299, E::complete, false, ends(O::no_resume)},
     {"Status207IsNoResume", 207, E::complete, false, ends(O::no_resume)},
     {"Status100IsNoResume", 100, E::complete, false, ends(O::no_resume)},
+    // The partial file's validator went out with If-Range: a whole file in
+    // answer is a new file, and the download starts over.
+    {"OkToIfRangeStartsOver", 200, E::complete, false, {BlockAction::start_over, O::none}, true},
+    {"OkToIfRangeCutOffIsNoResume", 200, E::cut_off, false, ends(O::no_resume), true},
+    {"PartialAnswerToIfRangeIsWritten", 206, E::complete, false, kWrite, true},
+    {"CancelWinsOverStartingOver", 200, E::cut_off, true, ends(O::cancelled), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, DecideBlock, ::testing::ValuesIn(kRows),
