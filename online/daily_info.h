@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/version.h"
@@ -42,6 +43,15 @@ inline constexpr const char* kNewVersionNotice = "    新版本发布，请及�
 
 // Byte-wise comparison with unsigned bytes; "" is smallest.
 int compare_versions(const std::string& a, const std::string& b);
+
+// A version text: 1 to 32 characters of ASCII letters, digits and '.', with
+// at least one digit ("V3.64"). A version becomes part of a file name, so
+// nothing else (no '/', no blank, no control character) gets through.
+bool valid_version_text(std::string_view text);
+// The 新版本号 field as the program uses it: the text itself when it is a
+// version, else "" (no update), with one line on standard error naming
+// what was ignored.
+std::string checked_latest_version(const std::string& field);
 
 // Splits at every occurrence of `sep`; an empty text gives no pieces.
 std::vector<std::string> split(const std::string& text, const std::string& sep);

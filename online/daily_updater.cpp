@@ -59,7 +59,7 @@ void DailyUpdater::read_latest_version() {
   const DailyRecord& record = read.value();
   const auto it = record.find(daily_fields::kLatestVersion);
   std::lock_guard lock(info_mutex_);
-  info_.latest_version = it == record.end() ? std::string() : it->second;
+  info_.latest_version = it == record.end() ? std::string() : checked_latest_version(it->second);
 }
 
 void DailyUpdater::load_daily_info() {

@@ -105,6 +105,7 @@ void RangeDownloader::release() {
   outcome_ = DownloadOutcome::none;
   referer_.clear();
   url_.clear();
+  expected_total_ = 0;
 }
 
 bool RangeDownloader::initialise(ProgressCallback on_progress, CompletionCallback on_complete) {
@@ -139,6 +140,10 @@ bool RangeDownloader::set_local_file(const std::string& path) {
   if (!initialised_ || downloading_) return false;
   local_path_ = path;
   return true;
+}
+
+void RangeDownloader::set_expected_total(int64_t total) {
+  if (!downloading_) expected_total_ = total;
 }
 
 void RangeDownloader::reset_progress() {
@@ -296,6 +301,10 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
       return BlockOutcome::end;
   }
   const ContentRange range = parse_content_range(content_range);
+  if (expected_total_ > 0 && range.total != expected_total_) {
+    set_outcome(DownloadOutcome::bad_block);  // not the file that was announced
+    return BlockOutcome::end;
+  }
   if (range.total > std::numeric_limits<int32_t>::max()) {
     set_outcome(DownloadOutcome::unknown_length);  // beyond what a signed 32-bit size can hold
     return BlockOutcome::end;

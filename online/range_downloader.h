@@ -61,6 +61,9 @@ class RangeDownloader {
   void set_block_size(uint8_t kilobytes);
   void set_address(const std::string& url, const std::string& referer);
   bool set_local_file(const std::string& path);
+  // The size the remote file must have (from a signed description of it);
+  // a block naming another size is refused. 0: any size. Only when idle.
+  void set_expected_total(int64_t total);
   // The transfer; true exactly when `message` is "下载完毕" at the end.
   bool download();
   void reset_progress();
@@ -121,6 +124,7 @@ class RangeDownloader {
   // The remote file the local one was begun from (empty validator: unknown).
   std::string validator_;
   int64_t record_total_ = 0;
+  int64_t expected_total_ = 0;
 };
 
 }  // namespace numsieve::online
