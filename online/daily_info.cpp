@@ -135,6 +135,14 @@ std::string local_notice_for(const std::string& latest_version) {
   return compare_versions(latest_version, std::string(kCurrentVersion)) > 0 ? kNewVersionNotice : "";
 }
 
+std::string local_notice_with(const std::string& latest_version, bool have_information,
+                              bool have_password) {
+  std::string notice = local_notice_for(latest_version);
+  if (have_information) return notice;
+  if (!notice.empty()) notice += "\r\n";
+  return notice + (have_password ? kNoInformationFetching : kNoInformationNoPassword);
+}
+
 DailyTexts daily_texts(const DailyInfo& i) {
   DailyTexts t;
   t.f3d_notice = i.announcement + "\r\n\r\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n" + i.local_notice;

@@ -79,6 +79,18 @@ ApplyResult apply_daily_record(const DailyRecord& record, const Date& today, Dai
 // local_notice from latest_version.
 std::string local_notice_for(const std::string& latest_version);
 
+// Shown under 本地提示 while no daily file has been read in this run (none
+// stored, or one that is cut short, damaged or not ours): that there is no
+// information yet and whether it is being fetched.
+inline constexpr const char* kNoInformationFetching =
+    "    暂时没有今日信息（本地的今日信息文件缺失或无法读取），软件正在自动从服务器获取，请稍候。";
+inline constexpr const char* kNoInformationNoPassword =
+    "    暂时没有今日信息：没有配置今日信息文件的密码（daily_file_password），无法获取。";
+// local_notice_for(latest_version), followed by the no-information line
+// when `have_information` is false.
+std::string local_notice_with(const std::string& latest_version, bool have_information,
+                              bool have_password);
+
 // The six texts shown from `info`.
 DailyTexts daily_texts(const DailyInfo& info);
 

@@ -68,13 +68,19 @@ void DailyUpdater::load_daily_info() {
   std::vector<DownloadCaption> captions;
   {
     std::lock_guard lock(info_mutex_);
-    info_.local_notice = local_notice_for(info_.latest_version);
-    // An unreadable file leaves DailyInfo and the stale flag as they were.
+    // An unreadable file (missing, cut short, damaged, empty, not ours)
+    // leaves DailyInfo as it was and counts as out of date: the next tick
+    // fetches the day's file, so one bad file never stops the information.
     if (const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password); read.ok()) {
       const ApplyResult applied = apply_daily_record(read.value(), today, info_);
       pl3_stale_ = applied.pl3_stale;
       captions = applied.captions;
+      have_information_ = true;
+    } else {
+      pl3_stale_ = true;
     }
+    info_.local_notice =
+        local_notice_with(info_.latest_version, have_information_, !config_.password.empty());
     texts = daily_texts(info_);
   }
   for (const auto& c : captions) view_.set_download_caption(c.tag, c.caption);
