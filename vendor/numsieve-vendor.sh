@@ -224,7 +224,8 @@ chmod -R a+rX "$html"
 chmod a+x "$root"
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
    ! setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$html/404.html" 2>/dev/null; then
-  echo "numsieve-vendor: warning: nobody cannot reach $html (a parent folder is closed); nginx will answer 403" >&2
+  # Every answer would be 403: refuse to start rather than seem to work.
+  die "nobody (nginx's worker when root starts it) cannot reach $html: a parent folder is closed; give --root a folder everyone may enter, e.g. one made by mktemp -d under /tmp and chmod 755"
 fi
 
 if [ "$background" = 0 ]; then
