@@ -198,6 +198,8 @@ bool RangeDownloader::download() {
   if (length == 0) remove_resume_record(local_path_);  // a record without bytes says nothing
   validator_ = record ? record->validator : std::string();
   record_total_ = record ? record->total : 0;
+  record_read_ = record.has_value();
+  record_unsaved_ = false;
   downloading_ = true;
   message_.clear();
   outcome_ = DownloadOutcome::none;
@@ -230,6 +232,8 @@ bool RangeDownloader::start_over(int fd, int64_t& start) {
   remove_resume_record(local_path_);
   validator_.clear();
   record_total_ = 0;
+  record_read_ = false;
+  record_unsaved_ = false;
   if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
   received_ = 0;
   total_ = 0;
@@ -247,7 +251,11 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   rq.setRequestHeader("Content-Type", "application/octet-stream");
   rq.setRequestHeader("Pragma", "no-cache");
   rq.setRequestHeader("Cache-Control", "no-cache");
-  if (!validator_.empty()) rq.setRequestHeader("If-Range", validator_);
+  // The partial file's validator asks the server for the rest only if the file
+  // is still the same; within one download every answer's validator is
+  // compared instead, which needs no header.
+  const bool if_range = record_read_ && !validator_.empty();
+  if (if_range) rq.setRequestHeader("If-Range", validator_);
   // A block never takes more than was asked for, and only a 206 body is read.
   rq.setBodyPolicy({static_cast<size_t>(block_size_), 206});
   rq.send();
@@ -266,8 +274,7 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     rq.waitForResponse(1);
   }
 
-  BlockDecision decision =
-      decide_block(rq.status(), rq.transferEnd(), abort_requested_, !validator_.empty());
+  BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_, if_range);
   if (decision.action == BlockAction::end && rq.status() == 416)
     decision =
         decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")), start);
@@ -374,22 +381,27 @@ void RangeDownloader::remember_remote_file(const std::string& validator, int64_t
   // A server without validators gives nothing to keep: a later download then
   // continues unchecked, and the check of the finished file decides.
   if (!validator_.empty() || validator.empty()) return;
-  if (write_resume_record(local_path_, {validator, total})) {
-    validator_ = validator;
-    record_total_ = total;
-  }
+  // Checked against every later block of this download at once; written
+  // beside the file only if the download ends before the file is complete.
+  validator_ = validator;
+  record_total_ = total;
+  record_unsaved_ = true;
 }
 
 void RangeDownloader::finish(int fd) {
   // A download that ends with nothing in the file leaves no empty file; a
   // finished one needs no record.
   struct stat st {};
-  if (outcome_ != DownloadOutcome::done && ::fstat(fd, &st) == 0 && st.st_size == 0) {
+  if (outcome_ == DownloadOutcome::done) {
+    if (record_read_) remove_resume_record(local_path_);
+  } else if (::fstat(fd, &st) == 0 && st.st_size == 0) {
     ::unlink(local_path_.c_str());
     remove_resume_record(local_path_);
-  } else if (outcome_ == DownloadOutcome::done) {
-    remove_resume_record(local_path_);
+  } else if (record_unsaved_) {
+    // A partial file: the next download must know what it was begun from.
+    (void)write_resume_record(local_path_, {validator_, record_total_});
   }
+  record_unsaved_ = false;
   ::close(fd);
   report_completion();
   reset_progress();

@@ -95,7 +95,7 @@ class RangeDownloader {
   bool append_block(int fd, const std::string& body, int64_t start);
   BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body,
                                   int64_t start, const std::string& validator);
-  // Writes the record of the remote file beside a local file that has none.
+  // Takes the remote file's validator when the local file has none yet.
   void remember_remote_file(const std::string& validator, int64_t total);
   // Sets outcome_ and message_ (the reason phrase for server_status).
   void set_outcome(DownloadOutcome outcome, std::string server_text = {});
@@ -125,6 +125,8 @@ class RangeDownloader {
   std::string validator_;
   int64_t record_total_ = 0;
   int64_t expected_total_ = 0;
+  bool record_read_ = false;     // a record lay beside the file at the start
+  bool record_unsaved_ = false;  // validator_ was learnt in this download
 };
 
 }  // namespace numsieve::online
