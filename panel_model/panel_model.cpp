@@ -402,6 +402,9 @@ void PanelModel::reset_panel() {
   }
   set_check_colours(kPairSelectAll, kPairSelectAll, Scheme::exclusion);
   choose_classification(Classification::regular);
+  // 容错 back to 0: a panel that is "reset" lets no number fail a condition.
+  if (state_.tolerance != 0) notify(kTolerance);
+  state_.tolerance = 0;
   // Kept: 启用金选 and the 金选 panel, 取 交 集, 组选转直, 位置, the 大底 box,
   // the enabled state of the 胆码/废码 rows.
 }

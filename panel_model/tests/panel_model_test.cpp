@@ -560,6 +560,7 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   m.set_pick_count("20");
   for (int i = 0; i < 4; ++i) m.set_compound(i, "12345");
   m.set_single("789");
+  m.set_tolerance(2);
   m.mark_kept_aside();
   ASSERT_FALSE(m.banker_rows_enabled());
 
@@ -588,6 +589,8 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
     EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
   EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
   EXPECT_EQ(s.classification, Classification::regular);
+  EXPECT_EQ(s.tolerance, 0);
+  EXPECT_TRUE(notes[0] & kTolerance);
 
   // Kept as they were.
   EXPECT_TRUE(s.gold);
@@ -834,6 +837,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Position", {}, [](PanelModel& m) { m.choose_position(1); }, kRadios},
         NoteCase{"KeepAside", {}, [](PanelModel& m) { m.mark_kept_aside(); }, kKeptAside},
         NoteCase{"ResetFreshPanel", {}, reset, kResultCleared | kTexts},
+        NoteCase{"ResetWithTolerance", {[](PanelModel& m) { m.set_tolerance(1); }}, reset,
+                 kResultCleared | kTexts | kTolerance},
         NoteCase{"ResetAfterWork",
                  {clicks({1017, 5}), method(Method::free_digits), exclude(true)}, reset,
                  kResultCleared | kTexts | kButtons | kSelectAlls | kSwitches | kRadios |

@@ -81,6 +81,20 @@ void SelectAllBall::show_state(bool checked) {
   update();
 }
 
+void SelectAllBall::show_check_colours(panel::SchemeColours colours) {
+  if (check_colours_ && check_colours_->background == colours.background && check_colours_->text == colours.text)
+    return;
+  check_colours_ = colours;
+  const bool include = colours.background == panel::scheme_colours(panel::Scheme::standard).background;
+  setToolTip(include ? QStringLiteral("全选（包含）") : QStringLiteral("全选（排除）"));
+  update();
+}
+
+std::optional<QColor> SelectAllBall::caption_background() const {
+  if (!checked_ || !check_colours_) return std::nullopt;
+  return to_qcolor(check_colours_->background);
+}
+
 QSize SelectAllBall::sizeHint() const { return {44, 18}; }
 
 void SelectAllBall::paintEvent(QPaintEvent*) {
@@ -88,8 +102,16 @@ void SelectAllBall::paintEvent(QPaintEvent*) {
   const int d = qMin(height(), 16);
   const QPixmap& ball = checked_ ? dark_ : light_;
   p.drawPixmap(QRect(0, (height() - d) / 2, d, d), ball);
-  p.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128));
-  p.drawText(QRect(d + 2, 0, width() - d - 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  const QRect caption(d + 2, 0, width() - d - 2, height());
+  QColor fg = isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128);
+  if (const auto bg = caption_background(); bg && isEnabled()) {
+    const QRect behind =
+        QFontMetrics(font()).boundingRect(caption, Qt::AlignVCenter | Qt::AlignLeft, text()).adjusted(-1, 0, 1, 0);
+    p.fillRect(behind, *bg);
+    fg = to_qcolor(check_colours_->text);
+  }
+  p.setPen(fg);
+  p.drawText(caption, Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 }  // namespace numsieve::shell

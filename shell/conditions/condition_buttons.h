@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QPixmap>
+#include <optional>
 
 #include "panel/catalogue.h"
 
@@ -37,8 +38,11 @@ class ConditionButtonWidget final : public QAbstractButton {
   QColor text_;
 };
 
-// A select-all button "全选": shows its state by a light or dark green ball;
-// its colours never change.
+// A select-all button "全选": shows its state by a light or dark green ball.
+// The one select-all whose row has a 包含 box (二码) also shows that box's
+// mode the way its buttons do: while checked, its caption stands on the check
+// colours of the row (red with yellow text to exclude, green with black text
+// to include).
 class SelectAllBall final : public QAbstractButton {
   Q_OBJECT
  public:
@@ -47,6 +51,9 @@ class SelectAllBall final : public QAbstractButton {
   int tag() const { return tag_; }
   bool shown_checked() const { return checked_; }
   void show_state(bool checked);
+  // Only for the select-all of a row with a 包含 box.
+  void show_check_colours(panel::SchemeColours colours);
+  std::optional<QColor> caption_background() const;
   QSize sizeHint() const override;
 
  protected:
@@ -55,6 +62,7 @@ class SelectAllBall final : public QAbstractButton {
  private:
   int tag_;
   bool checked_ = false;
+  std::optional<panel::SchemeColours> check_colours_;
   QPixmap light_;  // unchecked picture
   QPixmap dark_;   // checked picture
 };

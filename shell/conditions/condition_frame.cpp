@@ -53,7 +53,7 @@ QWidget* ConditionFrame::row(std::string_view group_name) const {
 
 void ConditionFrame::refresh(const panel::PanelModel& model, std::uint32_t changes) {
   if (changes & panel::kButtons) rows_->show_buttons(model);
-  if (changes & panel::kSelectAlls) rows_->show_select_alls(model);
+  if (changes & (panel::kSelectAlls | panel::kButtons)) rows_->show_select_alls(model);
   if (changes & panel::kSwitches) rows_->show_include_boxes(model.snapshot());
   if (changes & panel::kEnabled) {
     // The 胆码 and 废码 rows are enabled and disabled as a whole.

@@ -154,7 +154,10 @@ void ConditionRows::show_buttons(const panel::PanelModel& model) {
 }
 
 void ConditionRows::show_select_alls(const panel::PanelModel& model) {
-  for (auto& [tag, ball] : select_alls_) ball->show_state(model.is_select_all_checked(tag));
+  for (auto& [tag, ball] : select_alls_) {
+    ball->show_state(model.is_select_all_checked(tag));
+    if (tag == panel::kPairSelectAll) ball->show_check_colours(panel::scheme_colours(model.select_all_scheme(tag)));
+  }
 }
 
 void ConditionRows::show_include_boxes(const panel::PanelState& state) {

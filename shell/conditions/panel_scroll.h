@@ -1,15 +1,21 @@
 #pragma once
 // Vertical scrolling of the condition frame by its scroll bar. The bar's
-// position p puts the frame's top at 129 − p. A wheel turned over the bar
-// moves the position by its whole notches (positive away from the user),
-// one pixel per notch. A wheel turned over the frame itself scrolls it the
-// way the desktop does elsewhere: about one row per notch (the desktop's
-// wheel setting scales it), wheel away from the user shows the rows above,
-// through the same bar position.
+// position p puts the frame's top at 129 − p; the layout sets the last
+// position so that the last row ends at the bottom of the view. A wheel
+// turned over the bar moves the position by its notches (positive away from
+// the user), one pixel per notch; parts of a notch add up over events. A
+// wheel turned anywhere over the panel (its rows, or the free space around
+// them left of the bar) scrolls it the way the desktop does elsewhere: about
+// one row per notch (the desktop's wheel setting scales it), wheel away from
+// the user shows the rows above, through the same bar position.
 
 #include <QObject>
 
+#include "shell/frame/frame_layout.h"
+
+class QPointF;
 class QScrollBar;
+class QWheelEvent;
 class QWidget;
 
 namespace numsieve::shell {
@@ -27,10 +33,14 @@ class PanelScroll final : public QObject {
 
  private:
   void follow_bar(int position);
+  void scroll_panel(const QWheelEvent& wheel);
+  bool over_panel(const QPointF& at_in_canvas) const;
 
   QScrollBar* bar_;
   QWidget* frame_;
-  int pending_ = 0;  // wheel over the frame: eighths of a degree × step not yet moved
+  QWidget* canvas_;  // the frame's parent: the free space around the rows
+  int pending_ = 0;  // wheel over the panel: eighths of a degree × step not yet moved
+  WheelRemainder bar_pending_;
 };
 
 }  // namespace numsieve::shell

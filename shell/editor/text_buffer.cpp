@@ -108,13 +108,27 @@ void TextBuffer::replace(std::size_t pos, std::size_t length, std::string_view w
   if (length == 0 && with.empty()) return;
   redo_.clear();
   Step* last = undo_.empty() ? nullptr : &undo_.back();
+  // A new word starts where a character of a word follows a blank or a
+  // separator.
+  const bool starts_word = pos > 0 && !in_word(text_[pos - 1]) && !with.empty() && in_word(with.front());
   if (typed && length == 0 && last && last->typed && last->removed_length == 0 &&
-      last->pos + last->inserted_length == pos) {
+      last->pos + last->inserted_length == pos && !starts_word) {
     last->inserted_length += with.size();
   } else {
     undo_.push_back({pos, length, with.size(), text_.substr(pos, length), {}, typed});
   }
   apply(pos, length, with);
+  trim_history();
+}
+
+void TextBuffer::trim_history() {
+  std::size_t drop = undo_.size() > kUndoSteps ? undo_.size() - kUndoSteps : 0;
+  std::size_t held = 0;
+  for (const Step& s : redo_) held += s.inserted.size();
+  for (const Step& s : undo_) held += s.removed.size();
+  for (std::size_t i = 0; i < drop; ++i) held -= undo_[i].removed.size();
+  while (held > kUndoBytes && drop + 1 < undo_.size()) held -= undo_[drop++].removed.size();
+  if (drop > 0) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 void TextBuffer::replace_moved(std::size_t pos, std::size_t length, std::string with, bool typed) {
@@ -124,15 +138,13 @@ void TextBuffer::replace_moved(std::size_t pos, std::size_t length, std::string 
     const std::size_t n = with.size();
     undo_.push_back({0, length, n, std::exchange(text_, std::move(with)), {}, false});
     index_all();
+    trim_history();
     return;
   }
   replace(pos, length, std::string_view(with), typed);
 }
 
-void TextBuffer::replace_all(std::string text) {
-  undo_.clear();
-  replace_moved(0, text_.size(), std::move(text));
-}
+void TextBuffer::replace_all(std::string text) { replace_moved(0, text_.size(), std::move(text)); }
 
 void TextBuffer::reset(std::string text) {
   undo_.clear();

@@ -42,14 +42,23 @@ class TextBuffer {
   std::size_t next_word(std::size_t pos) const;
   std::size_t previous_word(std::size_t pos) const;
 
+  // How much history is kept: at most kUndoSteps steps, and the texts they
+  // hold (what undo or redo would put back) at most kUndoBytes together. Past
+  // either, the oldest steps go first; the newest step always stays, so even
+  // replacing the largest text the box takes can be undone.
+  static constexpr std::size_t kUndoSteps = 1000;
+  static constexpr std::size_t kUndoBytes = 64u * 1024u * 1024u;
+
   // Replaces [pos, pos + length) with `with` as one undo step. A typed
-  // insertion right after the previous typed one joins its step.
+  // insertion right after the previous typed one joins its step while it
+  // stays in one word: typing after a blank or separator starts a new step,
+  // so undo takes typing back a word at a time.
   void replace(std::size_t pos, std::size_t length, std::string_view with, bool typed = false);
   // The same, taking `with` over: replacing the whole text moves it in
   // without a copy.
   void replace_moved(std::size_t pos, std::size_t length, std::string with, bool typed = false);
-  // The whole text, as one undo step; the steps before it are dropped, so
-  // the text it replaced is the only one kept.
+  // The whole text, as one undo step (an import or a keep-aside); the steps
+  // before it stay, within the bounds above.
   void replace_all(std::string text);
   // The whole text, with no history.
   void reset(std::string text);
@@ -74,6 +83,8 @@ class TextBuffer {
   };
   void apply(std::size_t pos, std::size_t length, std::string_view with);
   void index_all();
+  // Drops the oldest steps past the bounds.
+  void trim_history();
   // Undo and redo: `in` takes the place of the `out_length` bytes at `pos`,
   // which go into `out`; `in` is left empty.
   void swap_in(std::size_t pos, std::size_t out_length, std::string& in, std::string& out);

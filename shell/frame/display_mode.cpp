@@ -13,15 +13,18 @@ bool ResolutionOption::record() {
   const bool best_fit_already =
       saved_ && saved_->width == kBestFitMode.width && saved_->height == kBestFitMode.height;
   if (best_fit_already) switched_ = false;
-  return !best_fit_already;
+  return saved_.has_value() && !best_fit_already;
 }
 
-void ResolutionOption::clicked(bool checked) {
-  if (checked)
-    modes_.change_to(kBestFitMode);
-  else if (saved_)
-    modes_.change_to(*saved_);
-  switched_ = checked;
+bool ResolutionOption::clicked(bool checked) {
+  if (checked) {
+    if (!modes_.change_to(kBestFitMode)) return false;
+    switched_ = true;
+    return true;
+  }
+  if (saved_ && !modes_.change_to(*saved_)) return false;
+  switched_ = false;
+  return true;
 }
 
 void ResolutionOption::restore_at_exit() {

@@ -39,12 +39,14 @@ class ResolutionOption {
   explicit ResolutionOption(DisplayModes& modes);
 
   // Records the display's mode as saved_display_mode. False when the check
-  // box has no use: the display already runs at 1024 × 768.
+  // box has no use: the display already runs at 1024 × 768, or its mode
+  // cannot be read at all (no RandR, a Wayland session).
   bool record();
-  // The check box was clicked and is now `checked`. A change the platform
-  // refuses leaves the display as it was; the flag follows the box all the
-  // same, so that the exit asks for the saved mode, which the display has.
-  void clicked(bool checked);
+  // The check box was clicked and is now `checked`. True when the display
+  // changed. A switch the platform refuses leaves the display and the flag as
+  // they were (the window unticks the box and says why); a refused way back
+  // keeps the flag, so that the exit asks for the saved mode again.
+  bool clicked(bool checked);
   // At exit: the saved mode back if the display was switched.
   void restore_at_exit();
 

@@ -94,7 +94,7 @@ void layout_main_window(const FrameControls& c, QSize size) {
   // 5. scroll bar
   if (c.scroll_bar) {
     set_height(c.scroll_bar, bottom_top - c.scroll_bar->y());
-    c.scroll_bar->setMaximum(scroll_maximum());
+    c.scroll_bar->setMaximum(scroll_maximum(bottom_top));
   }
   // 6. condition frame and 金选 panel
   set_width(c.condition_frame, frame::kBankerRowWidth);
@@ -128,11 +128,8 @@ void layout_main_window(const FrameControls& c, QSize size) {
     c.scheme_bar->resize(std::max(c.window_buttons->x() - 6 - c.scheme_bar->x(), 0), c.scheme_bar->height());
   // 10. 今日信息
   layout_info_page(c, pages_width, pages_height);
-  // 11. resolution check box
-  if (c.resolution_box && c.result_header)
-    c.resolution_box->move(
-        c.result_header->width() - frame::kResolutionBox.width() - frame::kResolutionBoxRightGap,
-        frame::kResolutionBoxTop);
+  // 11. the resolution check box: placed by the result header with its
+  // radios, so that neither covers the other at any width.
   // 12. 产品展区
   layout_showcase_page(c, pages_width, pages_height);
 }

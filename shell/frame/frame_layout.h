@@ -51,8 +51,13 @@ inline constexpr int kResolutionBoxRightGap = 8;
 
 // Highest scroll position: the frame's height below the top of the 奇偶比 row,
 // plus 60 (808 for the frame as designed).
-constexpr int scroll_maximum() {
-  return frame::kConditionHeight - frame::kParityRatioTop + 60;
+// The last scroll position for a view whose bottom edge is at `view_bottom`
+// (window pixels; the top of the bottom strip): the frame's last row then
+// ends at the bottom of the view, and the panel never scrolls into empty
+// space. 0 when the whole frame fits.
+constexpr int scroll_maximum(int view_bottom) {
+  const int shown = view_bottom - frame::kConditionTop;
+  return frame::kConditionHeight > shown ? frame::kConditionHeight - shown : 0;
 }
 
 // Top of the condition frame for a scroll position.
@@ -61,6 +66,19 @@ constexpr int condition_top_for(int position) { return frame::kConditionTop - po
 // Whole wheel notches in a raw wheel delta (120 per notch, truncated toward
 // zero; positive when the wheel turns away from the user).
 constexpr int wheel_notches(int raw_delta) { return raw_delta / 120; }
+
+// Wheel deltas smaller than a notch (touchpads, free-spinning wheels) add
+// up: what is left of each event is kept for the next one.
+struct WheelRemainder {
+  int pending = 0;
+  // The whole notches of `raw_delta` plus what was left before.
+  int take(int raw_delta) {
+    pending += raw_delta;
+    const int notches = wheel_notches(pending);
+    pending -= notches * 120;
+    return notches;
+  }
+};
 
 struct FrameControls {
   QWidget* title_strip = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -110,10 +112,22 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   connect(results_, &ResultPages::classification_chosen, this,
           [this] { session_->show_report(); });
 
-  // The display mode at creation; at 1024 × 768 already the box has no use.
+  // The display mode at creation; at 1024 × 768 already, or where the mode
+  // cannot be read, the box has no use.
   QCheckBox* box = resolution_box();
   box->setVisible(resolution_->record());
-  connect(box, &QAbstractButton::clicked, this, [this](bool on) { resolution_->clicked(on); });
+  connect(box, &QAbstractButton::clicked, this, [this, box](bool on) {
+    if (resolution_->clicked(on)) return;
+    // The box shows what the display does: back as it was, and why.
+    const QSignalBlocker block(box);
+    box->setChecked(!on);
+    if (on)
+      dialogs_->warn(QStringLiteral("切换分辨率"),
+                     QStringLiteral("无法把屏幕切换到 1024 × 768：显示系统不允许程序更改分辨率，屏幕保持原样。"));
+    else
+      dialogs_->warn(QStringLiteral("切换分辨率"),
+                     QStringLiteral("无法把屏幕换回原来的分辨率：显示系统拒绝了更改。软件退出时会再试一次。"));
+  });
 
   scheme_bar_ = new SchemeBar(model_, *dialogs_, recent_schemes_file(), this, canvas_);
   scheme_bar_->setGeometry(frame::kSchemeBar);
@@ -207,10 +221,28 @@ QCheckBox* MainWindow::resolution_box() const { return results_->header()->resol
 
 void MainWindow::relayout() {
   layout_main_window(controls_, canvas_->size());
-  // The title line keeps clear of the window buttons when the window is
-  // narrower than the design.
-  const int room = window_buttons_->x() - 6 - frame::kTitleLine.x();
-  title_->resize(std::max(0, std::min(frame::kTitleLine.width(), room)), title_->height());
+  // A window too narrow for the 方案 bar on one line puts its count on a
+  // second line, below the commands.
+  const int bar_room = window_buttons_->x() - 6 - frame::kSchemeBar.x();
+  using Fit = SchemeBar::Fit;
+  const Fit fit = bar_room >= scheme_bar_->width_for(Fit::one_line)    ? Fit::one_line
+                  : bar_room >= scheme_bar_->width_for(Fit::two_lines) ? Fit::two_lines
+                                                                        : Fit::compact;
+  scheme_bar_->set_fit(fit);
+  const bool two_lines = fit != Fit::one_line;
+  scheme_bar_->resize(std::max(bar_room, 0), two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
+  scheme_bar_->layout()->activate();  // the count's place on its line
+  // The title line (on the line below the window buttons) keeps inside the
+  // window when it is narrower than the design: it moves left as far as the
+  // count (or the bar's start) allows, and is cut only when even that is too
+  // little.
+  const int title_width = title_->fontMetrics().horizontalAdvance(title_->text()) + 8;
+  const int right = canvas_->width() - frame::kWindowButtonsRightGap;
+  const int leftmost =
+      frame::kSchemeBar.x() + (two_lines ? scheme_bar_->second_line_right() + 8 : 0);
+  const int x = std::max(leftmost, std::min(frame::kTitleLine.x(), right - title_width));
+  title_->setGeometry(x, frame::kTitleLine.y(), std::max(0, std::min(frame::kTitleLine.width(), right - x)),
+                      title_->height());
   if (inputs_->isVisible()) inputs_->raise();
 }
 

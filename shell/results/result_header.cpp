@@ -1,6 +1,7 @@
 #include "shell/results/result_header.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -29,6 +30,14 @@ ResultHeader::ResultHeader(QWidget* parent) : QWidget(parent) {
   resolution_->resize(frame::kResolutionBox);
   // The caption is whole even where the font is wider than the design's.
   resolution_->setMinimumWidth(frame::kResolutionBox.width());
+  // Shown or hidden (no use on this display): the radios flow again.
+  resolution_->installEventFilter(this);
+}
+
+bool ResultHeader::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == resolution_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    flow_radios();
+  return QWidget::eventFilter(watched, event);
 }
 
 void ResultHeader::set_radio(int i, QRadioButton* r) {
@@ -48,30 +57,58 @@ void ResultHeader::resizeEvent(QResizeEvent*) {
 }
 
 void ResultHeader::flow_radios() {
-  // Lines of (widget, width), the caption first.
-  std::vector<std::vector<std::pair<QWidget*, int>>> lines(1);
-  int x = kMargin;
-  auto place = [&](QWidget* w) {
-    if (!w) return;
-    const int wd = w->sizeHint().width();
-    if (x + wd > width() - kMargin && !lines.back().empty()) {
-      lines.emplace_back();
-      x = kMargin;
+  // The box at the header's right end, at its designed height while the
+  // radios take one line; above the radio lines when they take more.
+  const bool box_shown = !resolution_->isHidden();
+  const QSize box_size(std::max(frame::kResolutionBox.width(), resolution_->sizeHint().width()),
+                       frame::kResolutionBox.height());
+  const int box_x = width() - box_size.width() - frame::kResolutionBoxRightGap;
+
+  std::vector<QWidget*> items{caption_};
+  for (QRadioButton* r : radios_)
+    if (r) items.push_back(r);
+
+  // The fewest lines that hold everything; lines that would meet the box end
+  // before it. The last line sits at the bottom; earlier lines go up.
+  std::vector<std::vector<QWidget*>> lines;
+  std::vector<int> tops;
+  int box_top = frame::kResolutionBoxTop;
+  for (std::size_t n = 1; n <= items.size(); ++n) {
+    box_top = n == 1 ? frame::kResolutionBoxTop : 2;
+    tops.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      tops[i] = std::max(kLastLineTop - static_cast<int>(n - 1 - i) * kLineHeight, 2);
+    const auto right_end = [&](std::size_t line) {
+      const bool meets_box = box_shown && tops[line] < box_top + box_size.height() &&
+                             box_top < tops[line] + kLineHeight - 2;
+      return meets_box ? box_x - kGap : width() - kMargin;
+    };
+    lines.assign(1, {});
+    int x = kMargin;
+    bool fits = true;
+    for (QWidget* w : items) {
+      const int wd = w->sizeHint().width();
+      if (x + wd > right_end(lines.size() - 1) && !lines.back().empty()) {
+        if (lines.size() == n) {
+          fits = false;
+          break;
+        }
+        lines.emplace_back();
+        x = kMargin;
+      }
+      lines.back().push_back(w);
+      x += wd + kGap;
     }
-    lines.back().push_back({w, wd});
-    x += wd + kGap;
-  };
-  place(caption_);
-  for (QRadioButton* r : radios_) place(r);
-  // The last line sits at the bottom; earlier lines go up from there.
-  int y = std::max(kLastLineTop - static_cast<int>(lines.size() - 1) * kLineHeight, 2);
-  for (const auto& line : lines) {
+    if (fits || n == items.size()) break;
+  }
+  resolution_->setGeometry(QRect(QPoint(box_x, box_top), box_size));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     int lx = kMargin;
-    for (const auto& [w, wd] : line) {
-      w->setGeometry(lx, y, wd, kLineHeight - 2);
+    for (QWidget* w : lines[i]) {
+      const int wd = w->sizeHint().width();
+      w->setGeometry(lx, tops[i], wd, kLineHeight - 2);
       lx += wd + kGap;
     }
-    y += kLineHeight;
   }
 }
 

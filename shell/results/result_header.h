@@ -27,8 +27,11 @@ class ResultHeader final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Places the resolution box at the right end and the caption and radios in
+  // as few lines as fit, none of them over the box or cut.
   void flow_radios();
 
   QPixmap picture_;

@@ -12,6 +12,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QFontMetrics>
+#include <QRegion>
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -24,6 +27,7 @@
 #include "common/atomic_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/frame/frame_layout.h"
 #include "shell/schemes/recent_schemes.h"
 
 namespace numsieve::shell {
@@ -81,6 +85,7 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   fill_recent_menu();
 
   auto* tolerance_label = new QLabel(QStringLiteral("容错"), this);
+  tolerance_label_ = tolerance_label;
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
   tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
@@ -90,16 +95,39 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("当前条件"));
 
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(2, 0, 2, 0);
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(2, 0, 2, 0);
+  lines->setSpacing(4);
+  auto* row = new QHBoxLayout();
   row->setSpacing(2);
-  row->addWidget(command_button(open_, this));
-  row->addWidget(command_button(save_, this));
+  lines->addLayout(row);
+  second_line_ = new QHBoxLayout();
+  second_line_->setSpacing(2);
+  lines->addLayout(second_line_);
+  commands_ = row;
+  // A window too narrow for the commands gathers them in one menu "方案".
+  more_button_ = new QToolButton(this);
+  more_button_->setText(QStringLiteral("方案"));
+  more_button_->setToolTip(QStringLiteral("打开方案、保存方案、最近方案、单条件淘汰"));
+  more_button_->setPopupMode(QToolButton::InstantPopup);
+  more_button_->setAutoRaise(true);
+  auto* more_menu = new QMenu(QStringLiteral("方案"), this);
+  more_menu->addAction(open_);
+  more_menu->addAction(save_);
+  more_menu->addMenu(recent_menu_);
+  more_menu->addAction(screening);
+  more_button_->setMenu(more_menu);
+  more_button_->hide();
+  row->addWidget(more_button_);
+  commands_shown_ = {command_button(open_, this), command_button(save_, this), recent_button_};
+  row->addWidget(commands_shown_[0]);
+  row->addWidget(commands_shown_[1]);
   row->addWidget(recent_button_);
   row->addSpacing(6);
   row->addWidget(tolerance_label);
   row->addWidget(tolerance_);
-  row->addWidget(command_button(screening, this));
+  commands_shown_.push_back(command_button(screening, this));
+  row->addWidget(commands_shown_.back());
   row->addSpacing(6);
   row->addWidget(count_, 1);
 
@@ -108,6 +136,59 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
     window->installEventFilter(this);
   }
   refresh(~0u);
+}
+
+int SchemeBar::width_for(Fit fit) const {
+  const auto hint = [](const QWidget* w) { return w->sizeHint().width(); };
+  const int spacing = commands_->spacing();
+  // The commands as shown, the 容错 box, the gaps; then the count.
+  int commands = 0;
+  for (const QWidget* w : commands_shown_) commands += hint(w) + spacing;
+  if (fit == Fit::compact) commands = hint(more_button_) + spacing;
+  commands += hint(tolerance_label_) + hint(tolerance_) + 2 * spacing;
+  commands += 2 * 6 + 4;  // the two gaps and the bar's margins
+  const int count = QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4;
+  return fit == Fit::one_line ? commands + count : std::max(commands, count + 4);
+}
+
+void SchemeBar::set_fit(Fit fit) {
+  if (fit == fit_) return;
+  const bool was_two = fit_ != Fit::one_line;
+  const bool two = fit != Fit::one_line;
+  fit_ = fit;
+  if (two && !was_two) {
+    commands_->removeWidget(count_);
+    commands_->addStretch(1);  // the commands keep their widths
+    second_line_->addWidget(count_, 1);
+  } else if (!two && was_two) {
+    second_line_->removeWidget(count_);
+    delete commands_->takeAt(commands_->count() - 1);  // the stretch
+    commands_->addWidget(count_, 1);
+  }
+  for (QWidget* w : commands_shown_) w->setVisible(fit != Fit::compact);
+  more_button_->setVisible(fit == Fit::compact);
+  updateGeometry();
+}
+
+int SchemeBar::second_line_right() const {
+  return fit_ != Fit::one_line ? count_->x() + QFontMetrics(count_->font()).horizontalAdvance(count_->text()) + 4 : 0;
+}
+
+void SchemeBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (fit_ == Fit::one_line) {
+    clearMask();
+    return;
+  }
+  // Only the first line and the count take the mouse: the title line next
+  // to the count stays a handle for moving the window.
+  layout()->activate();
+  const int first = frame::kSchemeBar.height();
+  const QFontMetrics fm(count_->font());
+  QRegion shown(0, 0, width(), first);
+  shown += QRect(count_->x(), count_->y(), fm.horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4,
+                 count_->height());
+  setMask(shown);
 }
 
 void SchemeBar::refresh(std::uint32_t changes) {

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "panel_model/panel_model.h"
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSpinBox;
@@ -50,6 +52,20 @@ class SchemeBar final : public QWidget {
 
   const QStringList& recent() const { return recent_; }
   QLabel* count_label() const { return count_; }
+
+  // How the bar fits a narrow window: everything on one line; the live count
+  // on a second line below the commands, at the bar's left; or, narrower
+  // still, the commands gathered in one menu "方案" as well (their shortcuts
+  // stay). On two lines the bar takes the mouse only where it shows something.
+  enum class Fit { one_line, two_lines, compact };
+  // The width the bar needs for `fit`.
+  int width_for(Fit fit) const;
+  void set_fit(Fit fit);
+  Fit fit() const { return fit_; }
+  bool two_lines() const { return fit_ != Fit::one_line; }
+  QToolButton* commands_menu_button() const { return more_button_; }
+  // Right end of the count while it is on the second line.
+  int second_line_right() const;
   QSpinBox* tolerance_box() const { return tolerance_; }
   QAction* open_action() const { return open_; }
   QAction* save_action() const { return save_; }
@@ -57,6 +73,7 @@ class SchemeBar final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   std::function<void()> before_read_;
@@ -73,6 +90,12 @@ class SchemeBar final : public QWidget {
   QToolButton* recent_button_;
   QSpinBox* tolerance_;
   QLabel* count_;
+  QHBoxLayout* commands_ = nullptr;
+  QHBoxLayout* second_line_ = nullptr;
+  Fit fit_ = Fit::one_line;
+  QToolButton* more_button_ = nullptr;
+  std::vector<QWidget*> commands_shown_;  // hidden when compact
+  QLabel* tolerance_label_ = nullptr;
 };
 
 }  // namespace numsieve::shell

@@ -1,6 +1,7 @@
 // The 21 callback targets, called as the 16-bit side calls them: arguments
-// reach the host procedure in order and in 32-bit slots, far pointers flat,
-// and the result comes back in 16 or 32 bits.
+// reach the host procedure in order and in 32-bit slots, far pointers flat
+// and fixed while the host procedure runs, and the result comes back in 16
+// or 32 bits.
 #include "../platform/selectors.h"
 #include "../platform/thunk_connect.h"
 #include "host.h"
@@ -10,11 +11,13 @@ namespace {
 std::vector<uint32_t> received;
 int host_calls = 0;
 int depth_in_host = 0;
+std::size_t fixes_in_host = 0;
 constexpr uint32_t kAnswer = 0x89ABCDEF;
 
 void note(std::initializer_list<uint32_t> args) {
   ++host_calls;
   depth_in_host = k32::thunk_depth();
+  fixes_in_host = k32::fixes_outstanding();
   received.assign(args);
 }
 
@@ -35,7 +38,8 @@ uint32_t proc_for(std::size_t argc) {
   }
 }
 
-uint8_t buffer_a[64], buffer_b[64];
+// Whole 64 KiB segments, so far pointers may carry any offset.
+uint8_t buffer_a[0x10000], buffer_b[0x10000];
 
 // An argument as the 16-bit side pushes it and as the host must receive it.
 enum class Form { value, far_a, far_b };
@@ -80,6 +84,30 @@ const std::vector<CallbackCase>& cases() {
       {"HostProc32", 18, {v(0xABCD0007, 0x0007), fb(0x30)}, false},
       {"Progress32", 19, {v(50, 50), v(100, 100)}, false},
       {"TestAbort32", 20, {}, false},
+      // Values whose bytes all differ, sign bits set, and offsets with both
+      // bytes set: a WORD cut to a byte, a value sign-extended or an offset
+      // losing its high byte shows.
+      {"DeleteResource32_every_byte", 0, {v(0x8A9BACBD, 0x8A9BACBD), v(0xF1E2D3C4, 0xD3C4)}, false},
+      {"DisplayPixels32_every_byte", 1,
+       {fa(0xC3A5), fb(0x9E81), v(0x8192A3B4, 0x8192A3B4), v(0xFEDCBA98, 0xFEDCBA98), v(0x80706050, 0x80706050)},
+       false},
+      {"CB_Event32_every_byte", 2, {fa(0xE1C2)}, false},
+      {"AddResource32_every_byte", 3, {v(0xC5D6E7F8, 0xC5D6E7F8), fb(0xA1B2)}, false},
+      {"GetResource32_every_byte", 4, {v(0x9ABCDEF0, 0x9ABCDEF0), v(0x76548FED, 0x8FED)}, true},
+      {"CountResources32_every_byte", 5, {v(0x80FF7F01, 0x80FF7F01)}, false},
+      {"FreeBuffer32_every_byte", 7, {v(0xFEDCBA98, 0xFEDCBA98)}, false},
+      {"UnlockBuffer32_every_byte", 8, {v(0x8899AABB, 0x8899AABB)}, false},
+      {"LockBuffer32_byte_with_sign_bit", 9, {v(0xC0D0E0F0, 0xC0D0E0F0), v(0xABCD00E2, 0xE2)}, true},
+      {"AllocateBuffer32_every_byte", 10, {v(0x8421FEDC, 0x8421FEDC), fa(0xB4C5)}, false},
+      {"UnlockHandle32_every_byte", 11, {fb(0xD6E7)}, false},
+      {"LockHandle32_byte_with_sign_bit", 12, {fa(0x9A8B), v(0x5A5A00F7, 0xF7)}, true},
+      {"SetHandleSize32_every_byte", 13, {fb(0x8C9D), v(0xF0E1D2C3, 0xF0E1D2C3)}, false},
+      {"GetHandleSize32_every_byte", 14, {fa(0xFEDC)}, true},
+      {"DisposeHandle32_every_byte", 15, {fb(0xAB98)}, false},
+      {"NewHandle32_every_byte", 16, {v(0x87654321, 0x87654321)}, true},
+      {"SpaceProc32_outside_kind1_every_byte", 17, {fa(0xCDEF)}, true, false},
+      {"HostProc32_every_byte", 18, {v(0x4321F9E8, 0xF9E8), fb(0xC7B6)}, false},
+      {"Progress32_every_byte", 19, {v(0x80000001, 0x80000001), v(0xFFFFFFFE, 0xFFFFFFFE)}, false},
   };
   return all;
 }
@@ -105,7 +133,9 @@ TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
   const CallbackCase& c = cases()[GetParam()];
   std::vector<uint32_t> pushed{proc_for(c.forwards ? c.args.size() : 0)};
   std::vector<uint32_t> expected;
+  std::size_t far_args = 0;
   for (const Arg& a : c.args) {
+    if (a.form != Form::value) ++far_args;
     switch (a.form) {
       case Form::value:
         pushed.push_back(a.pushed);
@@ -127,12 +157,13 @@ TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
   EXPECT_EQ(host_calls, 1);
   EXPECT_EQ(received, expected);
   EXPECT_EQ(depth_in_host, 1) << "host called outside the 16-to-32 bracket";
+  EXPECT_EQ(fixes_in_host, far_args) << "far pointers not fixed while the host procedure runs";
   EXPECT_EQ(k32::thunk_depth(), 0);
   EXPECT_EQ(r.ax, 0xCDEF);
   EXPECT_EQ(r.dx, c.result32 ? 0x89AB : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Callbacks, ::testing::Range<std::size_t>(0, 21),
+INSTANTIATE_TEST_SUITE_P(Table, Callbacks, ::testing::Range<std::size_t>(0, cases().size()),
                          [](const auto& row) { return std::string(cases()[row.param].name); });
 
 TEST_F(HostTest, CallbackWithANullProcedureAnswersZero) {

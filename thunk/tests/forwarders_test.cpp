@@ -64,6 +64,34 @@ std::vector<ForwarderCase> forwarder_cases() {
        13, {{0x0005}, {7}, {2}}, {0x0123, 0}, 0x0123},
       {"SizeofResource16_dword_result", [] { return xlbr().SizeofResource16(0x40001, 0x50002); }, 10,
        {{0x0001}, {0x0002}}, {0x5678, 0x1234}, 0x12345678},
+      // Values whose bytes all differ, sign bits set: a WORD cut to a byte,
+      // a half of DX:AX dropped or a result widened the wrong way shows.
+      {"GetProcAddress16_every_byte", [] { return xlbr().GetProcAddress16(0x8E5DA7C3, kEntryName); }, 5,
+       {{0xA7C3}, {flat(kEntryName), true}}, {0xB4A5, 0xF1E2}, 0xF1E2B4A5},
+      {"FreeLibrary16_every_byte", [] { return xlbr().FreeLibrary16(0x7F6E95D4); }, 14, {{0x95D4}},
+       {0x8C7B, 0x1234}, 0xFFFF8C7B},
+      {"FreeLibrary16_sign_clear_ignores_dx", [] { return xlbr().FreeLibrary16(0x1A2B3C4D); }, 14, {{0x3C4D}},
+       {0x7E6D, 0xFFFF}, 0x7E6D},
+      {"FreeResource16_every_byte", [] { return xlbr().FreeResource16(0xC3B2A190); }, 6, {{0xA190}},
+       {0x9F8E, 0x1234}, 0xFFFF9F8E},
+      {"UnlockResource16_every_byte", [] { return xlbr().UnlockResource16(0x8001F2E3); }, 9, {{0xF2E3}},
+       {0x7A6B, 0xFFFF}, 0x7A6B},
+      {"lclose16_every_byte", [] { return xlbr().lclose16(0x9ABCDEF0); }, 7, {{0xDEF0}}, {0xE1D2, 0xC3B4},
+       0xE1D2},
+      {"OpenFile16_every_byte", [] { return xlbr().OpenFile16(kFileName, file_record, 0x8765FEDC); }, 8,
+       {{flat(kFileName), true}, {flat(file_record), true}, {0xFEDC}}, {0xA9B8, 0x7766}, 0xA9B8},
+      {"LoadResource16_every_byte", [] { return xlbr().LoadResource16(0xF0E1D2C3, 0xB4A59687); }, 12,
+       {{0xD2C3}, {0x9687}}, {0xCAFE, 0xBEEF}, 0xCAFE},
+      {"FindResource16_every_byte", [] { return xlbr().FindResource16(0xA1B2C3D4, kResName, kResType); }, 13,
+       {{0xC3D4}, {flat(kResName), true}, {flat(kResType), true}}, {0x8F9E, 0x1111}, 0x8F9E},
+      {"FindResource16_integer_ids_with_high_bytes",
+       [] {
+         return xlbr().FindResource16(0x8765, reinterpret_cast<const char*>(0xFEDC),
+                                      reinterpret_cast<const char*>(0x8001));
+       },
+       13, {{0x8765}, {0xFEDC}, {0x8001}}, {0x0102, 0}, 0x0102},
+      {"SizeofResource16_every_byte", [] { return xlbr().SizeofResource16(0x87654321, 0xFEDCBA98); }, 10,
+       {{0x4321}, {0xBA98}}, {0xC4D5, 0xE6F7}, 0xE6F7C4D5},
   };
 }
 
@@ -91,7 +119,7 @@ TEST_P(Forwarders, PassTheScriptFormsAndWidenTheResult) {
   for (std::size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(seen[i], c.args[i].value) << "argument " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Forwarders, ::testing::Range<std::size_t>(0, 11),
+INSTANTIATE_TEST_SUITE_P(Table, Forwarders, ::testing::Range<std::size_t>(0, forwarder_cases().size()),
                          [](const auto& row) { return std::string(forwarder_cases()[row.param].name); });
 
 TEST_F(HostTest, LockResource16ConvertsTheFarResultToAFlatAddress) {
@@ -107,6 +135,22 @@ TEST_F(HostTest, LockResource16ConvertsTheFarResultToAFlatAddress) {
   EXPECT_EQ(xlbr16::calls()[0].index, 11u);
   EXPECT_EQ(xlbr16::calls()[0].slot, kPlainSlot);
   EXPECT_EQ(xlbr16::calls()[0].args, std::vector<uint32_t>{3});
+}
+
+// A result offset with both bytes set, in a segment whose selector has
+// both bytes set: the whole 16:16 address counts.
+TEST_F(HostTest, LockResource16KeepsBothBytesOfTheResultOffset) {
+  static uint8_t resource[64];
+  constexpr uint16_t kBelow = 0xB7A0;  // the segment starts this far below the resource
+  k32::FarPtr16 held = k32::SMapLS(flat(resource) - kBelow);
+  ASSERT_GE(held.selector(), 0x100);
+  xlbr16::set_handler([&](const xlbr16::Call&) {
+    return k32::Regs16{static_cast<uint16_t>(kBelow + 0x1C), held.selector()};
+  });
+  EXPECT_EQ(xlbr().LockResource16(0x9D8C7B6A), resource + 0x1C);
+  k32::SUnMapLS(held);
+  ASSERT_EQ(xlbr16::calls().size(), 1u);
+  EXPECT_EQ(xlbr16::calls()[0].args, std::vector<uint32_t>{0x7B6A});
 }
 
 TEST_F(HostTest, InertFunctionsReturnZeroAndCallNothing) {
@@ -148,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadLibrary16Errors,
                                            LoadCase{"other_code", 11, 0, 31},
                                            LoadCase{"highest_error_code", 31, 0, 31},
                                            LoadCase{"instance_32", 32, 32, 0},
-                                           LoadCase{"instance_zero_extended", 0xFFF7, 0xFFF7, 0}),
+                                           LoadCase{"instance_zero_extended", 0xFFF7, 0xFFF7, 0},
+                                           LoadCase{"instance_whose_low_byte_is_an_error_code", 0x0102, 0x0102, 0},
+                                           LoadCase{"instance_whose_low_byte_is_zero", 0x0100, 0x0100, 0}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The path as the 16-bit loader receives it, read while it is mapped.

@@ -45,6 +45,19 @@ Xlbr load() {
 
 }  // namespace
 
+void skip_low_selectors() {
+  static uint8_t anchor;
+  for (unsigned n = 0; n < 4096; ++n) {
+    k32::FarPtr16 p = k32::SMapLS(k32::flat_of(&anchor));
+    const unsigned index = p.selector() >> 3;
+    k32::SUnMapLS(p);
+    // Index 0x150 gives selector 0x0A87; well below the end of the table, so
+    // the selectors that follow do not wrap back to the low ones.
+    if (index >= 0x150 && index < 0xE00) return;
+  }
+  ADD_FAILURE() << "the selector table has no free run above index 0x150";
+}
+
 const Xlbr& xlbr() {
   static const Xlbr x = load();
   return x;
@@ -53,6 +66,7 @@ const Xlbr& xlbr() {
 void HostTest::SetUp() {
   ASSERT_NE(xlbr().XlbrCall16BitPlugin, nullptr);
   xlbr16::reset();
+  skip_low_selectors();
   selectors_before_ = k32::selectors_in_use();
 }
 

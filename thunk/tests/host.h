@@ -38,8 +38,14 @@ struct Xlbr {
 // Loads the library on first use; a failed load fails the calling test.
 const Xlbr& xlbr();
 
-// Every host test starts with a clean companion and checks on the way out
-// that each selector and fix the library made has been released.
+// Moves the platform's selector cursor on until the selectors it hands out
+// next have both bytes set, as in a process that has been mapping for a
+// while, so that a conversion keeping only a selector's low byte shows.
+void skip_low_selectors();
+
+// Every host test starts with a clean companion and selectors whose high
+// byte is set, and checks on the way out that each selector and fix the
+// library made has been released.
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"selector0_kind7", 0, 7, 4}, DispatchCase{"selector0_kind1", 0, 1, 4},
                       DispatchCase{"selector0_kind0", 0, 0, 4},
                       DispatchCase{"selector_high_word_dropped", 0x00050000, 2, 4},
-                      DispatchCase{"selector_word_truncated", 0x12340009, 4, 2}),
+                      DispatchCase{"selector_word_truncated", 0x12340009, 4, 2},
+                      DispatchCase{"selector_low_byte_zero_is_not_selector0", 0x0100, 2, 0},
+                      DispatchCase{"selector_both_bytes_set", 0x5A5AA5C3, 3, 3},
+                      DispatchCase{"kind_low_byte_1_high_byte_set_ignored", 3, 0x0101, -1},
+                      DispatchCase{"kind_low_byte_4_high_byte_set_ignored", 3, 0x8004, -1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PluginTest, Selector0PassesTheFirst256BytesAndRestoresTheFirstField) {
@@ -150,7 +154,8 @@ TEST_P(Kind1Result, Selector5ClearsThePluginsResult) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Kind1Result,
                          ::testing::Values(ResultCase{"selector5", 5, 0}, ResultCase{"selector5_high_word", 0x10005, 0},
-                                           ResultCase{"selector6", 6, 0x0BAD}, ResultCase{"selector4", 4, 0x0BAD}),
+                                           ResultCase{"selector6", 6, 0x0BAD}, ResultCase{"selector4", 4, 0x0BAD},
+                                           ResultCase{"selector_low_byte_5_high_byte_set", 0x0105, 0x0BAD}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PluginTest, Kind3ResultIsTheOnePluginSet) {

@@ -52,9 +52,11 @@ void PluginScenario::run(uint32_t selector, uint32_t kind_arg) {
     for (std::size_t k = 0; k < ptrs.size(); ++k) {
       uint32_t far = 0;
       if (k != 0) {  // the first pointer field becomes null
-        k32::FarPtr16 p = k32::SMapLS(k32::flat_of(new_targets[k].data()));
+        // A segment based kNewOffset below the target, so the new address
+        // has an offset with both bytes set.
+        k32::FarPtr16 p = k32::SMapLS(k32::flat_of(new_targets[k].data()) - kNewOffset);
         plugin_selectors.push_back(p);
-        far = k32::FarPtr16::make(p.selector(), 4).raw;
+        far = k32::FarPtr16::make(p.selector(), kNewOffset + 4).raw;
       }
       k32::store32(b16 + ptrs[k]->off16, far);
     }

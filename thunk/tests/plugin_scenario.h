@@ -1,7 +1,8 @@
 // One plug-in call of a given kind, played through the companion stand-in:
 // the host block is filled with a pattern (pointer fields pointing at small
 // target buffers), the plug-in records the 16-bit block it is handed, fills
-// all of it with a second pattern, re-points the pointer fields, and answers
+// all of it with a second pattern, re-points the pointer fields (16:16
+// addresses whose selector and offset both have their high byte set), and answers
 // through data and result. The expected host block follows from the layout.
 #pragma once
 
@@ -31,6 +32,8 @@ struct PluginScenario {
   std::vector<const Row*> pointer_rows() const;
   // Extra value the library reads through the kind's extra-argument field.
   uint32_t target_value(std::size_t k) const { return 0xA1B2C3D0u + static_cast<uint32_t>(k); }
+  // The plug-in's new pointers are 16:16 addresses with this offset (+4).
+  static constexpr uint16_t kNewOffset = 0xC3A0;
 
   const Layout& layout;
   std::vector<uint8_t> host;     // host_size plus a margin that must stay as it is

@@ -169,6 +169,21 @@ void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
   QCOMPARE(f->button(177)->background(), red);
   QCOMPARE(f->button(262)->background(), green);
   QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
+
+  // The 二码 select-all shows the row's mode like its buttons, while checked;
+  // the 组三对码 box does not change it, and no other select-all has a mode.
+  SelectAllBall* pair_all = f->select_all(panel::kPairSelectAll);
+  QCOMPARE(pair_all->caption_background(), std::optional<QColor>());
+  click_select_all(w, panel::kPairSelectAll);
+  QCOMPARE(pair_all->caption_background(), std::optional<QColor>(red));
+  QCOMPARE(pair_all->toolTip(), QStringLiteral("全选（排除）"));
+  QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
+  QCOMPARE(pair_all->caption_background(), std::optional<QColor>(green));
+  QCOMPARE(pair_all->toolTip(), QStringLiteral("全选（包含）"));
+  QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
+  QCOMPARE(pair_all->caption_background(), std::optional<QColor>(green));
+  click_select_all(w, 1006);
+  QCOMPARE(f->select_all(1006)->caption_background(), std::optional<QColor>());
 }
 
 void PanelWidgetsTest::method_shows_page_and_enables_rows_data() {

@@ -105,7 +105,7 @@ class BaseSetEditorTest : public QObject {
  private slots:
   void whole_replacement_is_undone_by_ctrl_z_data();
   void whole_replacement_is_undone_by_ctrl_z();
-  void replaced_text_stays_until_the_next_replacement();
+  void replacements_and_edits_before_them_undo_in_turn();
   void full_width_input_enters_as_ascii_data();
   void full_width_input_enters_as_ascii();
   void utf8_fold_agrees_with_the_box_data();
@@ -177,7 +177,7 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z() {
   QCOMPARE(box->plain_text(), replaced_by);
 }
 
-void BaseSetEditorTest::replaced_text_stays_until_the_next_replacement() {
+void BaseSetEditorTest::replacements_and_edits_before_them_undo_in_turn() {
   Harness h;
   MainWindow& w = *h.window;
   show_base_page(w);
@@ -187,12 +187,17 @@ void BaseSetEditorTest::replaced_text_stays_until_the_next_replacement() {
   QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
   type_text(box, QStringLiteral(" 300"));  // typing after a replacement
   w.model().set_base("400");
+  // Back through the second replacement, the typed word, the blank, and the
+  // first replacement, as in any editor.
+  for (const char* before : {"100 200 300", "100 200 ", "100 200"}) {
+    undo(box);
+    QCOMPARE(box->plain_text(), QString::fromUtf8(before));
+    QCOMPARE(model_base(w), std::string(before));
+  }
   undo(box);
-  QCOMPARE(box->plain_text(), QStringLiteral("100 200 300"));
-  // The steps before the last replacement are gone: the box stays.
-  undo(box);
-  QCOMPARE(box->plain_text(), QStringLiteral("100 200 300"));
-  QCOMPARE(model_base(w), std::string("100 200 300"));
+  QVERIFY(box->plain_text().startsWith(QStringLiteral("例如")));
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
+  QCOMPARE(box->plain_text(), QStringLiteral("100 200"));
 }
 
 void BaseSetEditorTest::full_width_input_enters_as_ascii_data() {

@@ -65,7 +65,9 @@ class TextBufferTest : public QObject {
   void steps_cover_whole_characters_data();
   void steps_cover_whole_characters();
   void typing_is_one_step_until_something_else();
+  void typing_is_taken_back_a_word_at_a_time();
   void whole_replacement_swaps_without_losing_either_text();
+  void history_stays_within_its_bounds();
 };
 
 void TextBufferTest::random_edits_keep_the_index_and_undo_all_the_way() {
@@ -142,20 +144,64 @@ void TextBufferTest::typing_is_one_step_until_something_else() {
   QVERIFY(!b.can_redo());
 }
 
+void TextBufferTest::typing_is_taken_back_a_word_at_a_time() {
+  TextBuffer b;
+  b.reset("");
+  for (const char ch : std::string("123 456 789\r\n12"))
+    b.replace(b.size(), 0, std::string(1, ch), true);
+  // Each word with the blank or line break typed after it is one step.
+  for (const char* before : {"123 456 789\r\n", "123 456 ", "123 ", ""}) {
+    QVERIFY(b.undo().has_value());
+    QCOMPARE(b.text(), std::string(before));
+  }
+  QVERIFY(!b.can_undo());
+}
+
 void TextBufferTest::whole_replacement_swaps_without_losing_either_text() {
   TextBuffer b;
   b.reset("111");
   b.replace(3, 0, " 222", true);
-  b.replace_all("333\r\n444");
+  b.replace(0, 0, "000 ");  // a paste
+  b.replace_all("333\r\n444");  // an import
   QCOMPARE(b.line_count(), std::size_t{2});
-  QCOMPARE(b.undo(), std::optional<std::size_t>(7));
-  QCOMPARE(b.text(), std::string("111 222"));
+  QCOMPARE(b.undo(), std::optional<std::size_t>(11));
+  QCOMPARE(b.text(), std::string("000 111 222"));
   QCOMPARE(b.line_count(), std::size_t{1});
-  QVERIFY(!b.can_undo());  // the steps before the replacement went with it
-  QVERIFY(b.redo().has_value());
-  QCOMPARE(b.text(), std::string("333\r\n444"));
+  // The paste and the typing before the import can be taken back too.
   QVERIFY(b.undo().has_value());
   QCOMPARE(b.text(), std::string("111 222"));
+  QVERIFY(b.undo().has_value());
+  QCOMPARE(b.text(), std::string("111"));
+  QVERIFY(!b.can_undo());
+  for (const char* after : {"111 222", "000 111 222", "333\r\n444"}) {
+    QVERIFY(b.redo().has_value());
+    QCOMPARE(b.text(), std::string(after));
+  }
+  QVERIFY(b.undo().has_value());
+  QCOMPARE(b.text(), std::string("000 111 222"));
+}
+
+void TextBufferTest::history_stays_within_its_bounds() {
+  // Steps: the oldest go past kUndoSteps.
+  TextBuffer b;
+  b.reset("");
+  for (std::size_t i = 0; i < TextBuffer::kUndoSteps + 50; ++i) b.replace(b.size(), 0, "1 ");
+  std::size_t steps = 0;
+  while (b.undo()) ++steps;
+  QCOMPARE(steps, TextBuffer::kUndoSteps);
+  std::string first_steps;
+  for (int i = 0; i < 50; ++i) first_steps += "1 ";
+  QCOMPARE(b.text(), first_steps);
+  // Bytes: whole replacements of large texts keep at most kUndoBytes, and
+  // always the newest one.
+  TextBuffer big;
+  const std::size_t size = 16u * 1024u * 1024u;
+  big.reset(std::string(size, 'a'));
+  for (char c : std::string("bcdefg")) big.replace_all(std::string(size, c));
+  std::size_t undone = 0;
+  while (big.undo()) ++undone;
+  QCOMPARE(undone, TextBuffer::kUndoBytes / size);
+  QCOMPARE(big.text(), std::string(size, char('g' - undone)));
 }
 
 QTEST_APPLESS_MAIN(TextBufferTest)

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
 
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
@@ -28,6 +29,7 @@
 #include "shell/frame/main_window.h"
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
+#include "shell/schemes/scheme_bar.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/frame/toolbar.h"
@@ -64,8 +66,8 @@ class FakeModes final : public DisplayModes {
   bool refuse_;
 };
 
-void send_wheel(QWidget* target, int delta) {
-  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+void send_wheel(QWidget* target, int delta, std::optional<QPointF> where = std::nullopt) {
+  const QPointF at = where.value_or(QPointF(target->width() / 2.0, target->height() / 2.0));
   QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(target, &e);
@@ -86,6 +88,8 @@ class FrameTest : public QObject {
   void scroll_rules();
   void layout_follows_the_window_size_data();
   void layout_follows_the_window_size();
+  void title_strip_holds_at_every_width_data();
+  void title_strip_holds_at_every_width();
   void condition_frame_lies_beneath_the_rest();
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
@@ -97,46 +101,125 @@ class FrameTest : public QObject {
   void digit_box_filters_every_way_in();
 };
 
+// Bar positions in the rows below: kEnd stands for the last position, which
+// depends on the window's height.
+constexpr int kEnd = -1;
+
 void FrameTest::scroll_rules_data() {
   QTest::addColumn<int>("start");  // bar position before
   QTest::addColumn<QString>("how");
   QTest::addColumn<int>("amount");  // bar value, or raw wheel delta
+  QTest::addColumn<int>("times");   // how often the wheel event is sent
   QTest::addColumn<int>("position");
   const int row = PanelScroll::frame_wheel_step();
-  QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 0;
-  QTest::newRow("bar at 808") << 0 << QStringLiteral("bar") << 808 << 808;
-  QTest::newRow("bar past the end stops at 808") << 0 << QStringLiteral("bar") << 2000 << 808;
-  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 0;
-  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1;
-  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 7;
-  QTest::newRow("bar wheel part of a notch does nothing") << 10 << QStringLiteral("bar wheel") << 119 << 10;
-  QTest::newRow("bar wheel at 808 stays") << 808 << QStringLiteral("bar wheel") << 120 << 808;
-  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120
+  QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 1 << 0;
+  QTest::newRow("bar at the end") << 0 << QStringLiteral("bar") << kEnd << 1 << kEnd;
+  QTest::newRow("bar past the end stops at the end") << 0 << QStringLiteral("bar") << 2000 << 1 << kEnd;
+  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 1 << 0;
+  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1 << 1;
+  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 1 << 7;
+  QTest::newRow("bar wheel part of a notch waits") << 10 << QStringLiteral("bar wheel") << 119 << 1 << 10;
+  QTest::newRow("bar wheel small steps add up") << 10 << QStringLiteral("bar wheel") << 30 << 8 << 12;
+  QTest::newRow("bar wheel small steps back add up") << 10 << QStringLiteral("bar wheel") << -40 << 6 << 8;
+  QTest::newRow("bar wheel at the end stays") << kEnd << QStringLiteral("bar wheel") << 120 << 1 << kEnd;
+  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120 << 1
                                                             << 100 + row;
-  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120
+  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120 << 1
                                                             << 100 - row;
-  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 0;
-  QTest::newRow("frame wheel two notches") << 300 << QStringLiteral("frame wheel") << -240 << 300 + 2 * row;
+  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 1 << 0;
+  QTest::newRow("frame wheel two notches") << 200 << QStringLiteral("frame wheel") << -240 << 1 << 200 + 2 * row;
+  QTest::newRow("frame wheel at the end stays") << kEnd << QStringLiteral("frame wheel") << -120 << 1 << kEnd;
+  QTest::newRow("wheel over the free space beside the rows") << 100 << QStringLiteral("free space wheel") << -120
+                                                             << 1 << 100 + row;
+  QTest::newRow("wheel over the result side does not scroll the panel")
+      << 100 << QStringLiteral("result side wheel") << -120 << 1 << 100;
+}
+
+void FrameTest::title_strip_holds_at_every_width_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("fit");  // SchemeBar::Fit
+  // Logical widths: 1280 at scale 1, 1920 at 2 (960), 1280 at 1.5 (853),
+  // 1024 at 1.25 (819).
+  QTest::newRow("1280: one line") << 1280 << int(SchemeBar::Fit::one_line);
+  QTest::newRow("1024: one line") << 1024 << int(SchemeBar::Fit::one_line);
+  QTest::newRow("960: the count below") << 960 << int(SchemeBar::Fit::two_lines);
+  QTest::newRow("853: the commands in a menu") << 853 << int(SchemeBar::Fit::compact);
+  QTest::newRow("819: the commands in a menu") << 819 << int(SchemeBar::Fit::compact);
+}
+
+void FrameTest::title_strip_holds_at_every_width() {
+  QFETCH(int, width);
+  QFETCH(int, fit);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.model().press_condition(5);  // a count of another length than 1000
+  w.resize(width, 700);
+  QTRY_COMPARE(w.centralWidget()->width(), width);
+  SchemeBar* bar = w.scheme_bar();
+  QCOMPARE(int(bar->fit()), fit);
+  // Gathered or not, every command is there.
+  QCOMPARE(bar->commands_menu_button()->isVisible(), fit == int(SchemeBar::Fit::compact));
+  if (fit == int(SchemeBar::Fit::compact)) {
+    QStringList offered;
+    for (QAction* a : bar->commands_menu_button()->menu()->actions()) offered << a->text();
+    QCOMPARE(offered, (QStringList{QStringLiteral("打开方案"), QStringLiteral("保存方案"), QStringLiteral("最近方案"),
+                                   QStringLiteral("单条件淘汰")}));
+  }
+  const QRect buttons = w.window_buttons()->geometry();
+  const auto in_canvas = [&w](QWidget* c) { return QRect(c->mapTo(w.centralWidget(), QPoint()), c->size()); };
+  // The count and the title whole, and clear of the window buttons and of
+  // each other.
+  QLabel* count = bar->count_label();
+  const QRect count_at = in_canvas(count);
+  QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), "the count is cut");
+  QVERIFY(count_at.right() < buttons.left() || count_at.left() > buttons.right() || count_at.bottom() < buttons.top());
+  QLabel* title = w.title_line();
+  QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()), "the title is cut");
+  QVERIFY(!title->geometry().intersects(buttons));
+  QVERIFY(title->geometry().right() < w.centralWidget()->width() - 10);
+  const QRect count_text(count_at.topLeft(), QSize(count->fontMetrics().horizontalAdvance(count->text()), count->height()));
+  QVERIFY(!count_text.intersects(title->geometry()));
+  // Every command of the bar is whole and inside it.
+  for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!c->isVisible() || c == count) continue;
+    QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+    QVERIFY2(bar->rect().contains(c->geometry()), qPrintable(c->objectName()));
+  }
 }
 
 void FrameTest::scroll_rules() {
   QFETCH(int, start);
   QFETCH(QString, how);
   QFETCH(int, amount);
+  QFETCH(int, times);
   QFETCH(int, position);
   Harness h;
   MainWindow& w = *h.window;
   QScrollBar* bar = w.scroll_bar();
-  QCOMPARE(bar->maximum(), 808);
-  bar->setValue(start);
-  if (how == QLatin1String("bar"))
-    bar->setValue(amount);
-  else if (how == QLatin1String("bar wheel"))
-    send_wheel(bar, amount);
-  else
-    send_wheel(w.condition_frame(), amount);
-  QCOMPARE(bar->value(), position);
-  QCOMPARE(w.condition_frame()->y(), 129 - position);
+  // The last row ends at the bottom of the view (the top of the bottom strip).
+  const int view_bottom = bar->geometry().bottom() + 1;
+  QCOMPARE(bar->maximum(), 1220 - (view_bottom - 129));
+  QVERIFY(bar->maximum() > 0);
+  const auto resolve = [bar](int v) { return v == kEnd ? bar->maximum() : v; };
+  bar->setValue(resolve(start));
+  QWidget* canvas = w.condition_frame()->parentWidget();
+  for (int i = 0; i < times; ++i) {
+    if (how == QLatin1String("bar"))
+      bar->setValue(resolve(amount));
+    else if (how == QLatin1String("bar wheel"))
+      send_wheel(bar, amount);
+    else if (how == QLatin1String("frame wheel"))
+      send_wheel(w.condition_frame(), amount);
+    else if (how == QLatin1String("free space wheel"))
+      send_wheel(canvas, amount, QPointF(bar->geometry().left() - 2, bar->geometry().bottom() - 5));
+    else
+      send_wheel(canvas, amount, QPointF(bar->geometry().right() + 40, bar->geometry().bottom() - 5));
+  }
+  QCOMPARE(bar->value(), resolve(position));
+  QCOMPARE(w.condition_frame()->y(), 129 - resolve(position));
+  // At the end, the frame's bottom is the view's bottom.
+  if (resolve(position) == bar->maximum())
+    QCOMPARE(w.condition_frame()->geometry().bottom() + 1, view_bottom);
 }
 
 void FrameTest::layout_follows_the_window_size_data() {
@@ -177,7 +260,8 @@ void FrameTest::layout_follows_the_window_size() {
   QCOMPARE(w.result_pages()->header()->width(), pages->width() - 3);
   // The scroll bar ends at the bottom strip.
   QCOMPARE(w.scroll_bar()->geometry(), QRect(495, 131, 20, H - 11 - 131));
-  QCOMPARE(w.scroll_bar()->maximum(), 808);
+  // Scrolled to the end, the last row ends at the bottom strip.
+  QCOMPARE(w.scroll_bar()->maximum(), std::max(0, 1220 - (H - 11 - 129)));
   QCOMPARE(w.condition_frame()->width(), 477);
   // The resolution check box at the header's right end.
   QCheckBox* res = w.resolution_box();
@@ -199,8 +283,10 @@ void FrameTest::condition_frame_lies_beneath_the_rest() {
   MainWindow& w = *h.window;
   const QObjectList& children = w.centralWidget()->children();
   QCOMPARE(children.indexOf(w.condition_frame()), 0);  // the lowest of all
-  // Scrolled to the end, rows that reach above the frame's own place lie
-  // under the title strip and the type and method rows.
+  // Scrolled far down (a low window), rows that reach above the frame's own
+  // place lie under the title strip and the type and method rows.
+  w.resize(1024, 540);
+  QTRY_COMPARE(w.centralWidget()->height(), 540);
   w.scroll_bar()->setValue(808);
   QCOMPARE(w.condition_frame()->y(), -679);
   const struct {
@@ -241,30 +327,41 @@ void FrameTest::input_tab_covers_the_top_rows_only() {
 
 void FrameTest::exit_and_the_display_mode_data() {
   QTest::addColumn<DisplayMode>("start");
+  QTest::addColumn<bool>("readable");  // the platform can tell the mode
   QTest::addColumn<bool>("refuse");
   QTest::addColumn<QString>("clicks");  // c = click the resolution box
   QTest::addColumn<bool>("box_shown");
-  QTest::addColumn<int>("asked");  // changes asked for, the exit's included
+  QTest::addColumn<int>("asked");      // changes asked for, the exit's included
   QTest::addColumn<bool>("restored");  // the exit asked for the start mode
-  QTest::newRow("box off: the display is left alone") << kDesk << false << QStringLiteral("") << true << 0 << false;
-  QTest::newRow("switched: the exit restores") << kDesk << false << QStringLiteral("c") << true << 2 << true;
-  QTest::newRow("switched and back: nothing at exit") << kDesk << false << QStringLiteral("cc") << true << 2
-                                                      << false;
-  QTest::newRow("refused: the exit asks all the same") << kDesk << true << QStringLiteral("c") << true << 2 << true;
-  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << false << QStringLiteral("")
-                                            << false << 0 << false;
+  QTest::addColumn<int>("warned");     // boxes that said a change failed
+  QTest::newRow("box off: the display is left alone")
+      << kDesk << true << false << QStringLiteral("") << true << 0 << false << 0;
+  QTest::newRow("switched: the exit restores") << kDesk << true << false << QStringLiteral("c") << true << 2 << true
+                                               << 0;
+  QTest::newRow("switched and back: nothing at exit")
+      << kDesk << true << false << QStringLiteral("cc") << true << 2 << false << 0;
+  QTest::newRow("refused: unticked, said why, nothing at exit")
+      << kDesk << true << true << QStringLiteral("c") << true << 1 << false << 1;
+  QTest::newRow("refused twice: said twice") << kDesk << true << true << QStringLiteral("cc") << true << 2 << false
+                                             << 2;
+  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << true << false << QStringLiteral("")
+                                            << false << 0 << false << 0;
+  QTest::newRow("mode cannot be read: no box") << kDesk << false << false << QStringLiteral("") << false << 0 << false
+                                               << 0;
 }
 
 void FrameTest::exit_and_the_display_mode() {
   QFETCH(DisplayMode, start);
+  QFETCH(bool, readable);
   QFETCH(bool, refuse);
   QFETCH(QString, clicks);
   QFETCH(bool, box_shown);
   QFETCH(int, asked);
   QFETCH(bool, restored);
+  QFETCH(int, warned);
   panel::RandomSource random{1};
   auto script = std::make_shared<ScriptedDialogs::Script>();
-  auto modes = std::make_unique<FakeModes>(start, refuse);
+  auto modes = std::make_unique<FakeModes>(readable ? std::optional<DisplayMode>(start) : std::nullopt, refuse);
   FakeModes* fake = modes.get();
   MainWindow w(random, std::make_unique<ScriptedDialogs>(script), std::move(modes));
   w.show();
@@ -276,8 +373,12 @@ void FrameTest::exit_and_the_display_mode() {
   }
   if (!clicks.isEmpty()) {
     QCOMPARE(fake->asked.front(), kBestFitMode);
-    QCOMPARE(w.resolution().switched(), clicks.size() % 2 == 1);
+    const bool on = !refuse && clicks.size() % 2 == 1;
+    QCOMPARE(w.resolution().switched(), on);
+    QCOMPARE(w.resolution_box()->isChecked(), on);  // the box says what the display does
   }
+  QCOMPARE(static_cast<int>(script->warned.size()), warned);
+  for (const QString& text : script->warned) QVERIFY2(text.contains(QStringLiteral("1024 × 768")), qPrintable(text));
   QSignalSpy exit(&w, &MainWindow::exit_requested);
   QTest::mouseClick(w.window_buttons()->close_button(), Qt::LeftButton);
   QCOMPARE(exit.count(), 1);
