@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   QApplication app(argc, argv);
-  return numsieve::app::run_program(app, {.start_check = has_argument(argc, argv, "--start-check")});
+  return numsieve::app::run_program(app,
+                                    {.start_check = has_argument(argc, argv, "--start-check")});
 }

@@ -17,6 +17,8 @@ class OfflineWiring final : public OnlineWiring {
 
 }  // namespace
 
-std::unique_ptr<OnlineWiring> make_online_wiring(QApplication&) { return std::make_unique<OfflineWiring>(); }
+std::unique_ptr<OnlineWiring> make_online_wiring(QApplication&) {
+  return std::make_unique<OfflineWiring>();
+}
 
 }  // namespace numsieve::app

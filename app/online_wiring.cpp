@@ -14,8 +14,8 @@
 #include "shell/common/app_info.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
-#include "shell/online/latest_version.h"
 #include "shell/online/desktop.h"
+#include "shell/online/latest_version.h"
 #include "shell/online/online_side.h"
 #include "shell/online/update_prompt.h"
 #include "shell/welcome/welcome_window.h"
@@ -37,7 +37,8 @@ class Wiring final : public OnlineWiring {
       std::fprintf(stderr, "numsieve: settings: %s\n", w.c_str());
   }
 
-  std::function<std::string()> latest_version_reader(const std::filesystem::path& data_folder) override {
+  std::function<std::string()> latest_version_reader(
+      const std::filesystem::path& data_folder) override {
     return [data_folder] { return shell::read_latest_version_at_start(data_folder); };
   }
 
@@ -52,7 +53,8 @@ class Wiring final : public OnlineWiring {
     offer.server_reachable = [host = offer.vendor_host] { return reachable(host); };
     offer.draw = [engine = std::minstd_rand(static_cast<unsigned>(
                       std::chrono::steady_clock::now().time_since_epoch().count()))]() mutable {
-      return std::uniform_int_distribution<int>(online::kUpgradeDrawLow, online::kUpgradeDrawHigh)(engine);
+      return std::uniform_int_distribution<int>(online::kUpgradeDrawLow,
+                                                online::kUpgradeDrawHigh)(engine);
     };
     auto* start_offer = new shell::StartUpdateOffer(welcome, *welcome_desk_, offer);
     QObject::connect(start_offer, &shell::StartUpdateOffer::installer_started, &app_,
@@ -87,6 +89,8 @@ class Wiring final : public OnlineWiring {
 
 }  // namespace
 
-std::unique_ptr<OnlineWiring> make_online_wiring(QApplication& app) { return std::make_unique<Wiring>(app); }
+std::unique_ptr<OnlineWiring> make_online_wiring(QApplication& app) {
+  return std::make_unique<Wiring>(app);
+}
 
 }  // namespace numsieve::app

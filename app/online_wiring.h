@@ -24,7 +24,8 @@ class OnlineWiring {
   virtual ~OnlineWiring() = default;
   // Reads the newest version named by the stored daily file in `data_folder`
   // (called once the welcome window is painted); "" when there is none.
-  virtual std::function<std::string()> latest_version_reader(const std::filesystem::path& data_folder) = 0;
+  virtual std::function<std::string()> latest_version_reader(
+      const std::filesystem::path& data_folder) = 0;
   // The welcome window exists (not yet shown): the update offer joins it.
   virtual void attach_to_welcome(shell::WelcomeWindow& welcome) = 0;
   // The main window exists: today's information, the products, tutorials.

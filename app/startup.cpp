@@ -65,7 +65,8 @@ int run_program(QApplication& app, const StartOptions& options) {
   online->attach_to_welcome(*welcome);
 
   std::unique_ptr<shell::MainWindow> main_window;
-  QObject::connect(welcome, &shell::WelcomeWindow::exit_requested, &app, [] { QCoreApplication::exit(0); });
+  QObject::connect(welcome, &shell::WelcomeWindow::exit_requested, &app,
+                   [] { QCoreApplication::exit(0); });
   QObject::connect(welcome, &shell::WelcomeWindow::start_requested, &app, [&] {
     if (main_window) return;
     main_window = std::make_unique<shell::MainWindow>(random);

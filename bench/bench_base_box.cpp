@@ -9,12 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QAbstractScrollArea>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -23,8 +23,8 @@
 #include "panel/random_source.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/frame/main_window.h"
-#include "shell/results/selection_session.h"
 #include "shell/frame/toolbar.h"
+#include "shell/results/selection_session.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ QString base_text(std::size_t bytes, int layout = 0) {
 void until_answering() {
   bool answered = false;
   QTimer::singleShot(0, [&answered] { answered = true; });
-  while (!answered) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  while (!answered)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 struct Window {
@@ -96,12 +97,19 @@ void BM_Paste10MB(benchmark::State& state) {
   state.counters["sync_ms"] = sync_ms;
   state.counters["model_bytes"] = double(w.window.model().state().base.size());
 }
-BENCHMARK(BM_Paste10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste10MB)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One key typed at the end of 10 MB: the box hands the whole text to the model.
 void BM_KeyInto10MB(benchmark::State& state) {
   Window w;
-  w.window.model().set_base(base_text(kTenMegabytes, static_cast<int>(state.range(0))).toStdString());
+  w.window.model().set_base(
+      base_text(kTenMegabytes, static_cast<int>(state.range(0))).toStdString());
   until_answering();
   w.box()->setFocus();
   w.box()->move_to_end();
@@ -115,7 +123,13 @@ void BM_KeyInto10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_KeyInto10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_KeyInto10MB)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Import-like replacement of 10 MB as a whole (one undo step).
 void BM_Replace10MB(benchmark::State& state) {
@@ -132,7 +146,13 @@ void BM_Replace10MB(benchmark::State& state) {
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
-BENCHMARK(BM_Replace10MB)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Replace10MB)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // 选号结果 over 10 MB: from the press until the report shows.
 void BM_RunOver10MB(benchmark::State& state) {

@@ -101,7 +101,8 @@ long peak_kb_in_child(const std::function<bool()>& run) {
   if (pid == 0) _exit(run() ? 0 : 1);
   int status = 0;
   rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
   return usage.ru_maxrss;
 }
 
@@ -180,9 +181,11 @@ int main(int argc, char** argv) {
   };
   std::printf("pairs: %d; median plain curl %.1f ms, median block download %.1f ms\n", kPairs,
               median(plain_times) * 1000, median(block_times) * 1000);
-  std::printf("ratio (block download time / plain curl time, 50 MB, 208 KB blocks): median %.3f, min %.3f, max %.3f\n",
-              median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
+  std::printf(
+      "ratio (block download time / plain curl time, 50 MB, 208 KB blocks): median %.3f, min %.3f, "
+      "max %.3f\n",
+      median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+      *std::max_element(ratios.begin(), ratios.end()));
 
   const size_t before = line_count(server.access_log());
   if (block_download_once()) {
@@ -193,8 +196,8 @@ int main(int argc, char** argv) {
 
   const long plain_kb = peak_kb_in_child(plain_curl_once);
   const long block_kb = peak_kb_in_child([] { return block_download_once(); });
-  std::printf("peak resident memory: plain curl %ld KB, block download %ld KB, difference %ld KB\n", plain_kb,
-              block_kb, block_kb - plain_kb);
+  std::printf("peak resident memory: plain curl %ld KB, block download %ld KB, difference %ld KB\n",
+              plain_kb, block_kb, block_kb - plain_kb);
 
   std::error_code ec;
   fs::remove(g_local, ec);

@@ -28,15 +28,13 @@ std::string draw_lines() {
   for (int i = 0; i < kDraws; ++i) {
     const int v = int(g() % 1000);
     const std::string n = numsieve::engine::number_text(v);
-    text += std::to_string(2000001 + i) + ",2026-01-" + std::to_string(10 + i % 18) + "," + n[0] + " " + n[1] + " " +
-            n[2] + "\n";
+    text += std::to_string(2000001 + i) + ",2026-01-" + std::to_string(10 + i % 18) + "," + n[0] +
+            " " + n[1] + " " + n[2] + "\n";
   }
   return text;
 }
 
-std::vector<history::Draw> draws() {
-  return history::parse_draw_text(draw_lines()).draws;
-}
+std::vector<history::Draw> draws() { return history::parse_draw_text(draw_lines()).draws; }
 
 std::filesystem::path fresh_db(const char* tag) {
   const auto p = std::filesystem::temp_directory_path() /
@@ -45,9 +43,11 @@ std::filesystem::path fresh_db(const char* tag) {
   return p;
 }
 
-void check(PanelState& s, std::string_view group, std::initializer_list<std::string_view> captions) {
+void check(PanelState& s, std::string_view group,
+           std::initializer_list<std::string_view> captions) {
   for (auto c : captions)
-    if (int tag = numsieve::panel::tag_of_caption(group, c); tag > 0) s.checked.set(std::size_t(tag));
+    if (int tag = numsieve::panel::tag_of_caption(group, c); tag > 0)
+      s.checked.set(std::size_t(tag));
 }
 
 // Broad choices in most groups of both chains.
@@ -121,7 +121,8 @@ void BM_ReadDraws(benchmark::State& state) {
   const auto path = fresh_db("read");
   auto store = history::HistoryStore::open(path);
   (void)(*store)->merge(history::Lottery::fc3d, draws());
-  for (auto _ : state) benchmark::DoNotOptimize((*store)->last(history::Lottery::fc3d, kDraws)->size());
+  for (auto _ : state)
+    benchmark::DoNotOptimize((*store)->last(history::Lottery::fc3d, kDraws)->size());
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadDraws)->Unit(benchmark::kMillisecond);

@@ -14,9 +14,11 @@ namespace {
 
 using numsieve::panel::PanelState;
 
-void check(PanelState& s, std::string_view group, std::initializer_list<std::string_view> captions) {
+void check(PanelState& s, std::string_view group,
+           std::initializer_list<std::string_view> captions) {
   for (auto c : captions)
-    if (int tag = numsieve::panel::tag_of_caption(group, c); tag > 0) s.checked.set(std::size_t(tag));
+    if (int tag = numsieve::panel::tag_of_caption(group, c); tag > 0)
+      s.checked.set(std::size_t(tag));
 }
 
 // A realistic panel: broad choices in most groups, so that many numbers
@@ -66,7 +68,8 @@ BENCHMARK(BM_FullRun)->Unit(benchmark::kMicrosecond);
 void BM_RunNothingChecked(benchmark::State& st) {
   const PanelState s;
   numsieve::panel::RandomSource random(1);
-  for (auto _ : st) benchmark::DoNotOptimize(numsieve::engine::run_selection(s, random).result_list.data());
+  for (auto _ : st)
+    benchmark::DoNotOptimize(numsieve::engine::run_selection(s, random).result_list.data());
 }
 BENCHMARK(BM_RunNothingChecked)->Unit(benchmark::kMicrosecond);
 

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/options.h"
-#include "scheme/scheme.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
 #include "history/draw_text.h"
 #include "history/history_store.h"
 #include "history/import_summary.h"
 #include "history/text_join.h"
+#include "scheme/scheme.h"
 
 namespace numsieve::cli {
 namespace {
@@ -76,21 +76,25 @@ Result<Options> parse_options(std::span<const std::string_view> args, bool allow
       o.json = true;
       continue;
     }
-    const bool known = name == "--lottery" || name == "--last" || name == "--db" || (allow_json && name == "--seed");
+    const bool known = name == "--lottery" || name == "--last" || name == "--db" ||
+                       (allow_json && name == "--seed");
     if (!known) return bad("unknown option \"" + std::string(name) + "\"");
     auto taken = take_value(opt, args, i);
     if (!taken) return taken.error();
     const std::string_view value = taken.value();
     if (name == "--lottery") {
       o.lottery = history::parse_lottery(value);
-      if (!o.lottery) return bad("--lottery: unknown lottery \"" + std::string(value) + "\" (3d or pl3)");
+      if (!o.lottery)
+        return bad("--lottery: unknown lottery \"" + std::string(value) + "\" (3d or pl3)");
     } else if (name == "--last") {
       auto n = parse_uint<int>(value);
-      if (!n || *n < 1) return bad("--last: \"" + std::string(value) + "\" is not a number of draws 1 or more");
+      if (!n || *n < 1)
+        return bad("--last: \"" + std::string(value) + "\" is not a number of draws 1 or more");
       o.last = *n;
     } else if (name == "--seed") {
       o.seed = parse_uint<std::uint32_t>(value);
-      if (!o.seed) return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
+      if (!o.seed)
+        return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
     } else {
       if (value.empty()) return bad("--db: empty path");
       o.db = std::string(value);
@@ -100,7 +104,8 @@ Result<Options> parse_options(std::span<const std::string_view> args, bool allow
 }
 
 Result<std::unique_ptr<history::HistoryStore>> open_store(const Options& o) {
-  const std::filesystem::path path = o.db.empty() ? history::default_store_path() : std::filesystem::path(o.db);
+  const std::filesystem::path path =
+      o.db.empty() ? history::default_store_path() : std::filesystem::path(o.db);
   return history::HistoryStore::open(path);
 }
 
@@ -117,7 +122,8 @@ int import_command(const Options& o, std::string& out, std::string& err) {
   if (parsed->draws.empty()) {
     std::string why = o.positional[0] + ": no draw could be read";
     if (!parsed->rejected.empty())
-      why += history::join(" (line ", std::to_string(parsed->rejected[0].line), ": ", parsed->rejected[0].reason, ")");
+      why += history::join(" (line ", std::to_string(parsed->rejected[0].line), ": ",
+                           parsed->rejected[0].reason, ")");
     return fail(err, why);
   }
   auto store = open_store(o);
@@ -130,7 +136,8 @@ int import_command(const Options& o, std::string& out, std::string& err) {
 }
 
 int list_command(const Options& o, std::string& out, std::string& err) {
-  if (!o.positional.empty()) return fail(err, "history list: unexpected argument \"" + o.positional[0] + "\"");
+  if (!o.positional.empty())
+    return fail(err, "history list: unexpected argument \"" + o.positional[0] + "\"");
   auto store = open_store(o);
   if (!store) return fail(err, store.error().message);
   bool first = true;
@@ -193,7 +200,8 @@ int backtest_command(const Options& o, std::string& out, std::string& err) {
   auto draws = (*store)->last(*o.lottery, o.last.value_or(history::kDefaultLast));
   if (!draws) return fail(err, draws.error().message);
   if (draws->empty())
-    return fail(err, (*store)->path().string() + ": no draws of " + std::string(history::lottery_key(*o.lottery)) +
+    return fail(err, (*store)->path().string() + ": no draws of " +
+                         std::string(history::lottery_key(*o.lottery)) +
                          " stored (numsieve-cli history import FILE --lottery " +
                          std::string(history::lottery_key(*o.lottery)) + ")");
   panel::RandomSource random;
@@ -214,7 +222,8 @@ bool is_history_command(std::span<const std::string_view> args) {
   return !args.empty() && (args[0] == "history" || args[0] == "backtest");
 }
 
-int run_history_command(std::span<const std::string_view> args, std::string& out, std::string& err) {
+int run_history_command(std::span<const std::string_view> args, std::string& out,
+                        std::string& err) {
   for (auto a : args)
     if (a == "--help" || a == "-h") {
       out += kHelp;

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "scheme/explain.h"
-#include "scheme/message.h"
 #include "cli/history_commands.h"
 #include "cli/options.h"
-#include "scheme/run_scheme.h"
-#include "scheme/scheme.h"
 #include "common/gbk.h"
 #include "engine/screening.h"
+#include "scheme/explain.h"
+#include "scheme/message.h"
+#include "scheme/run_scheme.h"
+#include "scheme/scheme.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ namespace {
 // a key of the scheme): control characters escaped, cut to a readable length.
 int fail(const std::string& message) {
   constexpr std::string_view prefix = "numsieve-cli: ";
-  const std::string line =
-      numsieve::scheme::printable_excerpt(message, numsieve::scheme::kMaxErrorLineBytes - prefix.size());
+  const std::string line = numsieve::scheme::printable_excerpt(
+      message, numsieve::scheme::kMaxErrorLineBytes - prefix.size());
   std::fprintf(stderr, "%.*s%s\n", static_cast<int>(prefix.size()), prefix.data(), line.c_str());
   return 2;
 }
@@ -37,7 +37,8 @@ int run(int argc, char** argv) {
     std::string out, err;
     const int status = cli::run_history_command(args, out, err);
     std::fwrite(err.data(), 1, err.size(), stderr);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) return 1;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+      return 1;
     return status;
   }
   auto cmd = cli::parse_command_line(args);
@@ -68,7 +69,8 @@ int run(int argc, char** argv) {
 
   if (c.encoding == cli::OutputEncoding::gbk) {
     auto gbk = numsieve::utf8_to_gbk(report);
-    if (!gbk) return fail(c.scheme_path + ": the report cannot be printed in GBK: " + gbk.error().message);
+    if (!gbk)
+      return fail(c.scheme_path + ": the report cannot be printed in GBK: " + gbk.error().message);
     report = std::move(gbk).value();
   }
   const bool written = std::fwrite(report.data(), 1, report.size(), stdout) == report.size();

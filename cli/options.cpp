@@ -7,9 +7,12 @@
 namespace numsieve::cli {
 namespace {
 
-numsieve::Error bad(std::string message) { return {numsieve::ErrorCode::input, std::move(message)}; }
+numsieve::Error bad(std::string message) {
+  return {numsieve::ErrorCode::input, std::move(message)};
+}
 
-constexpr std::string_view kHelp = R"(numsieve-cli: run a selection from a scheme file and print the report.
+constexpr std::string_view kHelp =
+    R"(numsieve-cli: run a selection from a scheme file and print the report.
 
 Usage:
   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
@@ -95,7 +98,9 @@ std::optional<std::uint32_t> parse_seed(std::string_view s) {
 
 std::string_view help_text() { return kHelp; }
 
-std::string version_text() { return "numsieve-cli " + std::string(numsieve::kCurrentVersion) + "\n"; }
+std::string version_text() {
+  return "numsieve-cli " + std::string(numsieve::kCurrentVersion) + "\n";
+}
 
 OptionArgument split_option(std::string_view arg) {
   const auto eq = arg.find('=');
@@ -104,7 +109,8 @@ OptionArgument split_option(std::string_view arg) {
 }
 
 numsieve::Result<std::string_view> take_value(const OptionArgument& option,
-                                              std::span<const std::string_view> args, std::size_t& i) {
+                                              std::span<const std::string_view> args,
+                                              std::size_t& i) {
   if (option.has_value) return option.value;
   if (i + 1 >= args.size()) return bad("option " + std::string(option.name) + " needs a value");
   return args[++i];
@@ -149,11 +155,13 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
           return bad("--encoding: unknown encoding \"" + std::string(value) + "\" (utf-8 or gbk)");
       } else {
         cmd.seed = parse_seed(value);
-        if (!cmd.seed) return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
+        if (!cmd.seed)
+          return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
       }
       continue;
     }
-    if (have_path) return bad("unexpected argument \"" + std::string(a) + "\" (only one scheme file)");
+    if (have_path)
+      return bad("unexpected argument \"" + std::string(a) + "\" (only one scheme file)");
     cmd.scheme_path = std::string(a);
     have_path = true;
   }

@@ -21,10 +21,10 @@ enum class OutputEncoding { utf8, gbk };
 
 struct Command {
   enum class Kind { help, version, run, explain } kind = Kind::help;
-  std::string scheme_path;                       // run, explain: the scheme file
+  std::string scheme_path;  // run, explain: the scheme file
   OutputEncoding encoding = OutputEncoding::utf8;
-  std::optional<std::uint32_t> seed;             // run: none = seeded from the clock
-  bool json = false;                             // explain: print JSON
+  std::optional<std::uint32_t> seed;  // run: none = seeded from the clock
+  bool json = false;                  // explain: print JSON
 };
 
 // `args` excludes the program name. Errors (ErrorCode::input) name the
@@ -41,7 +41,8 @@ struct OptionArgument {
 };
 OptionArgument split_option(std::string_view arg);
 numsieve::Result<std::string_view> take_value(const OptionArgument& option,
-                                              std::span<const std::string_view> args, std::size_t& i);
+                                              std::span<const std::string_view> args,
+                                              std::size_t& i);
 
 // The text printed by --help.
 std::string_view help_text();

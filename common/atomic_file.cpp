@@ -25,7 +25,8 @@ int do_rename(const char* from, const char* to) {
 }
 
 Error io_error(const char* what, const std::filesystem::path& path, int err) {
-  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err), err};
+  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err),
+               err};
 }
 
 // Closes the descriptor on every way out.
@@ -59,7 +60,8 @@ mode_t current_umask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 022;
 }
@@ -88,13 +90,15 @@ namespace {
 // Writes a temporary beside `path` with `fill`, flushes it, lets the caller's
 // check look at it and renames it over `path`. Any failure removes the
 // temporary and leaves `path` as it was.
-Result<Done> replace_through_temporary(const std::filesystem::path& path,
-                                       const std::function<Result<Done>(int fd, const std::filesystem::path& temp)>& fill,
-                                       const AtomicWriteOptions& options) {
+Result<Done> replace_through_temporary(
+    const std::filesystem::path& path,
+    const std::function<Result<Done>(int fd, const std::filesystem::path& temp)>& fill,
+    const AtomicWriteOptions& options) {
   if (is_link(path)) return link_refused(path);
   const std::filesystem::path folder = path.parent_path();
   const std::string name = path.filename().string();
-  if (name.empty()) return Error{ErrorCode::input, "cannot write " + path.string() + ": not a file name"};
+  if (name.empty())
+    return Error{ErrorCode::input, "cannot write " + path.string() + ": not a file name"};
 
   // A hidden, unique name beside the file: the rename stays on one file
   // system, and two writers never share a temporary.
@@ -109,7 +113,7 @@ Result<Done> replace_through_temporary(const std::filesystem::path& path,
 
   struct stat old {};
   const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                       : (options.new_file_mode & ~current_umask());
+                                                      : (options.new_file_mode & ~current_umask());
   if (::fchmod(out.fd, mode) != 0) return fail(errno);
   if (auto filled = fill(out.fd, temp); !filled) {
     remove_temp();
@@ -145,9 +149,10 @@ Result<Done> write_file_atomically(const std::filesystem::path& path, std::strin
       options);
 }
 
-Result<Done> replace_file_with(const std::filesystem::path& path,
-                               const std::function<Result<Done>(const std::filesystem::path& temp)>& fill,
-                               const AtomicWriteOptions& options) {
+Result<Done> replace_file_with(
+    const std::filesystem::path& path,
+    const std::function<Result<Done>(const std::filesystem::path& temp)>& fill,
+    const AtomicWriteOptions& options) {
   return replace_through_temporary(
       path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options);
 }
@@ -172,7 +177,8 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
   if (f.fd < 0) return io_error("cannot open", path, errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return io_error("cannot open", path, errno);
-  if (!S_ISREG(st.st_mode)) return Error{ErrorCode::io, "cannot write " + path.string() + ": not a regular file", EINVAL};
+  if (!S_ISREG(st.st_mode))
+    return Error{ErrorCode::io, "cannot write " + path.string() + ": not a regular file", EINVAL};
   const off_t old_length = st.st_size;
   const auto fail = [&](int err) {
     // Back to the old length: what was there before stays exactly as it was.
@@ -185,7 +191,9 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
   return AppendOutcome::appended;
 }
 
-ScopedFileWriteHooks::ScopedFileWriteHooks(const FileWriteHooks& hooks) : previous_(g_hooks) { g_hooks = hooks; }
+ScopedFileWriteHooks::ScopedFileWriteHooks(const FileWriteHooks& hooks) : previous_(g_hooks) {
+  g_hooks = hooks;
+}
 ScopedFileWriteHooks::~ScopedFileWriteHooks() { g_hooks = previous_; }
 
 }  // namespace numsieve

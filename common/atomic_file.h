@@ -16,10 +16,10 @@
 // system's reason; Error::os_error keeps the system's error number so that a
 // window can say in its own words what went wrong.
 
+#include <sys/types.h>
 #include <filesystem>
 #include <functional>
 #include <string_view>
-#include <sys/types.h>
 
 #include "common/result.h"
 
@@ -41,9 +41,10 @@ Result<Done> write_file_atomically(const std::filesystem::path& path, std::strin
 // The same, for a file another library writes by name (a database): `fill`
 // gets the temporary's path (an empty file) and writes it; an error from it
 // keeps the old file and is returned as is.
-Result<Done> replace_file_with(const std::filesystem::path& path,
-                               const std::function<Result<Done>(const std::filesystem::path& temp)>& fill,
-                               const AtomicWriteOptions& options = {});
+Result<Done> replace_file_with(
+    const std::filesystem::path& path,
+    const std::function<Result<Done>(const std::filesystem::path& temp)>& fill,
+    const AtomicWriteOptions& options = {});
 
 enum class AppendOutcome { created, appended };
 

@@ -31,10 +31,12 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size
   if (f.fd < 0) return io_error("cannot open", path, errno);
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return io_error("cannot read", path, errno);
-  if (!S_ISREG(st.st_mode)) return Error{ErrorCode::input, path.string() + " is not a regular file"};
+  if (!S_ISREG(st.st_mode))
+    return Error{ErrorCode::input, path.string() + " is not a regular file"};
   const auto size = static_cast<std::uintmax_t>(st.st_size);
   const auto too_large = [&] {
-    return Error{ErrorCode::input, path.string() + " is larger than " + std::to_string(max_bytes) + " bytes"};
+    return Error{ErrorCode::input,
+                 path.string() + " is larger than " + std::to_string(max_bytes) + " bytes"};
   };
   if (size > max_bytes) return too_large();
 

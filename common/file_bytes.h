@@ -16,7 +16,8 @@ namespace numsieve {
 // device such as /dev/zero or a directory is refused before anything is read
 // (it could block for ever or never end), and so is a file larger than
 // `max_bytes`; both are ErrorCode::input naming the path.
-Result<std::string> read_file_bytes(const std::filesystem::path& path,
-                                    std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
+Result<std::string> read_file_bytes(
+    const std::filesystem::path& path,
+    std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace numsieve

@@ -14,7 +14,8 @@ namespace {
 Result<std::string> convert(std::string_view in, const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1))
-    return Error{ErrorCode::encoding, std::string("the C library cannot convert ") + from + " to " + to};
+    return Error{ErrorCode::encoding,
+                 std::string("the C library cannot convert ") + from + " to " + to};
 
   // The output grows with what is converted: reserved at the input's size
   // (exact for ASCII, the usual content) and filled through a small buffer,
@@ -40,8 +41,9 @@ Result<std::string> convert(std::string_view in, const char* to, const char* fro
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(in[offset]));
     failed = true;
     if (err == EILSEQ)
-      failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte + "): not a character " +
-                        (std::string_view(to) == "GBK" ? "GBK can hold" : std::string("of ") + from);
+      failure.message =
+          std::string("byte ") + std::to_string(offset) + " (" + byte + "): not a character " +
+          (std::string_view(to) == "GBK" ? "GBK can hold" : std::string("of ") + from);
     else  // EINVAL: the input ends inside a multi-byte sequence
       failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte +
                         "): the text ends inside a " + from + " character";
@@ -77,12 +79,12 @@ bool is_valid_utf8(std::string_view bytes) {
       len = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
       len = 3;
-      if (c == 0xE0) lo = 0xA0;       // no overlong forms
-      if (c == 0xED) hi = 0x9F;       // no surrogates
+      if (c == 0xE0) lo = 0xA0;  // no overlong forms
+      if (c == 0xED) hi = 0x9F;  // no surrogates
     } else if (c >= 0xF0 && c <= 0xF4) {
       len = 4;
       if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;       // nothing above U+10FFFF
+      if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
     } else {
       return false;
     }

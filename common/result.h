@@ -10,12 +10,12 @@
 namespace numsieve {
 
 enum class ErrorCode {
-  io,        // a file could not be opened, read, created or written
-  encoding,  // a text could not be converted between UTF-8 and GBK
-  input,     // malformed input (scheme files, command-line arguments, descriptions)
-  not_found, // a file or record that should be there is missing
-  crypto,    // a protected file did not open with the given key
-  network,   // no answer from a server, a transfer that failed or was stopped
+  io,         // a file could not be opened, read, created or written
+  encoding,   // a text could not be converted between UTF-8 and GBK
+  input,      // malformed input (scheme files, command-line arguments, descriptions)
+  not_found,  // a file or record that should be there is missing
+  crypto,     // a protected file did not open with the given key
+  network,    // no answer from a server, a transfer that failed or was stopped
 };
 
 struct Error {
@@ -27,8 +27,8 @@ struct Error {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}        // NOLINT: implicit on purpose
-  Result(Error error) : v_(std::move(error)) {}    // NOLINT
+  Result(T value) : v_(std::move(value)) {}      // NOLINT: implicit on purpose
+  Result(Error error) : v_(std::move(error)) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }

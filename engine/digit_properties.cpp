@@ -79,8 +79,12 @@ std::string_view mod3_ratio(std::string_view n) { return text_of(Prop::mod3_rati
 std::string_view size_class_pattern(std::string_view n) { return text_of(Prop::size_pattern, n); }
 std::string_view size_class_ratio(std::string_view n) { return text_of(Prop::size_ratio, n); }
 std::string_view parity_pattern(std::string_view n) { return text_of(Prop::parity_pattern, n); }
-std::string_view big_small_pattern(std::string_view n) { return text_of(Prop::big_small_pattern, n); }
-std::string_view prime_composite_pattern(std::string_view n) { return text_of(Prop::prime_pattern, n); }
+std::string_view big_small_pattern(std::string_view n) {
+  return text_of(Prop::big_small_pattern, n);
+}
+std::string_view prime_composite_pattern(std::string_view n) {
+  return text_of(Prop::prime_pattern, n);
+}
 std::string_view parity_ratio(std::string_view n) { return text_of(Prop::parity_ratio, n); }
 std::string_view big_small_ratio(std::string_view n) { return text_of(Prop::big_small_ratio, n); }
 std::string_view prime_composite_ratio(std::string_view n) { return text_of(Prop::prime_ratio, n); }

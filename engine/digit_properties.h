@@ -55,16 +55,16 @@ std::string sorted_form(std::string_view number);
 std::string_view group_kind(std::string_view number);
 
 // --- patterns (class of d1, d2, d3) and ratios (counts per class) ---
-std::string_view mod3_pattern(std::string_view number);       // "021"
-std::string_view mod3_ratio(std::string_view number);         // residues 0:1:2, "2:1:0"
-std::string_view size_class_pattern(std::string_view number); // "小中大"
-std::string_view size_class_ratio(std::string_view number);   // 大:中:小, "1:2:0"
-std::string_view parity_pattern(std::string_view number);     // "奇偶奇"
-std::string_view big_small_pattern(std::string_view number);  // "小大大"
+std::string_view mod3_pattern(std::string_view number);             // "021"
+std::string_view mod3_ratio(std::string_view number);               // residues 0:1:2, "2:1:0"
+std::string_view size_class_pattern(std::string_view number);       // "小中大"
+std::string_view size_class_ratio(std::string_view number);         // 大:中:小, "1:2:0"
+std::string_view parity_pattern(std::string_view number);           // "奇偶奇"
+std::string_view big_small_pattern(std::string_view number);        // "小大大"
 std::string_view prime_composite_pattern(std::string_view number);  // "质合质"
-std::string_view parity_ratio(std::string_view number);       // 奇:偶, "2:1"
-std::string_view big_small_ratio(std::string_view number);    // 大:小
-std::string_view prime_composite_ratio(std::string_view number);  // 质:合
+std::string_view parity_ratio(std::string_view number);             // 奇:偶, "2:1"
+std::string_view big_small_ratio(std::string_view number);          // 大:小
+std::string_view prime_composite_ratio(std::string_view number);    // 质:合
 
 // --- pairs of positions ---
 enum class DigitPair { bai_shi, shi_ge, bai_ge };  // 百十 (d1,d2), 十个 (d2,d3), 百个 (d1,d3)

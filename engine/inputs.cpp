@@ -140,7 +140,8 @@ std::string normalise_digit_box(std::string_view text) {
     set |= 1u << (is_digit(char(c)) ? c - '0' : 0);
     any = true;
     ++i;
-    for (std::size_t k = 1; k < len && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++k)
+    for (std::size_t k = 1;
+         k < len && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; ++k)
       ++i;
   }
   std::string out;

@@ -24,7 +24,11 @@ std::string_view rank_pattern(std::string_view n) { return text_of(Prop::rank_pa
 std::string_view consecutive_position(std::string_view n) {
   return text_of(Prop::consecutive_position, n);
 }
-std::string_view consecutive_parity(std::string_view n) { return text_of(Prop::consecutive_parity, n); }
-std::string_view consecutive_order(std::string_view n) { return text_of(Prop::consecutive_order, n); }
+std::string_view consecutive_parity(std::string_view n) {
+  return text_of(Prop::consecutive_parity, n);
+}
+std::string_view consecutive_order(std::string_view n) {
+  return text_of(Prop::consecutive_order, n);
+}
 
 }  // namespace numsieve::engine

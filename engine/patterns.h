@@ -9,7 +9,6 @@
 
 #include <string_view>
 
-
 namespace numsieve::engine {
 
 // "三连", "连号" or "无连". 0 and 9 count as neighbours: 089 and 019 are 三连,

@@ -114,9 +114,9 @@ Neighbours neighbours(Digits d) {
 
 int pair_a(Prop first_of_three, Prop p, Digits d) {
   switch (static_cast<int>(p) - static_cast<int>(first_of_three)) {
-    case 0: return d.d1;  // 百十
-    case 1: return d.d2;  // 十个
-    default: return d.d1; // 百个
+    case 0: return d.d1;   // 百十
+    case 1: return d.d2;   // 十个
+    default: return d.d1;  // 百个
   }
 }
 int pair_b(Prop first_of_three, Prop p, Digits d) {
@@ -155,8 +155,8 @@ TextTable make_ratio3() {
   TextTable t(16);
   for (int k0 = 0; k0 <= 3; ++k0)
     for (int k1 = 0; k0 + k1 <= 3; ++k1)
-      t[std::size_t(ratio3_code(k0, k1))] = value_text(k0) + ":" + value_text(k1) + ":" +
-                                            value_text(3 - k0 - k1);
+      t[std::size_t(ratio3_code(k0, k1))] =
+          value_text(k0) + ":" + value_text(k1) + ":" + value_text(3 - k0 - k1);
   return t;
 }
 TextTable make_ratio2() {
@@ -167,8 +167,8 @@ TextTable make_ratio2() {
 TextTable make_consecutive_parity() {
   TextTable t(5);
   for (int c = 0; c < 4; ++c)
-    t[std::size_t(c)] =
-        std::string(kParityChars[std::size_t(c >> 1)]) + std::string(kParityChars[std::size_t(c & 1)]);
+    t[std::size_t(c)] = std::string(kParityChars[std::size_t(c >> 1)]) +
+                        std::string(kParityChars[std::size_t(c & 1)]);
   t[4] = std::string(kNone);
   return t;
 }
@@ -337,7 +337,8 @@ const std::array<NumberCodes, 1000>& number_codes() {
       n.pairs = 0;
       for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b)
-          if ((n.digit_mask >> a & 1) && (n.digit_mask >> b & 1)) n.pairs |= 1ull << pair_index(a, b);
+          if ((n.digit_mask >> a & 1) && (n.digit_mask >> b & 1))
+            n.pairs |= 1ull << pair_index(a, b);
       const std::array<std::array<Prop, 3>, 3> any = {{
           {Prop::sum_tail_bs, Prop::sum_tail_sg, Prop::sum_tail_bg},
           {Prop::diff_bs, Prop::diff_sg, Prop::diff_bg},

@@ -17,22 +17,40 @@
 namespace numsieve::engine {
 
 enum class Prop : std::uint8_t {
-  hundreds, tens, units, sum_tail, span, digit_sum,
-  mod3_pattern, mod3_ratio, size_pattern, size_ratio,
-  parity_pattern, big_small_pattern, prime_pattern,
-  parity_ratio, big_small_ratio, prime_ratio,
-  consecutive_kind,       // 无连 / 连号 / 三连
-  trio_pair,              // repeated_digit written twice ("00" .. "99")
-  trio_single,            // single_digit
-  trio_feature,           // 单号大 / 复号大
-  rank_pattern,           // 高中低 ..., 平
-  consecutive_position,   // 百十 / 十个 / 百个 / lll
-  consecutive_parity,     // 奇偶 ... / lll
-  consecutive_order,      // 高低 / 低高 / lll
+  hundreds,
+  tens,
+  units,
+  sum_tail,
+  span,
+  digit_sum,
+  mod3_pattern,
+  mod3_ratio,
+  size_pattern,
+  size_ratio,
+  parity_pattern,
+  big_small_pattern,
+  prime_pattern,
+  parity_ratio,
+  big_small_ratio,
+  prime_ratio,
+  consecutive_kind,      // 无连 / 连号 / 三连
+  trio_pair,             // repeated_digit written twice ("00" .. "99")
+  trio_single,           // single_digit
+  trio_feature,          // 单号大 / 复号大
+  rank_pattern,          // 高中低 ..., 平
+  consecutive_position,  // 百十 / 十个 / 百个 / lll
+  consecutive_parity,    // 奇偶 ... / lll
+  consecutive_order,     // 高低 / 低高 / lll
   spread,
-  sum_tail_bs, sum_tail_sg, sum_tail_bg,   // pair_sum_tail 百十, 十个, 百个
-  diff_bs, diff_sg, diff_bg,               // pair_difference
-  sum_bs, sum_sg, sum_bg,                  // pair_sum
+  sum_tail_bs,
+  sum_tail_sg,
+  sum_tail_bg,  // pair_sum_tail 百十, 十个, 百个
+  diff_bs,
+  diff_sg,
+  diff_bg,  // pair_difference
+  sum_bs,
+  sum_sg,
+  sum_bg,  // pair_sum
   count_
 };
 inline constexpr int kPropCount = static_cast<int>(Prop::count_);
@@ -53,10 +71,10 @@ enum KindBit : std::uint8_t { kLeopard = 1, kTrio = 2, kSix = 4 };  // 豹子, �
 // Everything the run needs about one number, computed once.
 struct NumberCodes {
   std::array<std::uint8_t, kPropCount> code;
-  std::uint8_t kind;          // one KindBit
-  std::uint16_t digit_mask;   // bit d set when digit d occurs
-  std::uint16_t sorted;       // value of sorted_form
-  std::uint64_t pairs;        // bit pair_index(a,b) for each 二码 pair a<b it contains
+  std::uint8_t kind;         // one KindBit
+  std::uint16_t digit_mask;  // bit d set when digit d occurs
+  std::uint16_t sorted;      // value of sorted_form
+  std::uint64_t pairs;       // bit pair_index(a,b) for each 二码 pair a<b it contains
   // For 任意合 / 任意差 / 任意位和: bit v set when one of the three pairs has value v.
   std::array<std::uint32_t, 3> any_pair_values;
 };

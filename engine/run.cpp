@@ -86,7 +86,8 @@ std::vector<Survivor> survivors(const PanelState& state) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds)) continue;
     if (rule.per_group && accepted_forms.test(n.sorted) &&
-        (!refine || listed_at[n.sorted] < 0 || result[std::size_t(listed_at[n.sorted])].failed == 0))
+        (!refine || listed_at[n.sorted] < 0 ||
+         result[std::size_t(listed_at[n.sorted])].failed == 0))
       continue;
     std::uint64_t failed = 0;
     if (tolerance == 0) {

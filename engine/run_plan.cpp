@@ -243,7 +243,8 @@ RunPlan::RunPlan(const PanelState& s) {
               row.group);
         break;
       case R::any_pair:
-        if (c.any) add(Test{Kind::any_pair_in, any_pair_index, 7, std::uint32_t(c.codes), 0}, row.group);
+        if (c.any)
+          add(Test{Kind::any_pair_in, any_pair_index, 7, std::uint32_t(c.codes), 0}, row.group);
         ++any_pair_index;
         break;
     }

@@ -87,14 +87,14 @@ class RunPlan {
 
  private:
   enum class Kind : std::uint8_t {
-    code_in,       // the property code is in `mask` (numbers of other kinds pass)
-    digits_none,   // no digit of the number is in `mask` (废码)
-    digits_any,    // some digit of the number is in `mask` (胆码)
-    pairs_none,    // the number contains no pair of `wide` (二码, exclude mode)
-    pairs_any,     // the number contains a pair of `wide` (二码, include mode)
-    any_pair_in,   // one of the three pair values is in `mask` (任意合/差/位和)
-    compound,      // no compound box covers the number
-    never,         // every number fails
+    code_in,      // the property code is in `mask` (numbers of other kinds pass)
+    digits_none,  // no digit of the number is in `mask` (废码)
+    digits_any,   // some digit of the number is in `mask` (胆码)
+    pairs_none,   // the number contains no pair of `wide` (二码, exclude mode)
+    pairs_any,    // the number contains a pair of `wide` (二码, include mode)
+    any_pair_in,  // one of the three pair values is in `mask` (任意合/差/位和)
+    compound,     // no compound box covers the number
+    never,        // every number fails
   };
   struct Test {
     Kind kind = Kind::never;
@@ -112,12 +112,14 @@ class RunPlan {
 
   std::array<Test, kMaxTests> tests_{};
   int count_ = 0;
-  std::array<panel::GroupId, panel::kGroupCount> groups_{};  // groups with a test
+  std::array<panel::GroupId, panel::kGroupCount> groups_{};      // groups with a test
   std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none
-  std::array<std::uint64_t, kMaxTests> group_bit_{};  // by test: the bit of its group, 0: the compound boxes
+  std::array<std::uint64_t, kMaxTests>
+      group_bit_{};  // by test: the bit of its group, 0: the compound boxes
   int group_count_ = 0;
   int ungrouped_test_ = -1;  // index of the compound-box test, -1: none
-  std::array<std::uint16_t, panel::kCompoundBoxCount> compound_sets_{};  // digits of each compound box
+  std::array<std::uint16_t, panel::kCompoundBoxCount>
+      compound_sets_{};  // digits of each compound box
 };
 
 }  // namespace numsieve::engine

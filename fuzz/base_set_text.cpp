@@ -28,7 +28,8 @@ void check_parse(std::string_view text) {
           continue;
         }
         FUZZ_CHECK(i + 4 <= listed.size());
-        for (std::size_t k = 0; k < 3; ++k) FUZZ_CHECK(listed[i + k] >= '0' && listed[i + k] <= '9');
+        for (std::size_t k = 0; k < 3; ++k)
+          FUZZ_CHECK(listed[i + k] >= '0' && listed[i + k] <= '9');
         FUZZ_CHECK(listed[i + 3] == ' ');
         ++numbers;
         i += 4;

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/gbk.h"
+#include "fuzz/fuzz_check.h"
 #include "scheme/message.h"
 #include "scheme/run_scheme.h"
 #include "scheme/scheme.h"
-#include "common/gbk.h"
-#include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace numsieve;

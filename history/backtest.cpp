@@ -96,7 +96,8 @@ const std::vector<std::bitset<1000>>& occurrence_sets(const panel::ConditionGrou
 
 }  // namespace
 
-GroupStats group_stats(const panel::PanelState& state, panel::GroupId id, std::span<const Draw> draws) {
+GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
+                       std::span<const Draw> draws) {
   GroupStats out;
   const panel::ConditionGroup& g = panel::group(id);
   out.group = std::string(g.name);
@@ -149,7 +150,8 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
   };
   std::vector<Verdict> verdicts;
   if (!masks.inputs.all()) verdicts.push_back({"复式排除", &masks.inputs});
-  for (panel::GroupId id : masks.groups) verdicts.push_back({panel::group(id).name, &masks.passing(id)});
+  for (panel::GroupId id : masks.groups)
+    verdicts.push_back({panel::group(id).name, &masks.passing(id)});
 
   const bool grouped = per_group(state.type);
   const unsigned kinds = kinds_of(state.type);
@@ -209,7 +211,8 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
   t.prize_rule = prize_rule(state.type);
 
   for (const e::GroupRow& row : e::group_rows())
-    if (state.any_checked(panel::group(row.group))) bt.groups.push_back(group_stats(state, row.group, draws));
+    if (state.any_checked(panel::group(row.group)))
+      bt.groups.push_back(group_stats(state, row.group, draws));
   return bt;
 }
 

@@ -19,34 +19,34 @@
 
 #include "history/draw.h"
 #include "panel/catalogue.h"
-#include "panel/random_source.h"
 #include "panel/panel_state.h"
+#include "panel/random_source.h"
 
 namespace numsieve::history {
 
-inline constexpr int kPricePerBet = 2;           // 元 a 注
-inline constexpr int kPrizeDirect = 1040;        // 直选
-inline constexpr int kPrizeGroupThree = 346;     // 组三
-inline constexpr int kPrizeGroupSix = 173;       // 组六
+inline constexpr int kPricePerBet = 2;        // 元 a 注
+inline constexpr int kPrizeDirect = 1040;     // 直选
+inline constexpr int kPrizeGroupThree = 346;  // 组三
+inline constexpr int kPrizeGroupSix = 173;    // 组六
 inline constexpr int kDefaultLast = 100;
 
 struct DrawOutcome {
   Draw draw;
   bool hit = false;
-  int bets = 0;                          // 注数 of the run
-  int prize = 0;                         // 元 won on this draw (0 for a miss)
-  std::vector<std::string> removed_by;   // for a miss: the causes, in chain order
+  int bets = 0;                         // 注数 of the run
+  int prize = 0;                        // 元 won on this draw (0 for a miss)
+  std::vector<std::string> removed_by;  // for a miss: the causes, in chain order
 };
 
 struct BacktestTotals {
   int draws = 0;
   int hits = 0;
-  double hit_rate = 0;        // hits / draws, 0 for no draws
-  double average_bets = 0;    // mean 注数 a draw
-  long long cost = 0;         // 元: 2 per 注 per draw
-  long long prizes = 0;       // 元 won
-  int longest_miss_run = 0;   // most consecutive misses
-  std::string prize_rule;     // the prizes of the type played, for the page
+  double hit_rate = 0;       // hits / draws, 0 for no draws
+  double average_bets = 0;   // mean 注数 a draw
+  long long cost = 0;        // 元: 2 per 注 per draw
+  long long prizes = 0;      // 元 won
+  int longest_miss_run = 0;  // most consecutive misses
+  std::string prize_rule;    // the prizes of the type played, for the page
 };
 
 // One value of a checked group: how often it occurred in the draws and how
@@ -60,7 +60,7 @@ struct ValueStat {
   bool checked = false;
 };
 struct GroupStats {
-  std::string group;  // group name
+  std::string group;              // group name
   std::vector<ValueStat> values;  // in tag order
   panel::GroupId id = panel::GroupId::hundreds;
 };
@@ -84,7 +84,8 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
 bool value_occurs(int tag, int number);
 
 // The statistics of one group's values over `draws` (oldest first).
-GroupStats group_stats(const panel::PanelState& state, panel::GroupId group, std::span<const Draw> draws);
+GroupStats group_stats(const panel::PanelState& state, panel::GroupId group,
+                       std::span<const Draw> draws);
 
 // The sentence the page and the output carry.
 inline constexpr std::string_view kPastNotForecast = "这是对过去开奖的记录，不是对未来的预测。";

@@ -25,21 +25,24 @@ std::string signed_text(long long v) { return join(v > 0 ? "+" : "", std::to_str
 std::string totals_text(const BacktestTotals& t) {
   char avg[32];
   std::snprintf(avg, sizeof avg, "%.1f", t.average_bets);
-  std::string s = join("合计：", std::to_string(t.draws), " 期，中 ", std::to_string(t.hits), " 期，命中率 ",
-                       percent_text(t.hit_rate), "，平均注数 ", avg, "\n");
-  s += join("投入 ", std::to_string(t.cost), " 元（每注 ", std::to_string(kPricePerBet), " 元），奖金 ",
-            std::to_string(t.prizes), " 元（", t.prize_rule, "），盈亏 ", signed_text(t.prizes - t.cost), " 元\n");
+  std::string s = join("合计：", std::to_string(t.draws), " 期，中 ", std::to_string(t.hits),
+                       " 期，命中率 ", percent_text(t.hit_rate), "，平均注数 ", avg, "\n");
+  s += join("投入 ", std::to_string(t.cost), " 元（每注 ", std::to_string(kPricePerBet),
+            " 元），奖金 ", std::to_string(t.prizes), " 元（", t.prize_rule, "），盈亏 ",
+            signed_text(t.prizes - t.cost), " 元\n");
   s += join("最长连续未中：", std::to_string(t.longest_miss_run), " 期\n");
   return s;
 }
 
 std::string backtest_text(const Backtest& bt, Lottery lottery) {
-  std::string s = join("历史回测：", lottery_name(lottery), "，最近 ", std::to_string(bt.totals.draws), " 期\n");
+  std::string s = join("历史回测：", lottery_name(lottery), "，最近 ",
+                       std::to_string(bt.totals.draws), " 期\n");
   s += join(kPastNotForecast, "\n", kDrawDependentNote, "\n\n");
   s += "期号\t日期\t开奖号\t结果\t注数\t淘汰的条件\n";
   for (const auto& o : bt.draws) {
-    s += join(std::to_string(o.draw.issue), "\t", o.draw.date, "\t", draw_number_text(o.draw.number), "\t",
-              o.hit ? "中" : "未中", "\t", std::to_string(o.bets), "\t");
+    s +=
+        join(std::to_string(o.draw.issue), "\t", o.draw.date, "\t", draw_number_text(o.draw.number),
+             "\t", o.hit ? "中" : "未中", "\t", std::to_string(o.bets), "\t");
     for (std::size_t i = 0; i < o.removed_by.size(); ++i) s += join(i ? "、" : "", o.removed_by[i]);
     s += "\n";
   }
@@ -52,8 +55,8 @@ std::string value_stats_text(const Backtest& bt) {
   s += "条件\t值\t已选\t出现次数\t遗漏\n";
   for (const auto& g : bt.groups)
     for (const auto& v : g.values)
-      s += join(g.group, "\t", v.caption, "\t", v.checked ? "是" : "", "\t", std::to_string(v.occurrences), "\t",
-                std::to_string(v.omission), "\n");
+      s += join(g.group, "\t", v.caption, "\t", v.checked ? "是" : "", "\t",
+                std::to_string(v.occurrences), "\t", std::to_string(v.omission), "\n");
   return s;
 }
 
@@ -71,7 +74,8 @@ std::string backtest_tables_text(const Backtest& bt, Lottery lottery) {
 
 Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery) {
   auto gbk = utf8_to_gbk(results::to_crlf(backtest_tables_text(bt, lottery)));
-  if (!gbk) return Error{ErrorCode::encoding, "the tables cannot be saved as GBK: " + gbk.error().message};
+  if (!gbk)
+    return Error{ErrorCode::encoding, "the tables cannot be saved as GBK: " + gbk.error().message};
   return std::move(gbk).value();
 }
 

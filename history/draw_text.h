@@ -16,9 +16,9 @@
 namespace numsieve::history {
 
 struct RejectedLine {
-  int line = 0;         // 1-based line number in the text
-  std::string reason;   // Chinese, for the player
-  std::string text;     // the line as it was (without its line break)
+  int line = 0;        // 1-based line number in the text
+  std::string reason;  // Chinese, for the player
+  std::string text;    // the line as it was (without its line break)
 };
 
 struct ParsedDraws {

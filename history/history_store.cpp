@@ -37,7 +37,8 @@ namespace {
 
 Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view what) {
   const int code = sqlcipher().errcode(db);
-  const ErrorCode kind = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? ErrorCode::input : ErrorCode::io;
+  const ErrorCode kind =
+      code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? ErrorCode::input : ErrorCode::io;
   return Error{kind, path.string() + ": " + std::string(what) + ": " + sqlcipher().errmsg(db)};
 }
 
@@ -56,16 +57,20 @@ HistoryStore::HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path
 HistoryStore::~HistoryStore() = default;
 
 Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path) {
-  if (path.empty()) return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
+  if (path.empty())
+    return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
   if (path.has_parent_path()) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return Error{ErrorCode::io, "cannot create " + path.parent_path().string() + ": " + ec.message()};
+    if (ec)
+      return Error{ErrorCode::io,
+                   "cannot create " + path.parent_path().string() + ": " + ec.message()};
   }
-  if (const std::string& missing = load_sqlcipher(); !missing.empty()) return Error{ErrorCode::io, missing};
+  if (const std::string& missing = load_sqlcipher(); !missing.empty())
+    return Error{ErrorCode::io, missing};
   auto h = std::make_unique<Handle>();
-  if (sqlcipher().open_v2(path.string().c_str(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlcipher().open_v2(path.string().c_str(), &h->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                          nullptr) != SQLITE_OK) {
     if (!h->db) return Error{ErrorCode::io, "cannot open " + path.string()};
     return db_error(h->db, path, "cannot open");
   }
@@ -109,7 +114,8 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   const std::string t = table_of(lottery);
   Stmt find, insert, fill_date;
   if (!prepare(db, "SELECT number, draw_date FROM " + t + " WHERE issue = ?1", find) ||
-      !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)", insert) ||
+      !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)",
+               insert) ||
       !prepare(db, "UPDATE " + t + " SET draw_date = ?2 WHERE issue = ?1", fill_date))
     return db_error(db, path_, "cannot prepare the import");
   if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot start the import");
@@ -155,8 +161,8 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
 
 Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
   Stmt st;
-  const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") + table_of(lottery) +
-                          " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
+  const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") +
+                          table_of(lottery) + " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
   if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read the draws");
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
   std::vector<Draw> out;
@@ -165,7 +171,8 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
     Draw d;
     d.issue = sqlcipher().column_int64(st.s, 0);
     if (const auto* text = sqlcipher().column_text(st.s, 1))
-      d.date.assign(reinterpret_cast<const char*>(text), std::size_t(sqlcipher().column_bytes(st.s, 1)));
+      d.date.assign(reinterpret_cast<const char*>(text),
+                    std::size_t(sqlcipher().column_bytes(st.s, 1)));
     d.number = sqlcipher().column_int(st.s, 2);
     out.push_back(std::move(d));
   }
@@ -184,7 +191,8 @@ Result<int> HistoryStore::size(Lottery lottery) const {
 std::filesystem::path default_store_path() {
   if (const char* p = std::getenv("NUMSIEVE_HISTORY_DB"); p && *p) return p;
   std::filesystem::path base;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && std::filesystem::path(x).is_absolute())
+  if (const char* x = std::getenv("XDG_DATA_HOME");
+      x && *x && std::filesystem::path(x).is_absolute())
     base = x;
   else if (const char* home = std::getenv("HOME"); home && *home)
     base = std::filesystem::path(home) / ".local" / "share";

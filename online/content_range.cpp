@@ -9,7 +9,8 @@ int64_t leading_digits(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') break;
     const int d = c - '0';
-    if (value > (std::numeric_limits<int64_t>::max() - d) / 10) return std::numeric_limits<int64_t>::max();
+    if (value > (std::numeric_limits<int64_t>::max() - d) / 10)
+      return std::numeric_limits<int64_t>::max();
     value = value * 10 + d;
   }
   return value;
@@ -32,7 +33,8 @@ ContentRange parse_content_range(std::string_view value) {
   return r;
 }
 
-BlockCheck check_block(std::string_view content_range, int64_t start, int64_t known_total, int64_t body_size) {
+BlockCheck check_block(std::string_view content_range, int64_t start, int64_t known_total,
+                       int64_t body_size) {
   if (content_range.empty()) return BlockCheck::unknown_length;
   const ContentRange r = parse_content_range(content_range);
   if (known_total == 0 && r.total <= 0) return BlockCheck::unknown_length;
@@ -43,7 +45,8 @@ BlockCheck check_block(std::string_view content_range, int64_t start, int64_t kn
   if (!r.first || *r.first != start) return BlockCheck::wrong_start;
   // last - first is the length less one; written so that huge indexes
   // (saturated at INT64_MAX) cannot overflow.
-  if (r.last < *r.first || body_size < 1 || r.last - *r.first != body_size - 1) return BlockCheck::wrong_length;
+  if (r.last < *r.first || body_size < 1 || r.last - *r.first != body_size - 1)
+    return BlockCheck::wrong_length;
   if (r.last >= total) return BlockCheck::beyond_total;
   return BlockCheck::ok;
 }
@@ -55,7 +58,8 @@ int32_t percent_of(int64_t received, int64_t total) {
 
 int32_t speed_kb_per_s(int64_t block_size, int64_t elapsed_ms) {
   if (elapsed_ms < 1) elapsed_ms = 1;
-  return static_cast<int32_t>(static_cast<double>(block_size) / 1.024 / static_cast<double>(elapsed_ms));
+  return static_cast<int32_t>(static_cast<double>(block_size) / 1.024 /
+                              static_cast<double>(elapsed_ms));
 }
 
 }  // namespace numsieve::online

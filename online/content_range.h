@@ -29,16 +29,17 @@ ContentRange parse_content_range(std::string_view value);
 // Why a 206 block may not be written to the local file.
 enum class BlockCheck {
   ok,
-  unknown_length,   // header empty, or no positive total and none known yet
-  wrong_start,      // the block does not begin where the local file ends
-  wrong_length,     // body length differs from what the header announces
-  beyond_total,     // last index at or past the size of the file
-  total_changed,    // the remote size differs from the one seen earlier
+  unknown_length,  // header empty, or no positive total and none known yet
+  wrong_start,     // the block does not begin where the local file ends
+  wrong_length,    // body length differs from what the header announces
+  beyond_total,    // last index at or past the size of the file
+  total_changed,   // the remote size differs from the one seen earlier
 };
 
 // Checks a 206 answer for the block requested at `start` before anything is
 // written. `known_total` is 0 until the first block has told the size.
-BlockCheck check_block(std::string_view content_range, int64_t start, int64_t known_total, int64_t body_size);
+BlockCheck check_block(std::string_view content_range, int64_t start, int64_t known_total,
+                       int64_t body_size);
 
 // received * 100 / total, truncated; 0 when total is 0. Computed in 64 bits
 // so that files over 21 MB do not overflow.

@@ -22,7 +22,8 @@ namespace {
 
 bool iequals(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -89,7 +90,8 @@ class CurlHttpRequest final : public HttpRequest {
   }
 
   bool waitForResponse(int seconds) override {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(seconds, 0));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::max(seconds, 0));
     while (state_ == kSent) {
       if (aborted_.load()) {
         detach();
@@ -98,15 +100,19 @@ class CurlHttpRequest final : public HttpRequest {
       }
       drive();
       if (state_ != kSent) break;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
-      curl_.multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 1000)), nullptr);
+      curl_.multi_poll(multi_, nullptr, 0,
+                       static_cast<int>(std::min<long long>(left.count(), 1000)), nullptr);
     }
     return state_ == kDone;
   }
 
   int status() const override { return state_ == kDone ? status_ : 0; }
-  TransferEnd transferEnd() const override { return state_ == kDone ? end_ : TransferEnd::no_answer; }
+  TransferEnd transferEnd() const override {
+    return state_ == kDone ? end_ : TransferEnd::no_answer;
+  }
   void setBodyPolicy(const BodyPolicy& policy) override { policy_ = policy; }
   std::string statusText() const override { return status_text_; }
   const std::string& responseBody() const override { return body_; }
@@ -139,7 +145,8 @@ class CurlHttpRequest final : public HttpRequest {
     }
     try {
       if (me->policy_.max_bytes != kUnlimited && me->body_.capacity() < me->policy_.max_bytes)
-        me->body_.reserve(me->policy_.max_bytes);  // one buffer of the bound, reused by later requests
+        me->body_.reserve(
+            me->policy_.max_bytes);  // one buffer of the bound, reused by later requests
       me->body_.append(data, len);
     } catch (const std::bad_alloc&) {
       me->stop_ = Stop::out_of_memory;
@@ -174,7 +181,8 @@ class CurlHttpRequest final : public HttpRequest {
             return 0;
           }
         }
-        if (me->headers_in_.size() < kMaxHeaders) me->headers_in_.emplace_back(std::move(name), std::move(value));
+        if (me->headers_in_.size() < kMaxHeaders)
+          me->headers_in_.emplace_back(std::move(name), std::move(value));
       }
     } catch (const std::bad_alloc&) {
       me->stop_ = Stop::out_of_memory;
@@ -183,7 +191,9 @@ class CurlHttpRequest final : public HttpRequest {
     return size * n;
   }
 
-  bool wants_body() const { return policy_.only_status == 0 || line_status_ == policy_.only_status; }
+  bool wants_body() const {
+    return policy_.only_status == 0 || line_status_ == policy_.only_status;
+  }
 
   void drive() {
     int running = 0;

@@ -39,9 +39,7 @@ const FunctionTable<CurlFunctions>& loaded() { return load_once<CurlFunctions, l
 
 }  // namespace
 
-const CurlFunctions* curl() {
-  return loaded().usable();
-}
+const CurlFunctions* curl() { return loaded().usable(); }
 
 const std::string& curl_load_error() { return loaded().error; }
 

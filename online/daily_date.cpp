@@ -48,7 +48,8 @@ Date local_today() {
 
 std::optional<Date> parse_date(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   size_t pos = 0;
   if (text.size() == 8 && text.find_first_not_of("0123456789") == std::string_view::npos) {
@@ -60,12 +61,14 @@ std::optional<Date> parse_date(std::string_view text) {
   const int y = read_number(text, pos, 4);
   if (y < 0) return std::nullopt;
   const bool chinese = read_literal(text, pos, "年");
-  if (!chinese && !read_literal(text, pos, "-") && !read_literal(text, pos, "/") && !read_literal(text, pos, "."))
+  if (!chinese && !read_literal(text, pos, "-") && !read_literal(text, pos, "/") &&
+      !read_literal(text, pos, "."))
     return std::nullopt;
   const char sep = chinese ? 0 : text[pos - 1];
   const int m = read_number(text, pos, 2);
   if (m < 0) return std::nullopt;
-  if (chinese ? !read_literal(text, pos, "月") : !(pos < text.size() && text[pos] == sep)) return std::nullopt;
+  if (chinese ? !read_literal(text, pos, "月") : !(pos < text.size() && text[pos] == sep))
+    return std::nullopt;
   if (!chinese) ++pos;
   const int d = read_number(text, pos, 2);
   if (d < 0) return std::nullopt;
@@ -76,7 +79,8 @@ std::optional<Date> parse_date(std::string_view text) {
 }
 
 std::string format_date_cn(const Date& d) {
-  return std::to_string(d.year) + "年" + std::to_string(d.month) + "月" + std::to_string(d.day) + "日";
+  return std::to_string(d.year) + "年" + std::to_string(d.month) + "月" + std::to_string(d.day) +
+         "日";
 }
 
 std::string format_date_iso(const Date& d) {

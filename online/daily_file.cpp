@@ -41,8 +41,10 @@ std::string quoted_identifier(std::string_view name) {
   return q + "\"";
 }
 
-Result<Done> open_keyed(const std::filesystem::path& path, std::string_view password, int flags, Db& db) {
-  if (const std::string& missing = load_sqlcipher(); !missing.empty()) return Error{ErrorCode::io, missing};
+Result<Done> open_keyed(const std::filesystem::path& path, std::string_view password, int flags,
+                        Db& db) {
+  if (const std::string& missing = load_sqlcipher(); !missing.empty())
+    return Error{ErrorCode::io, missing};
   if (sqlcipher().open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
     return Error{ErrorCode::io, "cannot open " + path.string()};
   const std::string key = key_bytes(password);
@@ -55,9 +57,9 @@ Result<Done> open_keyed(const std::filesystem::path& path, std::string_view pass
 
 const std::array<const char*, 12>& daily_field_names() {
   using namespace daily_fields;
-  static const std::array<const char*, 12> names = {kRecommenders, kDownloads, kAnnouncement, kPl3Date,
-                                                    kPl3Banker,    kPl3Base,   kPl3Video,     kF3dDate,
-                                                    kF3dBanker,    kF3dBase,   kF3dVideo,     kLatestVersion};
+  static const std::array<const char*, 12> names = {
+      kRecommenders, kDownloads, kAnnouncement, kPl3Date, kPl3Banker, kPl3Base,
+      kPl3Video,     kF3dDate,   kF3dBanker,    kF3dBase, kF3dVideo,  kLatestVersion};
   return names;
 }
 
@@ -71,7 +73,8 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
   if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s.error();
   // The first statement that touches the file tells whether the key fits.
   Stmt check;
-  if (sqlcipher().prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle, nullptr) != SQLITE_OK ||
+  if (sqlcipher().prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle,
+                             nullptr) != SQLITE_OK ||
       sqlcipher().step(check.handle) != SQLITE_ROW)
     return Error{ErrorCode::crypto, "the daily file does not open with this key"};
   Stmt select;
@@ -86,12 +89,14 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
     const char* name = sqlcipher().column_name(select.handle, i);
     const auto* text = reinterpret_cast<const char*>(sqlcipher().column_text(select.handle, i));
     const int size = sqlcipher().column_bytes(select.handle, i);
-    if (name) record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
+    if (name)
+      record.emplace(name, text ? std::string(text, static_cast<size_t>(size)) : std::string());
   }
   return record;
 }
 
-Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record) {
+Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password,
+                              const DailyRecord& record) {
   if (password.empty()) return Error{ErrorCode::input, "no daily_file_password configured"};
   for (const auto& [name, value] : record) {
     bool known = false;
@@ -102,7 +107,9 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
   // whatever goes wrong, the old file stays and no half-written one is left.
   return replace_file_with(path, [&](const std::filesystem::path& temp) -> Result<Done> {
     Db db;
-    if (auto s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.ok()) return s;
+    if (auto s = open_keyed(temp, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+        !s.ok())
+      return s;
     std::string create = std::string("CREATE TABLE ") + kDailyTable + " (";
     std::string insert = std::string("INSERT INTO ") + kDailyTable + " VALUES (";
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
@@ -123,8 +130,8 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
       const auto it = record.find(daily_field_names()[i]);
       const std::string& value = it == record.end() ? std::string() : it->second;
-      sqlcipher().bind_text(stmt.handle, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
-                        SQLITE_TRANSIENT);
+      sqlcipher().bind_text(stmt.handle, static_cast<int>(i + 1), value.data(),
+                            static_cast<int>(value.size()), SQLITE_TRANSIENT);
     }
     if (sqlcipher().step(stmt.handle) != SQLITE_DONE)
       return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};

@@ -48,6 +48,7 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
 // stored as empty text, names outside the twelve are refused, and so is an
 // empty password. Replaces
 // `path` only once the new file is complete.
-Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password, const DailyRecord& record);
+Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password,
+                              const DailyRecord& record);
 
 }  // namespace numsieve::online

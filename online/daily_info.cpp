@@ -14,9 +14,10 @@ std::string field(const DailyRecord& r, const char* name) {
 
 // Shared rule of both lotteries: a date before today (or none that can be
 // read) is stale and shows today's date with no recommendation.
-bool apply_lottery(const DailyRecord& r, const Date& today, const char* date_field, const char* banker_field,
-                   const char* base_field, const char* video_field, std::string& date, std::string& banker,
-                   std::string& base, std::string& video, std::string& recommender) {
+bool apply_lottery(const DailyRecord& r, const Date& today, const char* date_field,
+                   const char* banker_field, const char* base_field, const char* video_field,
+                   std::string& date, std::string& banker, std::string& base, std::string& video,
+                   std::string& recommender) {
   const auto d = parse_date(field(r, date_field));
   if (!d || *d < today) {
     date = format_date_cn(today);
@@ -89,7 +90,8 @@ std::vector<std::string> split(const std::string& text, const std::string& sep) 
   }
 }
 
-std::string choose_recommender(const std::string& names_field, int day_of_month, const std::string& previous) {
+std::string choose_recommender(const std::string& names_field, int day_of_month,
+                               const std::string& previous) {
   const auto names = split(names_field, "-");
   if (names.size() <= 2) return previous;
   return names[static_cast<size_t>(day_of_month) % names.size()];
@@ -124,15 +126,17 @@ ApplyResult apply_daily_record(const DailyRecord& r, const Date& today, DailyInf
   info.download_entries = split(field(r, kDownloads), "##");
   result.captions = download_captions(info.download_entries);
   info.announcement = announcement_for(field(r, kAnnouncement), today);
-  result.pl3_stale = apply_lottery(r, today, kPl3Date, kPl3Banker, kPl3Base, kPl3Video, info.pl3_date,
-                                   info.pl3_banker, info.pl3_base, info.pl3_video, info.recommender);
+  result.pl3_stale =
+      apply_lottery(r, today, kPl3Date, kPl3Banker, kPl3Base, kPl3Video, info.pl3_date,
+                    info.pl3_banker, info.pl3_base, info.pl3_video, info.recommender);
   apply_lottery(r, today, kF3dDate, kF3dBanker, kF3dBase, kF3dVideo, info.f3d_date, info.f3d_banker,
                 info.f3d_base, info.f3d_video, info.recommender);
   return result;
 }
 
 std::string local_notice_for(const std::string& latest_version) {
-  return compare_versions(latest_version, std::string(kCurrentVersion)) > 0 ? kNewVersionNotice : "";
+  return compare_versions(latest_version, std::string(kCurrentVersion)) > 0 ? kNewVersionNotice
+                                                                            : "";
 }
 
 std::string local_notice_with(const std::string& latest_version, bool have_information,

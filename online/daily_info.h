@@ -39,7 +39,8 @@ struct DownloadCaption {
 };
 
 inline constexpr const char* kNoRecommendation = "  暂时没有推荐，请稍候";
-inline constexpr const char* kNewVersionNotice = "    新版本发布，请及时下载更新！注意个别杀毒软件的误报";
+inline constexpr const char* kNewVersionNotice =
+    "    新版本发布，请及时下载更新！注意个别杀毒软件的误报";
 
 // Byte-wise comparison with unsigned bytes; "" is smallest.
 int compare_versions(const std::string& a, const std::string& b);
@@ -58,7 +59,8 @@ std::vector<std::string> split(const std::string& text, const std::string& sep);
 
 // Name at position (day mod count) + 1 when there are three or more names;
 // otherwise `previous`.
-std::string choose_recommender(const std::string& names_field, int day_of_month, const std::string& previous);
+std::string choose_recommender(const std::string& names_field, int day_of_month,
+                               const std::string& previous);
 
 // "下载地址 <i>" or, for "address&code", "下载地址 <i>\r\n提取码 <code>";
 // entries past the third get no caption.

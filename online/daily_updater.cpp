@@ -11,7 +11,8 @@
 
 namespace numsieve::online {
 
-DailyUpdaterConfig daily_updater_config(const Settings& settings, const std::filesystem::path& program_folder) {
+DailyUpdaterConfig daily_updater_config(const Settings& settings,
+                                        const std::filesystem::path& program_folder) {
   return {program_folder / kStoredDailyFileName, settings.get(SettingKey::vendor_host),
           settings.get(SettingKey::daily_file_password)};
 }
@@ -23,12 +24,17 @@ std::string daily_file_url(const std::string& vendor_host, const Date& today) {
 bool is_not_published_page(const std::string& body) {
   static const std::string utf8 = kNotPublishedMarker;
   static const std::string gbk = utf8_to_gbk(utf8).value_or(utf8);
-  const std::string_view text(body.data(), body.find('\0') == std::string::npos ? body.size() : body.find('\0'));
+  const std::string_view text(body.data(),
+                              body.find('\0') == std::string::npos ? body.size() : body.find('\0'));
   return text.find(utf8) != std::string_view::npos || text.find(gbk) != std::string_view::npos;
 }
 
-DailyUpdater::DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher, TodayFn today)
-    : config_(std::move(config)), view_(view), fetcher_(std::move(fetcher)), today_(std::move(today)) {}
+DailyUpdater::DailyUpdater(DailyUpdaterConfig config, DailyView& view, Fetcher fetcher,
+                           TodayFn today)
+    : config_(std::move(config)),
+      view_(view),
+      fetcher_(std::move(fetcher)),
+      today_(std::move(today)) {}
 
 DailyUpdater::~DailyUpdater() {
   // The fetch honours the stop flag within about 100 ms, so this join is short.
@@ -71,7 +77,8 @@ void DailyUpdater::load_daily_info() {
     // An unreadable file (missing, cut short, damaged, empty, not ours)
     // leaves DailyInfo as it was and counts as out of date: the next tick
     // fetches the day's file, so one bad file never stops the information.
-    if (const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password); read.ok()) {
+    if (const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password);
+        read.ok()) {
       const ApplyResult applied = apply_daily_record(read.value(), today, info_);
       pl3_stale_ = applied.pl3_stale;
       captions = applied.captions;

@@ -42,7 +42,8 @@ struct DailyUpdaterConfig {
 inline constexpr const char* kStoredDailyFileName = "daynews.dat";
 
 // The configuration from the settings, with the stored file in `program_folder`.
-DailyUpdaterConfig daily_updater_config(const Settings& settings, const std::filesystem::path& program_folder);
+DailyUpdaterConfig daily_updater_config(const Settings& settings,
+                                        const std::filesystem::path& program_folder);
 
 // Address of the day's file: "http://<host>/qmtdata/<m>-<d>daynews.jpg".
 std::string daily_file_url(const std::string& vendor_host, const Date& today);

@@ -72,14 +72,17 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
   curl->easy_setopt(h.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
   curl->easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &on_body);
   curl->easy_setopt(h.easy, CURLOPT_WRITEDATA, &sink);
-  if (curl->multi_add_handle(h.multi, h.easy) != CURLM_OK) return Error{ErrorCode::network, "cannot start a transfer"};
+  if (curl->multi_add_handle(h.multi, h.easy) != CURLM_OK)
+    return Error{ErrorCode::network, "cannot start a transfer"};
   h.attached = true;
 
   CURLcode rc = CURLE_OK;
   for (bool finished = false; !finished;) {
-    if (options.stop && options.stop->load()) return Error{ErrorCode::network, "transfer stopped: " + url};
+    if (options.stop && options.stop->load())
+      return Error{ErrorCode::network, "transfer stopped: " + url};
     int running = 0;
-    if (curl->multi_perform(h.multi, &running) != CURLM_OK) return Error{ErrorCode::network, "transfer failed: " + url};
+    if (curl->multi_perform(h.multi, &running) != CURLM_OK)
+      return Error{ErrorCode::network, "transfer failed: " + url};
     int left = 0;
     while (CURLMsg* msg = curl->multi_info_read(h.multi, &left)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == h.easy) {
@@ -94,8 +97,10 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
     return Error{sink.status == 404 ? ErrorCode::not_found : ErrorCode::network,
                  "HTTP " + std::to_string(sink.status) + ": " + url};
   if (sink.out_of_memory) return Error{ErrorCode::network, "out of memory receiving " + url};
-  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) return Error{ErrorCode::network, "answer too large: " + url};
-  if (rc != CURLE_OK) return Error{ErrorCode::network, std::string(curl->easy_strerror(rc)) + ": " + url};
+  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
+    return Error{ErrorCode::network, "answer too large: " + url};
+  if (rc != CURLE_OK)
+    return Error{ErrorCode::network, std::string(curl->easy_strerror(rc)) + ": " + url};
   return std::move(sink.body);
 }
 

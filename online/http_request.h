@@ -71,7 +71,9 @@ class HttpRequest {
   // Applies to every later send() until changed.
   virtual void setBodyPolicy(const BodyPolicy& /*policy*/) {}
   // How the last completed transfer ended; readyState() is 4 by then.
-  virtual TransferEnd transferEnd() const { return status() == 0 ? TransferEnd::no_answer : TransferEnd::complete; }
+  virtual TransferEnd transferEnd() const {
+    return status() == 0 ? TransferEnd::no_answer : TransferEnd::complete;
+  }
 };
 
 // Creates a request object; returns nullptr when none can be created.

@@ -31,7 +31,8 @@ inline constexpr const char* kVideoMenuTitle = "视频教程";
 // The day's video: the address trimmed of spaces when it is http/https;
 // nullopt means "show kVideoNotPublishedText" (an empty address included).
 std::optional<std::string> today_video_address(std::string_view address);
-inline constexpr const char* kVideoNotPublishedText = "今日视频尚未发布，软件自动更新视频，请稍等.....";
+inline constexpr const char* kVideoNotPublishedText =
+    "今日视频尚未发布，软件自动更新视频，请稍等.....";
 inline constexpr const char* kVideoNotPublishedTitle = "友情提示";
 
 // The introductory tutorial movie in the program's folder; it is played by

@@ -42,7 +42,8 @@ std::string product_url(const std::string& vendor_host, const Product& product) 
 std::filesystem::path downloads_folder(const std::filesystem::path& program_folder,
                                        const std::filesystem::path& user_download_folder) {
   std::error_code ec;
-  if (std::filesystem::is_directory(program_folder, ec) && ::access(program_folder.c_str(), W_OK | X_OK) == 0)
+  if (std::filesystem::is_directory(program_folder, ec) &&
+      ::access(program_folder.c_str(), W_OK | X_OK) == 0)
     return program_folder;
   return user_download_folder;
 }
@@ -60,7 +61,8 @@ std::string download_progress_text(int32_t total, int32_t speed, int32_t percent
 bool download_succeeded(std::string_view message) { return message == download_messages::kDone; }
 
 std::string download_finished_text(std::string_view product_name, std::string_view message) {
-  if (download_succeeded(message)) return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
+  if (download_succeeded(message))
+    return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
   return std::string(product_name) + "已经被" + std::string(message);
 }
 
@@ -72,8 +74,9 @@ ProductDownload::~ProductDownload() {
   wait();
 }
 
-bool ProductDownload::start(const Product& product, const std::string& vendor_host, const std::filesystem::path& folder,
-                            ProgressCallback on_progress, CompletionCallback on_complete) {
+bool ProductDownload::start(const Product& product, const std::string& vendor_host,
+                            const std::filesystem::path& folder, ProgressCallback on_progress,
+                            CompletionCallback on_complete) {
   std::lock_guard worker_lock(worker_mutex_);
   if (running_.exchange(true)) return false;
   if (worker_.joinable()) worker_.join();  // the previous transfer has ended

@@ -85,8 +85,9 @@ class ProductDownload {
   // Starts downloading `product` into `folder` / its local file name;
   // false (nothing started) while another download runs. The local file of
   // an earlier attempt is continued.
-  bool start(const Product& product, const std::string& vendor_host, const std::filesystem::path& folder,
-             ProgressCallback on_progress, CompletionCallback on_complete);
+  bool start(const Product& product, const std::string& vendor_host,
+             const std::filesystem::path& folder, ProgressCallback on_progress,
+             CompletionCallback on_complete);
   // Stops a running transfer at its next wait step (at the latest after the
   // block in flight when it comes right after start()); nothing otherwise.
   void cancel();

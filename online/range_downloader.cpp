@@ -19,7 +19,8 @@ namespace numsieve::online {
 namespace msg = download_messages;
 
 int64_t system_uptime_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -46,41 +47,28 @@ bool write_all(int fd, const std::string& data) {
 const char* outcome_message(DownloadOutcome outcome) {
   switch (outcome) {
     case DownloadOutcome::none:
-    case DownloadOutcome::server_status:
-      return "";
-    case DownloadOutcome::not_initialised:
-      return msg::kNotInitialised;
-    case DownloadOutcome::already_downloading:
-      return msg::kAlreadyDownloading;
-    case DownloadOutcome::cannot_open_local:
-      return msg::kCannotOpenLocal;
-    case DownloadOutcome::timed_out:
-      return msg::kTimedOut;
-    case DownloadOutcome::cancelled:
-      return msg::kCancelled;
-    case DownloadOutcome::no_resume:
-      return msg::kNoResume;
-    case DownloadOutcome::unknown_length:
-      return msg::kUnknownLength;
-    case DownloadOutcome::done:
-      return msg::kDone;
-    case DownloadOutcome::bad_block:
-      return msg::kBadBlock;
-    case DownloadOutcome::no_answer:
-      return msg::kNoAnswer;
-    case DownloadOutcome::cut_off:
-      return msg::kCutOff;
-    case DownloadOutcome::write_failed:
-      return msg::kWriteFailed;
-    case DownloadOutcome::out_of_memory:
-      return msg::kOutOfMemory;
+    case DownloadOutcome::server_status: return "";
+    case DownloadOutcome::not_initialised: return msg::kNotInitialised;
+    case DownloadOutcome::already_downloading: return msg::kAlreadyDownloading;
+    case DownloadOutcome::cannot_open_local: return msg::kCannotOpenLocal;
+    case DownloadOutcome::timed_out: return msg::kTimedOut;
+    case DownloadOutcome::cancelled: return msg::kCancelled;
+    case DownloadOutcome::no_resume: return msg::kNoResume;
+    case DownloadOutcome::unknown_length: return msg::kUnknownLength;
+    case DownloadOutcome::done: return msg::kDone;
+    case DownloadOutcome::bad_block: return msg::kBadBlock;
+    case DownloadOutcome::no_answer: return msg::kNoAnswer;
+    case DownloadOutcome::cut_off: return msg::kCutOff;
+    case DownloadOutcome::write_failed: return msg::kWriteFailed;
+    case DownloadOutcome::out_of_memory: return msg::kOutOfMemory;
   }
   return "";
 }
 
 void RangeDownloader::set_outcome(DownloadOutcome outcome, std::string server_text) {
   outcome_ = outcome;
-  message_ = outcome == DownloadOutcome::server_status ? std::move(server_text) : outcome_message(outcome);
+  message_ =
+      outcome == DownloadOutcome::server_status ? std::move(server_text) : outcome_message(outcome);
 }
 
 RangeDownloader::RangeDownloader(HttpRequestFactory factory, UptimeMs uptime)
@@ -241,7 +229,8 @@ bool RangeDownloader::start_over(int fd, int64_t& start) {
   return true;
 }
 
-RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& start, int32_t& percent) {
+RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& start,
+                                                              int32_t& percent) {
   HttpRequest& rq = *request_;
   rq.open("GET", url_, true);
   rq.setRequestHeader("Referer", referer_);
@@ -298,14 +287,11 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   const std::string& body = rq.responseBody();
   const std::string content_range = rq.getResponseHeader("Content-Range");
   switch (check_block(content_range, start, total_, static_cast<int64_t>(body.size()))) {
-    case BlockCheck::ok:
-      break;
+    case BlockCheck::ok: break;
     case BlockCheck::unknown_length:
       set_outcome(DownloadOutcome::unknown_length);
       return BlockOutcome::end;
-    default:
-      set_outcome(DownloadOutcome::bad_block);
-      return BlockOutcome::end;
+    default: set_outcome(DownloadOutcome::bad_block); return BlockOutcome::end;
   }
   const ContentRange range = parse_content_range(content_range);
   if (expected_total_ > 0 && range.total != expected_total_) {
@@ -358,13 +344,16 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
                                                                   const std::string& validator) {
   // What arrived is kept when it is the head of the block that was asked for.
   const ContentRange range = parse_content_range(content_range);
-  const int64_t announced = range.last >= start ? range.last - start : -1;  // length - 1, without overflow
-  const BlockCheck check =
-      announced < 0 ? BlockCheck::wrong_length
-                    : check_block(content_range, start, total_, std::min<int64_t>(announced, block_size_ - 1) + 1);
+  const int64_t announced =
+      range.last >= start ? range.last - start : -1;  // length - 1, without overflow
+  const BlockCheck check = announced < 0
+                               ? BlockCheck::wrong_length
+                               : check_block(content_range, start, total_,
+                                             std::min<int64_t>(announced, block_size_ - 1) + 1);
   if (check != BlockCheck::ok || range.total > std::numeric_limits<int32_t>::max() ||
       static_cast<int64_t>(body.size()) > announced) {
-    set_outcome(check == BlockCheck::unknown_length ? DownloadOutcome::unknown_length : DownloadOutcome::bad_block);
+    set_outcome(check == BlockCheck::unknown_length ? DownloadOutcome::unknown_length
+                                                    : DownloadOutcome::bad_block);
     return BlockOutcome::end;
   }
   if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
@@ -372,7 +361,8 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
   if (!append_block(fd, body, start)) return BlockOutcome::end;
   remember_remote_file(validator, range.total);
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
-  received_ = static_cast<int32_t>(std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
+  received_ = static_cast<int32_t>(
+      std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
   set_outcome(DownloadOutcome::cut_off);
   return BlockOutcome::end;
 }

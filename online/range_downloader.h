@@ -33,7 +33,8 @@ namespace numsieve::online {
 // (local path, total bytes, speed in KB/s, percent 0-100)
 using ProgressCallback = std::function<void(const std::string&, int32_t, int32_t, int32_t)>;
 // (local path, HTTP status of the last response or 0, message, percent)
-using CompletionCallback = std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
+using CompletionCallback =
+    std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
 
 // Milliseconds since some fixed point; the transfer measures block time-outs
 // and speed with it. Tests pass a faster clock.

@@ -136,15 +136,21 @@ const std::vector<SettingDef>& setting_table() {
   return table;
 }
 
-const SettingDef& setting_def(SettingKey key) { return setting_table().at(static_cast<size_t>(key)); }
+const SettingDef& setting_def(SettingKey key) {
+  return setting_table().at(static_cast<size_t>(key));
+}
 
 Settings::Settings() {
   for (const auto& def : setting_table()) values_.emplace_back(def.build_default);
 }
 
-const std::string& Settings::get(SettingKey key) const { return values_.at(static_cast<size_t>(key)); }
+const std::string& Settings::get(SettingKey key) const {
+  return values_.at(static_cast<size_t>(key));
+}
 
-void Settings::set(SettingKey key, std::string value) { values_.at(static_cast<size_t>(key)) = std::move(value); }
+void Settings::set(SettingKey key, std::string value) {
+  values_.at(static_cast<size_t>(key)) = std::move(value);
+}
 
 Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::string>* warnings) {
   std::error_code ec;
@@ -152,7 +158,8 @@ Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::
   return load_existing(path, warnings);
 }
 
-Result<Done> Settings::load_existing(const std::filesystem::path& path, std::vector<std::string>* warnings) {
+Result<Done> Settings::load_existing(const std::filesystem::path& path,
+                                     std::vector<std::string>* warnings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Error{ErrorCode::io, "cannot read settings file " + path.string()};
   auto warn = [&](std::string w) {
@@ -221,7 +228,8 @@ HostPort split_host_port(std::string_view text) {
     const auto close = text.find(']');
     if (close == std::string_view::npos) return {std::string(text), {}};
     hp.host = std::string(text.substr(1, close - 1));
-    if (close + 1 < text.size() && text[close + 1] == ':') hp.port = std::string(text.substr(close + 2));
+    if (close + 1 < text.size() && text[close + 1] == ':')
+      hp.port = std::string(text.substr(close + 2));
     return hp;
   }
   const auto colon = text.find(':');

@@ -57,9 +57,11 @@ class Settings {
   // (the defaults stay). Lines with bad values leave the key unchanged and
   // add a warning. Returns an error only when the file exists but cannot be
   // read.
-  Result<Done> load(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
+  Result<Done> load(const std::filesystem::path& path,
+                    std::vector<std::string>* warnings = nullptr);
   // As load(), but a missing file is an error (for a file named by the user).
-  Result<Done> load_existing(const std::filesystem::path& path, std::vector<std::string>* warnings = nullptr);
+  Result<Done> load_existing(const std::filesystem::path& path,
+                             std::vector<std::string>* warnings = nullptr);
 
   // "key=value" lines for people, with secrets masked.
   std::string describe() const;

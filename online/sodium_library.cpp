@@ -27,9 +27,7 @@ const FunctionTable<SodiumFunctions>& loaded() { return load_once<SodiumFunction
 
 }  // namespace
 
-const SodiumFunctions* sodium() {
-  return loaded().usable();
-}
+const SodiumFunctions* sodium() { return loaded().usable(); }
 
 const std::string& sodium_load_error() { return loaded().error; }
 

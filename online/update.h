@@ -19,9 +19,11 @@ namespace numsieve::online {
 
 // Texts of the two prompts and the boxes of the upgrade path.
 inline constexpr const char* kShowcaseUpgradeText =
-    "请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\r\n升级前仔细看《软件安装事项》视频指导，软件是否马上升级？";
+    "请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\r\n升级前仔细看《软件安装事项》视"
+    "频指导，软件是否马上升级？";
 inline constexpr const char* kShowcaseUpgradeTitle = "软件升级提示";
-inline constexpr const char* kStartUpgradeText = "请您及时升级软件，没有升级许多功能无法使用！\r\n软件是否升级？";
+inline constexpr const char* kStartUpgradeText =
+    "请您及时升级软件，没有升级许多功能无法使用！\r\n软件是否升级？";
 inline constexpr const char* kStartUpgradeTitle = "升级提示";
 inline constexpr const char* kInstallNowText = "是否立即安装新版软件？";
 inline constexpr const char* kInstallNowTitle = "友情提示";

@@ -15,8 +15,8 @@
 
 namespace numsieve::panel {
 
-inline constexpr int kMaxTag = 530;          // highest condition tag
-inline constexpr int kFirstSelectAll = 1001; // select-all tags are 1001..1038
+inline constexpr int kMaxTag = 530;           // highest condition tag
+inline constexpr int kFirstSelectAll = 1001;  // select-all tags are 1001..1038
 inline constexpr int kLastSelectAll = 1038;
 
 struct Rgb {
@@ -41,47 +41,47 @@ enum class IncludeBox { pair, trio_pair, trio_single };
 // Every condition group, in tag order. Tables elsewhere (the run's tests, the
 // report's lines) are rows keyed by this enum, each covering every group once.
 enum class GroupId : std::uint8_t {
-  hundreds,               // 百位
-  tens,                   // 十位
-  units,                  // 个位
-  sum_tail,               // 和尾
-  span,                   // 跨度
-  digit_sum,              // 和值
-  mod3_pattern,           // 除三余
-  size_pattern,           // 大中小
-  parity_pattern,         // 奇偶形态
-  big_small_pattern,      // 大小形态
-  prime_pattern,          // 质合形态
-  size_ratio,             // 大中小比
-  mod3_ratio,             // 除三余比
-  pair,                   // 二码
-  consecutive,            // 连号
-  parity_ratio,           // 奇偶比
-  big_small_ratio,        // 大小比
-  prime_ratio,            // 质合比
-  dead,                   // 废码
-  banker,                 // 胆码
-  trio_pair,              // 组三对码
-  trio_single,            // 组三单码
-  rank_six,               // 组六高低形态
-  rank_trio,              // 组三高低形态
-  trio_feature,           // 组三特征
-  consecutive_position,   // 连号定位
-  consecutive_parity,     // 连号奇偶
-  consecutive_order,      // 连号高低
-  spread,                 // 散度
-  sum_tail_bs,            // 百十合
-  sum_tail_sg,            // 十个合
-  sum_tail_bg,            // 百个合
-  diff_bs,                // 百十差
-  diff_sg,                // 十个差
-  diff_bg,                // 百个差
-  sum_bs,                 // 百十位和
-  sum_sg,                 // 十个位和
-  sum_bg,                 // 百个位和
-  any_sum_tail,           // 任意合
-  any_diff,               // 任意差
-  any_sum,                // 任意位和
+  hundreds,              // 百位
+  tens,                  // 十位
+  units,                 // 个位
+  sum_tail,              // 和尾
+  span,                  // 跨度
+  digit_sum,             // 和值
+  mod3_pattern,          // 除三余
+  size_pattern,          // 大中小
+  parity_pattern,        // 奇偶形态
+  big_small_pattern,     // 大小形态
+  prime_pattern,         // 质合形态
+  size_ratio,            // 大中小比
+  mod3_ratio,            // 除三余比
+  pair,                  // 二码
+  consecutive,           // 连号
+  parity_ratio,          // 奇偶比
+  big_small_ratio,       // 大小比
+  prime_ratio,           // 质合比
+  dead,                  // 废码
+  banker,                // 胆码
+  trio_pair,             // 组三对码
+  trio_single,           // 组三单码
+  rank_six,              // 组六高低形态
+  rank_trio,             // 组三高低形态
+  trio_feature,          // 组三特征
+  consecutive_position,  // 连号定位
+  consecutive_parity,    // 连号奇偶
+  consecutive_order,     // 连号高低
+  spread,                // 散度
+  sum_tail_bs,           // 百十合
+  sum_tail_sg,           // 十个合
+  sum_tail_bg,           // 百个合
+  diff_bs,               // 百十差
+  diff_sg,               // 十个差
+  diff_bg,               // 百个差
+  sum_bs,                // 百十位和
+  sum_sg,                // 十个位和
+  sum_bg,                // 百个位和
+  any_sum_tail,          // 任意合
+  any_diff,              // 任意差
+  any_sum,               // 任意位和
 };
 inline constexpr std::size_t kGroupCount = 41;  // values of GroupId
 inline constexpr std::size_t index_of(GroupId g) { return static_cast<std::size_t>(g); }
@@ -96,16 +96,16 @@ struct ConditionGroup {
   std::string_view label;  // text at the left of the row; may be empty
   int first;               // the group holds exactly the tags first..last
   int last;
-  int select_all;          // 1001..1038, or 0 when the group has none
-  Scheme scheme;           // initial check colours
+  int select_all;  // 1001..1038, or 0 when the group has none
+  Scheme scheme;   // initial check colours
   Place place;
   std::optional<IncludeBox> include_box;  // a "包含" box at the right end of the row
-  std::string_view report_label;  // the report line's label ("百位："); the rows
-                                  // with a 包含 box put "包含" or "排除" before it
-  int offset;              // y offset of the row: in 条件框 for the condition
-                           // frame, from the top of 金选面板 for the gold panel
-  std::vector<int> lines;  // buttons per line, in display order (sums to count)
-  std::vector<int> display_order;  // tags in the order the row shows them
+  std::string_view report_label;          // the report line's label ("百位："); the rows
+                                          // with a 包含 box put "包含" or "排除" before it
+  int offset;                             // y offset of the row: in 条件框 for the condition
+                                          // frame, from the top of 金选面板 for the gold panel
+  std::vector<int> lines;                 // buttons per line, in display order (sums to count)
+  std::vector<int> display_order;         // tags in the order the row shows them
 
   int count() const { return last - first + 1; }
   bool contains(int tag) const { return tag >= first && tag <= last; }
@@ -141,8 +141,8 @@ int tag_of_caption(std::string_view group_name, std::string_view caption);
 // `first`. For the 二码 select-all that is only the 45 二码 buttons, although
 // its checked state after a pair click also takes 组三对码 into account.
 struct SelectAll {
-  int tag;                 // 1001..1038
-  std::string_view name;   // the control's own name, e.g. "qxbw"
+  int tag;                // 1001..1038
+  std::string_view name;  // the control's own name, e.g. "qxbw"
   int first;
   int count;
 };

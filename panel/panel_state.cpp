@@ -9,9 +9,9 @@ namespace {
 constexpr std::array<std::string_view, 6> kTypeCaptions = {"直选号", "组六直选", "组三直选",
                                                            "组选号", "组六组选", "组三组选"};
 constexpr std::array<std::string_view, 4> kMethodCaptions = {"定位", "不定位", "胆拖", "大底"};
-constexpr std::array<std::string_view, 6> kClassCaptions = {"常 规", "和 值", "和 尾",
+constexpr std::array<std::string_view, 6> kClassCaptions = {"常 规", "和 值",  "和 尾",
                                                             "跨 度", "奇偶比", "大小比"};
-constexpr std::array<std::string_view, 6> kClassNames = {"常规", "和值", "和尾",
+constexpr std::array<std::string_view, 6> kClassNames = {"常规", "和值",   "和尾",
                                                          "跨度", "奇偶比", "大小比"};
 constexpr std::array<std::string_view, 3> kIncludeNames = {"二码", "组三对码", "组三单码"};
 
@@ -38,7 +38,9 @@ std::string_view plain_name(IncludeBox b) { return kIncludeNames[idx(b)]; }
 std::optional<NumberType> parse_number_type(std::string_view s) {
   return find_in<NumberType>(kTypeCaptions, s);
 }
-std::optional<Method> parse_method(std::string_view s) { return find_in<Method>(kMethodCaptions, s); }
+std::optional<Method> parse_method(std::string_view s) {
+  return find_in<Method>(kMethodCaptions, s);
+}
 std::optional<Classification> parse_classification(std::string_view s) {
   return find_in<Classification>(kClassNames, s);
 }

@@ -37,8 +37,8 @@ inline constexpr std::array<NumberType, 6> kNumberTypes = {
 inline constexpr std::array<Method, 4> kMethods = {Method::positional, Method::free_digits,
                                                    Method::banker_drag, Method::base_set};
 inline constexpr std::array<Classification, 6> kClassifications = {
-    Classification::regular, Classification::digit_sum,      Classification::sum_tail,
-    Classification::span,    Classification::parity_ratio,   Classification::big_small_ratio};
+    Classification::regular, Classification::digit_sum,    Classification::sum_tail,
+    Classification::span,    Classification::parity_ratio, Classification::big_small_ratio};
 inline constexpr std::array<IncludeBox, 3> kIncludeBoxes = {IncludeBox::pair, IncludeBox::trio_pair,
                                                             IncludeBox::trio_single};
 inline constexpr std::size_t index_of(NumberType t) { return static_cast<std::size_t>(t); }
@@ -51,9 +51,9 @@ inline constexpr std::size_t index_of(IncludeBox b) { return static_cast<std::si
 // unknown text.
 std::string_view caption(NumberType t);
 std::string_view caption(Method m);
-std::string_view caption(Classification c);        // "常 规", "和 值", ...
-std::string_view plain_name(Classification c);     // "常规", "和值", ...
-std::string_view plain_name(IncludeBox b);         // "二码", "组三对码", "组三单码"
+std::string_view caption(Classification c);     // "常 规", "和 值", ...
+std::string_view plain_name(Classification c);  // "常规", "和值", ...
+std::string_view plain_name(IncludeBox b);      // "二码", "组三对码", "组三单码"
 std::optional<NumberType> parse_number_type(std::string_view s);
 std::optional<Method> parse_method(std::string_view s);
 std::optional<Classification> parse_classification(std::string_view s);  // plain name only
@@ -61,7 +61,7 @@ std::optional<IncludeBox> parse_include_box(std::string_view s);
 
 // The entries of the 位置 list (index 0..3); -1 means nothing selected.
 inline constexpr std::array<std::string_view, 4> kPositionEntries = {"不定位", "百  位", "十  位",
-                                                                      "个  位"};
+                                                                     "个  位"};
 
 inline constexpr std::size_t kCompoundBoxCount = 4;  // the 复式排除 boxes
 
@@ -76,26 +76,26 @@ struct DigitBoxes {
 };
 
 struct PanelState {
-  std::bitset<kMaxTag + 1> checked;  // condition buttons by tag
+  std::bitset<kMaxTag + 1> checked;                   // condition buttons by tag
   std::bitset<kLastSelectAll - 1000 + 1> select_all;  // index = tag - 1000
 
   NumberType type = NumberType::direct;
   Method method = Method::positional;
-  bool exclude = false;      // 排 除
-  bool random_pick = false;  // 条件随机
-  bool gold = false;         // 启用金选
+  bool exclude = false;           // 排 除
+  bool random_pick = false;       // 条件随机
+  bool gold = false;              // 启用金选
   std::array<bool, 3> include{};  // indexed by IncludeBox
 
-  std::string digits;   // page 0: digit sequence for 不定位
-  std::string banker;   // page 1: 胆码 box
-  std::string drag;     // page 1: 拖码 box
-  int position = 0;     // page 1: 位置 list index, -1..3
-  SharedText base;      // page 2: 大底 box (copies of the state share the text)
+  std::string digits;        // page 0: digit sequence for 不定位
+  std::string banker;        // page 1: 胆码 box
+  std::string drag;          // page 1: 拖码 box
+  int position = 0;          // page 1: 位置 list index, -1..3
+  SharedText base;           // page 2: 大底 box (copies of the state share the text)
   bool intersect = false;    // 取 交 集
   bool to_straight = false;  // 组选转直
   std::string pick_count;    // page 3: 选择注数
   std::array<std::string, kCompoundBoxCount> compound;  // page 4: the 复式排除 boxes
-  std::string single;        // page 4: 单式排除 box
+  std::string single;                                   // page 4: 单式排除 box
 
   Classification classification = Classification::regular;
 
@@ -107,10 +107,12 @@ struct PanelState {
 
   // A tag without a button is never checked.
   bool is_checked(int tag) const {
-    return tag >= 1 && tag <= kMaxTag && has_button(tag) && checked.test(static_cast<std::size_t>(tag));
+    return tag >= 1 && tag <= kMaxTag && has_button(tag) &&
+           checked.test(static_cast<std::size_t>(tag));
   }
   bool is_select_all_checked(int tag) const {
-    return tag >= kFirstSelectAll && tag <= kLastSelectAll && select_all.test(static_cast<std::size_t>(tag - 1000));
+    return tag >= kFirstSelectAll && tag <= kLastSelectAll &&
+           select_all.test(static_cast<std::size_t>(tag - 1000));
   }
   bool is_included(IncludeBox b) const { return include[index_of(b)]; }
   // True when the group has at least one checked button.

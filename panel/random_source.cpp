@@ -7,8 +7,8 @@ namespace numsieve::panel {
 RandomSource::RandomSource() { seed_from_clock(); }
 
 void RandomSource::seed_from_clock() {
-  auto ticks = static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  auto ticks =
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   gen_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 

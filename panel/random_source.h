@@ -10,11 +10,11 @@ namespace numsieve::panel {
 // Seeded from the clock at start and again by reset_panel(); tests seed it.
 class RandomSource {
  public:
-  RandomSource();                      // seeded from the clock
+  RandomSource();  // seeded from the clock
   explicit RandomSource(std::uint32_t seed) : gen_(seed) {}
   void seed_from_clock();
   void seed(std::uint32_t s) { gen_.seed(s); }
-  int uniform(int lo, int hi);         // uniformly in the closed range lo..hi
+  int uniform(int lo, int hi);  // uniformly in the closed range lo..hi
 
  private:
   std::mt19937 gen_;

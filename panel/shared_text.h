@@ -17,8 +17,7 @@ namespace numsieve::panel {
 class SharedText {
  public:
   SharedText() = default;
-  explicit SharedText(std::string s)
-      : text_(std::make_shared<const std::string>(std::move(s))) {}
+  explicit SharedText(std::string s) : text_(std::make_shared<const std::string>(std::move(s))) {}
 
   SharedText& operator=(std::string s) {
     text_ = std::make_shared<const std::string>(std::move(s));

@@ -7,7 +7,6 @@
 namespace numsieve::panel {
 namespace {
 
-
 std::size_t sa_index(int select_all_tag) { return static_cast<std::size_t>(select_all_tag - 1000); }
 
 bool is_select_all_tag(int tag) { return select_all_by_tag(tag) != nullptr; }
@@ -83,7 +82,8 @@ void PanelModel::open_state(const PanelState& state) {
   Action a(*this);
   set_base(state.base);
   take_state(state);
-  notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled | kTolerance);
+  notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled |
+         kTolerance);
 }
 
 void PanelModel::set_tolerance(int k) {
@@ -247,9 +247,7 @@ void PanelModel::run_method_handler() {
   show_method_page();
   switch (state_.method) {
     case Method::positional:
-    case Method::base_set:
-      set_banker_rows_enabled(true);
-      break;
+    case Method::base_set: set_banker_rows_enabled(true); break;
     case Method::free_digits:
       make_position_rows_uniform();
       set_banker_rows_enabled(true);
@@ -446,7 +444,8 @@ void PanelModel::set_digit_boxes(const DigitBoxes& boxes) {
   set_text(state_.digits, boxes.digits);
   set_text(state_.banker, boxes.banker);
   set_text(state_.drag, boxes.drag);
-  for (std::size_t i = 0; i < state_.compound.size(); ++i) set_text(state_.compound[i], boxes.compound[i]);
+  for (std::size_t i = 0; i < state_.compound.size(); ++i)
+    set_text(state_.compound[i], boxes.compound[i]);
 }
 void PanelModel::set_single(std::string s) {
   Action a(*this);

@@ -19,20 +19,20 @@ namespace numsieve::panel {
 
 // What changed, as a bit set, so that a window can repaint only that part.
 enum Change : std::uint32_t {
-  kButtons = 1u << 0,         // condition buttons' checked state or colours
+  kButtons = 1u << 0,  // condition buttons' checked state or colours
   kSelectAlls = 1u << 1,
-  kRadios = 1u << 2,          // type, method, classification, 位置
-  kSwitches = 1u << 3,        // 排 除, 条件随机, 启用金选, 包含, 取 交 集, 组选转直
-  kTexts = 1u << 4,           // any input box text
-  kInputPage = 1u << 5,       // which page of the input tab shows, or hidden
-  kEnabled = 1u << 6,         // 胆码/废码 rows, 金选 panel
-  kResultCleared = 1u << 7,   // reset emptied the result text
+  kRadios = 1u << 2,     // type, method, classification, 位置
+  kSwitches = 1u << 3,   // 排 除, 条件随机, 启用金选, 包含, 取 交 集, 组选转直
+  kTexts = 1u << 4,      // any input box text
+  kInputPage = 1u << 5,  // which page of the input tab shows, or hidden
+  kEnabled = 1u << 6,    // 胆码/废码 rows, 金选 panel
+  kResultCleared = 1u << 7,  // reset emptied the result text
   kKeptAside = 1u << 8,
   // The 大底 text was replaced as a whole (import, keep-aside, a loaded
   // state), not typed: the box keeps the text it had for Ctrl+Z. Comes with
   // kTexts.
   kBaseReplaced = 1u << 9,
-  kTolerance = 1u << 10,      // 容错
+  kTolerance = 1u << 10,  // 容错
 };
 
 // The pages of the input tab, in the order the tab holds them.
@@ -45,9 +45,9 @@ enum class InputPage {
   exclusion,    // 排 除: the four 复式排除 boxes and the 单式排除 box
 };
 inline constexpr InputPage kInputHidden = InputPage::hidden;
-inline constexpr std::array<InputPage, 5> kInputPages = {
-    InputPage::digits, InputPage::banker_drag, InputPage::base_set, InputPage::pick_count,
-    InputPage::exclusion};
+inline constexpr std::array<InputPage, 5> kInputPages = {InputPage::digits, InputPage::banker_drag,
+                                                         InputPage::base_set, InputPage::pick_count,
+                                                         InputPage::exclusion};
 
 // Texts the main window puts into two boxes when it is created (UTF-8).
 inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
@@ -56,11 +56,11 @@ inline constexpr std::string_view kBaseExampleText =
 
 // Maximum lengths (in characters) of the boxes that have one; the widgets
 // enforce them together with "digits only". The other boxes are unlimited.
-inline constexpr int kDigitsBoxMax = 10;     // page 0
-inline constexpr int kBankerBoxMax = 3;      // page 1, 胆码
-inline constexpr int kDragBoxMax = 9;        // page 1, 拖码
-inline constexpr int kPickCountBoxMax = 3;   // page 3
-inline constexpr int kCompoundBoxMax = 7;    // page 4, each 复式排除 box
+inline constexpr int kDigitsBoxMax = 10;    // page 0
+inline constexpr int kBankerBoxMax = 3;     // page 1, 胆码
+inline constexpr int kDragBoxMax = 9;       // page 1, 拖码
+inline constexpr int kPickCountBoxMax = 3;  // page 3
+inline constexpr int kCompoundBoxMax = 7;   // page 4, each 复式排除 box
 
 class PanelModel {
  public:
@@ -104,7 +104,7 @@ class PanelModel {
   Scheme select_all_scheme(int tag) const;
   InputPage input_page() const { return input_page_; }
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
-  bool gold_panel_enabled() const;                      // = 启用金选
+  bool gold_panel_enabled() const;                                   // = 启用金选
   // A button in a disabled row (胆码/废码 while disabled, the 金选 panel while
   // 启用金选 is off) cannot be clicked. Also answers for select-all tags
   // (1001..1038: those of the 金选 panel follow 启用金选); false for a tag
@@ -126,16 +126,16 @@ class PanelModel {
   void choose_method(Method m);
   // The three switches: a call that does not change the box is no click and
   // runs no handler.
-  void set_exclude(bool on);               // 排 除 and its handler
-  void set_random_pick(bool on);           // 条件随机 and its handler
-  void set_gold(bool on);                  // 启用金选 and its handler
+  void set_exclude(bool on);      // 排 除 and its handler
+  void set_random_pick(bool on);  // 条件随机 and its handler
+  void set_gold(bool on);         // 启用金选 and its handler
   // The report is rebuilt by whoever observes kRadios; the model only keeps
   // the choice.
   void choose_classification(Classification c);
-  void choose_position(int index);         // 位置 list, -1..3; others ignored
+  void choose_position(int index);  // 位置 list, -1..3; others ignored
   void set_intersect(bool on);
   void set_to_straight(bool on);
-  void press_digits_box();                 // empties the page-0 digits box
+  void press_digits_box();  // empties the page-0 digits box
   void reset_panel();
 
   // Box texts (typed by the user, or normalised back by a run).
@@ -151,7 +151,7 @@ class PanelModel {
   void set_pick_count(std::string s);
   void set_compound(int index, std::string s);  // index 0..3; others ignored
   void set_single(std::string s);
-  void mark_kept_aside();                  // sets kept_aside_once for good
+  void mark_kept_aside();  // sets kept_aside_once for good
 
   // 容错: the number of checked condition groups a number may fail (taken
   // into 0..kGroupCount).

@@ -27,14 +27,17 @@ Result<std::string> decode_import_bytes(std::string_view bytes) {
 
 namespace {
 
-bool is_control_byte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; }
+bool is_control_byte(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
 
 // An ASCII digit, or a full-width one (U+FF10..U+FF19, EF BC 90..99 in UTF-8).
 bool has_digit(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
     if (c >= '0' && c <= '9') return true;
-    if (c == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBC' && utf8[i + 2] >= '\x90' && utf8[i + 2] <= '\x99')
+    if (c == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBC' && utf8[i + 2] >= '\x90' &&
+        utf8[i + 2] <= '\x99')
       return true;
   }
   return false;
@@ -55,7 +58,9 @@ Result<std::string> import_text_from_bytes(std::string_view bytes) {
     }
   }
   auto decoded = decode_import_bytes(bytes);
-  if (!decoded) return Error{ErrorCode::encoding, "既不是 GBK 也不是 UTF-8 文本（" + decoded.error().message + "）"};
+  if (!decoded)
+    return Error{ErrorCode::encoding,
+                 "既不是 GBK 也不是 UTF-8 文本（" + decoded.error().message + "）"};
   if (!has_digit(*decoded)) return Error{ErrorCode::encoding, "文件里没有任何数字"};
   return decoded;
 }

@@ -39,8 +39,9 @@ Result<std::string> import_text_from_bytes(std::string_view bytes);
 // (ErrorCode::io when it cannot be opened or read, ErrorCode::input when it
 // is not a regular file or is larger than `max_bytes`). Error messages start
 // with the path.
-Result<std::string> read_import_file(const std::filesystem::path& path,
-                                     std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
+Result<std::string> read_import_file(
+    const std::filesystem::path& path,
+    std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 // The import action: the text the 大底 box becomes (the file's text). A file
 // that cannot be opened or read (io) or whose bytes cannot be decoded

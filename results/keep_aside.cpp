@@ -41,7 +41,8 @@ std::string kept_listing(std::string_view report) {
   }
   while (!rest.empty()) {
     const std::size_t eol = rest.find('\n');
-    const std::string_view piece = rest.substr(0, eol == std::string_view::npos ? rest.size() : eol + 1);
+    const std::string_view piece =
+        rest.substr(0, eol == std::string_view::npos ? rest.size() : eol + 1);
     if (piece.find(kCountMark) == std::string_view::npos) out += piece;
     rest.remove_prefix(piece.size());
   }

@@ -63,11 +63,26 @@ ListingKeys listing_keys(panel::Classification c) {
     k.count = n;
   };
   switch (c) {
-    case Classification::digit_sum: k.prefix = "和值"; take(kNumbers.begin(), 28); break;
-    case Classification::sum_tail: k.prefix = "和尾"; take(kNumbers.begin(), 10); break;
-    case Classification::span: k.prefix = "跨度"; take(kNumbers.begin(), 10); break;
-    case Classification::parity_ratio: k.prefix = "奇偶比为"; take(kRatios.begin(), 4); break;
-    case Classification::big_small_ratio: k.prefix = "大小比为"; take(kRatios.begin(), 4); break;
+    case Classification::digit_sum:
+      k.prefix = "和值";
+      take(kNumbers.begin(), 28);
+      break;
+    case Classification::sum_tail:
+      k.prefix = "和尾";
+      take(kNumbers.begin(), 10);
+      break;
+    case Classification::span:
+      k.prefix = "跨度";
+      take(kNumbers.begin(), 10);
+      break;
+    case Classification::parity_ratio:
+      k.prefix = "奇偶比为";
+      take(kRatios.begin(), 4);
+      break;
+    case Classification::big_small_ratio:
+      k.prefix = "大小比为";
+      take(kRatios.begin(), 4);
+      break;
     case Classification::regular: break;
   }
   return k;

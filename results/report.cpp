@@ -83,8 +83,8 @@ std::string line_label(const panel::PanelState& state, const panel::ConditionGro
 
 // Appends the summary of a group to `out` (nothing when the group has no
 // checked tag or is fully checked).
-void append_summary(std::string& out, const panel::PanelState& state, const panel::ConditionGroup& g,
-                    std::string_view label) {
+void append_summary(std::string& out, const panel::PanelState& state,
+                    const panel::ConditionGroup& g, std::string_view label) {
   const std::size_t start = out.size();
   int checked = 0;
   for (int t = g.first; t <= g.last; ++t) {
@@ -123,7 +123,8 @@ void append_exclusion_header(std::string& out, const panel::PanelState& state) {
 
 // The classes of a classified listing: one heading per non-empty class, keys
 // in ascending order, numbers in result_list order within a class.
-void append_classified(std::string& out, std::span<const std::string> list, panel::Classification c) {
+void append_classified(std::string& out, std::span<const std::string> list,
+                       panel::Classification c) {
   const ListingKeys keys = listing_keys(c);
   // A stable counting sort by class: one pass to classify, one to place each
   // number in its class, one to write.
@@ -158,8 +159,8 @@ void append_classified(std::string& out, std::span<const std::string> list, pane
 }
 
 // The reasons of a report with 容错 (see report.h).
-void append_reasons(std::string& out, const panel::PanelState& state, std::span<const std::string> list,
-                    std::span<const std::uint64_t> failed) {
+void append_reasons(std::string& out, const panel::PanelState& state,
+                    std::span<const std::string> list, std::span<const std::uint64_t> failed) {
   if (failed.size() != list.size()) failed = {};
   if (!out.ends_with("\n")) out += "\r\n";
   out += "\r\n";
@@ -168,7 +169,8 @@ void append_reasons(std::string& out, const panel::PanelState& state, std::span<
   const std::vector<GroupId> groups = engine::tolerance_groups(state);
   for (GroupId g : groups) {
     const std::uint64_t bit = std::uint64_t{1} << panel::index_of(g);
-    const auto n = std::count_if(failed.begin(), failed.end(), [&](std::uint64_t f) { return (f & bit) != 0; });
+    const auto n = std::count_if(failed.begin(), failed.end(),
+                                 [&](std::uint64_t f) { return (f & bit) != 0; });
     out += panel::group(g).name;
     out += "：";
     append_int(out, std::size_t(n));
@@ -188,7 +190,9 @@ void append_reasons(std::string& out, const panel::PanelState& state, std::span<
 
 }  // namespace
 
-std::string_view type_word(panel::NumberType type) { return kTypeWords[static_cast<std::size_t>(type)]; }
+std::string_view type_word(panel::NumberType type) {
+  return kTypeWords[static_cast<std::size_t>(type)];
+}
 
 std::span<const ReportRow> report_rows() { return kRows; }
 

@@ -7,7 +7,8 @@
 
 namespace numsieve::results {
 
-std::string creating_layout(std::string_view report, std::string_view time, std::string_view version) {
+std::string creating_layout(std::string_view report, std::string_view time,
+                            std::string_view version) {
   std::string s = "云算子数码精筛工具   ";
   s += version;
   s += " 版\r\n\r\n";
@@ -30,9 +31,13 @@ std::string to_crlf(std::string_view text) {
   const std::size_t n = text.size();
   const char* data = text.data();
   std::size_t lone = 0;
-  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<std::size_t>(p - data)))); ++p)
+  for (const char* p = data;
+       (p = static_cast<const char*>(std::memchr(p, '\n', n - static_cast<std::size_t>(p - data))));
+       ++p)
     if (p == data || p[-1] != '\r') ++lone;
-  for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', n - static_cast<std::size_t>(p - data)))); ++p)
+  for (const char* p = data;
+       (p = static_cast<const char*>(std::memchr(p, '\r', n - static_cast<std::size_t>(p - data))));
+       ++p)
     if (p + 1 == data + n || p[1] != '\n') ++lone;
   if (lone == 0) return std::string(text);
   std::string out(n + lone, '\0');
@@ -50,16 +55,21 @@ std::string to_crlf(std::string_view text) {
   return out;
 }
 
-Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view report, const LocalTime& now) {
+Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view report,
+                             const LocalTime& now) {
   const std::string time = time_text(now);
   const std::string body = to_crlf(report);
   // Both layouts are converted up front: which one is written is only known
   // once the file is (or is not) created, and nothing may be written when the
   // text cannot be converted.
   auto created = utf8_to_gbk(creating_layout(body, time));
-  if (!created) return Error{ErrorCode::encoding, "the report cannot be saved as GBK: " + created.error().message};
+  if (!created)
+    return Error{ErrorCode::encoding,
+                 "the report cannot be saved as GBK: " + created.error().message};
   auto appended = utf8_to_gbk(appending_layout(body, time));
-  if (!appended) return Error{ErrorCode::encoding, "the report cannot be saved as GBK: " + appended.error().message};
+  if (!appended)
+    return Error{ErrorCode::encoding,
+                 "the report cannot be saved as GBK: " + appended.error().message};
 
   // Created in one step when no file of that name exists (a file appearing
   // between a check and the creation is never truncated); otherwise added at

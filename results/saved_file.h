@@ -34,6 +34,7 @@ enum class SaveKind { created, appended };
 // GBK before the file is touched, so a report GBK cannot hold (ErrorCode::
 // encoding) leaves the file system unchanged. A file that cannot be created,
 // opened or written gives ErrorCode::io naming the path.
-Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view report, const LocalTime& now);
+Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view report,
+                             const LocalTime& now);
 
 }  // namespace numsieve::results

@@ -5,9 +5,11 @@
 namespace numsieve::results {
 
 std::string time_text(const LocalTime& t) {
-  std::string s = std::to_string(t.year) + "年" + std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
+  std::string s =
+      std::to_string(t.year) + "年" + std::to_string(t.month) + "月" + std::to_string(t.day) + "日";
   if (t.second != 0)
-    s += std::to_string(t.hour) + "时" + std::to_string(t.minute) + "分" + std::to_string(t.second) + "秒";
+    s += std::to_string(t.hour) + "时" + std::to_string(t.minute) + "分" +
+         std::to_string(t.second) + "秒";
   else if (t.minute != 0)
     s += std::to_string(t.hour) + "时" + std::to_string(t.minute) + "分";
   else if (t.hour != 0)

@@ -11,7 +11,8 @@ std::string explain_text(const engine::Screening& screening) {
   if (screening.groups.empty()) out += "（没有选择条件）\n";
   for (const engine::GroupScreening& g : screening.groups) {
     out += panel::group(g.group).name;
-    out += "：单独淘汰" + std::to_string(g.removed_alone) + "注，仅此淘汰" + std::to_string(g.removed_only) + "注\n";
+    out += "：单独淘汰" + std::to_string(g.removed_alone) + "注，仅此淘汰" +
+           std::to_string(g.removed_only) + "注\n";
   }
   return out;
 }

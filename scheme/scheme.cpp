@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scheme/message.h"
 #include "common/file_bytes.h"
 #include "panel/catalogue.h"
+#include "scheme/message.h"
 
 namespace numsieve::scheme {
 namespace {
@@ -22,7 +22,9 @@ Error bad(std::string message) { return Error{ErrorCode::input, std::move(messag
 
 // A key, name or value from the scheme as the message quotes it: printable
 // and short, whatever the file holds.
-std::string in_quotes(std::string_view s) { return '"' + printable_excerpt(s, kMaxQuotedBytes) + '"'; }
+std::string in_quotes(std::string_view s) {
+  return '"' + printable_excerpt(s, kMaxQuotedBytes) + '"';
+}
 
 // The JSON type of a value as a reader of the error message calls it.
 std::string type_name(const json& v) {
@@ -61,13 +63,16 @@ Check read_choice(const json& v, std::string_view key, std::optional<E> (*parse)
   if (!v.is_string()) return wrong_type(in_quotes(key), "a string", v);
   const auto& s = v.get_ref<const std::string&>();
   auto parsed = parse(s);
-  if (!parsed) return bad(in_quotes(key) + ": unknown value " + in_quotes(s) + " (one of " + std::string(allowed) + ")");
+  if (!parsed)
+    return bad(in_quotes(key) + ": unknown value " + in_quotes(s) + " (one of " +
+               std::string(allowed) + ")");
   out = *parsed;
   return std::nullopt;
 }
 
 Check read_checked(const json& v, panel::PanelState& state) {
-  if (!v.is_object()) return wrong_type("\"checked\"", "an object of group name -> array of captions", v);
+  if (!v.is_object())
+    return wrong_type("\"checked\"", "an object of group name -> array of captions", v);
   for (const auto& [name, captions] : v.items()) {
     const panel::ConditionGroup* group = panel::group_by_name(name);
     const std::string where = "\"checked\"." + in_quotes(name);
@@ -105,7 +110,9 @@ Check read_include(const json& v, panel::PanelState& state) {
     if (!n.is_string()) return wrong_type("\"include\"", "row names as strings", n);
     const auto& name = n.get_ref<const std::string&>();
     auto box = panel::parse_include_box(name);
-    if (!box) return bad("\"include\": unknown row " + in_quotes(name) + " (one of 二码, 组三对码, 组三单码)");
+    if (!box)
+      return bad("\"include\": unknown row " + in_quotes(name) +
+                 " (one of 二码, 组三对码, 组三单码)");
     state.include[static_cast<std::size_t>(*box)] = true;
   }
   return std::nullopt;
@@ -115,8 +122,9 @@ Check read_position(const json& v, panel::PanelState& state) {
   if (!v.is_number_integer()) return wrong_type("\"position\"", "an integer -1..3", v);
   // Unsigned JSON integers are checked apart so that a huge index is
   // reported as out of range instead of wrapping around.
-  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 3
-                                               : v.get<std::int64_t>() >= -1 && v.get<std::int64_t>() <= 3;
+  const bool in_range = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= 3
+                            : v.get<std::int64_t>() >= -1 && v.get<std::int64_t>() <= 3;
   if (!in_range) return bad("\"position\": " + v.dump() + " is out of range -1..3");
   const auto index = v.get<std::int64_t>();
   state.position = static_cast<int>(index);
@@ -128,7 +136,8 @@ Check read_compound(const json& v, panel::PanelState& state) {
   if (v.size() > state.compound.size())
     return bad("\"compound\": at most 4 boxes, got " + std::to_string(v.size()));
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_string()) return wrong_type("\"compound\"[" + std::to_string(i) + "]", "a string", v[i]);
+    if (!v[i].is_string())
+      return wrong_type("\"compound\"[" + std::to_string(i) + "]", "a string", v[i]);
     state.compound[i] = v[i].get<std::string>();
   }
   return std::nullopt;
@@ -136,10 +145,13 @@ Check read_compound(const json& v, panel::PanelState& state) {
 
 Check read_tolerance(const json& v, panel::PanelState& state) {
   constexpr auto max = static_cast<std::int64_t>(panel::kGroupCount);
-  if (!v.is_number_integer()) return wrong_type("\"tolerance\"", "an integer 0.." + std::to_string(max), v);
-  const bool in_range = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(max)
-                                               : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
-  if (!in_range) return bad("\"tolerance\": " + v.dump() + " is out of range 0.." + std::to_string(max));
+  if (!v.is_number_integer())
+    return wrong_type("\"tolerance\"", "an integer 0.." + std::to_string(max), v);
+  const bool in_range = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= std::uint64_t(max)
+                            : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
+  if (!in_range)
+    return bad("\"tolerance\": " + v.dump() + " is out of range 0.." + std::to_string(max));
   state.tolerance = static_cast<int>(v.get<std::int64_t>());
   return std::nullopt;
 }
@@ -156,7 +168,8 @@ const std::map<std::string, Reader, std::less<>>& readers() {
        }},
       {"method",
        [](const json& v, PanelState& s) {
-         return read_choice(v, "method", &panel::parse_method, "定位, 不定位, 胆拖, 大底", s.method);
+         return read_choice(v, "method", &panel::parse_method, "定位, 不定位, 胆拖, 大底",
+                            s.method);
        }},
       {"classification",
        [](const json& v, PanelState& s) {
@@ -164,20 +177,25 @@ const std::map<std::string, Reader, std::less<>>& readers() {
                             "常规, 和值, 和尾, 跨度, 奇偶比, 大小比", s.classification);
        }},
       {"exclude", [](const json& v, PanelState& s) { return read_bool(v, "exclude", s.exclude); }},
-      {"random_pick", [](const json& v, PanelState& s) { return read_bool(v, "random_pick", s.random_pick); }},
+      {"random_pick",
+       [](const json& v, PanelState& s) { return read_bool(v, "random_pick", s.random_pick); }},
       {"gold", [](const json& v, PanelState& s) { return read_bool(v, "gold", s.gold); }},
-      {"intersect", [](const json& v, PanelState& s) { return read_bool(v, "intersect", s.intersect); }},
-      {"to_straight", [](const json& v, PanelState& s) { return read_bool(v, "to_straight", s.to_straight); }},
+      {"intersect",
+       [](const json& v, PanelState& s) { return read_bool(v, "intersect", s.intersect); }},
+      {"to_straight",
+       [](const json& v, PanelState& s) { return read_bool(v, "to_straight", s.to_straight); }},
       {"digits", [](const json& v, PanelState& s) { return read_string(v, "digits", s.digits); }},
       {"banker", [](const json& v, PanelState& s) { return read_string(v, "banker", s.banker); }},
       {"drag", [](const json& v, PanelState& s) { return read_string(v, "drag", s.drag); }},
-      {"base", [](const json& v, PanelState& s) {
+      {"base",
+       [](const json& v, PanelState& s) {
          std::string text;
          Check c = read_string(v, "base", text);
          if (!c) s.base = std::move(text);
          return c;
        }},
-      {"pick_count", [](const json& v, PanelState& s) { return read_string(v, "pick_count", s.pick_count); }},
+      {"pick_count",
+       [](const json& v, PanelState& s) { return read_string(v, "pick_count", s.pick_count); }},
       {"single", [](const json& v, PanelState& s) { return read_string(v, "single", s.single); }},
       {"include", &read_include},
       {"checked", &read_checked},
@@ -279,23 +297,27 @@ Result<panel::PanelState> load_scheme_text(std::string_view text) {
     // and column of that character instead, as an editor shows them.
     const std::size_t stop = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
     const std::string_view before = text.substr(0, stop);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t line_start = before.rfind('\n');
-    const std::size_t column = 1 + stop - (line_start == std::string_view::npos ? 0 : line_start + 1);
+    const std::size_t column =
+        1 + stop - (line_start == std::string_view::npos ? 0 : line_start + 1);
     // e.what(): "[json.exception.parse_error.101] parse error at line 3,
     // column 0: syntax error while parsing value - invalid literal; ..."
     std::string what = e.what();
     if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
-    return bad("invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-               printable_excerpt(what, kMaxErrorLineBytes / 2));
+    return bad("invalid JSON at line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ": " + printable_excerpt(what, kMaxErrorLineBytes / 2));
   } catch (const json::exception& e) {
     // A number too large for a double ("1e400"), the only other failure of
     // the parser: "[json.exception.out_of_range.406] number overflow ...".
     std::string what = e.what();
-    if (const auto bracket = what.find("] "); bracket != std::string::npos) what.erase(0, bracket + 2);
+    if (const auto bracket = what.find("] "); bracket != std::string::npos)
+      what.erase(0, bracket + 2);
     return bad("invalid JSON: " + printable_excerpt(what, kMaxErrorLineBytes / 2));
   }
-  if (duplicate) return bad("invalid JSON: the key " + in_quotes(*duplicate) + " occurs twice in one object");
+  if (duplicate)
+    return bad("invalid JSON: the key " + in_quotes(*duplicate) + " occurs twice in one object");
   return load_scheme(doc);
 }
 

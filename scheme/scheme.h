@@ -14,8 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "panel/panel_state.h"
 #include "common/result.h"
+#include "panel/panel_state.h"
 
 namespace numsieve::scheme {
 

@@ -10,8 +10,8 @@ namespace {
 
 // The folders of this tree that #include lines can name.
 const std::set<std::string, std::less<>> kFolders = {
-    "common", "panel", "engine", "panel_model", "results", "history", "scheme",
-    "cli",    "online", "shell", "app",         "bench",   "fuzz",    "vendor", "tests"};
+    "common", "panel", "engine", "panel_model", "results", "history", "scheme", "cli",
+    "online", "shell", "app",    "bench",       "fuzz",    "vendor",  "tests"};
 
 // Which folders each folder's production files may include (its own always).
 // The core is plain C++ and points down only; the window layer sits on the
@@ -31,13 +31,14 @@ const std::map<std::string, std::set<std::string>, std::less<>>& allowed() {
       {"vendor", {"common", "online"}},
       {"shell", {"common", "panel", "panel_model", "engine", "results", "history", "scheme"}},
       {"shell/online",
-       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online", "shell"}},
+       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
+        "shell"}},
       {"app",
-       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online", "shell",
-        "shell/online"}},
+       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
+        "shell", "shell/online"}},
       {"bench",
-       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online", "shell",
-        "shell/online"}},
+       {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
+        "shell", "shell/online"}},
       {"fuzz",
        {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online"}},
       {"tests", {}},
@@ -108,7 +109,8 @@ std::vector<std::string> violations(std::string_view path, std::string_view text
     if (line[open] == '<') {
       if (is_core(owner) && !is_test_file(path) && header.size() > 1 && header[0] == 'Q' &&
           header[1] >= 'A' && header[1] <= 'Z')
-        out.push_back(where + owner + " is plain C++ and may not include <" + std::string(header) + ">");
+        out.push_back(where + owner + " is plain C++ and may not include <" + std::string(header) +
+                      ">");
       continue;
     }
     if (header.find('/') == std::string_view::npos || !kFolders.count(top_folder(header))) continue;

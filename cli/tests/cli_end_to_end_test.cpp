@@ -53,7 +53,8 @@ Outcome run_cli(const std::vector<std::string>& args, long memory_limit_kb = 0) 
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> storage = {NUMSIEVE_CLI_PATH};
   if (memory_limit_kb > 0)
-    storage = {"/bin/sh", "-c", "ulimit -v " + std::to_string(memory_limit_kb) + " && exec \"$0\" \"$@\"",
+    storage = {"/bin/sh", "-c",
+               "ulimit -v " + std::to_string(memory_limit_kb) + " && exec \"$0\" \"$@\"",
                NUMSIEVE_CLI_PATH};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -98,10 +99,12 @@ TEST_P(CliReports, PrintsExactlyTheReport) {
 INSTANTIATE_TEST_SUITE_P(
     Schemes, CliReports,
     testing::Values(
-        ReportCase{"positions.json", "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 "},
+        ReportCase{"positions.json",
+                   "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 "},
         // 大底 reads 123, 456 and 789 (456 twice, kept once), classified by sum.
         ReportCase{"base_by_sum.json",
-                   "符合条件的直选号    共有3注\r\n\r\n和值6的有1注\r\n123 \r\n\r\n和值15的有1注\r\n456 \r\n"
+                   "符合条件的直选号    共有3注\r\n\r\n和值6的有1注\r\n123 "
+                   "\r\n\r\n和值15的有1注\r\n456 \r\n"
                    "\r\n和值24的有1注\r\n789 \r\n"},
         // The compound box is normalised (97531 -> 13579) before the report
         // shows it; it removes 111, 113, 115, 117 and 119.
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The select-alls are taken as listed: 和值's restricts nothing, 二码's
         // lets every number through in include mode.
         ReportCase{"group_number.json",
-                   "百位：3 \r\n十位：1 \r\n个位：2 \r\n百十合：4 \r\n符合条件的组选号    共有1注\r\n123 "},
+                   "百位：3 \r\n十位：1 \r\n个位：2 \r\n百十合：4 \r\n符合条件的组选号    "
+                   "共有1注\r\n123 "},
         // 二码's select-all in exclude mode drops every number.
         ReportCase{"pair_select_all.json", kEmpty}),
     [](const testing::TestParamInfo<ReportCase>& i) {
@@ -124,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cli, GbkOutputIsTheGbkFormOfTheReport) {
   const Outcome o = run_cli({"run", "--encoding", "gbk", scheme("positions.json")});
   EXPECT_EQ(o.status, 0) << o.err;
-  auto expected = numsieve::utf8_to_gbk("百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 ");
+  auto expected = numsieve::utf8_to_gbk(
+      "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有1注\r\n123 ");
   ASSERT_TRUE(expected.ok());
   EXPECT_EQ(o.out, expected.value());
 }
@@ -147,8 +152,8 @@ TEST(Cli, RandomPickIsRepeatableWithASeed) {
 TEST(Cli, HelpDocumentsTheCommandAndExitsZero) {
   const Outcome o = run_cli({"--help"});
   EXPECT_EQ(o.status, 0);
-  for (const char* word : {"numsieve-cli run SCHEME.json", "--encoding", "--seed", "classification", "select_all",
-                           "Exit status"})
+  for (const char* word : {"numsieve-cli run SCHEME.json", "--encoding", "--seed", "classification",
+                           "select_all", "Exit status"})
     EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
 
@@ -161,7 +166,9 @@ struct GoldenCase {
   std::vector<std::string> args;
 };
 
-std::string golden(const std::string& file) { return std::string(NUMSIEVE_GOLDEN_DIR) + "/" + file; }
+std::string golden(const std::string& file) {
+  return std::string(NUMSIEVE_GOLDEN_DIR) + "/" + file;
+}
 
 const std::vector<GoldenCase>& golden_cases() {
   static const std::vector<GoldenCase> cases = {
@@ -230,7 +237,9 @@ TEST_P(CliGolden, ReportIsTheRecordedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, CliGolden, testing::ValuesIn(golden_cases()),
-                         [](const testing::TestParamInfo<GoldenCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<GoldenCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(Cli, ExplainPrintsTheRemovalTable) {
   const std::string path = golden("tolerance_one.json");
@@ -238,7 +247,8 @@ TEST(Cli, ExplainPrintsTheRemovalTable) {
   EXPECT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out,
             "进入条件的号码：1000注\n全部符合：1注\n单条件淘汰（单独淘汰 / 仅此淘汰）：\n"
-            "百位：单独淘汰900注，仅此淘汰9注\n十位：单独淘汰900注，仅此淘汰9注\n个位：单独淘汰900注，仅此淘汰9注\n");
+            "百位：单独淘汰900注，仅此淘汰9注\n十位：单独淘汰900注，仅此淘汰9注\n个位：单独淘汰900"
+            "注，仅此淘汰9注\n");
   const Outcome json = run_cli({"explain", "--json", path});
   EXPECT_EQ(json.status, 0) << json.err;
   const auto doc = nlohmann::json::parse(json.out);
@@ -286,16 +296,23 @@ TEST_P(CliErrors, ExitTwoWithOneMessageAndNothingOnStdout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliErrors,
-    testing::Values(
-        ErrorCase{"missing_file", {"run", "/nonexistent/scheme.json"}, "cannot open /nonexistent/scheme.json"},
-        ErrorCase{"invalid_json", {"run", scheme("invalid.json")}, "invalid.json: invalid JSON at line 3, column 14: syntax error"},
-        ErrorCase{"unknown_caption", {"run", scheme("unknown_caption.json")},
-                  "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
-        ErrorCase{"no_arguments", {}, "no command given"},
-        // The exclusion header shows the single-exclusion text, which GBK cannot hold.
-        ErrorCase{"report_not_gbk", {"run", scheme("emoji_single.json"), "--encoding", "gbk"},
-                  "emoji_single.json: the report cannot be printed in GBK"},
-        ErrorCase{"bad_encoding", {"run", scheme("positions.json"), "--encoding", "big5"}, "unknown encoding \"big5\""}),
+    testing::Values(ErrorCase{"missing_file",
+                              {"run", "/nonexistent/scheme.json"},
+                              "cannot open /nonexistent/scheme.json"},
+                    ErrorCase{"invalid_json",
+                              {"run", scheme("invalid.json")},
+                              "invalid.json: invalid JSON at line 3, column 14: syntax error"},
+                    ErrorCase{"unknown_caption",
+                              {"run", scheme("unknown_caption.json")},
+                              "unknown_caption.json: \"checked\".\"和值\": unknown caption \"28\""},
+                    ErrorCase{"no_arguments", {}, "no command given"},
+                    // The exclusion header shows the single-exclusion text, which GBK cannot hold.
+                    ErrorCase{"report_not_gbk",
+                              {"run", scheme("emoji_single.json"), "--encoding", "gbk"},
+                              "emoji_single.json: the report cannot be printed in GBK"},
+                    ErrorCase{"bad_encoding",
+                              {"run", scheme("positions.json"), "--encoding", "big5"},
+                              "unknown encoding \"big5\""}),
     [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
 
 // Scheme files that are not what they should be: each is refused with exit
@@ -329,7 +346,8 @@ class CliBadSchemeFiles : public testing::TestWithParam<BadFileCase> {
 
 TEST_P(CliBadSchemeFiles, ExitTwoWithOneShortPrintableLine) {
 #if defined(__SANITIZE_ADDRESS__)
-  if (GetParam().memory_limit_kb > 0) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+  if (GetParam().memory_limit_kb > 0)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #endif
   const std::string path = GetParam().make(dir_);
   const Outcome o = run_cli({"run", path}, GetParam().memory_limit_kb);
@@ -347,8 +365,10 @@ TEST_P(CliBadSchemeFiles, ExitTwoWithOneShortPrintableLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadSchemeFiles,
     testing::Values(
-        BadFileCase{"number_too_large", file_with(R"({"k":[1,2,1E+999]})"), "scheme.json: invalid JSON: number overflow"},
-        BadFileCase{"zero_byte_then_junk", file_with(std::string("{\"type\":\"组选号\"}\0junk", 25)),
+        BadFileCase{"number_too_large", file_with(R"({"k":[1,2,1E+999]})"),
+                    "scheme.json: invalid JSON: number overflow"},
+        BadFileCase{"zero_byte_then_junk",
+                    file_with(std::string("{\"type\":\"组选号\"}\0junk", 25)),
                     "scheme.json: invalid JSON: a zero byte at byte 20"},
         BadFileCase{"duplicate_key", file_with(R"({"method": "大底", "method": "定位"})"),
                     "the key \"method\" occurs twice in one object"},
@@ -365,15 +385,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "fifo.json is not a regular file"},
         BadFileCase{"dev_zero", [](const fs::path&) { return std::string("/dev/zero"); },
                     "/dev/zero is not a regular file"},
-        BadFileCase{"directory", [](const fs::path& dir) { return dir.string(); }, "is not a regular file"},
-        BadFileCase{"larger_than_four_megabytes", file_with("{}" + std::string((4u << 20) - 1, ' ')),
+        BadFileCase{"directory", [](const fs::path& dir) { return dir.string(); },
+                    "is not a regular file"},
+        BadFileCase{"larger_than_four_megabytes",
+                    file_with("{}" + std::string((4u << 20) - 1, ' ')),
                     "scheme.json is larger than 4194304 bytes"},
         BadFileCase{"path_with_a_line_break",
                     [](const fs::path& dir) { return (dir / "a\nb.json").string(); }, "a\\nb.json"},
         // Nested arrays up to the size cap take far more memory than the
         // limit allows: the allocation failure is an error like any other.
-        BadFileCase{"out_of_memory", file_with(std::string((4u << 20) - 16, '[')), "numsieve-cli: not enough memory",
-                    200 * 1024}),
+        BadFileCase{"out_of_memory", file_with(std::string((4u << 20) - 16, '[')),
+                    "numsieve-cli: not enough memory", 200 * 1024}),
     [](const testing::TestParamInfo<BadFileCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

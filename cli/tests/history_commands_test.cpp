@@ -24,8 +24,8 @@ class HistoryCli : public ::testing::Test {
  protected:
   HistoryCli() {
     static int counter = 0;
-    dir = fs::temp_directory_path() / ("numsieve-cli-history-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++));
+    dir = fs::temp_directory_path() /
+          ("numsieve-cli-history-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir);
     db = (dir / "h.db").string();
   }
@@ -57,7 +57,8 @@ TEST_F(HistoryCli, ImportListAndReimport) {
   EXPECT_EQ(r.out,
             "福彩3D：读入 12 期，新增 12 期，已有 0 期，冲突 0 期，无法读取 1 行\n"
             "第 14 行：行首没有期号：第13期 123\n");
-  r = run({"history", "import", file("e.txt", "2026012 996\n2026013 1-2-3\n"), "--lottery=3d", "--db=" + db});
+  r = run({"history", "import", file("e.txt", "2026012 996\n2026013 1-2-3\n"), "--lottery=3d",
+           "--db=" + db});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "福彩3D：读入 2 期，新增 1 期，已有 0 期，冲突 1 期，无法读取 0 行\n"
@@ -70,7 +71,8 @@ TEST_F(HistoryCli, ImportListAndReimport) {
 }
 
 TEST_F(HistoryCli, BacktestJsonHasTheHandWorkedFigures) {
-  ASSERT_EQ(run({"history", "import", file("d.txt", kTwelve), "--lottery", "pl3", "--db", db}).status, 0);
+  ASSERT_EQ(
+      run({"history", "import", file("d.txt", kTwelve), "--lottery", "pl3", "--db", db}).status, 0);
   const std::string scheme = file("s.json", R"({"checked": {"和值": ["6", "15"]}})");
   Outcome r = run({"backtest", scheme, "--lottery", "pl3", "--db", db, "--json"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -87,7 +89,8 @@ TEST_F(HistoryCli, BacktestJsonHasTheHandWorkedFigures) {
 
   r = run({"backtest", scheme, "--lottery", "pl3", "--db", db, "--last", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("合计：3 期，中 2 期，命中率 66.7%，平均注数 101.0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("合计：3 期，中 2 期，命中率 66.7%，平均注数 101.0\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("这是对过去开奖的记录，不是对未来的预测。\n"), std::string::npos);
 }
 
@@ -102,7 +105,8 @@ TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {
   const std::string scheme = file("s.json", "{}");
   const std::string bad = file("bad.txt", "no draws here\n1234567 12\n");
   std::vector<std::string> args;
-  for (const auto& a : GetParam().args) args.push_back(a == "DB" ? db : a == "SCHEME" ? scheme : a == "BAD" ? bad : a);
+  for (const auto& a : GetParam().args)
+    args.push_back(a == "DB" ? db : a == "SCHEME" ? scheme : a == "BAD" ? bad : a);
   const Outcome r = run(args);
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.out.empty()) << r.out;
@@ -114,17 +118,32 @@ TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryCliErrors,
     ::testing::Values(
-        ErrorCase{"NoLottery", {"backtest", "SCHEME", "--db", "DB"}, "--lottery 3d or --lottery pl3 is required"},
-        ErrorCase{"UnknownLottery", {"backtest", "SCHEME", "--lottery", "ssq", "--db", "DB"}, "unknown lottery \"ssq\""},
-        ErrorCase{"NoDraws", {"backtest", "SCHEME", "--lottery", "3d", "--db", "DB"}, "no draws of 3d stored"},
-        ErrorCase{"BadLast", {"backtest", "SCHEME", "--lottery", "3d", "--last", "0", "--db", "DB"}, "--last: \"0\""},
-        ErrorCase{"UnknownOption", {"history", "list", "--json", "--db", "DB"}, "unknown option \"--json\""},
-        ErrorCase{"MissingScheme", {"backtest", "nothere.json", "--lottery", "3d", "--db", "DB"}, "nothere.json"},
-        ErrorCase{"MissingFile", {"history", "import", "nothere.txt", "--lottery", "3d", "--db", "DB"},
+        ErrorCase{"NoLottery",
+                  {"backtest", "SCHEME", "--db", "DB"},
+                  "--lottery 3d or --lottery pl3 is required"},
+        ErrorCase{"UnknownLottery",
+                  {"backtest", "SCHEME", "--lottery", "ssq", "--db", "DB"},
+                  "unknown lottery \"ssq\""},
+        ErrorCase{"NoDraws",
+                  {"backtest", "SCHEME", "--lottery", "3d", "--db", "DB"},
+                  "no draws of 3d stored"},
+        ErrorCase{"BadLast",
+                  {"backtest", "SCHEME", "--lottery", "3d", "--last", "0", "--db", "DB"},
+                  "--last: \"0\""},
+        ErrorCase{"UnknownOption",
+                  {"history", "list", "--json", "--db", "DB"},
+                  "unknown option \"--json\""},
+        ErrorCase{"MissingScheme",
+                  {"backtest", "nothere.json", "--lottery", "3d", "--db", "DB"},
+                  "nothere.json"},
+        ErrorCase{"MissingFile",
+                  {"history", "import", "nothere.txt", "--lottery", "3d", "--db", "DB"},
                   "nothere.txt"},
-        ErrorCase{"NothingReadable", {"history", "import", "BAD", "--lottery", "3d", "--db", "DB"},
+        ErrorCase{"NothingReadable",
+                  {"history", "import", "BAD", "--lottery", "3d", "--db", "DB"},
                   "no draw could be read (line 2: 开奖号码应为三个数字，这里有 2 个)"},
-        ErrorCase{"UnknownSubcommand", {"history", "drop", "--db", "DB"}, "unknown subcommand \"drop\""},
+        ErrorCase{
+            "UnknownSubcommand", {"history", "drop", "--db", "DB"}, "unknown subcommand \"drop\""},
         ErrorCase{"NoSubcommand", {"history"}, "give a subcommand"},
         ErrorCase{"DbIsAFolder", {"history", "list", "--db", "/"}, "/"}),
     [](const auto& row) { return row.param.name; });

@@ -11,7 +11,9 @@ namespace {
 
 using namespace numsieve::cli;
 
-numsieve::Result<Command> parse(std::vector<std::string_view> args) { return parse_command_line(args); }
+numsieve::Result<Command> parse(std::vector<std::string_view> args) {
+  return parse_command_line(args);
+}
 
 TEST(Options, RunWithOptionsInAnyPlace) {
   auto a = parse({"run", "s.json"});

@@ -33,26 +33,36 @@ TEST_P(XdgUserDir, ReadsTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, XdgUserDir,
     testing::Values(
-        UserDirCase{"home_relative", "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n", "XDG_DOWNLOAD_DIR", "/home/u/下载"},
-        UserDirCase{"absolute", "XDG_DOCUMENTS_DIR=\"/data/文档/\"\n", "XDG_DOCUMENTS_DIR", "/data/文档"},
+        UserDirCase{"home_relative", "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\n", "XDG_DOWNLOAD_DIR",
+                    "/home/u/下载"},
+        UserDirCase{"absolute", "XDG_DOCUMENTS_DIR=\"/data/文档/\"\n", "XDG_DOCUMENTS_DIR",
+                    "/data/文档"},
         UserDirCase{"among_others_with_comments",
                     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                     "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n",
                     "XDG_DOCUMENTS_DIR", "/home/u/Docs"},
-        UserDirCase{"crlf_and_spaces", "  XDG_DOWNLOAD_DIR = \"$HOME/dl\"\r\n", "XDG_DOWNLOAD_DIR", "/home/u/dl"},
-        UserDirCase{"escaped_quote", "XDG_DOWNLOAD_DIR=\"$HOME/a\\\"b\"\n", "XDG_DOWNLOAD_DIR", "/home/u/a\"b"},
-        UserDirCase{"last_line_wins", "XDG_DOWNLOAD_DIR=\"$HOME/one\"\nXDG_DOWNLOAD_DIR=\"$HOME/two\"\n",
+        UserDirCase{"crlf_and_spaces", "  XDG_DOWNLOAD_DIR = \"$HOME/dl\"\r\n", "XDG_DOWNLOAD_DIR",
+                    "/home/u/dl"},
+        UserDirCase{"escaped_quote", "XDG_DOWNLOAD_DIR=\"$HOME/a\\\"b\"\n", "XDG_DOWNLOAD_DIR",
+                    "/home/u/a\"b"},
+        UserDirCase{"last_line_wins",
+                    "XDG_DOWNLOAD_DIR=\"$HOME/one\"\nXDG_DOWNLOAD_DIR=\"$HOME/two\"\n",
                     "XDG_DOWNLOAD_DIR", "/home/u/two"},
-        UserDirCase{"dot_dot_is_normalised", "XDG_DOWNLOAD_DIR=\"$HOME/x/../dl\"", "XDG_DOWNLOAD_DIR", "/home/u/dl"},
+        UserDirCase{"dot_dot_is_normalised", "XDG_DOWNLOAD_DIR=\"$HOME/x/../dl\"",
+                    "XDG_DOWNLOAD_DIR", "/home/u/dl"},
         // The home folder itself is how xdg-user-dirs marks a disabled folder.
         UserDirCase{"home_itself", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n", "XDG_DOWNLOAD_DIR", nullptr},
         UserDirCase{"home_bare", "XDG_DOWNLOAD_DIR=\"$HOME\"\n", "XDG_DOWNLOAD_DIR", nullptr},
         UserDirCase{"home_absolute", "XDG_DOWNLOAD_DIR=\"/home/u\"\n", "XDG_DOWNLOAD_DIR", nullptr},
-        UserDirCase{"relative_path", "XDG_DOWNLOAD_DIR=\"Downloads\"\n", "XDG_DOWNLOAD_DIR", nullptr},
-        UserDirCase{"other_variable", "XDG_DOWNLOAD_DIR=\"$OTHER/dl\"\n", "XDG_DOWNLOAD_DIR", nullptr},
+        UserDirCase{"relative_path", "XDG_DOWNLOAD_DIR=\"Downloads\"\n", "XDG_DOWNLOAD_DIR",
+                    nullptr},
+        UserDirCase{"other_variable", "XDG_DOWNLOAD_DIR=\"$OTHER/dl\"\n", "XDG_DOWNLOAD_DIR",
+                    nullptr},
         UserDirCase{"unquoted", "XDG_DOWNLOAD_DIR=$HOME/dl\n", "XDG_DOWNLOAD_DIR", nullptr},
-        UserDirCase{"commented_out", "#XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n", "XDG_DOWNLOAD_DIR", nullptr},
-        UserDirCase{"longer_key_not_taken", "XDG_DOWNLOAD_DIR_OLD=\"$HOME/dl\"\n", "XDG_DOWNLOAD_DIR", nullptr},
+        UserDirCase{"commented_out", "#XDG_DOWNLOAD_DIR=\"$HOME/dl\"\n", "XDG_DOWNLOAD_DIR",
+                    nullptr},
+        UserDirCase{"longer_key_not_taken", "XDG_DOWNLOAD_DIR_OLD=\"$HOME/dl\"\n",
+                    "XDG_DOWNLOAD_DIR", nullptr},
         UserDirCase{"empty_file", "", "XDG_DOWNLOAD_DIR", nullptr}),
     [](const testing::TestParamInfo<UserDirCase>& row) { return std::string(row.param.name); });
 
@@ -60,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 class Folders : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("numsieve-app-paths-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    root_ = fs::temp_directory_path() / ("numsieve-app-paths-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(std::random_device{}()));
     fs::create_directories(root_);
   }
   void TearDown() override {

@@ -32,10 +32,13 @@ class TempFolder {
   fs::path path_;
 };
 
-void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void put(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 std::string get(const fs::path& p) { return read_file_bytes(p).value_or("<missing>"); }
 size_t files_in(const fs::path& folder) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 // Failing calls, each standing for a disk that fills or breaks at that point.
@@ -108,10 +111,11 @@ TEST_P(AtomicWriteFailure, AFileAppendedToForTheFirstTimeIsNotLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AtomicWriteFailure,
-    testing::Values(FailureCase{"disk_full_at_first_write", {write_enospc, nullptr, nullptr}, ENOSPC},
-                    FailureCase{"disk_full_midway", {write_some_then_full, nullptr, nullptr}, ENOSPC},
-                    FailureCase{"flush_fails", {nullptr, fsync_eio, nullptr}, EIO},
-                    FailureCase{"rename_refused", {nullptr, nullptr, rename_erofs}, EROFS}),
+    testing::Values(
+        FailureCase{"disk_full_at_first_write", {write_enospc, nullptr, nullptr}, ENOSPC},
+        FailureCase{"disk_full_midway", {write_some_then_full, nullptr, nullptr}, ENOSPC},
+        FailureCase{"flush_fails", {nullptr, fsync_eio, nullptr}, EIO},
+        FailureCase{"rename_refused", {nullptr, nullptr, rename_erofs}, EROFS}),
     [](const testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 TEST(AtomicWrite, ReplacesAndKeepsTheOldMode) {

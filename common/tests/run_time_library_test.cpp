@@ -15,7 +15,8 @@ TEST(RunTimeLibrary, MissingLibraryOrFunctionIsNamedInTheMessage) {
   int (*f)() = reinterpret_cast<int (*)()>(1);
   absent.bind("anything", f);
   EXPECT_EQ(f, nullptr);
-  EXPECT_NE(absent.error().find("无法载入 libnumsieve-absent.so.9"), std::string::npos) << absent.error();
+  EXPECT_NE(absent.error().find("无法载入 libnumsieve-absent.so.9"), std::string::npos)
+      << absent.error();
 
   RunTimeLibrary libc("libc.so.6");
   EXPECT_TRUE(libc.error().empty()) << libc.error();
@@ -32,7 +33,8 @@ TEST(SqlCipherLibrary, OpensOnFirstUseAndWorks) {
   ASSERT_EQ(load_sqlcipher(), "");
   const SqlCipherFunctions& sql = sqlcipher();
   sqlite3* db = nullptr;
-  ASSERT_EQ(sql.open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sql.open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+            SQLITE_OK);
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sql.prepare_v2(db, "SELECT 6 * 7", -1, &st, nullptr), SQLITE_OK);
   ASSERT_EQ(sql.step(st), SQLITE_ROW);

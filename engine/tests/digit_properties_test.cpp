@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/digit_properties.h"
-#include "test_state.h"
 #include "panel/catalogue.h"
+#include "test_state.h"
 
 namespace numsieve::engine {
 namespace {
@@ -99,8 +99,7 @@ const PropertyCase kCases[] = {
     {"non_digit_reads_zero", "a9b", integer(digit_sum), "9"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Numbers, PropertyTest, ::testing::ValuesIn(kCases),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Numbers, PropertyTest, ::testing::ValuesIn(kCases), testing::CaseName());
 
 struct ClassCase {
   const char* name;
@@ -148,21 +147,20 @@ TEST_P(CaptionCoverageTest, EveryValueIsACaption) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Groups, CaptionCoverageTest,
-    ::testing::Values(GroupCase{"百位", integer(hundreds_digit)}, GroupCase{"十位", integer(tens_digit)},
-                      GroupCase{"个位", integer(units_digit)}, GroupCase{"和尾", integer(sum_tail)},
-                      GroupCase{"跨度", integer(span)}, GroupCase{"和值", integer(digit_sum)},
-                      GroupCase{"除三余", text(mod3_pattern)}, GroupCase{"除三余比", text(mod3_ratio)},
-                      GroupCase{"大中小", text(size_class_pattern)},
-                      GroupCase{"大中小比", text(size_class_ratio)},
-                      GroupCase{"奇偶形态", text(parity_pattern)},
-                      GroupCase{"大小形态", text(big_small_pattern)},
-                      GroupCase{"质合形态", text(prime_composite_pattern)},
-                      GroupCase{"奇偶比", text(parity_ratio)}, GroupCase{"大小比", text(big_small_ratio)},
-                      GroupCase{"质合比", text(prime_composite_ratio)},
-                      GroupCase{"散度", integer(spread)},
-                      GroupCase{"百十合", pair_fn(pair_sum_tail, DigitPair::bai_shi)},
-                      GroupCase{"十个差", pair_fn(pair_difference, DigitPair::shi_ge)},
-                      GroupCase{"百个位和", pair_fn(pair_sum, DigitPair::bai_ge)}),
+    ::testing::Values(
+        GroupCase{"百位", integer(hundreds_digit)}, GroupCase{"十位", integer(tens_digit)},
+        GroupCase{"个位", integer(units_digit)}, GroupCase{"和尾", integer(sum_tail)},
+        GroupCase{"跨度", integer(span)}, GroupCase{"和值", integer(digit_sum)},
+        GroupCase{"除三余", text(mod3_pattern)}, GroupCase{"除三余比", text(mod3_ratio)},
+        GroupCase{"大中小", text(size_class_pattern)},
+        GroupCase{"大中小比", text(size_class_ratio)}, GroupCase{"奇偶形态", text(parity_pattern)},
+        GroupCase{"大小形态", text(big_small_pattern)},
+        GroupCase{"质合形态", text(prime_composite_pattern)},
+        GroupCase{"奇偶比", text(parity_ratio)}, GroupCase{"大小比", text(big_small_ratio)},
+        GroupCase{"质合比", text(prime_composite_ratio)}, GroupCase{"散度", integer(spread)},
+        GroupCase{"百十合", pair_fn(pair_sum_tail, DigitPair::bai_shi)},
+        GroupCase{"十个差", pair_fn(pair_difference, DigitPair::shi_ge)},
+        GroupCase{"百个位和", pair_fn(pair_sum, DigitPair::bai_ge)}),
     [](const auto& row) { return "group_" + std::to_string(row.index); });
 
 TEST(NumberText, ValidatesAndConverts) {

@@ -24,7 +24,8 @@ using panel::PanelState;
 TEST(GroupRows, CoverEveryCatalogueGroupExactlyOnce) {
   const auto rows = group_rows();
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
-    const auto n = std::count_if(rows.begin(), rows.end(), [&](const GroupRow& r) { return r.group == g.id; });
+    const auto n =
+        std::count_if(rows.begin(), rows.end(), [&](const GroupRow& r) { return r.group == g.id; });
     EXPECT_EQ(n, 1) << g.name;
   }
   EXPECT_EQ(rows.size(), panel::condition_groups().size());
@@ -62,7 +63,8 @@ TEST(GroupMasks, EveryGroupCheckedFillsThePlan) {
   for (const std::string& n : sel.result_list) {
     const auto v = std::size_t(std::stoi(n));
     EXPECT_TRUE(m.inputs.test(v)) << n;
-    for (GroupId g : m.groups) EXPECT_TRUE(m.passing(g).test(v)) << n << " " << panel::group(g).name;
+    for (GroupId g : m.groups)
+      EXPECT_TRUE(m.passing(g).test(v)) << n << " " << panel::group(g).name;
   }
 }
 
@@ -152,8 +154,9 @@ TEST(GroupMasks, OnlyGroupsThatLeaveSomethingOutInChainOrder) {
   testing::check(s, "废码", "7");
   testing::check(s, "和值", "6");
   testing::check(s, "百位", "3");
-  testing::check_range(s, panel::group(GroupId::span).first, panel::group(GroupId::span).last);  // restricts nothing
-  testing::check(s, "百十合", "1");  // 金选 off: not tested
+  testing::check_range(s, panel::group(GroupId::span).first,
+                       panel::group(GroupId::span).last);  // restricts nothing
+  testing::check(s, "百十合", "1");                        // 金选 off: not tested
   const GroupMasks m = group_masks(s);
   ASSERT_EQ(m.groups, (std::vector<GroupId>{GroupId::hundreds, GroupId::digit_sum, GroupId::dead}));
   EXPECT_EQ(m.passing(GroupId::digit_sum).count(), 28u);  // numbers with digit sum 6
@@ -205,7 +208,8 @@ TEST(ShowsCaption, AgreesWithTheRunOfThatButtonAlone) {
         const bool of_kind = shown_on(row.group) & number_codes()[std::size_t(v)].kind;
         const bool passes = plan.passes_group(row.group, v);
         const bool expected = of_kind && (row.rule == GroupRule::dead ? !passes : passes);
-        ASSERT_EQ(shows_caption(tag, v), expected) << g.name << " " << panel::caption_of_tag(tag) << " " << v;
+        ASSERT_EQ(shows_caption(tag, v), expected)
+            << g.name << " " << panel::caption_of_tag(tag) << " " << v;
         shown += expected;
       }
       EXPECT_GT(shown, 0) << g.name << " " << panel::caption_of_tag(tag);
@@ -216,8 +220,11 @@ TEST(ShowsCaption, AgreesWithTheRunOfThatButtonAlone) {
 TEST(ShowsCaption, NoButtonOrNoNumberShowsNothing) {
   const int hundreds_one = panel::tag_of_caption(panel::group(GroupId::hundreds), "1");
   EXPECT_TRUE(shows_caption(hundreds_one, 123));
-  for (const auto& [tag, number] : std::vector<std::pair<int, int>>{
-           {0, 123}, {panel::kMaxTag + 1, 123}, {-5, 123}, {hundreds_one, -1}, {hundreds_one, 1000}})
+  for (const auto& [tag, number] : std::vector<std::pair<int, int>>{{0, 123},
+                                                                    {panel::kMaxTag + 1, 123},
+                                                                    {-5, 123},
+                                                                    {hundreds_one, -1},
+                                                                    {hundreds_one, 1000}})
     EXPECT_FALSE(shows_caption(tag, number)) << tag << " " << number;
 }
 

@@ -25,25 +25,39 @@ class NormaliseTest : public ::testing::TestWithParam<NormaliseCase> {};
 TEST_P(NormaliseTest, DistinctDigitsAscending) {
   EXPECT_EQ(normalise_digit_box(GetParam().input), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, NormaliseTest,
-    ::testing::Values(NormaliseCase{"descending", "987", "789"},
-                      NormaliseCase{"reversed_four", "7531", "1357"},
-                      NormaliseCase{"repeats_once", "1223", "123"},
-                      NormaliseCase{"empty_stays_empty", "", ""},
-                      NormaliseCase{"spaces_count_as_zero", "9 8 7", "0789"},
-                      NormaliseCase{"example_text", "格式如：0245689      ", "0245689"},
-                      NormaliseCase{"chinese_only_is_zero", "胆码", "0"},
-                      NormaliseCase{"idempotent", "0245689", "0245689"},
-                      // A lead byte whose continuation bytes are missing is
-                      // one non-digit character; the digits after it count.
-                      NormaliseCase{"stray_three_byte_lead", "\xE4" "12", "012"},
-                      NormaliseCase{"stray_four_byte_lead", "\xF0" "9" "\xE4\xB8" "5", "059"},
-                      NormaliseCase{"lead_cut_after_one_continuation", "\xE4\xB8" "7", "07"},
-                      NormaliseCase{"lead_at_the_end", "34\xE4", "034"},
-                      NormaliseCase{"lone_continuation_byte", "\x80" "8", "08"},
-                      NormaliseCase{"chinese_then_digits", "胆1码2", "012"}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Boxes, NormaliseTest,
+                         ::testing::Values(NormaliseCase{"descending", "987", "789"},
+                                           NormaliseCase{"reversed_four", "7531", "1357"},
+                                           NormaliseCase{"repeats_once", "1223", "123"},
+                                           NormaliseCase{"empty_stays_empty", "", ""},
+                                           NormaliseCase{"spaces_count_as_zero", "9 8 7", "0789"},
+                                           NormaliseCase{"example_text", "格式如：0245689      ",
+                                                         "0245689"},
+                                           NormaliseCase{"chinese_only_is_zero", "胆码", "0"},
+                                           NormaliseCase{"idempotent", "0245689", "0245689"},
+                                           // A lead byte whose continuation bytes are missing is
+                                           // one non-digit character; the digits after it count.
+                                           NormaliseCase{"stray_three_byte_lead",
+                                                         "\xE4"
+                                                         "12",
+                                                         "012"},
+                                           NormaliseCase{"stray_four_byte_lead",
+                                                         "\xF0"
+                                                         "9"
+                                                         "\xE4\xB8"
+                                                         "5",
+                                                         "059"},
+                                           NormaliseCase{"lead_cut_after_one_continuation",
+                                                         "\xE4\xB8"
+                                                         "7",
+                                                         "07"},
+                                           NormaliseCase{"lead_at_the_end", "34\xE4", "034"},
+                                           NormaliseCase{"lone_continuation_byte",
+                                                         "\x80"
+                                                         "8",
+                                                         "08"},
+                                           NormaliseCase{"chinese_then_digits", "胆1码2", "012"}),
+                         testing::CaseName());
 
 PanelState method_state(Method m) {
   PanelState s;
@@ -88,20 +102,22 @@ TEST_P(BankerDragTest, Candidates) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, BankerDragTest,
     ::testing::Values(
-        BankerCase{"free_position", "1", "23", 0,
+        BankerCase{"free_position",
+                   "1",
+                   "23",
+                   0,
                    {"112", "113", "121", "122", "123", "131", "132", "133", "211", "212", "213",
                     "221", "231", "311", "312", "313", "321", "331"}},
-        BankerCase{"hundreds", "1", "23", 1,
-                   {"112", "113", "121", "122", "123", "131", "132", "133"}},
+        BankerCase{
+            "hundreds", "1", "23", 1, {"112", "113", "121", "122", "123", "131", "132", "133"}},
         BankerCase{"units", "1", "2", 3, {"121", "211", "221"}},
         BankerCase{"no_position_selected", "1", "23", -1, {}},
-        BankerCase{"empty_banker", "", "23", 0, {}},
-        BankerCase{"empty_drag", "1", "", 0, {}},
+        BankerCase{"empty_banker", "", "23", 0, {}}, BankerCase{"empty_drag", "1", "", 0, {}},
         // D is B then T by first occurrence, so 3 comes first here.
         BankerCase{"banker_digits_lead", "3", "1", 0, {"331", "313", "311", "133", "131", "113"}},
         // A drag digit repeating the banker still counts as a drag digit.
-        BankerCase{"drag_repeats_banker", "1", "12", 0,
-                   {"112", "121", "122", "211", "212", "221"}}),
+        BankerCase{
+            "drag_repeats_banker", "1", "12", 0, {"112", "121", "122", "211", "212", "221"}}),
     testing::CaseName());
 
 struct BaseCase {
@@ -133,7 +149,8 @@ TEST_P(BaseSetTest, CandidatesAreTheParsedNumbers) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, BaseSetTest,
     ::testing::Values(
-        BaseCase{"example_text", "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里",
+        BaseCase{"example_text",
+                 "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里",
                  false, false, "123 235 262 687 "},
         BaseCase{"intersect_keeps_repeated", "123 456\r\n456 789", true, false, "456 "},
         BaseCase{"no_intersect_keeps_first_occurrence", "123 456\r\n456 789", false, false,
@@ -177,25 +194,30 @@ TEST_P(CompoundTest, RemovesCoveredNumbers) {
   s.exclude = c.exclude;
   s.compound = c.boxes;
   s.single = c.single;
-  const Numbers removed =
-      testing::numbers_where([&](const std::string& n) { return !passes_compound_exclusion(s, n); });
+  const Numbers removed = testing::numbers_where(
+      [&](const std::string& n) { return !passes_compound_exclusion(s, n); });
   EXPECT_EQ(removed, c.removed);
 }
 Numbers over_digits(std::string_view digits) {
-  return testing::numbers_where([&](const std::string& n) {
-    return n.find_first_not_of(digits) == std::string::npos;
-  });
+  return testing::numbers_where(
+      [&](const std::string& n) { return n.find_first_not_of(digits) == std::string::npos; });
 }
 INSTANTIATE_TEST_SUITE_P(
     Boxes, CompoundTest,
     ::testing::Values(
-        CompoundCase{"short_box_with_long_single", {"12", "", "", ""}, "1234", true,
+        CompoundCase{"short_box_with_long_single",
+                     {"12", "", "", ""},
+                     "1234",
+                     true,
                      {"111", "112", "121", "122", "211", "212", "221", "222"}},
         CompoundCase{"all_boxes_short_removes_nothing", {"12", "", "", ""}, "", true, {}},
         CompoundCase{"four_digits_remove_64", {"1234", "", "", ""}, "", true, over_digits("1234")},
         CompoundCase{"any_box_removes", {"", "", "", "5678"}, "", true, over_digits("5678")},
         CompoundCase{"switch_off_removes_nothing", {"1234", "", "", ""}, "", false, {}},
-        CompoundCase{"long_chinese_single", {"12", "", "", ""}, "单式排除号码", true,
+        CompoundCase{"long_chinese_single",
+                     {"12", "", "", ""},
+                     "单式排除号码",
+                     true,
                      {"111", "112", "121", "122", "211", "212", "221", "222"}},
         // Two characters are short, although they take six bytes in UTF-8.
         CompoundCase{"single_counts_characters_not_bytes", {"12", "", "", ""}, "一二", true, {}}),

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/digit_properties.h"
-#include "reference/group_tests.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
 #include "random_state.h"
+#include "reference/group_tests.h"
 
 namespace numsieve::engine {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/digit_properties.h"
-#include "reference/group_tests.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel_model/panel_model.h"
+#include "reference/group_tests.h"
 #include "test_state.h"
 
 namespace numsieve::engine {
@@ -50,14 +50,15 @@ TEST_P(TypeCountTest, NothingChecked) {
   EXPECT_TRUE(std::is_sorted(r.begin(), r.end())) << "order of first appearance is ascending here";
   EXPECT_EQ(std::set<std::string>(r.begin(), r.end()).size(), r.size()) << "duplicates";
 }
-INSTANTIATE_TEST_SUITE_P(Types, TypeCountTest,
-                         ::testing::Values(CountCase{"direct", NumberType::direct, 1000},
-                                           CountCase{"group", NumberType::group, 210},
-                                           CountCase{"group6_group", NumberType::group6_group, 120},
-                                           CountCase{"group3_group", NumberType::group3_group, 90},
-                                           CountCase{"group6_direct", NumberType::group6_direct, 720},
-                                           CountCase{"group3_direct", NumberType::group3_direct, 270}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Types, TypeCountTest,
+    ::testing::Values(CountCase{"direct", NumberType::direct, 1000},
+                      CountCase{"group", NumberType::group, 210},
+                      CountCase{"group6_group", NumberType::group6_group, 120},
+                      CountCase{"group3_group", NumberType::group3_group, 90},
+                      CountCase{"group6_direct", NumberType::group6_direct, 720},
+                      CountCase{"group3_direct", NumberType::group3_direct, 270}),
+    testing::CaseName());
 
 TEST(Run, DirectWithNothingCheckedIsEveryNumber) {
   EXPECT_EQ(run(PanelState{}), testing::all_numbers());
@@ -110,10 +111,12 @@ TEST_P(SingleExclusionTest, DropsSubstrings) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SingleExclusionTest,
     ::testing::Values(
-        SingleCase{"overlapping_numbers", NumberType::direct, "1234", {"123", "234"}, {"124", "341"}},
+        SingleCase{
+            "overlapping_numbers", NumberType::direct, "1234", {"123", "234"}, {"124", "341"}},
         SingleCase{"group_form_not_in_text", NumberType::group, "321", {}, {"123"}},
         SingleCase{"group_form_in_text", NumberType::group, "x123y", {"123"}, {"124"}},
-        SingleCase{"lines_and_chinese", NumberType::direct, "排除：005\r\n 998", {"005", "998"}, {"059"}},
+        SingleCase{
+            "lines_and_chinese", NumberType::direct, "排除：005\r\n 998", {"005", "998"}, {"059"}},
         // Applied whether or not 排 除 is on.
         SingleCase{"switch_off", NumberType::direct, "777", {"777"}, {}}),
     testing::CaseName());
@@ -131,20 +134,24 @@ TEST_P(TrimTest, KeepsOrderAndSize) {
   check(s, "和值", "10");  // 63 numbers
   s.random_pick = true;
   s.pick_count = c.pick_count;
-  const Numbers all = [&] { PanelState u = s; u.random_pick = false; return run(u); }();
+  const Numbers all = [&] {
+    PanelState u = s;
+    u.random_pick = false;
+    return run(u);
+  }();
   const Numbers r = run(s, 7);
   ASSERT_EQ(r.size(), c.size);
   EXPECT_TRUE(std::includes(all.begin(), all.end(), r.begin(), r.end())) << "order kept";
   EXPECT_EQ(run(s, 7), r) << "same seed, same sample";
 }
-INSTANTIATE_TEST_SUITE_P(Counts, TrimTest,
-                         ::testing::Values(TrimCase{"empty_box_empties", "", 0},
-                                           TrimCase{"not_a_number_empties", "abc", 0},
-                                           TrimCase{"five", "5", 5},
-                                           TrimCase{"leading_digits", "5注", 5},
-                                           TrimCase{"larger_removes_nothing", "999", 63},
-                                           TrimCase{"huge_removes_nothing", "99999999999999999999", 63}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Counts, TrimTest,
+    ::testing::Values(TrimCase{"empty_box_empties", "", 0},
+                      TrimCase{"not_a_number_empties", "abc", 0}, TrimCase{"five", "5", 5},
+                      TrimCase{"leading_digits", "5注", 5},
+                      TrimCase{"larger_removes_nothing", "999", 63},
+                      TrimCase{"huge_removes_nothing", "99999999999999999999", 63}),
+    testing::CaseName());
 
 TEST(Run, TrimmingDrawsFromTheCallersGenerator) {
   PanelState s;
@@ -197,7 +204,8 @@ PanelState pair_rule(std::initializer_list<const char*> pairs, bool include) {
   check(s, "和值", "3");
   return s;
 }
-PanelState base(const char* text, bool intersect, bool straight, NumberType t = NumberType::direct) {
+PanelState base(const char* text, bool intersect, bool straight,
+                NumberType t = NumberType::direct) {
   PanelState s;
   s.method = Method::base_set;
   s.base = text;
@@ -221,7 +229,8 @@ PanelState compound_off() {
 }
 
 // Pattern groups through the compiled run, over a few base-set numbers.
-PanelState pattern_run(const char* text, std::initializer_list<std::pair<const char*, const char*>> checks,
+PanelState pattern_run(const char* text,
+                       std::initializer_list<std::pair<const char*, const char*>> checks,
                        bool gold) {
   PanelState s = base(text, false, false);
   for (const auto& [group, caption] : checks) check(s, group, caption);
@@ -230,52 +239,73 @@ PanelState pattern_run(const char* text, std::initializer_list<std::pair<const c
 }
 
 const ChainCase kChainCases[] = {
-    {"banker_drag_ignores_banker_buttons", banker_buttons(Method::banker_drag),
+    {"banker_drag_ignores_banker_buttons",
+     banker_buttons(Method::banker_drag),
      {"112", "121", "122", "211", "212", "221"}},
     {"banker_buttons_apply_otherwise", banker_buttons(Method::free_digits), {}},
     {"dead_digits_leave_nines", dead_zero_to_eight(), {"999"}},
     {"banker_wants_one_digit",
-     banker_digits({"1"}, [] { PanelState s; check(s, "和值", "2"); return s; }()),
+     banker_digits({"1"},
+                   [] {
+                     PanelState s;
+                     check(s, "和值", "2");
+                     return s;
+                   }()),
      {"011", "101", "110"}},
-    {"gold_off_ignores_gold_buttons", gold_state(false),
+    {"gold_off_ignores_gold_buttons",
+     gold_state(false),
      {"003", "012", "021", "030", "102", "111", "120", "201", "210", "300"}},
     {"gold_on_applies_gold_buttons", gold_state(true), {"003"}},
     {"pair_include_12", pair_rule({"12"}, true), {"102", "120"}},
     {"pair_exclude_12", pair_rule({"12"}, false), {"111"}},
     {"pair_include_13_nothing_matches", pair_rule({"13"}, true), {}},
     {"pair_include_all_45_keeps_leopards",
-     [] { PanelState s = pair_rule({}, true); testing::check_range(s, 177, 221); return s; }(),
+     [] {
+       PanelState s = pair_rule({}, true);
+       testing::check_range(s, 177, 221);
+       return s;
+     }(),
      {"102", "111", "120"}},
     {"base_set_in_text_order", base("262 123 235", false, false), {"262", "123", "235"}},
     {"base_intersect", base("123 456\r\n456 789", true, false), {"456"}},
     {"base_straight", base("121", false, true), {"112", "211", "121"}},
-    {"base_group_type_sorted", base("321 213 112", false, false, NumberType::group), {"123", "112"}},
+    {"base_group_type_sorted",
+     base("321 213 112", false, false, NumberType::group),
+     {"123", "112"}},
     {"base_nothing_parsable", base("12 34 56", false, false), {}},
-    {"compound_exclusion", compound_run(), {"113", "123", "131", "132", "133", "213", "223", "231",
-                                            "232", "233", "311", "312", "313", "321", "322", "323",
-                                            "331", "332", "333"}},
+    {"compound_exclusion",
+     compound_run(),
+     {"113", "123", "131", "132", "133", "213", "223", "231", "232", "233", "311", "312", "313",
+      "321", "322", "323", "331", "332", "333"}},
     {"compound_switch_off", compound_off(), numbers_where([](const std::string& n) {
        return n.find_first_not_of("123") == std::string::npos;
      })},
-    {"link_position_first_neighbour_pair", pattern_run("145 445 123 215", {{"连号定位", "十个"}}, true),
+    {"link_position_first_neighbour_pair",
+     pattern_run("145 445 123 215", {{"连号定位", "十个"}}, true),
      {"145"}},
-    {"link_position_gold_off", pattern_run("145 445 123", {{"连号定位", "十个"}}, false),
+    {"link_position_gold_off",
+     pattern_run("145 445 123", {{"连号定位", "十个"}}, false),
      {"145", "445", "123"}},
-    {"link_parity_and_order", pattern_run("125 215 905 095", {{"连号奇偶", "奇偶"}, {"连号高低", "高低"}}, true),
+    {"link_parity_and_order",
+     pattern_run("125 215 905 095", {{"连号奇偶", "奇偶"}, {"连号高低", "高低"}}, true),
      {"905"}},
-    {"rank_six_row_leaves_trio_and_leopard", pattern_run("321 123 112 111", {{"组六高低形态", "高中低"}}, true),
+    {"rank_six_row_leaves_trio_and_leopard",
+     pattern_run("321 123 112 111", {{"组六高低形态", "高中低"}}, true),
      {"321", "112", "111"}},
-    {"rank_trio_row_with_ties", pattern_run("212 221 121 123", {{"组三高低形态", "高低高"}}, true),
+    {"rank_trio_row_with_ties",
+     pattern_run("212 221 121 123", {{"组三高低形态", "高低高"}}, true),
      {"212", "123"}},
-    {"trio_feature_single_bigger", pattern_run("112 122 123 000", {{"组三特征", "单号大"}}, false),
+    {"trio_feature_single_bigger",
+     pattern_run("112 122 123 000", {{"组三特征", "单号大"}}, false),
      {"112", "123", "000"}},
-    {"any_pair_sum_18", pattern_run("990 909 099 988 123", {{"任意位和", "18"}}, true),
+    {"any_pair_sum_18",
+     pattern_run("990 909 099 988 123", {{"任意位和", "18"}}, true),
      {"990", "909", "099"}},
-    {"link_kind_zero_nine", pattern_run("890 901 090 059 111 135", {{"连号", "三连"}}, false),
+    {"link_kind_zero_nine",
+     pattern_run("890 901 090 059 111 135", {{"连号", "三连"}}, false),
      {"890", "901"}},
 };
-INSTANTIATE_TEST_SUITE_P(States, ChainTest, ::testing::ValuesIn(kChainCases),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(States, ChainTest, ::testing::ValuesIn(kChainCases), testing::CaseName());
 
 TEST(Run, HandsBackTheNormalisedBoxes) {
   RandomSource random(3);
@@ -302,7 +332,8 @@ TEST(Run, WindowBaseSetStartsWithTheExampleNumbers) {
   RandomSource random(3);
   panel::PanelModel model(random);
   model.choose_method(Method::base_set);
-  EXPECT_EQ(run_selection(model.state(), random).result_list, (Numbers{"123", "235", "262", "687"}));
+  EXPECT_EQ(run_selection(model.state(), random).result_list,
+            (Numbers{"123", "235", "262", "687"}));
 }
 
 TEST(Run, LeavesCompoundBoxesWhileExcludeIsOff) {

@@ -27,7 +27,8 @@ inline panel::PanelState with_checked(std::initializer_list<int> tags, panel::Pa
 
 // Checks the button captioned `caption` in the group named `group`.
 inline void check(panel::PanelState& s, std::string_view group, std::string_view caption) {
-  if (const int tag = panel::tag_of_caption(group, caption); tag > 0) s.checked.set(std::size_t(tag));
+  if (const int tag = panel::tag_of_caption(group, caption); tag > 0)
+    s.checked.set(std::size_t(tag));
 }
 
 inline void check_range(panel::PanelState& s, int first, int last) {

@@ -85,30 +85,33 @@ PanelState group_with_sum(int tolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, Tolerance,
-    ::testing::Values(
-        ToleranceCase{"k0_exact", one_two_three(0), "123", true, 0},
-        ToleranceCase{"k0_one_off", one_two_three(0), "124", false, 0},
-        ToleranceCase{"k1_passes_all", one_two_three(1), "123", true, 0},
-        ToleranceCase{"k1_fails_exactly_one", one_two_three(1), "124", true, bits({GroupId::units})},
-        ToleranceCase{"k1_fails_the_hundreds", one_two_three(1), "923", true, bits({GroupId::hundreds})},
-        ToleranceCase{"k1_fails_two", one_two_three(1), "145", false, 0},
-        ToleranceCase{"k2_fails_exactly_two", one_two_three(2), "145", true,
-                      bits({GroupId::tens, GroupId::units})},
-        ToleranceCase{"k2_fails_three", one_two_three(2), "456", false, 0},
-        ToleranceCase{"k3_fails_three", one_two_three(3), "456", true,
-                      bits({GroupId::hundreds, GroupId::tens, GroupId::units})},
-        // The 单式排除 box and the number type stay strict.
-        ToleranceCase{"k1_single_box_strict", single_excluded(one_two_three(1), "124"), "124", false, 0},
-        ToleranceCase{"k1_type_strict", one_two_three(1, NumberType::group6_direct), "122", false, 0},
-        ToleranceCase{"k1_type_admits", one_two_three(1, NumberType::group6_direct), "124", true,
-                      bits({GroupId::units})},
-        // 组选: 015 fails 百位 as 015 but passes every group as 105, so it
-        // is listed with no failed group; 024 (sum 6) fails 百位 in every
-        // arrangement.
-        ToleranceCase{"group_best_arrangement", group_with_sum(1), "015", true, 0},
-        ToleranceCase{"group_every_arrangement_fails", group_with_sum(1), "024", true,
-                      bits({GroupId::hundreds})},
-        ToleranceCase{"group_fails_both", group_with_sum(1), "779", false, 0}),
+    ::testing::Values(ToleranceCase{"k0_exact", one_two_three(0), "123", true, 0},
+                      ToleranceCase{"k0_one_off", one_two_three(0), "124", false, 0},
+                      ToleranceCase{"k1_passes_all", one_two_three(1), "123", true, 0},
+                      ToleranceCase{"k1_fails_exactly_one", one_two_three(1), "124", true,
+                                    bits({GroupId::units})},
+                      ToleranceCase{"k1_fails_the_hundreds", one_two_three(1), "923", true,
+                                    bits({GroupId::hundreds})},
+                      ToleranceCase{"k1_fails_two", one_two_three(1), "145", false, 0},
+                      ToleranceCase{"k2_fails_exactly_two", one_two_three(2), "145", true,
+                                    bits({GroupId::tens, GroupId::units})},
+                      ToleranceCase{"k2_fails_three", one_two_three(2), "456", false, 0},
+                      ToleranceCase{"k3_fails_three", one_two_three(3), "456", true,
+                                    bits({GroupId::hundreds, GroupId::tens, GroupId::units})},
+                      // The 单式排除 box and the number type stay strict.
+                      ToleranceCase{"k1_single_box_strict",
+                                    single_excluded(one_two_three(1), "124"), "124", false, 0},
+                      ToleranceCase{"k1_type_strict", one_two_three(1, NumberType::group6_direct),
+                                    "122", false, 0},
+                      ToleranceCase{"k1_type_admits", one_two_three(1, NumberType::group6_direct),
+                                    "124", true, bits({GroupId::units})},
+                      // 组选: 015 fails 百位 as 015 but passes every group as 105, so it
+                      // is listed with no failed group; 024 (sum 6) fails 百位 in every
+                      // arrangement.
+                      ToleranceCase{"group_best_arrangement", group_with_sum(1), "015", true, 0},
+                      ToleranceCase{"group_every_arrangement_fails", group_with_sum(1), "024", true,
+                                    bits({GroupId::hundreds})},
+                      ToleranceCase{"group_fails_both", group_with_sum(1), "779", false, 0}),
     CaseName{});
 
 TEST(Tolerance, CountsOfTheHandCases) {
@@ -135,7 +138,8 @@ TEST(Tolerance, AgreesWithTheGroupMasksOnRandomStates) {
       if (!masks.inputs.test(std::size_t(v)) || excluded(v)) continue;
       int fails = 0;
       for (GroupId grp : masks.groups) fails += masks.passing(grp).test(std::size_t(v)) ? 0 : 1;
-      if (fails <= s.tolerance && std::find(expected.begin(), expected.end(), number_text(v)) == expected.end())
+      if (fails <= s.tolerance &&
+          std::find(expected.begin(), expected.end(), number_text(v)) == expected.end())
         expected.push_back(number_text(v));
     }
     panel::RandomSource random(1);
@@ -153,7 +157,8 @@ TEST(LiveCount, EqualsTheRunWithoutTrimOnRandomStates) {
     PanelState untrimmed = s;
     untrimmed.random_pick = false;
     panel::RandomSource random(1);
-    EXPECT_EQ(live_count(s), int(run_selection(untrimmed, random).result_list.size())) << "state " << i;
+    EXPECT_EQ(live_count(s), int(run_selection(untrimmed, random).result_list.size()))
+        << "state " << i;
   }
 }
 

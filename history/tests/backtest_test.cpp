@@ -90,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                check(s, "和值", "15");
                return s;
              },
-             101, 7, 7 * 1040, 3,
+             101,
+             7,
+             7 * 1040,
+             3,
              {"", "", "和值", "和值", "和值", "", "", "和值", "", "", "", "和值"}},
         // 组选号 with 跨度 2 and 胆码 1: 012 113 123 133. Only 123 hits (组六, 173);
         // 456 and 789 have the span but no 1.
@@ -102,9 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                check(s, "胆码", "1");
                return s;
              },
-             4, 1, 173, 11,
-             {"", "胆码", "跨度", "胆码", "号码类型（组选号）", kSpanBanker, kSpanBanker, kSpanBanker,
-              "跨度", "号码类型（组选号）", kSpanBanker, kSpanBanker}},
+             4,
+             1,
+             173,
+             11,
+             {"", "胆码", "跨度", "胆码", "号码类型（组选号）", kSpanBanker, kSpanBanker,
+              kSpanBanker, "跨度", "号码类型（组选号）", kSpanBanker, kSpanBanker}},
         // 组选号 with 百位 3 and 十位 3: 033 133 233 334..339. 330 hits (组三, 346).
         // 123 has 312 for 百位 and 132 for 十位 but no arrangement with both:
         // neither group alone removes it, so both are named.
@@ -116,9 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                check(s, "十位", "3");
                return s;
              },
-             9, 1, 346, 6,
-             {kBoth, kBoth, kBoth, kBoth, "号码类型（组选号）", kBoth, "", kBoth, kBoth, "号码类型（组选号）", kBoth,
-              kBoth}},
+             9,
+             1,
+             346,
+             6,
+             {kBoth, kBoth, kBoth, kBoth, "号码类型（组选号）", kBoth, "", kBoth, kBoth,
+              "号码类型（组选号）", kBoth, kBoth}},
         // 大底 123 456 789 112 with 单式排除 789: 123 456 112 survive.
         Case{"BaseSetAndSingleExclusion",
              [] {
@@ -128,19 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
                s.single = "789";
                return s;
              },
-             3, 3, 3 * 1040, 9,
-             {"", "", "", "单式排除", "选号方式（大底）", "选号方式（大底）", "选号方式（大底）", "选号方式（大底）",
-              "选号方式（大底）", "选号方式（大底）", "选号方式（大底）", "选号方式（大底）"}},
+             3,
+             3,
+             3 * 1040,
+             9,
+             {"", "", "", "单式排除", "选号方式（大底）", "选号方式（大底）", "选号方式（大底）",
+              "选号方式（大底）", "选号方式（大底）", "选号方式（大底）", "选号方式（大底）",
+              "选号方式（大底）"}},
         // 组六直选, nothing checked: 720 numbers; the 组六 draws hit.
-        Case{"SixDirect",
-             [] {
-               PanelState s;
-               s.type = NumberType::group6_direct;
-               return s;
-             },
-             720, 6, 6 * 1040, 2,
-             {"", "", "号码类型（组六直选）", "", "号码类型（组六直选）", "", "号码类型（组六直选）", "",
-              "号码类型（组六直选）", "号码类型（组六直选）", "", "号码类型（组六直选）"}},
+        Case{
+            "SixDirect",
+            [] {
+              PanelState s;
+              s.type = NumberType::group6_direct;
+              return s;
+            },
+            720,
+            6,
+            6 * 1040,
+            2,
+            {"", "", "号码类型（组六直选）", "", "号码类型（组六直选）", "", "号码类型（组六直选）",
+             "", "号码类型（组六直选）", "号码类型（组六直选）", "", "号码类型（组六直选）"}},
         // 条件随机 with 选择注数 0: nothing is left, every draw was trimmed away.
         Case{"TrimmedToNothing",
              [] {
@@ -149,9 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                s.pick_count = "0";
                return s;
              },
-             0, 0, 0, 12,
-             {"条件随机", "条件随机", "条件随机", "条件随机", "条件随机", "条件随机", "条件随机", "条件随机",
-              "条件随机", "条件随机", "条件随机", "条件随机"}}),
+             0,
+             0,
+             0,
+             12,
+             {"条件随机", "条件随机", "条件随机", "条件随机", "条件随机", "条件随机", "条件随机",
+              "条件随机", "条件随机", "条件随机", "条件随机", "条件随机"}}),
     [](const auto& row) { return row.param.name; });
 
 TEST(HandWorkedTotals, TextOfTheSumsScheme) {
@@ -174,9 +194,13 @@ TEST(ValueStats, OccurrencesAndOmissionOfTheSums) {
   const auto draws = twelve_draws();
   const GroupStats g = group_stats(s, panel::GroupId::digit_sum, draws);
   ASSERT_EQ(g.values.size(), 28u);
-  struct Row { int sum, occurrences, omission; bool checked; };
-  for (const Row r : {Row{6, 4, 1, true}, Row{15, 3, 2, true}, Row{24, 2, 0, false}, Row{4, 1, 9, false},
-                      Row{0, 1, 7, false}, Row{16, 1, 4, false}, Row{1, 0, 12, false}}) {
+  struct Row {
+    int sum, occurrences, omission;
+    bool checked;
+  };
+  for (const Row r :
+       {Row{6, 4, 1, true}, Row{15, 3, 2, true}, Row{24, 2, 0, false}, Row{4, 1, 9, false},
+        Row{0, 1, 7, false}, Row{16, 1, 4, false}, Row{1, 0, 12, false}}) {
     const ValueStat& v = g.values[std::size_t(r.sum)];
     EXPECT_EQ(v.caption, std::to_string(r.sum));
     EXPECT_EQ(v.occurrences, r.occurrences) << r.sum;

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DateDots", "2026338 2026.1.9 4-5-6", "", 2026338, "2026-01-09", 456},
         LineCase{"DateDigits", "2026338 20261205 456", "", 2026338, "2026-12-05", 456},
         LineCase{"LeapDay", "2024060 2024-02-29 111", "", 2024060, "2024-02-29", 111},
-        LineCase{"CsvQuoted", "\"2026338\",\"2026-12-05\",\"1,2,3\"", "", 2026338, "2026-12-05", 123},
+        LineCase{"CsvQuoted", "\"2026338\",\"2026-12-05\",\"1,2,3\"", "", 2026338, "2026-12-05",
+                 123},
         LineCase{"CsvTrailingComma", "2026338,2026-12-05,123,", "", 2026338, "2026-12-05", 123},
         LineCase{"ShortIssue", "26338 123", "", 26338, "", 123},
         LineCase{"NoIssue", "123 2026-12-05", "期号应为 5 到 9 位数字"},
@@ -108,7 +109,8 @@ TEST_P(DrawFile, GbkAndUtf8ReadAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, DrawFile,
-                         ::testing::Values(FileCase{"Gbk", true, false}, FileCase{"Utf8", false, false},
+                         ::testing::Values(FileCase{"Gbk", true, false},
+                                           FileCase{"Utf8", false, false},
                                            FileCase{"Utf8WithMark", false, true}),
                          [](const auto& row) { return row.param.name; });
 

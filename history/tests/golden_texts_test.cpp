@@ -16,7 +16,9 @@
 namespace numsieve::history {
 namespace {
 
-std::string golden_path(const std::string& name) { return std::string(NUMSIEVE_HISTORY_GOLDEN) + "/" + name; }
+std::string golden_path(const std::string& name) {
+  return std::string(NUMSIEVE_HISTORY_GOLDEN) + "/" + name;
+}
 
 void expect_golden(const std::string& name, const std::string& bytes) {
   if (const char* w = std::getenv("NUMSIEVE_WRITE_GOLDEN"); w && std::string(w) == "1")
@@ -37,8 +39,10 @@ std::vector<Draw> draws_of(std::initializer_list<int> numbers) {
 
 TEST(GoldenTexts, SavedBacktestTables) {
   panel::PanelState s;
-  for (const char* sum : {"6", "15"}) s.checked.set(std::size_t(panel::tag_of_caption("和值", sum)));
-  for (const char* span : {"2", "3", "6"}) s.checked.set(std::size_t(panel::tag_of_caption("跨度", span)));
+  for (const char* sum : {"6", "15"})
+    s.checked.set(std::size_t(panel::tag_of_caption("和值", sum)));
+  for (const char* span : {"2", "3", "6"})
+    s.checked.set(std::size_t(panel::tag_of_caption("跨度", span)));
   panel::RandomSource random(1);
   const auto draws = draws_of({123, 456, 112, 789, 0, 258, 330, 907, 141, 555, 24, 699});
   const Backtest bt = run_backtest(s, draws, random);
@@ -51,7 +55,8 @@ TEST(GoldenTexts, SavedBacktestTables) {
 TEST(GoldenTexts, ImportSummary) {
   ParsedDraws parsed;
   parsed.draws = draws_of({123, 456, 789});
-  for (int line = 2; line <= 5; ++line) parsed.rejected.push_back({line, "没有开奖号码", "第" + std::to_string(line) + "行"});
+  for (int line = 2; line <= 5; ++line)
+    parsed.rejected.push_back({line, "没有开奖号码", "第" + std::to_string(line) + "行"});
   MergeReport merged;
   merged.added = 2;
   merged.unchanged = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sqlcipher/sqlite3.h>
+#include <cstdlib>
 
 #include "history/history_store.h"
 #include "history/tests/temp_folder.h"
@@ -30,7 +30,8 @@ TEST_F(Store, MergesByIssueAndKeepsLotteriesApart) {
   EXPECT_EQ(*s->size(Lottery::pl3), 0);
 
   // Re-import: the same draws again, one new, one with its date now known.
-  const std::vector<Draw> again = {{2026001, "2026-01-01", 123}, {2026002, "2026-01-02", 456}, {2026003, "", 789}};
+  const std::vector<Draw> again = {
+      {2026001, "2026-01-01", 123}, {2026002, "2026-01-02", 456}, {2026003, "", 789}};
   m = s->merge(Lottery::fc3d, again);
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m->added, 1);
@@ -52,7 +53,8 @@ TEST_F(Store, AConflictIsReportedAndNotOverwritten) {
   auto s = open();
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->merge(Lottery::pl3, std::vector<Draw>{{2026001, "2026-01-01", 123}}).ok());
-  const std::vector<Draw> other = {{2026001, "2026-01-01", 321}, {2026002, "", 5}, {2026002, "", 6}};
+  const std::vector<Draw> other = {
+      {2026001, "2026-01-01", 321}, {2026002, "", 5}, {2026002, "", 6}};
   auto m = s->merge(Lottery::pl3, other);
   ASSERT_TRUE(m.ok());
   EXPECT_EQ(m->added, 1);
@@ -99,7 +101,8 @@ TEST_F(Store, AnIssueTextThatLooksLikeSqlIsJustData) {
   // Values travel as bound parameters; nothing a file holds reaches SQL text.
   auto s = open();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->merge(Lottery::fc3d, std::vector<Draw>{{2026001, "'); DROP TABLE draws_3d; --", 1}}).ok());
+  ASSERT_TRUE(
+      s->merge(Lottery::fc3d, std::vector<Draw>{{2026001, "'); DROP TABLE draws_3d; --", 1}}).ok());
   EXPECT_EQ(s->last(Lottery::fc3d, 1)->at(0).date, "'); DROP TABLE draws_3d; --");
 }
 
@@ -132,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Xdg", nullptr, "/data", "/home/u", "/data/numsieve/history.db"},
                       PathCase{"RelativeXdgIgnored", nullptr, "rel", "/home/u",
                                "/home/u/.local/share/numsieve/history.db"},
-                      PathCase{"Home", nullptr, nullptr, "/home/u", "/home/u/.local/share/numsieve/history.db"},
+                      PathCase{"Home", nullptr, nullptr, "/home/u",
+                               "/home/u/.local/share/numsieve/history.db"},
                       PathCase{"Nothing", nullptr, nullptr, nullptr, ""}),
     [](const auto& row) { return row.param.name; });
 

@@ -51,7 +51,9 @@ TEST(CurlHttpRequest, BoundedWaitAbortAndReuse) {
 }
 
 TEST(CurlHttpRequest, AbortFromAnotherThreadEndsAWaitInFlight) {
-  LoopbackHttpServer server([](const TestRequest&) { return TestResponse{200, "OK", {}, "late", 60000}; });
+  LoopbackHttpServer server([](const TestRequest&) {
+    return TestResponse{200, "OK", {}, "late", 60000};
+  });
   auto rq = make_curl_http_request();
   rq->open("GET", server.url("/slow"), true);
   rq->send();

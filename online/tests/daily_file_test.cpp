@@ -30,14 +30,16 @@ class DailyFileTest : public ::testing::Test {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
     const std::string all = std::string("PRAGMA key='") + ascii_key + "';" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
   fs::path dir_;
 };
 
 TEST_F(DailyFileTest, WrittenRecordReadsBackWithTheKey) {
-  const DailyRecord rec = {{f::kRecommenders, "甲-乙-丙"}, {f::kPl3Date, "2026-01-10"}, {f::kLatestVersion, "V3.64"}};
+  const DailyRecord rec = {
+      {f::kRecommenders, "甲-乙-丙"}, {f::kPl3Date, "2026-01-10"}, {f::kLatestVersion, "V3.64"}};
   const fs::path p = dir_ / "daynews.dat";
   ASSERT_TRUE(write_daily_file(p, kPassword, rec).ok());
   Result<DailyRecord> read = read_daily_file(p, kPassword);
@@ -58,7 +60,8 @@ TEST_F(DailyFileTest, WrongKeyMissingFileAndForeignFilesFail) {
   const fs::path p = dir_ / "daynews.dat";
   ASSERT_TRUE(write_daily_file(p, kPassword, {{f::kPl3Banker, "1"}}).ok());
   EXPECT_EQ(read_daily_file(p, "another key").error().code, ErrorCode::crypto);
-  EXPECT_EQ(read_daily_file(p, "").error().code, ErrorCode::not_found) << "no password: the file counts as absent";
+  EXPECT_EQ(read_daily_file(p, "").error().code, ErrorCode::not_found)
+      << "no password: the file counts as absent";
   EXPECT_EQ(read_daily_file(dir_ / "none.dat", kPassword).error().code, ErrorCode::not_found);
   const fs::path html = dir_ / "page.dat";
   std::ofstream(html) << "<html>系统找不到指定的文件</html>";
@@ -85,15 +88,21 @@ TEST_F(DailyFileTest, EmptyTableOrNoTableIsNotADailyFile) {
 
 TEST_F(DailyFileTest, UnknownFieldIsRefusedAndNothingIsWritten) {
   const fs::path p = dir_ / "daynews.dat";
-  EXPECT_EQ(write_daily_file(p, kPassword, {{"提供者", "甲"}, {"x'); DROP TABLE daynews;--", "y"}}).error().code,
+  EXPECT_EQ(write_daily_file(p, kPassword, {{"提供者", "甲"}, {"x'); DROP TABLE daynews;--", "y"}})
+                .error()
+                .code,
             ErrorCode::input);
   EXPECT_FALSE(fs::exists(p));
 }
 
 TEST(DaynewsDescription, JsonAndTextFormsGiveTheSameRecord) {
   DailyRecord from_json, from_text;
-  ASSERT_TRUE(parse_daynews_description(R"({"提供者": "甲-乙-丙", "排3大底": "123\r\n456"})", from_json).ok());
-  ASSERT_TRUE(parse_daynews_description("# comment\n提供者 = 甲-乙-丙\n排3大底=123\\n456\n", from_text).ok());
+  ASSERT_TRUE(
+      parse_daynews_description(R"({"提供者": "甲-乙-丙", "排3大底": "123\r\n456"})", from_json)
+          .ok());
+  ASSERT_TRUE(
+      parse_daynews_description("# comment\n提供者 = 甲-乙-丙\n排3大底=123\\n456\n", from_text)
+          .ok());
   EXPECT_EQ(from_json, from_text);
   EXPECT_EQ(from_text[f::kPl3Base], "123\r\n456");
 }

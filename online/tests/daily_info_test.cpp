@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"no_such_day", "2026-02-29", std::nullopt},
                       DateCase{"mixed_separators", "2026-01/21", std::nullopt},
                       DateCase{"trailing_words", "2026-01-21xyz", std::nullopt},
-                      DateCase{"empty", "", std::nullopt},
-                      DateCase{"words", "明天", std::nullopt}),
+                      DateCase{"empty", "", std::nullopt}, DateCase{"words", "明天", std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RecommenderCase {
@@ -51,17 +50,19 @@ class Recommender : public ::testing::TestWithParam<RecommenderCase> {};
 TEST_P(Recommender, ChosenByDayOfMonth) {
   EXPECT_EQ(choose_recommender(GetParam().field, GetParam().day, "前一位"), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Online, Recommender,
-                         ::testing::Values(RecommenderCase{"three_names_on_the_4th", "甲-乙-丙", 4, "乙"},
-                                           RecommenderCase{"three_names_on_the_3rd", "甲-乙-丙", 3, "甲"},
-                                           RecommenderCase{"four_names_on_the_31st", "甲-乙-丙-丁", 31, "丁"},
-                                           RecommenderCase{"two_names_keep_the_previous", "甲-乙", 4, "前一位"},
-                                           RecommenderCase{"one_name_keeps_the_previous", "甲", 4, "前一位"},
-                                           RecommenderCase{"empty_keeps_the_previous", "", 4, "前一位"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Online, Recommender,
+    ::testing::Values(RecommenderCase{"three_names_on_the_4th", "甲-乙-丙", 4, "乙"},
+                      RecommenderCase{"three_names_on_the_3rd", "甲-乙-丙", 3, "甲"},
+                      RecommenderCase{"four_names_on_the_31st", "甲-乙-丙-丁", 31, "丁"},
+                      RecommenderCase{"two_names_keep_the_previous", "甲-乙", 4, "前一位"},
+                      RecommenderCase{"one_name_keeps_the_previous", "甲", 4, "前一位"},
+                      RecommenderCase{"empty_keeps_the_previous", "", 4, "前一位"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DownloadCaptions, ExtractionCodeOnlyForExactlyTwoParts) {
-  const auto captions = download_captions({"http://a/x", "http://b/y&ab12", "http://c&1&2", "http://d&9"});
+  const auto captions =
+      download_captions({"http://a/x", "http://b/y&ab12", "http://c&1&2", "http://d&9"});
   ASSERT_EQ(captions.size(), 3u) << "entries past the third have no button";
   EXPECT_EQ(captions[0].tag, 6001);
   EXPECT_EQ(captions[0].caption, "下载地址 1");
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnnouncementCase{"dated_today", " 春节休市 -2026/1/10", " 春节休市 "},
                       AnnouncementCase{"dated_later", "春节休市-2026年2月1日", "春节休市"},
                       AnnouncementCase{"dated_yesterday", "春节休市-2026/1/9", ""},
-                      AnnouncementCase{"iso_date_is_cut_at_its_first_dash", "春节休市-2026-02-01", ""},
+                      AnnouncementCase{"iso_date_is_cut_at_its_first_dash", "春节休市-2026-02-01",
+                                       ""},
                       AnnouncementCase{"no_date", "春节休市", ""},
                       AnnouncementCase{"blank_text", "   -2026/2/1", ""},
                       AnnouncementCase{"unreadable_date", "春节休市-下周", ""},
@@ -112,7 +114,8 @@ TEST(ApplyDailyRecord, FreshRecordFillsEverything) {
   const ApplyResult r = apply_daily_record(fresh_record(), Date{2026, 1, 10}, info);
   EXPECT_FALSE(r.pl3_stale);
   EXPECT_EQ(info.recommender, "乙");
-  EXPECT_EQ(info.download_entries, (std::vector<std::string>{"http://pan.test/a", "http://pan.test/b&k9x2"}));
+  EXPECT_EQ(info.download_entries,
+            (std::vector<std::string>{"http://pan.test/a", "http://pan.test/b&k9x2"}));
   ASSERT_EQ(r.captions.size(), 2u);
   EXPECT_EQ(info.announcement, "周日开奖时间调整");
   EXPECT_EQ(info.pl3_date, "2026年1月10日");

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <mutex>
 
+#include "common/gbk.h"
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
-#include "common/gbk.h"
 
 namespace numsieve::online {
 namespace {
@@ -52,11 +52,16 @@ std::string read_bytes(const fs::path& p) {
 }
 
 DailyRecord record_dated(const std::string& iso, const std::string& banker) {
-  return {{f::kRecommenders, "甲-乙-丙"},  {f::kDownloads, "http://pan.test/a&x1y2"},
-          {f::kPl3Date, iso},             {f::kPl3Banker, banker},
-          {f::kPl3Base, "123"},           {f::kF3dDate, iso},
-          {f::kF3dBanker, banker},        {f::kF3dBase, "456"},
-          {f::kAnnouncement, "公告-2026/1/31"}, {f::kLatestVersion, "V3.64"}};
+  return {{f::kRecommenders, "甲-乙-丙"},
+          {f::kDownloads, "http://pan.test/a&x1y2"},
+          {f::kPl3Date, iso},
+          {f::kPl3Banker, banker},
+          {f::kPl3Base, "123"},
+          {f::kF3dDate, iso},
+          {f::kF3dBanker, banker},
+          {f::kF3dBase, "456"},
+          {f::kAnnouncement, "公告-2026/1/31"},
+          {f::kLatestVersion, "V3.64"}};
 }
 
 class DailyUpdaterTest : public ::testing::Test {
@@ -75,11 +80,14 @@ class DailyUpdaterTest : public ::testing::Test {
     fs::remove(p);
     return bytes;
   }
-  void store(const DailyRecord& rec) { ASSERT_TRUE(write_daily_file(stored_, kPassword, rec).ok()); }
+  void store(const DailyRecord& rec) {
+    ASSERT_TRUE(write_daily_file(stored_, kPassword, rec).ok());
+  }
 
   std::unique_ptr<DailyUpdater> make(Fetcher fetcher) {
-    return std::make_unique<DailyUpdater>(DailyUpdaterConfig{stored_, "vendor.test:8080", kPassword}, view_,
-                                          std::move(fetcher), [] { return kToday; });
+    return std::make_unique<DailyUpdater>(
+        DailyUpdaterConfig{stored_, "vendor.test:8080", kPassword}, view_, std::move(fetcher),
+        [] { return kToday; });
   }
 
   fs::path dir_, stored_;
@@ -97,10 +105,12 @@ TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   up->load_daily_info();
   EXPECT_FALSE(up->pl3_stale());
   ASSERT_EQ(view_.texts.size(), 1u);
-  EXPECT_EQ(view_.texts[0].pl3_date, "※※ 2026年1月10日  本期推荐者： 乙 ※※");  // 10 mod 3 = 1: the second name
+  EXPECT_EQ(view_.texts[0].pl3_date,
+            "※※ 2026年1月10日  本期推荐者： 乙 ※※");  // 10 mod 3 = 1: the second name
   EXPECT_EQ(view_.texts[0].f3d_box, "福彩3D胆码预测：3 7\r\n\r\n推荐内容：\r\n456");
   EXPECT_EQ(view_.texts[0].pl3_notice,
-            "公告\r\n\r\n  ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n    新版本发布，请及时下载更新！注意个别杀毒软件的误报");
+            "公告\r\n\r\n  ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n    "
+            "新版本发布，请及时下载更新！注意个别杀毒软件的误报");
   EXPECT_EQ(view_.captions, (std::map<int, std::string>{{6001, "下载地址 1\r\n提取码 x1y2"}}));
   up->check_daily_update();
   EXPECT_TRUE(asked_.empty());
@@ -143,7 +153,9 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
     case BodyCase::not_found_utf8: body = page; break;
     case BodyCase::empty: break;
     case BodyCase::garbage: body = testing::make_content(4096); break;
-    case BodyCase::other_key: body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong"); break;
+    case BodyCase::other_key:
+      body = daily_file_bytes(record_dated("2026-01-10", "new"), "wrong");
+      break;
     case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
   }
   auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
@@ -152,7 +164,8 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
   });
   up->load_daily_info();
   ASSERT_TRUE(up->pl3_stale());
-  EXPECT_EQ(view_.texts.back().pl3_date, "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
+  EXPECT_EQ(view_.texts.back().pl3_date,
+            "※※ 2026年1月10日  本期推荐者：   暂时没有推荐，请稍候 ※※");
   EXPECT_EQ(view_.texts.back().pl3_box, "体彩排列3胆码预测：\r\n\r\n推荐内容：\r\n");
 
   up->check_daily_update();
@@ -164,7 +177,8 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
     EXPECT_EQ(read_bytes(stored_), body);
     EXPECT_FALSE(up->pl3_stale());
     EXPECT_EQ(view_.texts.back().pl3_box, "体彩排列3胆码预测：new\r\n\r\n推荐内容：\r\n123");
-    EXPECT_EQ(view_.boxes, std::vector<std::string>{"友情提示|《今日信息》推荐已更新，请及时查看。"});
+    EXPECT_EQ(view_.boxes,
+              std::vector<std::string>{"友情提示|《今日信息》推荐已更新，请及时查看。"});
     EXPECT_EQ(view_.periods, (std::vector<int>{kVideoClockRetryPeriodMs, 0}));
     up->check_daily_update();  // at most one successful fetch per run
     EXPECT_EQ(asked_.size(), 1u);
@@ -177,14 +191,15 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, StaleFileCheck,
-                         ::testing::Values(BodyCase{"not_found_page_in_gbk", BodyCase::not_found_gbk, false},
-                                           BodyCase{"not_found_page_in_utf8", BodyCase::not_found_utf8, false},
-                                           BodyCase{"empty_body", BodyCase::empty, false},
-                                           BodyCase{"garbage", BodyCase::garbage, false},
-                                           BodyCase{"daily_file_with_another_key", BodyCase::other_key, false},
-                                           BodyCase{"todays_daily_file", BodyCase::daily_file, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Online, StaleFileCheck,
+    ::testing::Values(BodyCase{"not_found_page_in_gbk", BodyCase::not_found_gbk, false},
+                      BodyCase{"not_found_page_in_utf8", BodyCase::not_found_utf8, false},
+                      BodyCase{"empty_body", BodyCase::empty, false},
+                      BodyCase{"garbage", BodyCase::garbage, false},
+                      BodyCase{"daily_file_with_another_key", BodyCase::other_key, false},
+                      BodyCase{"todays_daily_file", BodyCase::daily_file, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   store(record_dated("2026-01-09", "old"));
@@ -249,8 +264,8 @@ TEST_F(DailyUpdaterTest, ExitDuringASlowFetchTakesUnderASecond) {
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   for (const bool by_destructor : {false, true}) {
     RecordingView view;
-    auto up = std::make_unique<DailyUpdater>(DailyUpdaterConfig{stored_, host, kPassword}, view, default_fetcher(),
-                                             [] { return kToday; });
+    auto up = std::make_unique<DailyUpdater>(DailyUpdaterConfig{stored_, host, kPassword}, view,
+                                             default_fetcher(), [] { return kToday; });
     up->load_daily_info();
     ASSERT_TRUE(up->pl3_stale());
     const int before = requests.load();
@@ -266,7 +281,8 @@ TEST_F(DailyUpdaterTest, ExitDuringASlowFetchTakesUnderASecond) {
     } else {
       EXPECT_TRUE(up->stop(std::chrono::seconds(1)));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1)) << (by_destructor ? "destructor" : "stop");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1))
+        << (by_destructor ? "destructor" : "stop");
     EXPECT_EQ(view.texts.size(), texts_before) << "nothing is shown after the stop";
     if (up) {
       up->on_video_clock_tick();  // no new check after the stop
@@ -329,7 +345,8 @@ TEST(WholeFileFetch, WholeBodyOfA200AnswerAndAnErrorForAnythingElse) {
     LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
     port = gone.port();
   }
-  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x").error().code, ErrorCode::network);
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(port) + "/x").error().code,
+            ErrorCode::network);
 }
 
 TEST(WholeFileFetch, CapHoldsForAnnouncedAndEndlessBodies) {

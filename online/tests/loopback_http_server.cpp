@@ -125,7 +125,8 @@ void LoopbackHttpServer::serve(int fd) {
     requests_.push_back(request);
   }
   const TestResponse response = handler_(request);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delay_ms);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delay_ms);
   while (!stop_ && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
@@ -165,8 +166,8 @@ TestResponse serve_file_range(const std::string& content, const TestRequest& req
   last = std::min(last, size - 1);
   r.status = 206;
   r.reason = "Partial Content";
-  r.headers.emplace_back("Content-Range",
-                         "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
+  r.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                              std::to_string(last) + "/" + std::to_string(size));
   r.body = content.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
   return r;
 }

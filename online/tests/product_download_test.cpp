@@ -41,7 +41,8 @@ TEST(ProductTable, ListItemsNamesAndFiles) {
   }
   EXPECT_EQ(find_product("  福彩3D云算子  ")->local_file, "3dqmtsetup.exe");
   EXPECT_EQ(find_product("福彩3D云算"), nullptr);
-  EXPECT_EQ(product_url("127.0.0.1:18080", *find_product("排列3明策通")), "http://127.0.0.1:18080/qmtsoft/pl3vkrsetup.jpg");
+  EXPECT_EQ(product_url("127.0.0.1:18080", *find_product("排列3明策通")),
+            "http://127.0.0.1:18080/qmtsoft/pl3vkrsetup.jpg");
 }
 
 struct ProgressCase {
@@ -53,7 +54,8 @@ void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.total; }
 class ProgressText : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ProgressText, ExactlyAsShown) {
-  EXPECT_EQ(download_progress_text(GetParam().total, GetParam().speed, GetParam().percent), GetParam().text);
+  EXPECT_EQ(download_progress_text(GetParam().total, GetParam().speed, GetParam().percent),
+            GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,9 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{2147483647, 1, 1, "文件大小：2048.00MB  下载进度：1%  下载速度：1 KB/S"}));
 
 TEST(ProductTexts, FinishedBoxes) {
-  EXPECT_EQ(download_finished_text("福彩3D云算子", "下载完毕"), "福彩3D云算子已经下载完毕，请及时安装！");
+  EXPECT_EQ(download_finished_text("福彩3D云算子", "下载完毕"),
+            "福彩3D云算子已经下载完毕，请及时安装！");
   EXPECT_TRUE(download_succeeded("下载完毕"));
-  EXPECT_EQ(download_finished_text("排列3云算子", "数据下载超时，建议重试。"), "排列3云算子已经被数据下载超时，建议重试。");
+  EXPECT_EQ(download_finished_text("排列3云算子", "数据下载超时，建议重试。"),
+            "排列3云算子已经被数据下载超时，建议重试。");
   EXPECT_FALSE(download_succeeded("用户中止了下载"));
 }
 
@@ -161,9 +165,11 @@ TEST_F(ProductDownloadRun, DownloadsOffTheCallingThreadIntoTheFolder) {
   const fs::path local = dir_ / "3dqmtsetup.exe";
   EXPECT_TRUE(read_bytes(local) == content);
   EXPECT_EQ(seen_.percents, (std::vector<int32_t>{42, 85, 100}));
-  EXPECT_EQ(seen_.texts.front().rfind("文件大小：0.48MB  下载进度：42%  下载速度：", 0), 0u) << seen_.texts.front();
+  EXPECT_EQ(seen_.texts.front().rfind("文件大小：0.48MB  下载进度：42%  下载速度：", 0), 0u)
+      << seen_.texts.front();
   EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|下载完毕"});
-  for (const auto& id : seen_.threads) EXPECT_NE(id, std::this_thread::get_id()) << "callbacks run on the worker";
+  for (const auto& id : seen_.threads)
+    EXPECT_NE(id, std::this_thread::get_id()) << "callbacks run on the worker";
   ASSERT_EQ(server.requests().size(), 5u);
   EXPECT_EQ(server.requests()[0].path, "/qmtsoft/3dqmtsetup.jpg.manifest");
   EXPECT_EQ(server.requests()[1].path, "/qmtsoft/3dqmtsetup.jpg.manifest.sig");
@@ -191,18 +197,21 @@ TEST_F(ProductDownloadRun, CancelDuringTheTransferAndOneDownloadAtATime) {
   ASSERT_TRUE(start(pd, host, *find_product("排列3云算子")));
   {
     std::unique_lock lock(seen_.m);
-    ASSERT_TRUE(seen_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return !seen_.percents.empty(); }));
+    ASSERT_TRUE(
+        seen_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return !seen_.percents.empty(); }));
   }
   EXPECT_TRUE(pd.running());
   EXPECT_FALSE(start(pd, host, *find_product("排列3明策通"))) << "one download at a time";
   const auto t0 = std::chrono::steady_clock::now();
   pd.cancel();
   pd.wait();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << "cancel ends the wait step";
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3))
+      << "cancel ends the wait step";
   EXPECT_FALSE(pd.running());
   const fs::path local = dir_ / "pl3qmtsetup.exe";
   EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|用户中止了下载"});
-  EXPECT_EQ(read_bytes(local), content.substr(0, 212992)) << "the first block stays for the next attempt";
+  EXPECT_EQ(read_bytes(local), content.substr(0, 212992))
+      << "the first block stays for the next attempt";
   EXPECT_FALSE(fs::exists(dir_ / "pl3vkrsetup.exe"));
 }
 
@@ -211,11 +220,13 @@ TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
   publisher_.publish("福彩3D明策通", "V1.0", "3dvkrsetup.jpg", content);
   LoopbackHttpServer server([&](const TestRequest& rq) { return serve(content, rq); });
   ProductDownload pd(make_curl_http_request, trust());
-  ASSERT_TRUE(start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D明策通")));
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D明策通")));
   pd.cancel();  // the worker may not have begun the transfer yet
   pd.wait();
   ASSERT_EQ(seen_.completions.size(), 1u);
-  EXPECT_NE(seen_.completions[0].find("|用户中止了下载"), std::string::npos) << seen_.completions[0];
+  EXPECT_NE(seen_.completions[0].find("|用户中止了下载"), std::string::npos)
+      << seen_.completions[0];
   EXPECT_LE(seen_.percents.size(), 1u) << "at most the block in flight arrives";
 }
 
@@ -307,8 +318,9 @@ void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.index; }
 class DownloadEntryAddress : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(DownloadEntryAddress, OnlyHttpAndHttpsBeforeTheCode) {
-  const std::vector<std::string> entries = {"http://a.example/x&code1", "ftp://b.example/y", "HTTPS://c.example/z",
-                                            "javascript:alert(1)&http://d", "file:///etc/passwd", ""};
+  const std::vector<std::string> entries = {
+      "http://a.example/x&code1",     "ftp://b.example/y",  "HTTPS://c.example/z",
+      "javascript:alert(1)&http://d", "file:///etc/passwd", ""};
   const auto address = download_entry_address(entries, GetParam().index);
   if (GetParam().expected) {
     ASSERT_TRUE(address);
@@ -319,9 +331,11 @@ TEST_P(DownloadEntryAddress, OnlyHttpAndHttpsBeforeTheCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, DownloadEntryAddress,
-                         ::testing::Values(EntryCase{1, "http://a.example/x"}, EntryCase{2, nullptr},
-                                           EntryCase{3, "HTTPS://c.example/z"}, EntryCase{4, nullptr},
-                                           EntryCase{5, nullptr}, EntryCase{6, nullptr}, EntryCase{7, nullptr},
+                         ::testing::Values(EntryCase{1, "http://a.example/x"},
+                                           EntryCase{2, nullptr},
+                                           EntryCase{3, "HTTPS://c.example/z"},
+                                           EntryCase{4, nullptr}, EntryCase{5, nullptr},
+                                           EntryCase{6, nullptr}, EntryCase{7, nullptr},
                                            EntryCase{0, nullptr}, EntryCase{-1, nullptr}));
 
 struct VideoCase {
@@ -342,13 +356,14 @@ TEST_P(TodayVideo, WebAddressOrTheNotPublishedBox) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, TodayVideo,
-                         ::testing::Values(VideoCase{"http://v.example/pl3.html", "http://v.example/pl3.html"},
-                                           VideoCase{"  https://v.example/f3d  ", "https://v.example/f3d"},
-                                           VideoCase{"", nullptr}, VideoCase{"   ", nullptr},
-                                           VideoCase{"www.v.example/pl3", nullptr}, VideoCase{"http:/x", nullptr},
-                                           VideoCase{"file:///tmp/x.html", nullptr},
-                                           VideoCase{"httpx://v.example", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Online, TodayVideo,
+    ::testing::Values(VideoCase{"http://v.example/pl3.html", "http://v.example/pl3.html"},
+                      VideoCase{"  https://v.example/f3d  ", "https://v.example/f3d"},
+                      VideoCase{"", nullptr}, VideoCase{"   ", nullptr},
+                      VideoCase{"www.v.example/pl3", nullptr}, VideoCase{"http:/x", nullptr},
+                      VideoCase{"file:///tmp/x.html", nullptr},
+                      VideoCase{"httpx://v.example", nullptr}));
 
 TEST(VideoMenu, EntriesInOrderAndTheTutorialMovie) {
   const auto& e = video_menu_entries();

@@ -59,18 +59,19 @@ struct RunResult {
   std::vector<int32_t> percents;
 };
 
-RunResult run_download(const std::string& url, const fs::path& local, uint8_t block_kb, UptimeMs clock = system_uptime_ms,
-                 RangeDownloader** out = nullptr) {
+RunResult run_download(const std::string& url, const fs::path& local, uint8_t block_kb,
+                       UptimeMs clock = system_uptime_ms, RangeDownloader** out = nullptr) {
   RunResult run;
   RangeDownloader dl(make_curl_http_request, std::move(clock));
   if (out) *out = &dl;
-  EXPECT_TRUE(dl.initialise([&](const std::string&, int32_t, int32_t, int32_t p) { run.percents.push_back(p); },
-                            [&](const std::string&, int32_t status, const std::string& m, int32_t p) {
-                              ++run.completion.calls;
-                              run.completion.status = status;
-                              run.completion.message = m;
-                              run.completion.percent = p;
-                            }));
+  EXPECT_TRUE(dl.initialise(
+      [&](const std::string&, int32_t, int32_t, int32_t p) { run.percents.push_back(p); },
+      [&](const std::string&, int32_t status, const std::string& m, int32_t p) {
+        ++run.completion.calls;
+        run.completion.status = status;
+        run.completion.message = m;
+        run.completion.percent = p;
+      }));
   dl.set_address(url, "");
   EXPECT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(block_kb);
@@ -113,21 +114,14 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 TestResponse answer(Mode mode, const std::string& content, const TestRequest& rq, int index) {
   TestResponse r = testing::serve_file_range(content, rq);
   switch (mode) {
-    case Mode::honest:
-      break;
+    case Mode::honest: break;
     case Mode::ignore_range:
       r = TestResponse{};
       r.body = content;
       break;
-    case Mode::not_found:
-      r = TestResponse{404, "Not Found", {}, "<html>missing</html>"};
-      break;
-    case Mode::gone_custom:
-      r = TestResponse{410, "Gone Fishing", {}, ""};
-      break;
-    case Mode::no_content_range:
-      r.headers.clear();
-      break;
+    case Mode::not_found: r = TestResponse{404, "Not Found", {}, "<html>missing</html>"}; break;
+    case Mode::gone_custom: r = TestResponse{410, "Gone Fishing", {}, ""}; break;
+    case Mode::no_content_range: r.headers.clear(); break;
     case Mode::star_total: {
       auto& v = r.headers.at(0).second;
       v = v.substr(0, v.find('/')) + "/*";
@@ -139,9 +133,7 @@ TestResponse answer(Mode mode, const std::string& content, const TestRequest& rq
       r = testing::serve_file_range(content, zero);
       break;
     }
-    case Mode::short_body:
-      r.body.resize(r.body.size() - 100);
-      break;
+    case Mode::short_body: r.body.resize(r.body.size() - 100); break;
     case Mode::total_changes:
       if (index == 1) {
         auto& v = r.headers.at(0).second;
@@ -158,7 +150,8 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
   const Case& c = GetParam();
   const std::string content = testing::make_content(c.remote_size, 7);
   std::atomic<int> index{0};
-  LoopbackHttpServer server([&](const TestRequest& rq) { return answer(c.mode, content, rq, index++); });
+  LoopbackHttpServer server(
+      [&](const TestRequest& rq) { return answer(c.mode, content, rq, index++); });
   TempDir dir;
   const fs::path local = dir.path() / "setup.exe";
   if (c.local_prefix > 0) write_file(local, content.substr(0, c.local_prefix));
@@ -172,34 +165,47 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
   EXPECT_EQ(run.completion.status, c.status);
   const std::string held = read_file(local);
   EXPECT_EQ(held.size(), c.expected_local);
-  EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
+  EXPECT_TRUE(held == content.substr(0, held.size()))
+      << "the local file must stay a prefix of the remote one";
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), c.expected_requests);
   const size_t block = (c.block_kb == 0 ? 4 : c.block_kb) * 1024;
-  EXPECT_EQ(requests.front().header("Range"),
-            "bytes=" + std::to_string(c.local_prefix) + "-" + std::to_string(c.local_prefix + block - 1));
+  EXPECT_EQ(requests.front().header("Range"), "bytes=" + std::to_string(c.local_prefix) + "-" +
+                                                  std::to_string(c.local_prefix + block - 1));
 }
 
 constexpr size_t K = 1024;
 
 INSTANTIATE_TEST_SUITE_P(
     Online, DownloadAgainstServer,
-    ::testing::Values(
-        Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true, msg::kDone, 30000, 3, 206},
-        Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true, msg::kDone, 30000, 2, 206},
-        Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true, msg::kDone, 30000, 1, 416},
-        Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest, true, msg::kDone, 30 * K, 3, 206},
-        Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1, 206},
-        Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true, msg::kDone, 10000, 3, 206},
-        Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false, msg::kNoResume, 5000, 1, 200},
-        Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false, "Not Found", 0, 1, 404},
-        Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false, "Gone Fishing", 0, 1, 410},
-        Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false, msg::kUnknownLength, 0, 1, 206},
-        Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false, msg::kUnknownLength, 0, 1, 206},
-        Case{"block_from_wrong_start_is_not_written", 30000, 10, 12345, Mode::always_from_zero, false, msg::kBadBlock,
-             12345, 1, 206},
-        Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false, msg::kBadBlock, 0, 1, 206},
-        Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes, false, msg::kBadBlock, 10 * K, 2, 206}),
+    ::testing::Values(Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true,
+                           msg::kDone, 30000, 3, 206},
+                      Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true,
+                           msg::kDone, 30000, 2, 206},
+                      Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true,
+                           msg::kDone, 30000, 1, 416},
+                      Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest,
+                           true, msg::kDone, 30 * K, 3, 206},
+                      Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1,
+                           206},
+                      Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true,
+                           msg::kDone, 10000, 3, 206},
+                      Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false,
+                           msg::kNoResume, 5000, 1, 200},
+                      Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false,
+                           "Not Found", 0, 1, 404},
+                      Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false,
+                           "Gone Fishing", 0, 1, 410},
+                      Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false,
+                           msg::kUnknownLength, 0, 1, 206},
+                      Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false,
+                           msg::kUnknownLength, 0, 1, 206},
+                      Case{"block_from_wrong_start_is_not_written", 30000, 10, 12345,
+                           Mode::always_from_zero, false, msg::kBadBlock, 12345, 1, 206},
+                      Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false,
+                           msg::kBadBlock, 0, 1, 206},
+                      Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes,
+                           false, msg::kBadBlock, 10 * K, 2, 206}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- hostile answers: memory stays bounded, the file stays a clean prefix ---
@@ -274,7 +280,8 @@ class HostileServer : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileServer, BoundedMemoryAndAPrefixOfTheRemoteFile) {
   const HostileCase& c = GetParam();
   const std::string content = testing::make_content(30000, 21);
-  LoopbackHttpServer server([&](const TestRequest& rq) { return hostile_answer(c.mode, content, rq); });
+  LoopbackHttpServer server(
+      [&](const TestRequest& rq) { return hostile_answer(c.mode, content, rq); });
   TempDir dir;
   const fs::path local = dir.path() / "setup.exe";
   HttpRequest* request = nullptr;
@@ -284,20 +291,24 @@ TEST_P(HostileServer, BoundedMemoryAndAPrefixOfTheRemoteFile) {
     return r;
   });
   std::string completion;
-  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m, int32_t) { completion = m; }));
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m,
+                                         int32_t) { completion = m; }));
   dl.set_address(server.url("/qmtsoft/3dqmtsetup.jpg"), "");
   ASSERT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(10);
 
   EXPECT_FALSE(dl.download());
   EXPECT_EQ(dl.outcome(), c.outcome);
-  EXPECT_EQ(dl.message(), c.outcome == DownloadOutcome::server_status ? "Not Found" : outcome_message(c.outcome));
+  EXPECT_EQ(dl.message(),
+            c.outcome == DownloadOutcome::server_status ? "Not Found" : outcome_message(c.outcome));
   EXPECT_EQ(completion, dl.message());
   ASSERT_NE(request, nullptr);
-  EXPECT_LE(request->responseBody().capacity(), c.max_buffer) << "the body buffer never grows past its bound";
+  EXPECT_LE(request->responseBody().capacity(), c.max_buffer)
+      << "the body buffer never grows past its bound";
   const std::string held = read_file(local);
   EXPECT_EQ(held.size(), c.expected_local);
-  EXPECT_TRUE(held == content.substr(0, held.size())) << "the local file must stay a prefix of the remote one";
+  EXPECT_TRUE(held == content.substr(0, held.size()))
+      << "the local file must stay a prefix of the remote one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,13 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DownloadOutcome::bad_block, 0, 10240},
         HostileCase{"announced_200_mb_block_is_refused_unread", Hostile::endless_206_huge_length,
                     DownloadOutcome::bad_block, 0, kSmallString},
-        HostileCase{"ok_200_to_a_range_request_is_not_read", Hostile::ok_200_endless, DownloadOutcome::no_resume, 0,
-                    kSmallString},
+        HostileCase{"ok_200_to_a_range_request_is_not_read", Hostile::ok_200_endless,
+                    DownloadOutcome::no_resume, 0, kSmallString},
         HostileCase{"error_page_that_never_ends_is_not_read", Hostile::not_found_endless,
                     DownloadOutcome::server_status, 0, kSmallString},
-        HostileCase{"cut_off_block_keeps_what_arrived", Hostile::cut_off_second_block, DownloadOutcome::cut_off,
-                    10240 + 4000, 10240},
-        HostileCase{"cut_off_before_the_body", Hostile::cut_off_before_body, DownloadOutcome::cut_off, 0, 10240},
+        HostileCase{"cut_off_block_keeps_what_arrived", Hostile::cut_off_second_block,
+                    DownloadOutcome::cut_off, 10240 + 4000, 10240},
+        HostileCase{"cut_off_before_the_body", Hostile::cut_off_before_body,
+                    DownloadOutcome::cut_off, 0, 10240},
         HostileCase{"cut_off_block_from_the_wrong_start_is_dropped", Hostile::cut_off_wrong_start,
                     DownloadOutcome::bad_block, 10240, 10240},
         HostileCase{"content_range_past_int64_is_refused", Hostile::overflowing_content_range,
@@ -322,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostileServerMessages, ServerStatusCarriesTheReasonPhrase) {
   EXPECT_STREQ(outcome_message(DownloadOutcome::server_status), "");
-  EXPECT_STREQ(outcome_message(DownloadOutcome::cut_off), "服务器连接中断，已收到的数据已保存，可以继续下载。");
+  EXPECT_STREQ(outcome_message(DownloadOutcome::cut_off),
+               "服务器连接中断，已收到的数据已保存，可以继续下载。");
   EXPECT_STREQ(outcome_message(DownloadOutcome::done), "下载完毕");
 }
 
@@ -345,12 +358,14 @@ TEST(HostileServerRecovery, DownloadAfterACutOffFinishesTheFileIdentically) {
   const RunResult second = run_download(server.url("/f"), local, 10);
   EXPECT_TRUE(second.ok) << second.message;
   EXPECT_TRUE(read_file(local) == content);
-  EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=11474-21713") << "continued after the kept bytes";
+  EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=11474-21713")
+      << "continued after the kept bytes";
 }
 
 TEST(DownloadRequests, EveryBlockPutsTheSevenHeadersOnTheWireInOrder) {
   const std::string content = testing::make_content(6000, 9);
-  LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  LoopbackHttpServer server(
+      [&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
   TempDir dir;
   RangeDownloader dl;
   ASSERT_TRUE(dl.initialise(nullptr, nullptr));
@@ -428,12 +443,13 @@ TEST(DownloadTiming, CancelFromAnotherThreadEndsTheWait) {
   const fs::path local = dir.path() / "cancel.bin";
   RangeDownloader dl;
   Completion done;
-  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t s, const std::string& text, int32_t p) {
-    ++done.calls;
-    done.status = s;
-    done.message = text;
-    done.percent = p;
-  }));
+  ASSERT_TRUE(dl.initialise(nullptr,
+                            [&](const std::string&, int32_t s, const std::string& text, int32_t p) {
+                              ++done.calls;
+                              done.status = s;
+                              done.message = text;
+                              done.percent = p;
+                            }));
   dl.set_address(server.url("/f"), "http://referer.example/");
   dl.set_local_file(local.string());
   std::thread canceller([&] {
@@ -469,7 +485,8 @@ TEST(DownloadFailures, ServerThatDoesNotListenIsNotMistakenForAResumeRefusal) {
     port = gone.port();
   }
   TempDir dir;
-  const RunResult run = run_download("http://127.0.0.1:" + std::to_string(port) + "/f", dir.path() / "f", 10);
+  const RunResult run =
+      run_download("http://127.0.0.1:" + std::to_string(port) + "/f", dir.path() / "f", 10);
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.message, msg::kNoAnswer);
 }
@@ -477,7 +494,8 @@ TEST(DownloadFailures, ServerThatDoesNotListenIsNotMistakenForAResumeRefusal) {
 TEST(DownloadFailures, LargeFileKeepsPercentInRange) {
   // 3 MB in 208 KB blocks: received * 100 must not overflow on the way.
   const std::string content = testing::make_content(3 * 1024 * 1024 + 17, 11);
-  LoopbackHttpServer server([&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  LoopbackHttpServer server(
+      [&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
   TempDir dir;
   const RunResult run = run_download(server.url("/big"), dir.path() / "big.bin", 208);
   EXPECT_TRUE(run.ok);

@@ -39,7 +39,9 @@ class ScriptedRequest : public HttpRequest {
     s_.sent_headers.emplace_back();
     state_ = kOpened;
   }
-  void setRequestHeader(const std::string& n, const std::string& v) override { s_.sent_headers.back().emplace_back(n, v); }
+  void setRequestHeader(const std::string& n, const std::string& v) override {
+    s_.sent_headers.back().emplace_back(n, v);
+  }
   void send() override {
     current_ = s_.answers.empty() ? Answer{500, "", ""} : s_.answers.front();
     if (!s_.answers.empty()) s_.answers.pop_front();
@@ -141,9 +143,8 @@ TEST_F(DownloaderStates, CancelWhileIdleChangesNothing) {
 TEST_F(DownloaderStates, CancelThatEndsTheTransferInFlightIsReportedAsCancel) {
   RangeDownloader dl(factory());
   std::vector<std::string> messages;
-  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m, int32_t) {
-    messages.push_back(m);
-  }));
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m,
+                                         int32_t) { messages.push_back(m); }));
   dl.set_local_file(local_);
   script_.abort_ends_transfer = true;
   script_.during_send = [&] { dl.cancel(); };
@@ -187,7 +188,8 @@ TEST_F(DownloaderStates, FirstBlockOfNewFileFollowsTheContentRange) {
   ASSERT_EQ(progress.size(), 1u);
   EXPECT_EQ(progress[0], std::make_tuple(30000, 34));
   ASSERT_EQ(script_.sent_headers.size(), 2u);
-  EXPECT_EQ(script_.sent_headers[1][3], std::make_pair(std::string("Range"), std::string("bytes=10240-20479")));
+  EXPECT_EQ(script_.sent_headers[1][3],
+            std::make_pair(std::string("Range"), std::string("bytes=10240-20479")));
   EXPECT_EQ(dl.message(), "Scripted");
   EXPECT_EQ(fs::file_size(local_), 10240u);
 }
@@ -200,11 +202,10 @@ TEST_F(DownloaderStates, CallbacksCarrySpeedOfTheNominalBlockAndTheLastStatus) {
   RangeDownloader dl(factory(), [&now] { return now += 250; });
   std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>> progress;
   std::vector<std::tuple<std::string, int32_t, std::string, int32_t>> completion;
-  ASSERT_TRUE(dl.initialise(
-      [&](const std::string& p, int32_t total, int32_t speed, int32_t pct) { progress.emplace_back(p, total, speed, pct); },
-      [&](const std::string& p, int32_t status, const std::string& m, int32_t pct) {
-        completion.emplace_back(p, status, m, pct);
-      }));
+  ASSERT_TRUE(dl.initialise([&](const std::string& p, int32_t total, int32_t speed,
+                                int32_t pct) { progress.emplace_back(p, total, speed, pct); },
+                            [&](const std::string& p, int32_t status, const std::string& m,
+                                int32_t pct) { completion.emplace_back(p, status, m, pct); }));
   dl.set_address("http://vendor.test/qmtsoft/pl3vkrsetup.jpg", "");
   dl.set_local_file(local_);
   dl.set_block_size(208);
@@ -242,8 +243,9 @@ TEST_F(DownloaderStates, SecondDownloadFromACallbackIsRefused) {
   RangeDownloader dl(factory());
   std::vector<std::string> messages;
   bool inner = false;
-  ASSERT_TRUE(dl.initialise([&](auto&&...) { inner = dl.download(); },
-                            [&](const std::string&, int32_t, const std::string& m, int32_t) { messages.push_back(m); }));
+  ASSERT_TRUE(dl.initialise(
+      [&](auto&&...) { inner = dl.download(); },
+      [&](const std::string&, int32_t, const std::string& m, int32_t) { messages.push_back(m); }));
   dl.set_local_file(local_);
   script_.answers.push_back({206, "bytes 0-9/10", "0123456789"});
   EXPECT_TRUE(dl.download());
@@ -288,23 +290,26 @@ TEST_P(BlockChecks, Judge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Online, BlockChecks,
-    ::testing::Values(BlockCase{"first_block", "bytes 0-10239/30000", 0, 0, 10240, BlockCheck::ok},
-                      BlockCase{"last_short_block", "bytes 20480-29999/30000", 20480, 30000, 9520, BlockCheck::ok},
-                      BlockCase{"empty_header", "", 0, 0, 10, BlockCheck::unknown_length},
-                      BlockCase{"star_size", "bytes 0-9/*", 0, 0, 10, BlockCheck::unknown_length},
-                      BlockCase{"star_size_once_known", "bytes 10-19/*", 10, 30, 10, BlockCheck::ok},
-                      BlockCase{"other_start", "bytes 0-9/30", 10, 30, 10, BlockCheck::wrong_start},
-                      BlockCase{"no_first_index", "bytes -9/30", 0, 0, 10, BlockCheck::wrong_start},
-                      BlockCase{"body_too_short", "bytes 0-9/30", 0, 0, 9, BlockCheck::wrong_length},
-                      BlockCase{"body_too_long", "bytes 0-9/30", 0, 0, 11, BlockCheck::wrong_length},
-                      BlockCase{"last_before_first", "bytes 5-3/30", 5, 0, 0, BlockCheck::wrong_length},
-                      BlockCase{"past_the_end", "bytes 0-30/30", 0, 0, 31, BlockCheck::beyond_total},
-                      BlockCase{"size_changed", "bytes 10-19/31", 10, 30, 10, BlockCheck::total_changed},
-                      // Indexes past INT64_MAX saturate; the length check must not overflow on them.
-                      BlockCase{"huge_last_index", "bytes 0-99999999999999999999/10", 0, 0, 10,
-                                BlockCheck::wrong_length},
-                      BlockCase{"huge_last_index_with_huge_body", "bytes 0-99999999999999999999/99999999999999999999",
-                                0, 0, 10, BlockCheck::wrong_length}),
+    ::testing::Values(
+        BlockCase{"first_block", "bytes 0-10239/30000", 0, 0, 10240, BlockCheck::ok},
+        BlockCase{"last_short_block", "bytes 20480-29999/30000", 20480, 30000, 9520,
+                  BlockCheck::ok},
+        BlockCase{"empty_header", "", 0, 0, 10, BlockCheck::unknown_length},
+        BlockCase{"star_size", "bytes 0-9/*", 0, 0, 10, BlockCheck::unknown_length},
+        BlockCase{"star_size_once_known", "bytes 10-19/*", 10, 30, 10, BlockCheck::ok},
+        BlockCase{"other_start", "bytes 0-9/30", 10, 30, 10, BlockCheck::wrong_start},
+        BlockCase{"no_first_index", "bytes -9/30", 0, 0, 10, BlockCheck::wrong_start},
+        BlockCase{"body_too_short", "bytes 0-9/30", 0, 0, 9, BlockCheck::wrong_length},
+        BlockCase{"body_too_long", "bytes 0-9/30", 0, 0, 11, BlockCheck::wrong_length},
+        BlockCase{"last_before_first", "bytes 5-3/30", 5, 0, 0, BlockCheck::wrong_length},
+        BlockCase{"past_the_end", "bytes 0-30/30", 0, 0, 31, BlockCheck::beyond_total},
+        BlockCase{"size_changed", "bytes 10-19/31", 10, 30, 10, BlockCheck::total_changed},
+        // Indexes past INT64_MAX saturate; the length check must not overflow on them.
+        BlockCase{"huge_last_index", "bytes 0-99999999999999999999/10", 0, 0, 10,
+                  BlockCheck::wrong_length},
+        BlockCase{"huge_last_index_with_huge_body",
+                  "bytes 0-99999999999999999999/99999999999999999999", 0, 0, 10,
+                  BlockCheck::wrong_length}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ContentRangeArithmetic, LeadingDigitsAndHeaderValues) {

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <thread>
 
-#include "loopback_http_server.h"
 #include "common/gbk.h"
+#include "loopback_http_server.h"
 #include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
@@ -54,7 +54,9 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   const std::string password = "新的密码 with spaces=and equals";
   ASSERT_TRUE(s.load(write("# vendor\n"
                            "  vendor_host = vendor.example:8080 \r\n"
-                           "daily_file_password=" + password + "\n"
+                           "daily_file_password=" +
+                           password +
+                           "\n"
                            "colour=blue\n"
                            "no equals sign\n"),
                      &warnings)
@@ -143,37 +145,41 @@ TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
     EXPECT_EQ(s.get(SettingKey::vendor_host), GetParam().text);
     EXPECT_TRUE(warnings.empty());
   } else {
-    EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080") << "a refused value keeps the default";
+    EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080")
+        << "a refused value keeps the default";
     EXPECT_EQ(warnings.size(), 1u);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Online, VendorHostValues,
-    ::testing::Values(HostCase{"vendor.example", true}, HostCase{"vendor.example:8080", true},
-                      HostCase{"a-b.c1.example:1", true}, HostCase{"localhost:65535", true},
-                      HostCase{"127.0.0.1", true}, HostCase{"127.0.0.1:18296", true}, HostCase{"[::1]", true},
-                      HostCase{"[::1]:8080", true}, HostCase{"[2001:db8::7]:80", true},
-                      // what must not pass: anything that can change the address beyond host and port
-                      HostCase{"[127.0.0.1]@127.0.0.1:18296/elsewhere?x=", false}, HostCase{"[::1]/evil?q=", false},
-                      HostCase{"[127.0.0.1]", false}, HostCase{"[::1]x", false}, HostCase{"[::1]:", false},
-                      HostCase{"[]", false}, HostCase{"[::1", false}, HostCase{"::1", false}, HostCase{"a:b:c", false},
-                      HostCase{"host:", false}, HostCase{":80", false}, HostCase{"host:0", false},
-                      HostCase{"host:65536", false}, HostCase{"host:99999", false}, HostCase{"host:80x", false},
-                      HostCase{"host:+80", false}, HostCase{"evil.test/x?", false}, HostCase{"user@host", false},
-                      HostCase{"a b", false}, HostCase{"", false}, HostCase{"-host.example", false},
-                      HostCase{"host-.example", false}, HostCase{"a..b", false}, HostCase{"host.", false},
-                      HostCase{"256.1.1.1", false}, HostCase{"1.2.3", false}, HostCase{"1.2.3.4.5", false},
-                      HostCase{"%31%32%37.0.0.1", false}, HostCase{"host#frag", false}));
+    ::testing::Values(
+        HostCase{"vendor.example", true}, HostCase{"vendor.example:8080", true},
+        HostCase{"a-b.c1.example:1", true}, HostCase{"localhost:65535", true},
+        HostCase{"127.0.0.1", true}, HostCase{"127.0.0.1:18296", true}, HostCase{"[::1]", true},
+        HostCase{"[::1]:8080", true}, HostCase{"[2001:db8::7]:80", true},
+        // what must not pass: anything that can change the address beyond host and port
+        HostCase{"[127.0.0.1]@127.0.0.1:18296/elsewhere?x=", false},
+        HostCase{"[::1]/evil?q=", false}, HostCase{"[127.0.0.1]", false}, HostCase{"[::1]x", false},
+        HostCase{"[::1]:", false}, HostCase{"[]", false}, HostCase{"[::1", false},
+        HostCase{"::1", false}, HostCase{"a:b:c", false}, HostCase{"host:", false},
+        HostCase{":80", false}, HostCase{"host:0", false}, HostCase{"host:65536", false},
+        HostCase{"host:99999", false}, HostCase{"host:80x", false}, HostCase{"host:+80", false},
+        HostCase{"evil.test/x?", false}, HostCase{"user@host", false}, HostCase{"a b", false},
+        HostCase{"", false}, HostCase{"-host.example", false}, HostCase{"host-.example", false},
+        HostCase{"a..b", false}, HostCase{"host.", false}, HostCase{"256.1.1.1", false},
+        HostCase{"1.2.3", false}, HostCase{"1.2.3.4.5", false}, HostCase{"%31%32%37.0.0.1", false},
+        HostCase{"host#frag", false}));
 
 TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
   Settings s;
   std::vector<std::string> warnings;
   const std::string key(64, 'a');
-  ASSERT_TRUE(s.load(write("update_public_key=" + key + "\nupdate_public_key=" + std::string(63, 'a') +
-                           "\nupdate_public_key=" + std::string(63, 'a') + "g\n"),
-                     &warnings)
-                  .ok());
+  ASSERT_TRUE(
+      s.load(write("update_public_key=" + key + "\nupdate_public_key=" + std::string(63, 'a') +
+                   "\nupdate_public_key=" + std::string(63, 'a') + "g\n"),
+             &warnings)
+          .ok());
   EXPECT_EQ(s.get(SettingKey::update_public_key), key);
   EXPECT_EQ(warnings.size(), 2u);
 }
@@ -187,7 +193,8 @@ TEST_F(SettingsFile, NamedFileMustExist) {
 TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   Settings s;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(s.load(write("daily_file_password=TopSecret-123\ndaily_file_password=\n"), &warnings).ok());
+  ASSERT_TRUE(
+      s.load(write("daily_file_password=TopSecret-123\ndaily_file_password=\n"), &warnings).ok());
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "TopSecret-123");
   const std::string described = s.describe();
   EXPECT_EQ(described.find("TopSecret"), std::string::npos);
@@ -201,7 +208,10 @@ TEST(SettingsPath, FollowsXdgConfigHome) {
   const std::string saved = old ? old : "";
   ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
   EXPECT_EQ(default_settings_path(), fs::path("/tmp/xdg-test/numsieve/numsieve.conf"));
-  if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(HostPortSplit, PortIsOptional) {
@@ -249,7 +259,8 @@ TEST(Reachability, LoopbackServerIsReachableWhateverSocketsAreAllowed) {
 TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
   uint16_t port;
   {
-    testing::LoopbackHttpServer gone([](const testing::TestRequest&) { return testing::TestResponse{}; });
+    testing::LoopbackHttpServer gone(
+        [](const testing::TestRequest&) { return testing::TestResponse{}; });
     port = gone.port();
   }
   EXPECT_EQ(tcp_connect_time("127.0.0.1", port, 500), -1);
@@ -364,8 +375,9 @@ TEST_P(DaynewsTool, NeedsAnExistingSettingsFileWithAPassword) {
   if (GetParam().settings) std::ofstream(settings) << GetParam().settings;
   std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
   const fs::path out = dir / "daynews.jpg";
-  const std::string cmd = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" + settings.string() + "' --out '" +
-                          out.string() + "' '" + (dir / "desc.txt").string() + "' 2>/dev/null";
+  const std::string cmd = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" +
+                          settings.string() + "' --out '" + out.string() + "' '" +
+                          (dir / "desc.txt").string() + "' 2>/dev/null";
   const int rc = std::system(cmd.c_str());
   EXPECT_EQ(rc == 0, GetParam().written);
   EXPECT_EQ(fs::exists(out), GetParam().written);
@@ -375,12 +387,13 @@ TEST_P(DaynewsTool, NeedsAnExistingSettingsFileWithAPassword) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Online, DaynewsTool,
-                         ::testing::Values(DaynewsCase{"missing_settings_file", nullptr, false},
-                                           DaynewsCase{"settings_without_password", "vendor_host=127.0.0.1:1\n", false},
-                                           DaynewsCase{"settings_with_password",
-                                                       "daily_file_password=Pw-22-characters-long!\n", true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Online, DaynewsTool,
+    ::testing::Values(DaynewsCase{"missing_settings_file", nullptr, false},
+                      DaynewsCase{"settings_without_password", "vendor_host=127.0.0.1:1\n", false},
+                      DaynewsCase{"settings_with_password",
+                                  "daily_file_password=Pw-22-characters-long!\n", true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace numsieve::online

@@ -24,14 +24,18 @@ std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
-void write_bytes(const fs::path& p, const std::string& data) { std::ofstream(p, std::ios::binary) << data; }
+void write_bytes(const fs::path& p, const std::string& data) {
+  std::ofstream(p, std::ios::binary) << data;
+}
 
 struct VersionCase {
   const char* latest;
   const char* current;
   bool available;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << '"' << c.latest << "\" vs \"" << c.current << '"'; }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << '"' << c.latest << "\" vs \"" << c.current << '"';
+}
 
 class UpdateAvailable : public ::testing::TestWithParam<VersionCase> {};
 
@@ -50,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpgradeRules, DrawEditionsAndNames) {
   int hits = 0;
-  for (int draw = kUpgradeDrawLow; draw <= kUpgradeDrawHigh; ++draw) hits += upgrade_draw_hits(draw) ? 1 : 0;
+  for (int draw = kUpgradeDrawLow; draw <= kUpgradeDrawHigh; ++draw)
+    hits += upgrade_draw_hits(draw) ? 1 : 0;
   EXPECT_EQ(hits, 1) << "one draw in four";
   EXPECT_TRUE(upgrade_draw_hits(8));
   ASSERT_TRUE(installer_for_edition("明策通"));
@@ -103,7 +108,8 @@ struct KeyPair {
   std::string sign(const std::string& data) const {
     std::string sig(crypto_sign_BYTES, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                         reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk.data());
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                         sk.data());
     return sig;
   }
 };
@@ -439,9 +445,10 @@ TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
   ASSERT_EQ(lib->hex2bin(pk.data(), pk.size(), hex.data(), hex.size(), nullptr, &len, nullptr), 0);
   EXPECT_EQ(pk, keys.pk);
   const std::string sig = keys.sign("installer");
-  EXPECT_EQ(lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
-                                      reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
-            0);
+  EXPECT_EQ(
+      lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
+                                reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
+      0);
   // The published test vector of SHA-256("abc").
   EXPECT_EQ(sha256_hex("abc", lib),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

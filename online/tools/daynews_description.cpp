@@ -45,8 +45,7 @@ Result<Done> parse_daynews_description(const std::string& text, DailyRecord& out
       return Error{ErrorCode::input, "the description is not a JSON object"};
     for (const auto& [name, value] : json.items()) {
       if (!known_field(name)) return Error{ErrorCode::input, "unknown field '" + name + "'"};
-      if (!value.is_string())
-        return Error{ErrorCode::input, "field '" + name + "' must be a text"};
+      if (!value.is_string()) return Error{ErrorCode::input, "field '" + name + "' must be a text"};
       record[name] = value.get<std::string>();
     }
   } else {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "online/daily_file.h"
 #include "common/result.h"
+#include "online/daily_file.h"
 
 namespace numsieve::online {
 

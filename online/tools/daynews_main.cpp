@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
 
   Settings settings;
   std::vector<std::string> warnings;
-  if (auto s = settings_named ? settings.load_existing(settings_path, &warnings) : settings.load(settings_path, &warnings);
+  if (auto s = settings_named ? settings.load_existing(settings_path, &warnings)
+                              : settings.load(settings_path, &warnings);
       !s.ok()) {
     std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
     std::cerr << "numsieve-daynews: no daily_file_password in " << settings_path << '\n';
     return 1;
   }
-  if (auto s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record); !s.ok()) {
+  if (auto s = write_daily_file(out_path, settings.get(SettingKey::daily_file_password), record);
+      !s.ok()) {
     std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
   }

@@ -20,10 +20,8 @@ namespace {
 
 // Table rows print as their name in test listings and failures.
 template <typename Row>
-  requires requires(const Row& r) { r.id; }
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.id;
-}
+requires requires(const Row& r) { r.id; }
+void PrintTo(const Row& row, std::ostream* os) { *os << row.id; }
 
 using Step = std::function<void(PanelModel&)>;
 
@@ -109,7 +107,9 @@ TEST(PanelModelStart, MainWindowPanel) {
   RandomSource random(1);
   PanelModel m(random);
   const PanelState s = m.snapshot();
-  EXPECT_EQ(s.digits, "\xE6\xA0\xBC\xE5\xBC\x8F\xE5\xA6\x82\xEF\xBC\x9A" "0245689      ");  // 格式如：
+  EXPECT_EQ(s.digits,
+            "\xE6\xA0\xBC\xE5\xBC\x8F\xE5\xA6\x82\xEF\xBC\x9A"
+            "0245689      ");  // 格式如：
   EXPECT_EQ(s.base,
             "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n");
   PanelState defaults;
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"SelectAllThenUncheckOne", false, {1006, 51}, 1006, false},
         StepCase{"SelectAllThenUncheckAndRecheck", false, {1006, 51, 51}, 1006, true},
         StepCase{"HundredsZeroOnLastTag", false, range(1, 10), 1001, true},
-        StepCase{"PairSelectAllThenPairClickWithoutTrioPairs", false, {1017, 177, 177}, 1017,
-                 false},
+        StepCase{
+            "PairSelectAllThenPairClickWithoutTrioPairs", false, {1017, 177, 177}, 1017, false},
         StepCase{"PairSelectAllThenPairClickWithTrioPairs", false,
                  join({range(260, 269), {1017, 177, 177}}), 1017, true},
         StepCase{"AllPairsByHandWithoutTrioPairs", false, range(177, 221), 1017, false},
@@ -278,8 +278,7 @@ TEST(PanelModelClicks, TagsWithoutAControlAreIgnored) {
   PanelModel m(random);
   int calls = 0;
   m.set_observer([&](std::uint32_t) { ++calls; });
-  for (int t : {-1, 0, 225, 280, 300, 313, 325, 456, 491, 531, 999})
-    m.press_condition(t);
+  for (int t : {-1, 0, 225, 280, 300, 313, 325, 456, 491, 531, 999}) m.press_condition(t);
   for (int t : {0, 1000, 1030, 1035, 1039, 5000}) m.click_select_all(t);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(count_checked(m, 1, kMaxTag), 0);
@@ -324,13 +323,12 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   EXPECT_EQ(m.button_colours(c.first).text, (Rgb{255, 255, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(PanelModel, IncludeBoxColours,
-                         testing::Values(IncludeCase{"Pair", IncludeBox::pair, 177, 221, true},
-                                         IncludeCase{"TrioPair", IncludeBox::trio_pair, 260, 269,
-                                                     false},
-                                         IncludeCase{"TrioSingle", IncludeBox::trio_single, 270,
-                                                     279, false}),
-                         case_name<IncludeCase>);
+INSTANTIATE_TEST_SUITE_P(
+    PanelModel, IncludeBoxColours,
+    testing::Values(IncludeCase{"Pair", IncludeBox::pair, 177, 221, true},
+                    IncludeCase{"TrioPair", IncludeBox::trio_pair, 260, 269, false},
+                    IncludeCase{"TrioSingle", IncludeBox::trio_single, 270, 279, false}),
+    case_name<IncludeCase>);
 
 // --- methods: position rows ---------------------------------------------------
 
@@ -428,19 +426,23 @@ INSTANTIATE_TEST_SUITE_P(
         EnabledCase{"InitiallyEnabled", {}, true},
         EnabledCase{"BankerDragDisables", {method(Method::banker_drag)}, false},
         EnabledCase{"PositionalEnablesAgain",
-                    {method(Method::banker_drag), method(Method::positional)}, true},
-        EnabledCase{"FreeDigitsEnablesAgain",
-                    {method(Method::banker_drag), method(Method::free_digits)}, true},
-        EnabledCase{"BaseSetEnablesAgain", {method(Method::banker_drag), method(Method::base_set)},
+                    {method(Method::banker_drag), method(Method::positional)},
                     true},
+        EnabledCase{"FreeDigitsEnablesAgain",
+                    {method(Method::banker_drag), method(Method::free_digits)},
+                    true},
+        EnabledCase{
+            "BaseSetEnablesAgain", {method(Method::banker_drag), method(Method::base_set)}, true},
         EnabledCase{"ResetLeavesThemDisabled", {method(Method::banker_drag), reset}, false},
         EnabledCase{"ExcludeOnEnables", {method(Method::banker_drag), exclude(true)}, true},
         EnabledCase{"ExcludeOffKeepsThemEnabled",
-                    {method(Method::banker_drag), exclude(true), exclude(false)}, true},
+                    {method(Method::banker_drag), exclude(true), exclude(false)},
+                    true},
         EnabledCase{"RandomPickLeavesThemDisabled",
-                    {method(Method::banker_drag), random_pick(true)}, false},
-        EnabledCase{"BankerDragAgainWhileExcludeOn",
-                    {exclude(true), method(Method::banker_drag)}, false}),
+                    {method(Method::banker_drag), random_pick(true)},
+                    false},
+        EnabledCase{
+            "BankerDragAgainWhileExcludeOn", {exclude(true), method(Method::banker_drag)}, false}),
     case_name<EnabledCase>);
 
 // --- input pages --------------------------------------------------------------
@@ -464,20 +466,26 @@ INSTANTIATE_TEST_SUITE_P(
     PanelModel, InputPageShown,
     testing::Values(
         PageCase{"InitiallyHidden", {}, kInputHidden},
-        PageCase{"Positional", {method(Method::free_digits), method(Method::positional)},
-                 kInputHidden},
+        PageCase{
+            "Positional", {method(Method::free_digits), method(Method::positional)}, kInputHidden},
         PageCase{"FreeDigits", {method(Method::free_digits)}, panel::InputPage::digits},
         PageCase{"BankerDrag", {method(Method::banker_drag)}, panel::InputPage::banker_drag},
         PageCase{"BaseSet", {method(Method::base_set)}, panel::InputPage::base_set},
-        PageCase{"ExcludeOn", {method(Method::base_set), exclude(true)}, panel::InputPage::exclusion},
+        PageCase{
+            "ExcludeOn", {method(Method::base_set), exclude(true)}, panel::InputPage::exclusion},
         PageCase{"ExcludeOffWithFreeDigits",
-                 {method(Method::free_digits), exclude(true), exclude(false)}, panel::InputPage::digits},
+                 {method(Method::free_digits), exclude(true), exclude(false)},
+                 panel::InputPage::digits},
         PageCase{"ExcludeOffWithPositional", {exclude(true), exclude(false)}, kInputHidden},
         PageCase{"ExcludeOffWithBankerDrag",
-                 {method(Method::banker_drag), exclude(true), exclude(false)}, panel::InputPage::banker_drag},
-        PageCase{"ExcludeOffWithBaseSet", {method(Method::base_set), exclude(true), exclude(false)},
+                 {method(Method::banker_drag), exclude(true), exclude(false)},
+                 panel::InputPage::banker_drag},
+        PageCase{"ExcludeOffWithBaseSet",
+                 {method(Method::base_set), exclude(true), exclude(false)},
                  panel::InputPage::base_set},
-        PageCase{"RandomPickOn", {method(Method::free_digits), random_pick(true)}, panel::InputPage::pick_count},
+        PageCase{"RandomPickOn",
+                 {method(Method::free_digits), random_pick(true)},
+                 panel::InputPage::pick_count},
         PageCase{"RandomPickOffWithFreeDigitsHides",
                  {method(Method::free_digits), random_pick(true), random_pick(false)},
                  kInputHidden},
@@ -485,13 +493,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {method(Method::free_digits), random_pick(true), random_pick(false),
                   method(Method::free_digits)},
                  panel::InputPage::digits},
-        PageCase{"MethodClickWhileExcludeOn", {exclude(true), method(Method::base_set)}, panel::InputPage::base_set},
-        PageCase{"LastSwitchDecides", {exclude(true), random_pick(true)}, panel::InputPage::pick_count},
-        PageCase{"RandomPickOffAfterExcludeHides", {exclude(true), random_pick(true),
-                                                    random_pick(false)},
+        PageCase{"MethodClickWhileExcludeOn",
+                 {exclude(true), method(Method::base_set)},
+                 panel::InputPage::base_set},
+        PageCase{
+            "LastSwitchDecides", {exclude(true), random_pick(true)}, panel::InputPage::pick_count},
+        PageCase{"RandomPickOffAfterExcludeHides",
+                 {exclude(true), random_pick(true), random_pick(false)},
                  kInputHidden},
         PageCase{"ResetHides", {method(Method::base_set), exclude(true), reset}, kInputHidden},
-        PageCase{"SameSwitchStateIsNoClick", {method(Method::base_set), exclude(false)}, panel::InputPage::base_set}),
+        PageCase{"SameSwitchStateIsNoClick",
+                 {method(Method::base_set), exclude(false)},
+                 panel::InputPage::base_set}),
     case_name<PageCase>);
 
 // --- page-0 digits box ----------------------------------------------------------
@@ -650,7 +663,7 @@ TEST(PanelModelBase, ReplacementAndTypingReportDifferentBits) {
 TEST(PanelModelFromState, TakesCheckedFlagsAndSelectAllsAsGiven) {
   PanelState s;
   for (int t : {1, 250, 255, 339, 530}) s.checked.set(static_cast<std::size_t>(t));
-  s.checked.set(300);  // no button: dropped
+  s.checked.set(300);   // no button: dropped
   s.select_all.set(1);  // 1001 without its row: kept, nothing is recomputed
   s.method = Method::banker_drag;
   s.type = NumberType::group6_direct;
@@ -746,7 +759,7 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   EXPECT_TRUE(m.is_checked(12));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));  // taken into range
+  EXPECT_EQ(m.state().tolerance, int(kGroupCount));                  // taken into range
   EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
 }
 
@@ -766,14 +779,20 @@ TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     PanelModel, FromStateDerived,
-    testing::Values(
-        DerivedCase{"Positional", Method::positional, false, false, false, kInputHidden, true},
-        DerivedCase{"FreeDigits", Method::free_digits, false, false, true, panel::InputPage::digits, true},
-        DerivedCase{"BankerDrag", Method::banker_drag, false, false, false, panel::InputPage::banker_drag, false},
-        DerivedCase{"BaseSet", Method::base_set, false, false, false, panel::InputPage::base_set, true},
-        DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false, panel::InputPage::exclusion, true},
-        DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false, panel::InputPage::pick_count, false},
-        DerivedCase{"BothSwitches", Method::base_set, true, true, true, panel::InputPage::pick_count, true}),
+    testing::Values(DerivedCase{"Positional", Method::positional, false, false, false, kInputHidden,
+                                true},
+                    DerivedCase{"FreeDigits", Method::free_digits, false, false, true,
+                                panel::InputPage::digits, true},
+                    DerivedCase{"BankerDrag", Method::banker_drag, false, false, false,
+                                panel::InputPage::banker_drag, false},
+                    DerivedCase{"BaseSet", Method::base_set, false, false, false,
+                                panel::InputPage::base_set, true},
+                    DerivedCase{"BankerDragExclude", Method::banker_drag, true, false, false,
+                                panel::InputPage::exclusion, true},
+                    DerivedCase{"BankerDragRandomPick", Method::banker_drag, false, true, false,
+                                panel::InputPage::pick_count, false},
+                    DerivedCase{"BothSwitches", Method::base_set, true, true, true,
+                                panel::InputPage::pick_count, true}),
     case_name<DerivedCase>);
 
 // --- observer -----------------------------------------------------------------
@@ -806,43 +825,57 @@ INSTANTIATE_TEST_SUITE_P(
     PanelModel, ObserverNotes,
     testing::Values(
         NoteCase{"ConditionClick", {}, clicks({51}), kButtons},
-        NoteCase{"ClickCompletingARow", {clicks(range(51, 77))}, clicks({78}),
-                 kButtons | kSelectAlls},
+        NoteCase{
+            "ClickCompletingARow", {clicks(range(51, 77))}, clicks({78}), kButtons | kSelectAlls},
         NoteCase{"LinkClick", {}, clicks({222}), kButtons},
         NoteCase{"SelectAllClick", {}, clicks({1004}), kButtons | kSelectAlls},
         NoteCase{"DisabledRowClick", {method(Method::banker_drag)}, clicks({240}), 0},
-        NoteCase{"BankerDragUnchecksBanker", {clicks({250})}, method(Method::banker_drag),
+        NoteCase{"BankerDragUnchecksBanker",
+                 {clicks({250})},
+                 method(Method::banker_drag),
                  kRadios | kInputPage | kButtons | kEnabled},
-        NoteCase{"BankerDragNothingToUncheck", {}, method(Method::banker_drag),
+        NoteCase{"BankerDragNothingToUncheck",
+                 {},
+                 method(Method::banker_drag),
                  kRadios | kInputPage | kEnabled},
         NoteCase{"SameMethodAgain", {method(Method::base_set)}, method(Method::base_set), 0},
-        NoteCase{"PairIncludeBox", {},
+        NoteCase{"PairIncludeBox",
+                 {},
                  [](PanelModel& m) { m.click_include_box(IncludeBox::pair); },
                  kSwitches | kButtons | kSelectAlls},
-        NoteCase{"TrioPairIncludeBox", {},
+        NoteCase{"TrioPairIncludeBox",
+                 {},
                  [](PanelModel& m) { m.click_include_box(IncludeBox::trio_pair); },
                  kSwitches | kButtons},
         NoteCase{"Gold", {}, gold(true), kSwitches | kEnabled},
         NoteCase{"ExcludeOn", {}, exclude(true), kSwitches | kInputPage},
         NoteCase{"ExcludeUnchanged", {}, exclude(false), 0},
         NoteCase{"PressDigitsBox", {}, [](PanelModel& m) { m.press_digits_box(); }, kTexts},
-        NoteCase{"PressEmptyDigitsBox", {[](PanelModel& m) { m.press_digits_box(); }},
-                 [](PanelModel& m) { m.press_digits_box(); }, 0},
-        NoteCase{"SameText", {[](PanelModel& m) { m.set_single("1"); }},
-                 [](PanelModel& m) { m.set_single("1"); }, 0},
-        NoteCase{"Classification", {},
+        NoteCase{"PressEmptyDigitsBox",
+                 {[](PanelModel& m) { m.press_digits_box(); }},
+                 [](PanelModel& m) { m.press_digits_box(); },
+                 0},
+        NoteCase{"SameText",
+                 {[](PanelModel& m) { m.set_single("1"); }},
+                 [](PanelModel& m) { m.set_single("1"); },
+                 0},
+        NoteCase{"Classification",
+                 {},
                  [](PanelModel& m) { m.choose_classification(Classification::digit_sum); },
                  kRadios},
         NoteCase{"Type", {}, [](PanelModel& m) { m.choose_type(NumberType::group); }, kRadios},
         NoteCase{"Position", {}, [](PanelModel& m) { m.choose_position(1); }, kRadios},
         NoteCase{"KeepAside", {}, [](PanelModel& m) { m.mark_kept_aside(); }, kKeptAside},
         NoteCase{"ResetFreshPanel", {}, reset, kResultCleared | kTexts},
-        NoteCase{"ResetWithTolerance", {[](PanelModel& m) { m.set_tolerance(1); }}, reset,
+        NoteCase{"ResetWithTolerance",
+                 {[](PanelModel& m) { m.set_tolerance(1); }},
+                 reset,
                  kResultCleared | kTexts | kTolerance},
-        NoteCase{"ResetAfterWork",
-                 {clicks({1017, 5}), method(Method::free_digits), exclude(true)}, reset,
-                 kResultCleared | kTexts | kButtons | kSelectAlls | kSwitches | kRadios |
-                     kInputPage}),
+        NoteCase{
+            "ResetAfterWork",
+            {clicks({1017, 5}), method(Method::free_digits), exclude(true)},
+            reset,
+            kResultCleared | kTexts | kButtons | kSelectAlls | kSwitches | kRadios | kInputPage}),
     case_name<NoteCase>);
 
 }  // namespace

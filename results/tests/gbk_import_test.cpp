@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "panel_model/panel_model.h"
 #include "common/gbk.h"
+#include "panel_model/panel_model.h"
 #include "results/import.h"
 
 namespace {
@@ -25,7 +25,8 @@ using numsieve::panel::RandomSource;
 TEST(Gbk, KnownBytesAndRoundTrip) {
   const std::string text = "符合条件的直选号    共有3注";
   const std::string bytes =
-      "\xb7\xfb\xba\xcf\xcc\xf5\xbc\xfe\xb5\xc4\xd6\xb1\xd1\xa1\xba\xc5\x20\x20\x20\x20\xb9\xb2\xd3\xd0\x33\xd7\xa2";
+      "\xb7\xfb\xba\xcf\xcc\xf5\xbc\xfe\xb5\xc4\xd6\xb1\xd1\xa1\xba\xc5\x20\x20\x20\x20\xb9\xb2\xd3"
+      "\xd0\x33\xd7\xa2";
   auto enc = utf8_to_gbk(text);
   ASSERT_TRUE(enc.ok());
   EXPECT_EQ(enc.value(), bytes);
@@ -51,7 +52,8 @@ TEST(Gbk, ErrorsNameTheByte) {
     auto r = c.to_gbk ? utf8_to_gbk(c.input) : gbk_to_utf8(c.input);
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error().code, ErrorCode::encoding) << c.name;
-    EXPECT_NE(r.error().message.find(c.offset), std::string::npos) << c.name << ": " << r.error().message;
+    EXPECT_NE(r.error().message.find(c.offset), std::string::npos)
+        << c.name << ": " << r.error().message;
   }
 }
 
@@ -81,19 +83,32 @@ TEST_P(DecodeImport, Decodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeImport,
-    testing::Values(
-        DecodeCase{"ascii", "123 456\r\n789", "123 456\r\n789"},
-        DecodeCase{"gbk_full_width_comma", "123\xA3\xAC" "456 789", "123，456 789"},
-        DecodeCase{"utf8_full_width_comma", "123\xEF\xBC\x8C" "456 789", "123，456 789"},
-        DecodeCase{"utf8_with_byte_order_mark", "\xEF\xBB\xBF" "123\xEF\xBC\x8C" "456", "123，456"},
-        // These bytes are also valid GBK ("锘夸緥濡備竴"): the mark decides.
-        DecodeCase{"utf8_with_byte_order_mark_that_is_also_gbk",
-                   "\xEF\xBB\xBF\xE4\xBE\x8B\xE5\xA6\x82\xE4\xB8\x80", "例如一"},
-        DecodeCase{"stops_at_byte_0", std::string("123 456\0 789", 12), "123 456"},
-        DecodeCase{"stops_at_0x1A", "123 456\x1A 789\x00", "123 456"},
-        DecodeCase{"stop_byte_first", "\x1A" "123", ""},
-        DecodeCase{"stop_byte_cuts_a_broken_tail", "123 \xB7\xFB\x1A\xFF\xFF", "123 符"},
-        DecodeCase{"empty", "", ""}),
+    testing::Values(DecodeCase{"ascii", "123 456\r\n789", "123 456\r\n789"},
+                    DecodeCase{"gbk_full_width_comma",
+                               "123\xA3\xAC"
+                               "456 789",
+                               "123，456 789"},
+                    DecodeCase{"utf8_full_width_comma",
+                               "123\xEF\xBC\x8C"
+                               "456 789",
+                               "123，456 789"},
+                    DecodeCase{"utf8_with_byte_order_mark",
+                               "\xEF\xBB\xBF"
+                               "123\xEF\xBC\x8C"
+                               "456",
+                               "123，456"},
+                    // These bytes are also valid GBK ("锘夸緥濡備竴"): the mark decides.
+                    DecodeCase{"utf8_with_byte_order_mark_that_is_also_gbk",
+                               "\xEF\xBB\xBF\xE4\xBE\x8B\xE5\xA6\x82\xE4\xB8\x80", "例如一"},
+                    DecodeCase{"stops_at_byte_0", std::string("123 456\0 789", 12), "123 456"},
+                    DecodeCase{"stops_at_0x1A", "123 456\x1A 789\x00", "123 456"},
+                    DecodeCase{"stop_byte_first",
+                               "\x1A"
+                               "123",
+                               ""},
+                    DecodeCase{"stop_byte_cuts_a_broken_tail", "123 \xB7\xFB\x1A\xFF\xFF",
+                               "123 符"},
+                    DecodeCase{"empty", "", ""}),
     [](const testing::TestParamInfo<DecodeCase>& i) { return std::string(i.param.name); });
 
 TEST(DecodeImportErrors, NeitherGbkNorUtf8IsAnError) {
@@ -132,7 +147,9 @@ Result<std::string> import_into(PanelModel& model, const fs::path& path) {
 
 TEST_F(ImportFileTest, GbkFileReplacesTheBoxUnchanged) {
   PanelModel model(random_);
-  const auto p = write("base.txt", "123\xA3\xAC" "456 789\r\n\x1A trailing junk");
+  const auto p = write("base.txt",
+                       "123\xA3\xAC"
+                       "456 789\r\n\x1A trailing junk");
   auto r = import_into(model, p);
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(model.snapshot().base, "123，456 789\r\n");
@@ -165,7 +182,8 @@ struct RefusedCase {
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class ImportRefusesNonText : public ImportFileTest, public testing::WithParamInterface<RefusedCase> {};
+class ImportRefusesNonText : public ImportFileTest,
+                             public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(ImportRefusesNonText, KeepsTheBoxAndSaysWhy) {
   PanelModel model(random_);
@@ -173,18 +191,23 @@ TEST_P(ImportRefusesNonText, KeepsTheBoxAndSaysWhy) {
   auto r = import_into(model, write("not_text.txt", GetParam().bytes));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
-  EXPECT_NE(r.error().message.find("not_text.txt: " + GetParam().message), std::string::npos) << r.error().message;
+  EXPECT_NE(r.error().message.find("not_text.txt: " + GetParam().message), std::string::npos)
+      << r.error().message;
   EXPECT_EQ(model.snapshot().base, "111 222 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportRefusesNonText,
     testing::Values(
-        RefusedCase{"control_byte", "123 456\x01" "789", "第 8 个字节是控制字符 0x01"},
+        RefusedCase{"control_byte",
+                    "123 456\x01"
+                    "789",
+                    "第 8 个字节是控制字符 0x01"},
         RefusedCase{"escape_sequence", "\x1B[31m123\x1B[0m", "第 1 个字节是控制字符 0x1B"},
         RefusedCase{"delete_byte", "123\x7F", "第 4 个字节是控制字符 0x7F"},
         RefusedCase{"form_feed", "123\f456", "第 4 个字节是控制字符 0x0C"},
-        RefusedCase{"control_byte_after_gbk_text", "\xB4\xF3\xB5\xD7 123\x02", "第 9 个字节是控制字符 0x02"},
+        RefusedCase{"control_byte_after_gbk_text", "\xB4\xF3\xB5\xD7 123\x02",
+                    "第 9 个字节是控制字符 0x02"},
         RefusedCase{"no_digit", "大底 abc\r\n", "文件里没有任何数字"},
         RefusedCase{"only_whitespace", " \t\r\n", "文件里没有任何数字"},
         RefusedCase{"empty", "", "文件里没有任何数字"},
@@ -199,7 +222,8 @@ struct AcceptedCase {
 };
 void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
 
-class ImportAcceptsText : public ImportFileTest, public testing::WithParamInterface<AcceptedCase> {};
+class ImportAcceptsText : public ImportFileTest,
+                          public testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(ImportAcceptsText, ReplacesTheBox) {
   PanelModel model(random_);
@@ -215,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"tabs_and_line_breaks", "123\t456\r\n789\n", "123\t456\r\n789\n"},
         AcceptedCase{"control_bytes_after_the_end_mark", "123\x1A\x01\x02\x7F", "123"},
         AcceptedCase{"control_bytes_after_a_zero_byte", std::string("456\0\x01\x02", 6), "456"},
-        AcceptedCase{"full_width_digits_only_utf8", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93", "１２３"},
+        AcceptedCase{"full_width_digits_only_utf8", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93",
+                     "１２３"},
         AcceptedCase{"full_width_digits_only_gbk", "\xA3\xB1\xA3\xB2\xA3\xB3", "１２３"}),
     [](const testing::TestParamInfo<AcceptedCase>& i) { return std::string(i.param.name); });
 
@@ -239,7 +264,8 @@ TEST_F(ImportFileTest, FifoIsRefusedWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
   auto r = import_into(model, p);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().message.find("is not a regular file"), std::string::npos) << r.error().message;
+  EXPECT_NE(r.error().message.find("is not a regular file"), std::string::npos)
+      << r.error().message;
   EXPECT_EQ(model.snapshot().base, "111 222 ");
 }
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "panel_model/panel_model.h"
 #include "panel/panel_state.h"
+#include "panel_model/panel_model.h"
 #include "results/keep_aside.h"
 #include "results/report.h"
 
@@ -168,8 +168,10 @@ TEST_F(KeepAsideTest, ToStraightExpandsGroupNumbers) {
 }
 
 TEST(KeptListing, TakesTheTextAfterTheCountLineWithoutHeadings) {
-  EXPECT_EQ(results::kept_listing("百位：1 \r\n符合条件的直选号    共有2注\r\n123 145 "), "\r\n123 145 ");
-  EXPECT_EQ(results::kept_listing("符合条件的直选号    共有2注\r\n\r\n和值6的有1注\r\n123 \r\n\r\n和值10的有1注\r\n145 \r\n"),
+  EXPECT_EQ(results::kept_listing("百位：1 \r\n符合条件的直选号    共有2注\r\n123 145 "),
+            "\r\n123 145 ");
+  EXPECT_EQ(results::kept_listing("符合条件的直选号    共有2注\r\n\r\n和值6的有1注\r\n123 "
+                                  "\r\n\r\n和值10的有1注\r\n145 \r\n"),
             "\r\n\r\n123 \r\n\r\n145 \r\n");
   EXPECT_EQ(results::kept_listing(""), "");
   EXPECT_EQ(results::kept_listing("no count line 注 123"), "");

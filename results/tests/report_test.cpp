@@ -50,7 +50,8 @@ TEST(Report, ThreeNumbersOfOneDigitSum) {
   PanelState s;
   s.classification = Classification::digit_sum;
   const std::vector<std::string> list = {"012", "021", "111"};
-  EXPECT_EQ(show_report(s, list), "符合条件的直选号    共有3注\r\n\r\n和值3的有3注\r\n012 021 111 \r\n");
+  EXPECT_EQ(show_report(s, list),
+            "符合条件的直选号    共有3注\r\n\r\n和值3的有3注\r\n012 021 111 \r\n");
 }
 
 TEST(Report, RegularListingIsOneRunWithoutLineBreak) {
@@ -86,21 +87,23 @@ TEST(Report, TypeWordOfEachNumberType) {
 // each with its label, the caption and one space.
 TEST(Report, ConditionAndGoldLinesInReportOrder) {
   PanelState s;
-  check(s, {1, 11, 21, 250, 240, 31, 41, 51, 100, 167, 127, 157, 133, 141, 149, 228, 232, 236, 222, 177, 260,
-            270, 339, 349, 359, 369, 379, 389, 329, 399, 418, 437, 301, 307, 318, 321, 323, 492, 502, 512, 316});
+  check(s, {1,   11,  21,  250, 240, 31,  41,  51,  100, 167, 127, 157, 133, 141,
+            149, 228, 232, 236, 222, 177, 260, 270, 339, 349, 359, 369, 379, 389,
+            329, 399, 418, 437, 301, 307, 318, 321, 323, 492, 502, 512, 316});
   s.gold = true;
   const std::vector<std::string> list = {"000"};
-  EXPECT_EQ(show_report(s, list),
-            "百位：1 \r\n十位：1 \r\n个位：1 \r\n胆码：0 \r\n废码：0 \r\n和尾：0 \r\n跨度：0 \r\n"
-            "和值：0 \r\n除三余：210 \r\n除三余比：3:0:0 \r\n大中小：大中小 \r\n大中小比：3:0:0 \r\n"
-            "奇偶形态：奇奇奇 \r\n大小形态：小小小 \r\n质合形态：质质质 \r\n奇偶比：3:0 \r\n"
-            "大小比：3:0 \r\n质合比：3:0 \r\n连号：无连 \r\n排除二码：01 \r\n排除组三对码：00 \r\n"
-            "排除组三单码：0 \r\n"
-            "百十合：0 \r\n十个合：0 \r\n百个合：0 \r\n百十差：0 \r\n十个差：0 \r\n百个差：0 \r\n"
-            "散度：0 \r\n百十位和：0 \r\n十个位和：0 \r\n百个位和：0 \r\n组六高低形态：高中低 \r\n"
-            "组三高低形态：高高低 \r\n连号定位：百十 \r\n连号奇偶：奇偶 \r\n连号高低：高低 \r\n"
-            "任意合：0 \r\n任意差：0 \r\n任意位和：0 \r\n组三特征：单号大 \r\n"
-            "符合条件的直选号    共有1注\r\n000 ");
+  EXPECT_EQ(
+      show_report(s, list),
+      "百位：1 \r\n十位：1 \r\n个位：1 \r\n胆码：0 \r\n废码：0 \r\n和尾：0 \r\n跨度：0 \r\n"
+      "和值：0 \r\n除三余：210 \r\n除三余比：3:0:0 \r\n大中小：大中小 \r\n大中小比：3:0:0 \r\n"
+      "奇偶形态：奇奇奇 \r\n大小形态：小小小 \r\n质合形态：质质质 \r\n奇偶比：3:0 \r\n"
+      "大小比：3:0 \r\n质合比：3:0 \r\n连号：无连 \r\n排除二码：01 \r\n排除组三对码：00 \r\n"
+      "排除组三单码：0 \r\n"
+      "百十合：0 \r\n十个合：0 \r\n百个合：0 \r\n百十差：0 \r\n十个差：0 \r\n百个差：0 \r\n"
+      "散度：0 \r\n百十位和：0 \r\n十个位和：0 \r\n百个位和：0 \r\n组六高低形态：高中低 \r\n"
+      "组三高低形态：高高低 \r\n连号定位：百十 \r\n连号奇偶：奇偶 \r\n连号高低：高低 \r\n"
+      "任意合：0 \r\n任意差：0 \r\n任意位和：0 \r\n组三特征：单号大 \r\n"
+      "符合条件的直选号    共有1注\r\n000 ");
 }
 
 TEST(Report, GoldLinesOnlyWhileGoldIsOn) {
@@ -127,7 +130,8 @@ TEST(Report, GroupsWithAllOrNoButtonsCheckedAreNotPrinted) {
 
   PanelState partial;
   for (int t = 2; t <= 10; ++t) partial.checked.set(static_cast<std::size_t>(t));
-  EXPECT_EQ(show_report(partial, list), "百位：2 3 4 5 6 7 8 9 0 \r\n符合条件的直选号    共有1注\r\n123 ");
+  EXPECT_EQ(show_report(partial, list),
+            "百位：2 3 4 5 6 7 8 9 0 \r\n符合条件的直选号    共有1注\r\n123 ");
 }
 
 TEST(Report, IncludeBoxesChooseTheHeadingOfTheThreeExclusionRows) {
@@ -147,9 +151,11 @@ TEST(Report, IncludeBoxesChooseTheHeadingOfTheThreeExclusionRows) {
   for (const auto& c : cases) {
     PanelState s;
     check(s, {c.tag});
-    EXPECT_EQ(show_report(s, list), std::string(c.excluded) + "符合条件的直选号    共有1注\r\n456 ") << c.name;
+    EXPECT_EQ(show_report(s, list), std::string(c.excluded) + "符合条件的直选号    共有1注\r\n456 ")
+        << c.name;
     s.include[static_cast<std::size_t>(c.box)] = true;
-    EXPECT_EQ(show_report(s, list), std::string(c.included) + "符合条件的直选号    共有1注\r\n456 ") << c.name;
+    EXPECT_EQ(show_report(s, list), std::string(c.included) + "符合条件的直选号    共有1注\r\n456 ")
+        << c.name;
   }
 }
 
@@ -165,11 +171,20 @@ TEST(Report, ExclusionHeader) {
       {"switch off: boxes ignored", false, {"1234", "", "", ""}, "999", ""},
       {"switch on, all boxes empty: no header", true, {"", "", "", ""}, "", ""},
       {"only the single box: the compound line stays bare",
-       true, {"", "", "", ""}, "123", "排除复式： \r\n排除单式号码：123  \r\n"},
+       true,
+       {"", "", "", ""},
+       "123",
+       "排除复式： \r\n排除单式号码：123  \r\n"},
       {"compound boxes in order, empty ones skipped",
-       true, {"1234", "", "56789", "0"}, "", "排除复式： 1234  56789  0  \r\n"},
+       true,
+       {"1234", "", "56789", "0"},
+       "",
+       "排除复式： 1234  56789  0  \r\n"},
       {"compound and single",
-       true, {"", "4567", "", ""}, "111 222", "排除复式： 4567  \r\n排除单式号码：111 222  \r\n"},
+       true,
+       {"", "4567", "", ""},
+       "111 222",
+       "排除复式： 4567  \r\n排除单式号码：111 222  \r\n"},
   };
   const std::vector<std::string> list = {"888"};
   for (const auto& c : cases) {
@@ -178,7 +193,8 @@ TEST(Report, ExclusionHeader) {
     s.compound = c.compound;
     s.single = c.single;
     check(s, {8});
-    EXPECT_EQ(show_report(s, list), c.header + "百位：8 \r\n符合条件的直选号    共有1注\r\n888 ") << c.name;
+    EXPECT_EQ(show_report(s, list), c.header + "百位：8 \r\n符合条件的直选号    共有1注\r\n888 ")
+        << c.name;
   }
 }
 
@@ -190,17 +206,27 @@ TEST(Report, EachClassificationGroupsByItsKeysInKeyOrder) {
     std::string listing;
   };
   const Case cases[] = {
-      {"奇偶比: absent classes are skipped", Classification::parity_ratio, {"246", "135"},
+      {"奇偶比: absent classes are skipped",
+       Classification::parity_ratio,
+       {"246", "135"},
        "\r\n奇偶比为3:0的有1注\r\n135 \r\n\r\n奇偶比为0:3的有1注\r\n246 \r\n"},
-      {"大小比: order 3:0 2:1 1:2 0:3", Classification::big_small_ratio, {"000", "559", "100", "501", "999"},
+      {"大小比: order 3:0 2:1 1:2 0:3",
+       Classification::big_small_ratio,
+       {"000", "559", "100", "501", "999"},
        "\r\n大小比为3:0的有2注\r\n559 999 \r\n\r\n大小比为1:2的有1注\r\n501 \r\n"
        "\r\n大小比为0:3的有2注\r\n000 100 \r\n"},
-      {"和尾: sums 19 and 9 share tail 9", Classification::sum_tail, {"199", "900", "018", "550"},
+      {"和尾: sums 19 and 9 share tail 9",
+       Classification::sum_tail,
+       {"199", "900", "018", "550"},
        "\r\n和尾0的有1注\r\n550 \r\n\r\n和尾9的有3注\r\n199 900 018 \r\n"},
-      {"跨度", Classification::span, {"090", "111", "123", "135"},
+      {"跨度",
+       Classification::span,
+       {"090", "111", "123", "135"},
        "\r\n跨度0的有1注\r\n111 \r\n\r\n跨度2的有1注\r\n123 \r\n\r\n跨度4的有1注\r\n135 \r\n"
        "\r\n跨度9的有1注\r\n090 \r\n"},
-      {"和值: keys up to 27", Classification::digit_sum, {"999", "000", "998"},
+      {"和值: keys up to 27",
+       Classification::digit_sum,
+       {"999", "000", "998"},
        "\r\n和值0的有1注\r\n000 \r\n\r\n和值26的有1注\r\n998 \r\n\r\n和值27的有1注\r\n999 \r\n"},
   };
   for (const auto& c : cases) {
@@ -218,7 +244,9 @@ TEST(Report, ClassSizesOverAllThousandNumbers) {
   s.classification = Classification::digit_sum;
   const auto all = all_numbers();
   const std::string r = show_report(s, all);
-  EXPECT_TRUE(r.starts_with("符合条件的直选号    共有1000注\r\n\r\n和值0的有1注\r\n000 \r\n\r\n和值1的有3注\r\n001 010 100 \r\n"));
+  EXPECT_TRUE(
+      r.starts_with("符合条件的直选号    共有1000注\r\n\r\n和值0的有1注\r\n000 "
+                    "\r\n\r\n和值1的有3注\r\n001 010 100 \r\n"));
   EXPECT_NE(r.find("\r\n和值13的有75注\r\n"), std::string::npos);
   EXPECT_NE(r.find("\r\n和值14的有75注\r\n"), std::string::npos);
   EXPECT_TRUE(r.ends_with("\r\n和值27的有1注\r\n999 \r\n"));
@@ -245,7 +273,8 @@ TEST(Report, SummaryLineFunctions) {
 TEST(Report, RowsCoverEveryCatalogueGroupExactlyOnce) {
   const auto rows = numsieve::results::report_rows();
   for (const auto& g : numsieve::panel::condition_groups()) {
-    const auto n = std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return r.group == g.id; });
+    const auto n =
+        std::count_if(rows.begin(), rows.end(), [&](const auto& r) { return r.group == g.id; });
     EXPECT_EQ(n, 1) << g.name;
   }
   EXPECT_EQ(rows.size(), numsieve::panel::condition_groups().size());

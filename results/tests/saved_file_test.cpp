@@ -31,13 +31,14 @@ TEST_P(TimeTextTest, Formats) { EXPECT_EQ(time_text(GetParam().t), GetParam().te
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeTextTest,
-    testing::Values(TimeCase{"seconds_zero_minutes_not", {2021, 3, 5, 9, 5, 0}, "2021年3月5日9时5分"},
-                    TimeCase{"all_parts", {2021, 12, 31, 23, 59, 58}, "2021年12月31日23时59分58秒"},
-                    TimeCase{"seconds_with_zero_minutes", {2021, 3, 5, 9, 0, 7}, "2021年3月5日9时0分7秒"},
-                    TimeCase{"seconds_at_midnight_hour", {2021, 3, 5, 0, 0, 7}, "2021年3月5日0时0分7秒"},
-                    TimeCase{"minutes_at_midnight_hour", {2021, 3, 5, 0, 30, 0}, "2021年3月5日0时30分"},
-                    TimeCase{"whole_hour", {2021, 3, 5, 14, 0, 0}, "2021年3月5日14时"},
-                    TimeCase{"midnight_has_no_time", {2021, 1, 1, 0, 0, 0}, "2021年1月1日"}),
+    testing::Values(
+        TimeCase{"seconds_zero_minutes_not", {2021, 3, 5, 9, 5, 0}, "2021年3月5日9时5分"},
+        TimeCase{"all_parts", {2021, 12, 31, 23, 59, 58}, "2021年12月31日23时59分58秒"},
+        TimeCase{"seconds_with_zero_minutes", {2021, 3, 5, 9, 0, 7}, "2021年3月5日9时0分7秒"},
+        TimeCase{"seconds_at_midnight_hour", {2021, 3, 5, 0, 0, 7}, "2021年3月5日0时0分7秒"},
+        TimeCase{"minutes_at_midnight_hour", {2021, 3, 5, 0, 30, 0}, "2021年3月5日0时30分"},
+        TimeCase{"whole_hour", {2021, 3, 5, 14, 0, 0}, "2021年3月5日14时"},
+        TimeCase{"midnight_has_no_time", {2021, 1, 1, 0, 0, 0}, "2021年1月1日"}),
     [](const testing::TestParamInfo<TimeCase>& i) { return std::string(i.param.name); });
 
 std::string read_bytes(const fs::path& p) {
@@ -60,7 +61,8 @@ class SavedFileTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("numsieve_saved_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("numsieve_saved_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -80,9 +82,13 @@ TEST_F(SavedFileTest, CreateThenAppendLayoutBytes) {
   ASSERT_TRUE(second.ok()) << second.error().message;
   EXPECT_EQ(second.value(), SaveKind::appended);
 
-  const std::string expected_utf8 = "云算子数码精筛工具   V3.63 版\r\n\r\n"
-                                    "2021年3月5日9时5分\r\n" + kReport1 + "\r\n"
-                                    "\r\n2021年3月5日10时\r\n" + kReport2;
+  const std::string expected_utf8 =
+      "云算子数码精筛工具   V3.63 版\r\n\r\n"
+      "2021年3月5日9时5分\r\n" +
+      kReport1 +
+      "\r\n"
+      "\r\n2021年3月5日10时\r\n" +
+      kReport2;
   const std::string bytes = read_bytes(p);
   EXPECT_EQ(bytes, gbk(expected_utf8));
   // No byte-order mark, and the file reads back as GBK text.
@@ -125,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SavedFileTest, BareLineFeedsInTheReportBecomeCrLf) {
   const fs::path p = dir_ / "lf.txt";
-  const std::string report = "排除复式： \r\n排除单式号码：123\n456  \r\n符合条件的直选号    共有1注\r\n789 ";
+  const std::string report =
+      "排除复式： \r\n排除单式号码：123\n456  \r\n符合条件的直选号    共有1注\r\n789 ";
   ASSERT_TRUE(save_report(p, report, LocalTime{2021, 1, 1, 0, 0, 0}).ok());
   const std::string text = gbk_to_utf8(read_bytes(p)).value();
   EXPECT_NE(text.find("123\r\n456"), std::string::npos);
@@ -137,7 +144,8 @@ TEST_F(SavedFileTest, BareLineFeedsInTheReportBecomeCrLf) {
 
 TEST_F(SavedFileTest, ReportGbkCannotHoldIsRefusedAndNothingIsWritten) {
   const fs::path fresh = dir_ / "new.txt";
-  const std::string report = "排除复式： \r\n排除单式号码：123\xF0\x9F\x98\x80  \r\n符合条件的直选号    共有1注\r\n789 ";
+  const std::string report =
+      "排除复式： \r\n排除单式号码：123\xF0\x9F\x98\x80  \r\n符合条件的直选号    共有1注\r\n789 ";
   auto r = save_report(fresh, report, LocalTime{2021, 1, 1, 0, 0, 0});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
@@ -150,7 +158,8 @@ TEST_F(SavedFileTest, ReportGbkCannotHoldIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(SavedFileTest, UnwritablePathsAreIoErrorsNamingThePath) {
-  auto in_missing_dir = save_report(dir_ / "no" / "such" / "dir.txt", kReport1, LocalTime{2021, 1, 1, 0, 0, 0});
+  auto in_missing_dir =
+      save_report(dir_ / "no" / "such" / "dir.txt", kReport1, LocalTime{2021, 1, 1, 0, 0, 0});
   ASSERT_FALSE(in_missing_dir.ok());
   EXPECT_EQ(in_missing_dir.error().code, ErrorCode::io);
   EXPECT_NE(in_missing_dir.error().message.find("dir.txt"), std::string::npos);

@@ -53,7 +53,8 @@ TEST(ToleranceReport, NamesTheToleranceAndListsTheReasons) {
 TEST(ToleranceReport, ZeroToleranceIsThePlainReport) {
   const PanelState s = one_two_three(0);
   EXPECT_EQ(results::show_report(s, kList, kFailed), results::show_report(s, kList));
-  EXPECT_EQ(results::show_report(s, kList), "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有4注\r\n123 124 923 145 ");
+  EXPECT_EQ(results::show_report(s, kList),
+            "百位：1 \r\n十位：2 \r\n个位：3 \r\n符合条件的直选号    共有4注\r\n123 124 923 145 ");
 }
 
 TEST(ToleranceReport, ClassifiedListingAndEmptyResult) {
@@ -62,14 +63,18 @@ TEST(ToleranceReport, ClassifiedListingAndEmptyResult) {
   const std::vector<std::string> list = {"123", "124"};
   const std::vector<std::uint64_t> failed = {0, bit(GroupId::units)};
   const std::string report = results::show_report(s, list, failed);
-  EXPECT_TRUE(report.ends_with("124 \r\n\r\n容错明细：\r\n百位：0注不符合\r\n十位：0注不符合\r\n个位：1注不符合\r\n124 ×个位\r\n"))
+  EXPECT_TRUE(report.ends_with(
+      "124 \r\n\r\n容错明细：\r\n百位：0注不符合\r\n十位：0注不符合\r\n个位：1注不符合\r\n124 "
+      "×个位\r\n"))
       << report;
   EXPECT_EQ(results::show_report(s, {}, {}), results::kEmptyReport);
 }
 
 TEST(ToleranceReport, WithoutTheFailedGroupsCountsAreZero) {
   const std::string report = results::show_report(one_two_three(1), kList, {});
-  EXPECT_TRUE(report.ends_with("容错明细：\r\n百位：0注不符合\r\n十位：0注不符合\r\n个位：0注不符合\r\n")) << report;
+  EXPECT_TRUE(
+      report.ends_with("容错明细：\r\n百位：0注不符合\r\n十位：0注不符合\r\n个位：0注不符合\r\n"))
+      << report;
 }
 
 TEST(ToleranceReport, KeepAsideTakesTheListingOnly) {
@@ -78,7 +83,8 @@ TEST(ToleranceReport, KeepAsideTakesTheListingOnly) {
   EXPECT_EQ(results::kept_listing(report), "\r\n123 124 923 145 \r\n\r\n");
   const auto base = results::keep_aside(s, true, report);
   ASSERT_TRUE(base.has_value());
-  const auto plain = results::keep_aside(one_two_three(0), true, results::show_report(one_two_three(0), kList));
+  const auto plain =
+      results::keep_aside(one_two_three(0), true, results::show_report(one_two_three(0), kList));
   EXPECT_EQ(*base, *plain);
 }
 

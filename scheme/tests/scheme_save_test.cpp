@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "scheme/scheme.h"
 #include "panel/catalogue.h"
+#include "scheme/scheme.h"
 
 namespace {
 
@@ -42,42 +42,54 @@ TEST_P(SchemeRoundTrip, ReadsBackTheSameState) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryControl, SchemeRoundTrip,
-    testing::Values(
-        with("initial", [](PanelState&) {}),
-        with("type_and_method", [](PanelState& s) {
-          s.type = panel::NumberType::group3_group;
-          s.method = panel::Method::banker_drag;
-        }),
-        with("switches", [](PanelState& s) {
-          s.exclude = s.random_pick = s.gold = s.intersect = s.to_straight = true;
-        }),
-        with("include_boxes", [](PanelState& s) { s.include = {true, false, true}; }),
-        with("checked_buttons", [](PanelState& s) {
-          check(s, "和值", "10");
-          check(s, "大中小", "小中大");
-          check(s, "二码", "12");
-          check(s, "任意位和", "0");
-        }),
-        with("every_select_all", [](PanelState& s) {
-          for (const panel::ConditionGroup& g : panel::condition_groups())
-            if (g.select_all != 0 && g.name != "组三对码") s.select_all.set(std::size_t(g.select_all - 1000));
-        }),
-        with("boxes", [](PanelState& s) {
-          s.digits = "0123";
-          s.banker = "5";
-          s.drag = "6789";
-          s.base = "123 456\r\n789，012";
-          s.pick_count = "12";
-          s.compound = {"1234", "", "567", ""};
-          s.single = "111 \"222\"\n\\333";
-        }),
-        with("position_none", [](PanelState& s) { s.position = -1; }),
-        with("position_units", [](PanelState& s) { s.position = 3; }),
-        with("classification", [](PanelState& s) { s.classification = panel::Classification::big_small_ratio; }),
-        with("tolerance", [](PanelState& s) {
-          check(s, "和值", "10");
-          s.tolerance = 2;
-        })),
+    testing::Values(with("initial", [](PanelState&) {}),
+                    with("type_and_method",
+                         [](PanelState& s) {
+                           s.type = panel::NumberType::group3_group;
+                           s.method = panel::Method::banker_drag;
+                         }),
+                    with("switches",
+                         [](PanelState& s) {
+                           s.exclude = s.random_pick = s.gold = s.intersect = s.to_straight = true;
+                         }),
+                    with("include_boxes",
+                         [](PanelState& s) {
+                           s.include = {true, false, true};
+                         }),
+                    with("checked_buttons",
+                         [](PanelState& s) {
+                           check(s, "和值", "10");
+                           check(s, "大中小", "小中大");
+                           check(s, "二码", "12");
+                           check(s, "任意位和", "0");
+                         }),
+                    with("every_select_all",
+                         [](PanelState& s) {
+                           for (const panel::ConditionGroup& g : panel::condition_groups())
+                             if (g.select_all != 0 && g.name != "组三对码")
+                               s.select_all.set(std::size_t(g.select_all - 1000));
+                         }),
+                    with("boxes",
+                         [](PanelState& s) {
+                           s.digits = "0123";
+                           s.banker = "5";
+                           s.drag = "6789";
+                           s.base = "123 456\r\n789，012";
+                           s.pick_count = "12";
+                           s.compound = {"1234", "", "567", ""};
+                           s.single = "111 \"222\"\n\\333";
+                         }),
+                    with("position_none", [](PanelState& s) { s.position = -1; }),
+                    with("position_units", [](PanelState& s) { s.position = 3; }),
+                    with("classification",
+                         [](PanelState& s) {
+                           s.classification = panel::Classification::big_small_ratio;
+                         }),
+                    with("tolerance",
+                         [](PanelState& s) {
+                           check(s, "和值", "10");
+                           s.tolerance = 2;
+                         })),
     [](const testing::TestParamInfo<SaveCase>& i) { return i.param.name; });
 
 TEST(SchemeRoundTrip, EveryButtonOfTheCatalogue) {
@@ -124,16 +136,21 @@ TEST(SchemeSave, WritesOnlyWhatDiffersFromTheInitialPanel) {
   s.type = panel::NumberType::group;
   s.tolerance = 1;
   EXPECT_EQ(scheme::save_scheme(s),
-            "{\n  \"type\": \"组选号\",\n  \"checked\": {\n    \"和值\": [\n      \"10\",\n      \"11\"\n    ]\n  },\n"
+            "{\n  \"type\": \"组选号\",\n  \"checked\": {\n    \"和值\": [\n      \"10\",\n      "
+            "\"11\"\n    ]\n  },\n"
             "  \"tolerance\": 1\n}\n");
 }
 
 TEST(SchemeSave, BrokenUtf8InABoxStillGivesASchemeFile) {
   PanelState s;
-  s.single = std::string("12\xff" "3");
+  s.single = std::string(
+      "12\xff"
+      "3");
   auto back = scheme::load_scheme_text(scheme::save_scheme(s));
   ASSERT_TRUE(back.ok()) << back.error().message;
-  EXPECT_EQ(back.value().single, "12\xEF\xBF\xBD" "3");
+  EXPECT_EQ(back.value().single,
+            "12\xEF\xBF\xBD"
+            "3");
 }
 
 }  // namespace

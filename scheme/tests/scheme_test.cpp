@@ -7,19 +7,19 @@
 
 #include <string>
 
+#include "common/gbk.h"
 #include "scheme/message.h"
 #include "scheme/scheme.h"
-#include "common/gbk.h"
 
 namespace {
 
 using namespace numsieve;
-using scheme::load_scheme_text;
 using panel::Classification;
 using panel::IncludeBox;
 using panel::Method;
 using panel::NumberType;
 using panel::PanelState;
+using scheme::load_scheme_text;
 
 TEST(Scheme, EmptyObjectIsTheInitialPanel) {
   auto r = load_scheme_text("{}");
@@ -92,22 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeErrors,
     testing::Values(
         BadCase{"not_an_object", R"(["百位"])", "expected a JSON object, got an array"},
-        BadCase{"syntax", "{\n  \"gold\": tru\n}", "invalid JSON at line 2, column 14: syntax error while parsing value - invalid literal"},
+        BadCase{"syntax", "{\n  \"gold\": tru\n}",
+                "invalid JSON at line 2, column 14: syntax error while parsing value - invalid "
+                "literal"},
         BadCase{"unknown_key", R"({"typ": "直选号"})", "unknown key \"typ\""},
         BadCase{"type_wrong_type", R"({"type": 1})", "\"type\": expected a string, got an integer"},
         BadCase{"type_unknown_value", R"({"type": "直选"})", "\"type\": unknown value \"直选\""},
-        BadCase{"method_unknown_value", R"({"method": "定 位"})", "\"method\": unknown value \"定 位\""},
+        BadCase{"method_unknown_value", R"({"method": "定 位"})",
+                "\"method\": unknown value \"定 位\""},
         BadCase{"classification_unknown", R"({"classification": "质合比"})",
                 "\"classification\": unknown value \"质合比\""},
         BadCase{"classification_radio_caption", R"({"classification": "常 规"})",
                 "\"classification\": unknown value \"常 规\""},
-        BadCase{"bool_as_string", R"({"exclude": "yes"})", "\"exclude\": expected true or false, got a string"},
+        BadCase{"bool_as_string", R"({"exclude": "yes"})",
+                "\"exclude\": expected true or false, got a string"},
         BadCase{"bool_as_null", R"({"gold": null})", "\"gold\": expected true or false, got null"},
-        BadCase{"string_as_number", R"({"digits": 123})", "\"digits\": expected a string, got an integer"},
+        BadCase{"string_as_number", R"({"digits": 123})",
+                "\"digits\": expected a string, got an integer"},
         BadCase{"include_not_array", R"({"include": "二码"})", "\"include\": expected an array"},
-        BadCase{"include_unknown_row", R"({"include": ["三码"]})", "\"include\": unknown row \"三码\""},
-        BadCase{"checked_not_object", R"({"checked": ["百位"]})", "\"checked\": expected an object"},
-        BadCase{"checked_unknown_group", R"({"checked": {"百百": ["1"]}})", "\"checked\": unknown group \"百百\""},
+        BadCase{"include_unknown_row", R"({"include": ["三码"]})",
+                "\"include\": unknown row \"三码\""},
+        BadCase{"checked_not_object", R"({"checked": ["百位"]})",
+                "\"checked\": expected an object"},
+        BadCase{"checked_unknown_group", R"({"checked": {"百百": ["1"]}})",
+                "\"checked\": unknown group \"百百\""},
         BadCase{"checked_unknown_caption", R"({"checked": {"百位": ["10"]}})",
                 "\"checked\".\"百位\": unknown caption \"10\""},
         BadCase{"checked_caption_of_another_group", R"({"checked": {"和尾": ["12"]}})",
@@ -116,25 +124,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"checked\".\"百位\": expected captions as strings, got an integer"},
         BadCase{"checked_captions_not_array", R"({"checked": {"百位": "1"}})",
                 "\"checked\".\"百位\": expected an array of captions, got a string"},
-        BadCase{"select_all_unknown_group", R"({"select_all": ["全部"]})", "\"select_all\": unknown group \"全部\""},
+        BadCase{"select_all_unknown_group", R"({"select_all": ["全部"]})",
+                "\"select_all\": unknown group \"全部\""},
         BadCase{"select_all_group_without_one", R"({"select_all": ["连号"]})",
                 "\"select_all\": group \"连号\" has no select-all button"},
         BadCase{"select_all_trio_pair_row", R"({"select_all": ["组三对码"]})",
                 "\"select_all\": group \"组三对码\" has no select-all button"},
         BadCase{"position_too_high", R"({"position": 4})", "\"position\": 4 is out of range -1..3"},
-        BadCase{"position_too_low", R"({"position": -2})", "\"position\": -2 is out of range -1..3"},
+        BadCase{"position_too_low", R"({"position": -2})",
+                "\"position\": -2 is out of range -1..3"},
         BadCase{"position_huge", R"({"position": 18446744073709551615})", "is out of range -1..3"},
-        BadCase{"position_fraction", R"({"position": 1.5})", "\"position\": expected an integer -1..3, got a number"},
-        BadCase{"position_string", R"({"position": "1"})", "\"position\": expected an integer -1..3, got a string"},
+        BadCase{"position_fraction", R"({"position": 1.5})",
+                "\"position\": expected an integer -1..3, got a number"},
+        BadCase{"position_string", R"({"position": "1"})",
+                "\"position\": expected an integer -1..3, got a string"},
         BadCase{"compound_five_boxes", R"({"compound": ["1", "2", "3", "4", "5"]})",
                 "\"compound\": at most 4 boxes, got 5"},
         BadCase{"compound_entry_wrong_type", R"({"compound": ["1234", 5678]})",
                 "\"compound\"[1]: expected a string, got an integer"},
-        BadCase{"tolerance_negative", R"({"tolerance": -1})", "\"tolerance\": -1 is out of range 0..41"},
-        BadCase{"tolerance_too_high", R"({"tolerance": 42})", "\"tolerance\": 42 is out of range 0..41"},
-        BadCase{"tolerance_huge", R"({"tolerance": 18446744073709551615})", "is out of range 0..41"},
-        BadCase{"tolerance_string", R"({"tolerance": "1"})", "\"tolerance\": expected an integer 0..41, got a string"},
-        BadCase{"tolerance_fraction", R"({"tolerance": 0.5})", "\"tolerance\": expected an integer 0..41, got a number"}),
+        BadCase{"tolerance_negative", R"({"tolerance": -1})",
+                "\"tolerance\": -1 is out of range 0..41"},
+        BadCase{"tolerance_too_high", R"({"tolerance": 42})",
+                "\"tolerance\": 42 is out of range 0..41"},
+        BadCase{"tolerance_huge", R"({"tolerance": 18446744073709551615})",
+                "is out of range 0..41"},
+        BadCase{"tolerance_string", R"({"tolerance": "1"})",
+                "\"tolerance\": expected an integer 0..41, got a string"},
+        BadCase{"tolerance_fraction", R"({"tolerance": 0.5})",
+                "\"tolerance\": expected an integer 0..41, got a number"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 // What an error message may be, whatever the scheme held: one printable line
@@ -143,7 +160,8 @@ void expect_one_printable_line(const std::string& message) {
   EXPECT_LE(message.size(), scheme::kMaxErrorLineBytes);
   EXPECT_TRUE(is_valid_utf8(message)) << message;
   for (char c : message)
-    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << "control byte in: " << message;
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        << "control byte in: " << message;
 }
 
 struct HostileCase {
@@ -165,16 +183,21 @@ TEST_P(HostileSchemes, RefusedWithOnePrintableLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileSchemes,
     testing::Values(
-        HostileCase{"number_too_large", R"({"position": 1e400})", "invalid JSON: number overflow parsing '1e400'"},
-        HostileCase{"number_too_large_under_unknown_key", R"({"k":[1,2,1E+999]})", "number overflow"},
-        HostileCase{"negative_number_too_large", R"({"checked": {"百位": [-1e309]}})", "number overflow"},
+        HostileCase{"number_too_large", R"({"position": 1e400})",
+                    "invalid JSON: number overflow parsing '1e400'"},
+        HostileCase{"number_too_large_under_unknown_key", R"({"k":[1,2,1E+999]})",
+                    "number overflow"},
+        HostileCase{"negative_number_too_large", R"({"checked": {"百位": [-1e309]}})",
+                    "number overflow"},
         HostileCase{"zero_byte_after_the_object", std::string("{\"type\":\"组选号\"}\0junk", 25),
                     "invalid JSON: a zero byte at byte 20"},
-        HostileCase{"zero_byte_alone_after_the_object", std::string("{}\0", 3), "a zero byte at byte 2"},
+        HostileCase{"zero_byte_alone_after_the_object", std::string("{}\0", 3),
+                    "a zero byte at byte 2"},
         HostileCase{"zero_byte_before_the_object", std::string("\0{}", 3), "a zero byte at byte 0"},
         HostileCase{"duplicate_key", R"({"gold": true, "gold": false})",
                     "invalid JSON: the key \"gold\" occurs twice in one object"},
-        HostileCase{"duplicate_group", R"({"checked": {"百位": ["1"], "十位": ["2"], "百位": ["3"]}})",
+        HostileCase{"duplicate_group",
+                    R"({"checked": {"百位": ["1"], "十位": ["2"], "百位": ["3"]}})",
                     "the key \"百位\" occurs twice"},
         HostileCase{"newline_in_key", R"({"a\nb": 1})", "unknown key \"a\\nb\""},
         HostileCase{"control_characters_in_value", R"({"type": "\u0000\u001b[2J"})",
@@ -184,13 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"long_unknown_key", "{\"" + std::string(1 << 20, 'k') + "\": 1}",
                     "unknown key \"" + std::string(scheme::kMaxQuotedBytes - 3, 'k') + "...\""},
         // The parser quotes the whole unfinished string as its last token.
-        HostileCase{"long_bad_token", "{\"gold\": \"" + std::string(3 << 20, 'a'), "missing closing quote"},
-        HostileCase{"long_caption", R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
+        HostileCase{"long_bad_token", "{\"gold\": \"" + std::string(3 << 20, 'a'),
+                    "missing closing quote"},
+        HostileCase{"long_caption",
+                    R"({"checked": {"百位": [")" + std::string(100000, '9') + "\"]}}",
                     "unknown caption \"999"}),
     [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
 TEST(Scheme, EqualKeysInDifferentObjectsAreFine) {
-  auto r = load_scheme_text(R"({"checked": {"百位": ["1"], "十位": ["1"]}, "select_all": ["百位"]})");
+  auto r =
+      load_scheme_text(R"({"checked": {"百位": ["1"], "十位": ["1"]}, "select_all": ["百位"]})");
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(r.value().checked.count(), 2u);
 }
@@ -210,17 +236,21 @@ TEST_P(Printable, EscapesAndCuts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Printable,
-    testing::Values(
-        PrintableCase{"plain_text_unchanged", "unknown key \"百位\"", 100, "unknown key \"百位\""},
-        PrintableCase{"line_breaks_and_tab", "a\nb\r\tc", 100, "a\\nb\\r\\tc"},
-        PrintableCase{"zero_escape_and_delete", std::string("a\0b\x1B\x7F", 5), 100, "a\\x00b\\x1B\\x7F"},
-        PrintableCase{"broken_utf8", "\xE4" "12\xFF\xC0\xAF", 100, "\\xE412\\xFF\\xC0\\xAF"},
-        PrintableCase{"surrogate_is_not_text", "\xED\xA0\x80", 100, "\\xED\\xA0\\x80"},
-        PrintableCase{"fits_exactly", "abcdef", 6, "abcdef"},
-        PrintableCase{"one_byte_over", "abcdefg", 6, "abc..."},
-        PrintableCase{"cut_at_a_character_boundary", "ab百位", 7, "ab..."},
-        PrintableCase{"escape_not_split", "ab\ncd", 5, "ab..."},
-        PrintableCase{"empty", "", 3, ""}),
+    testing::Values(PrintableCase{"plain_text_unchanged", "unknown key \"百位\"", 100,
+                                  "unknown key \"百位\""},
+                    PrintableCase{"line_breaks_and_tab", "a\nb\r\tc", 100, "a\\nb\\r\\tc"},
+                    PrintableCase{"zero_escape_and_delete", std::string("a\0b\x1B\x7F", 5), 100,
+                                  "a\\x00b\\x1B\\x7F"},
+                    PrintableCase{"broken_utf8",
+                                  "\xE4"
+                                  "12\xFF\xC0\xAF",
+                                  100, "\\xE412\\xFF\\xC0\\xAF"},
+                    PrintableCase{"surrogate_is_not_text", "\xED\xA0\x80", 100, "\\xED\\xA0\\x80"},
+                    PrintableCase{"fits_exactly", "abcdef", 6, "abcdef"},
+                    PrintableCase{"one_byte_over", "abcdefg", 6, "abc..."},
+                    PrintableCase{"cut_at_a_character_boundary", "ab百位", 7, "ab..."},
+                    PrintableCase{"escape_not_split", "ab\ncd", 5, "ab..."},
+                    PrintableCase{"empty", "", 3, ""}),
     [](const testing::TestParamInfo<PrintableCase>& i) { return std::string(i.param.name); });
 
 TEST(Scheme, UnreadableFileNamesThePath) {

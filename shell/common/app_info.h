@@ -12,10 +12,10 @@ namespace numsieve::shell {
 // 0 or 1; this build is edition 1.
 inline constexpr int kEdition = 1;
 
-QString current_version();   // "V3.63"
-QString edition_word();      // brand word of the edition ("明策通" for edition 1)
-QString product_title();     // "明策通数码精筛" for edition 1
-QString main_caption();      // "云算子选号缩水" in both editions
+QString current_version();  // "V3.63"
+QString edition_word();     // brand word of the edition ("明策通" for edition 1)
+QString product_title();    // "明策通数码精筛" for edition 1
+QString main_caption();     // "云算子选号缩水" in both editions
 
 // Where this run keeps its files (common/app_paths.h), decided once from the
 // folder of the executable.

@@ -17,11 +17,12 @@ struct FileDialogKind {
   bool confirm_overwrite;
 };
 
-std::optional<QString> run_file_dialog(QWidget* parent, const QString& start, const QString& proposed,
-                                       const FileDialogKind& kind) {
+std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
+                                       const QString& proposed, const FileDialogKind& kind) {
   QFileDialog dlg(parent, QString(), start, kind.filter);
   dlg.setAcceptMode(kind.mode);
-  dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
   if (!kind.default_suffix.isEmpty()) dlg.setDefaultSuffix(kind.default_suffix);
   if (!kind.confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (!proposed.isEmpty()) dlg.selectFile(proposed);
@@ -53,7 +54,9 @@ QString save_dialog_start(const QString& last_path, const QString& program_folde
 QtDialogs::QtDialogs(QWidget* parent, QString initial_folder)
     : parent_(parent), initial_folder_(std::move(initial_folder)) {}
 
-QString QtDialogs::start_path() const { return last_path_.isEmpty() ? initial_folder_ : last_path_; }
+QString QtDialogs::start_path() const {
+  return last_path_.isEmpty() ? initial_folder_ : last_path_;
+}
 
 std::optional<QString> QtDialogs::ask_save_path() {
   const QString start =
@@ -61,8 +64,9 @@ std::optional<QString> QtDialogs::ask_save_path() {
                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   // The program writes the file itself, appending when it exists: no
   // "replace?" question, which would suggest the old content goes.
-  auto path = run_file_dialog(parent_, start, last_path_,
-                              {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
+  auto path =
+      run_file_dialog(parent_, start, last_path_,
+                      {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
   if (path) last_path_ = *path;
   return path;
 }
@@ -75,8 +79,9 @@ std::optional<QString> QtDialogs::ask_open_path() {
 }
 
 std::optional<QString> QtDialogs::ask_scheme_save_path() {
-  return run_file_dialog(parent_, start_path(), QString(),
-                         {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), true});
+  return run_file_dialog(
+      parent_, start_path(), QString(),
+      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), true});
 }
 
 std::optional<QString> QtDialogs::ask_scheme_open_path() {
@@ -97,8 +102,8 @@ void QtDialogs::warn(const QString& title, const QString& text) {
 }
 
 bool QtDialogs::ask_ok_cancel(const QString& title, const QString& text) {
-  return run_box(parent_, QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                 QMessageBox::Ok) == QMessageBox::Ok;
+  return run_box(parent_, QMessageBox::Information, title, text,
+                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {

@@ -76,7 +76,8 @@ QString reason_of(std::string_view tail, int os_error) {
 QString storage_reason(const Error& error) {
   const std::string_view m = error.message;
   const auto colon = m.rfind(": ");
-  return reason_of(colon == std::string_view::npos ? std::string_view() : m.substr(colon + 2), error.os_error);
+  return reason_of(colon == std::string_view::npos ? std::string_view() : m.substr(colon + 2),
+                   error.os_error);
 }
 
 QString errno_text(int err) {
@@ -100,23 +101,20 @@ QString failure_text(const Error& error) {
   // Messages the core writes for the window are Chinese already (an import
   // refused as not text names the byte): show their reason as it stands.
   const auto last_colon = m.rfind(": ");
-  const std::string_view reason = last_colon == std::string_view::npos ? m : m.substr(last_colon + 2);
+  const std::string_view reason =
+      last_colon == std::string_view::npos ? m : m.substr(last_colon + 2);
   const bool chinese = std::any_of(reason.begin(), reason.end(),
                                    [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
   if (chinese) return to_q(std::string(reason)) + QStringLiteral("。");
   switch (error.code) {
-    case ErrorCode::network:
-      return QStringLiteral("网络连接失败。");
+    case ErrorCode::network: return QStringLiteral("网络连接失败。");
     case ErrorCode::encoding:
-      return QStringLiteral("文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
-    case ErrorCode::not_found:
-      return QStringLiteral("找不到文件。");
-    case ErrorCode::crypto:
-      return QStringLiteral("文件无法打开：密码不符。");
-    case ErrorCode::input:
-      return QStringLiteral("内容格式不正确。");
-    case ErrorCode::io:
-      break;
+      return QStringLiteral(
+          "文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
+    case ErrorCode::not_found: return QStringLiteral("找不到文件。");
+    case ErrorCode::crypto: return QStringLiteral("文件无法打开：密码不符。");
+    case ErrorCode::input: return QStringLiteral("内容格式不正确。");
+    case ErrorCode::io: break;
   }
   return QStringLiteral("读写文件出错。");
 }

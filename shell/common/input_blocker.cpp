@@ -47,8 +47,7 @@ bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
       if (inside_root(watched)) return true;
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

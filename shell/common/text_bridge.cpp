@@ -19,7 +19,8 @@ QString crlf_to_box(std::string_view utf8) {
 
 std::string box_to_crlf(const QString& box_text) {
   const QByteArray utf8 = box_text.toUtf8();
-  return results::to_crlf(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return results::to_crlf(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace numsieve::shell

@@ -82,10 +82,12 @@ void SelectAllBall::show_state(bool checked) {
 }
 
 void SelectAllBall::show_check_colours(panel::SchemeColours colours) {
-  if (check_colours_ && check_colours_->background == colours.background && check_colours_->text == colours.text)
+  if (check_colours_ && check_colours_->background == colours.background &&
+      check_colours_->text == colours.text)
     return;
   check_colours_ = colours;
-  const bool include = colours.background == panel::scheme_colours(panel::Scheme::standard).background;
+  const bool include =
+      colours.background == panel::scheme_colours(panel::Scheme::standard).background;
   setToolTip(include ? QStringLiteral("全选（包含）") : QStringLiteral("全选（排除）"));
   update();
 }
@@ -105,8 +107,9 @@ void SelectAllBall::paintEvent(QPaintEvent*) {
   const QRect caption(d + 2, 0, width() - d - 2, height());
   QColor fg = isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128);
   if (const auto bg = caption_background(); bg && isEnabled()) {
-    const QRect behind =
-        QFontMetrics(font()).boundingRect(caption, Qt::AlignVCenter | Qt::AlignLeft, text()).adjusted(-1, 0, 1, 0);
+    const QRect behind = QFontMetrics(font())
+                             .boundingRect(caption, Qt::AlignVCenter | Qt::AlignLeft, text())
+                             .adjusted(-1, 0, 1, 0);
     p.fillRect(behind, *bg);
     fg = to_qcolor(check_colours_->text);
   }

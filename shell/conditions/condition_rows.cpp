@@ -6,18 +6,20 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "shell/conditions/condition_buttons.h"
 #include "shell/common/text_bridge.h"
+#include "shell/conditions/condition_buttons.h"
 
 namespace numsieve::shell {
 namespace {
 
-constexpr int kGap = 2;           // between two buttons
+constexpr int kGap = 2;  // between two buttons
 constexpr int kBallWidth = 46;
 constexpr int kIncludeWidth = 50;
 
 // Which 包含 box a row carries, by its first tag.
-std::optional<panel::IncludeBox> include_box_of(const panel::ConditionGroup& g) { return g.include_box; }
+std::optional<panel::IncludeBox> include_box_of(const panel::ConditionGroup& g) {
+  return g.include_box;
+}
 
 }  // namespace
 
@@ -37,8 +39,8 @@ ConditionRows::ConditionRows(QWidget* container, panel::Place place, panel::Pane
   }
 }
 
-void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup& g,
-                                int start_x, int* end_x) {
+void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup& g, int start_x,
+                                int* end_x) {
   auto* row = new QWidget(container);
   row->setObjectName(QStringLiteral("row_") + to_q(g.name));
   rows_[g.name] = row;
@@ -156,7 +158,8 @@ void ConditionRows::show_buttons(const panel::PanelModel& model) {
 void ConditionRows::show_select_alls(const panel::PanelModel& model) {
   for (auto& [tag, ball] : select_alls_) {
     ball->show_state(model.is_select_all_checked(tag));
-    if (tag == panel::kPairSelectAll) ball->show_check_colours(panel::scheme_colours(model.select_all_scheme(tag)));
+    if (tag == panel::kPairSelectAll)
+      ball->show_check_colours(panel::scheme_colours(model.select_all_scheme(tag)));
   }
 }
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "panel/catalogue.h"
-#include "panel_model/panel_model.h"
 #include "panel/panel_state.h"
+#include "panel_model/panel_model.h"
 
 class QCheckBox;
 class QWidget;
@@ -24,11 +24,11 @@ class ConditionButtonWidget;
 class SelectAllBall;
 
 struct RowGeometry {
-  int label_width = 64;    // labels are right-aligned in 0..label_width
-  int first_x = 70;        // where the first button of a row starts
+  int label_width = 64;  // labels are right-aligned in 0..label_width
+  int first_x = 70;      // where the first button of a row starts
   int button_height = 18;
-  int line_pitch = 20;     // distance between the lines of a multi-line row
-  int right_edge = 477;    // select-all balls end here (the frame's width)
+  int line_pitch = 20;   // distance between the lines of a multi-line row
+  int right_edge = 477;  // select-all balls end here (the frame's width)
   // Space above a row's controls within the row: with the frame at the top
   // of its scroll range the input tab ends 2 pixels into the 胆码 row, whose
   // buttons stay whole below it.
@@ -51,8 +51,7 @@ class ConditionRows final : public QObject {
   void show_include_boxes(const panel::PanelState& state);
 
  private:
-  void build_group(QWidget* container, const panel::ConditionGroup& g, int start_x,
-                   int* end_x);
+  void build_group(QWidget* container, const panel::ConditionGroup& g, int start_x, int* end_x);
 
   panel::PanelModel& model_;
   RowGeometry geo_;

@@ -1,8 +1,8 @@
 #include "shell/conditions/digit_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>

@@ -148,10 +148,10 @@ QWidget* InputPages::pick_page(panel::PanelModel& model) {
   h->addWidget(label(QStringLiteral("注"), page));
   h->addStretch();
   v->addLayout(h);
-  auto* hint = label(
-      QStringLiteral("    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。"
-                     "加入条件后可能出现比你预想更少的注数。"),
-      page);
+  auto* hint =
+      label(QStringLiteral("    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。"
+                           "加入条件后可能出现比你预想更少的注数。"),
+            page);
   hint->setWordWrap(true);
   v->addWidget(hint);
   v->addStretch();

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "panel_model/panel_model.h"
-#include "shell/editor/base_set_editor.h"
 #include "shell/conditions/digit_box.h"
+#include "shell/editor/base_set_editor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -69,7 +69,7 @@ class InputPages final : public QStackedWidget {
   panel::SharedText synced_base_;  // the model text the 大底 box shows
   bool base_shown_ = false;        // the box has shown a text of the model
   panel::PanelModel* model_ = nullptr;
-  QTimer* base_sync_ = nullptr;    // runs while typing waits to reach the model
+  QTimer* base_sync_ = nullptr;  // runs while typing waits to reach the model
   void sync_base();
   QPushButton* import_ = nullptr;
   QCheckBox* intersect_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -13,8 +13,7 @@ namespace numsieve::shell {
 namespace {
 
 // One strip of 497 × 26 with its heading on the left.
-QWidget* titled_row(const QString& title, const QString& name, QWidget* parent,
-                    QHBoxLayout** row) {
+QWidget* titled_row(const QString& title, const QString& name, QWidget* parent, QHBoxLayout** row) {
   auto* strip = new QWidget(parent);
   strip->setObjectName(name);
   *row = new QHBoxLayout(strip);
@@ -39,7 +38,8 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   outer->setSpacing(1);
 
   QHBoxLayout* type_row = nullptr;
-  QWidget* type_box = titled_row(QStringLiteral("类型："), QStringLiteral("type_row"), this, &type_row);
+  QWidget* type_box =
+      titled_row(QStringLiteral("类型："), QStringLiteral("type_row"), this, &type_row);
   auto* type_group = new QButtonGroup(this);  // exactly one of six
   for (const panel::NumberType t : panel::kNumberTypes) {
     const int i = static_cast<int>(panel::index_of(t));
@@ -55,7 +55,8 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   outer->addWidget(type_box);
 
   QHBoxLayout* method_row = nullptr;
-  QWidget* method_box = titled_row(QStringLiteral("方式："), QStringLiteral("method_row"), this, &method_row);
+  QWidget* method_box =
+      titled_row(QStringLiteral("方式："), QStringLiteral("method_row"), this, &method_row);
   auto* method_group = new QButtonGroup(this);
   for (const panel::Method m : panel::kMethods) {
     const int i = static_cast<int>(panel::index_of(m));

@@ -15,7 +15,10 @@ constexpr int kRowPitch = 22;  // one row of condition buttons
 }  // namespace
 
 PanelScroll::PanelScroll(QScrollBar* bar, QWidget* condition_frame, QObject* parent)
-    : QObject(parent), bar_(bar), frame_(condition_frame), canvas_(condition_frame->parentWidget()) {
+    : QObject(parent),
+      bar_(bar),
+      frame_(condition_frame),
+      canvas_(condition_frame->parentWidget()) {
   bar_->setRange(0, scroll_maximum(bar_->geometry().bottom() + 1));
   bar_->setSingleStep(kRowPitch);
   bar_->setPageStep(10 * kRowPitch);

@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "panel_model/panel_model.h"
-#include "shell/editor/full_width.h"
 #include "shell/common/text_bridge.h"
+#include "shell/editor/full_width.h"
 
 namespace numsieve::shell {
 namespace {
@@ -33,21 +33,31 @@ std::size_t utf8_length(unsigned char lead) {
 }
 
 bool typed_text_is_printable(const QString& text) {
-  return !text.isEmpty() &&
-         std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                        [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
 // Keys the box takes before the window's shortcuts see them.
 bool is_edit_key(QKeyEvent* e) {
-  static constexpr QKeySequence::StandardKey kKeys[] = {
-      QKeySequence::Undo,          QKeySequence::Redo,           QKeySequence::Copy,
-      QKeySequence::Cut,           QKeySequence::Paste,          QKeySequence::SelectAll,
-      QKeySequence::Delete,        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-      QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-      QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-      QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
-      QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-      QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine};
+  static constexpr QKeySequence::StandardKey kKeys[] = {QKeySequence::Undo,
+                                                        QKeySequence::Redo,
+                                                        QKeySequence::Copy,
+                                                        QKeySequence::Cut,
+                                                        QKeySequence::Paste,
+                                                        QKeySequence::SelectAll,
+                                                        QKeySequence::Delete,
+                                                        QKeySequence::MoveToNextWord,
+                                                        QKeySequence::MoveToPreviousWord,
+                                                        QKeySequence::SelectNextWord,
+                                                        QKeySequence::SelectPreviousWord,
+                                                        QKeySequence::MoveToStartOfDocument,
+                                                        QKeySequence::MoveToEndOfDocument,
+                                                        QKeySequence::SelectStartOfDocument,
+                                                        QKeySequence::SelectEndOfDocument,
+                                                        QKeySequence::MoveToStartOfLine,
+                                                        QKeySequence::MoveToEndOfLine,
+                                                        QKeySequence::SelectStartOfLine,
+                                                        QKeySequence::SelectEndOfLine};
   for (const auto k : kKeys)
     if (e->matches(k)) return true;
   const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -59,7 +69,8 @@ bool is_edit_key(QKeyEvent* e) {
 // value (the head of a long text).
 class BaseSetEditorAccessible final : public QAccessibleWidget {
  public:
-  explicit BaseSetEditorAccessible(BaseSetEditor* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit BaseSetEditorAccessible(BaseSetEditor* box)
+      : QAccessibleWidget(box, QAccessible::EditableText) {}
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Value) return QAccessibleWidget::text(t);
     const std::string& all = static_cast<const BaseSetEditor*>(widget())->text();
@@ -77,7 +88,8 @@ class BaseSetEditorAccessible final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* base_box_accessible(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String(BaseSetEditor::staticMetaObject.className()) && object && object->isWidgetType())
+  if (class_name == QLatin1String(BaseSetEditor::staticMetaObject.className()) && object &&
+      object->isWidgetType())
     return new BaseSetEditorAccessible(static_cast<BaseSetEditor*>(object));
   return nullptr;
 }
@@ -157,9 +169,7 @@ void BaseSetEditor::shown_from_the_top() {
   edited();
 }
 
-void BaseSetEditor::set_plain_text(const QString& text) {
-  show_text(box_to_crlf(text));
-}
+void BaseSetEditor::set_plain_text(const QString& text) { show_text(box_to_crlf(text)); }
 
 void BaseSetEditor::select_all() {
   anchor_ = 0;
@@ -170,7 +180,8 @@ void BaseSetEditor::select_all() {
 void BaseSetEditor::clear() { show_text({}); }
 
 QString BaseSetEditor::selected_text() const {
-  return crlf_to_box(std::string_view(buffer_.text()).substr(selection_start(), selection_end() - selection_start()));
+  return crlf_to_box(std::string_view(buffer_.text())
+                         .substr(selection_start(), selection_end() - selection_start()));
 }
 
 void BaseSetEditor::copy() const {
@@ -278,7 +289,9 @@ bool BaseSetEditor::in_cells(std::size_t line) const {
   return buffer_.line_end(line) - buffer_.line_start(line) > kMeasuredLineBytes;
 }
 
-qreal BaseSetEditor::cell_width() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
+qreal BaseSetEditor::cell_width() const {
+  return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+}
 
 qreal BaseSetEditor::x_of(std::size_t pos) const {
   const std::size_t line = buffer_.line_of(pos);
@@ -291,12 +304,13 @@ qreal BaseSetEditor::x_of(std::size_t pos) const {
 
 std::size_t BaseSetEditor::position_at(QPoint p) const {
   const long row = verticalScrollBar()->value() + (p.y() - kTopMargin) / line_height();
-  const std::size_t line =
-      static_cast<std::size_t>(std::clamp<long>(row, 0, static_cast<long>(buffer_.line_count()) - 1));
+  const std::size_t line = static_cast<std::size_t>(
+      std::clamp<long>(row, 0, static_cast<long>(buffer_.line_count()) - 1));
   const qreal x = p.x() + horizontalScrollBar()->value() - kLeftMargin;
   const std::string_view text = buffer_.line_text(line);
   if (in_cells(line)) {
-    std::size_t i = static_cast<std::size_t>(std::clamp<qreal>(std::round(x / cell_width()), 0, static_cast<qreal>(text.size())));
+    std::size_t i = static_cast<std::size_t>(
+        std::clamp<qreal>(std::round(x / cell_width()), 0, static_cast<qreal>(text.size())));
     while (i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
     return buffer_.line_start(line) + i;
   }
@@ -304,7 +318,8 @@ std::size_t BaseSetEditor::position_at(QPoint p) const {
   qreal left = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
+    const std::size_t n =
+        std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
     const qreal w = fm.horizontalAdvance(to_q(text.substr(i, n)));
     if (x < left + w / 2) break;
     left += w;
@@ -315,7 +330,8 @@ std::size_t BaseSetEditor::position_at(QPoint p) const {
 
 QRect BaseSetEditor::caret_rect() const {
   const long row = static_cast<long>(buffer_.line_of(caret_)) - verticalScrollBar()->value();
-  const qreal composing = preedit_.isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(preedit_);
+  const qreal composing =
+      preedit_.isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(preedit_);
   const int x = static_cast<int>(x_of(caret_) + composing) - horizontalScrollBar()->value();
   return QRect(x, kTopMargin + static_cast<int>(row) * line_height(), 1, line_height());
 }
@@ -333,7 +349,8 @@ void BaseSetEditor::update_scroll_ranges() {
       widest = std::max(widest, x_of(buffer_.line_end(line)));
     widest += kLeftMargin;
   } else {
-    widest = std::min<qreal>(static_cast<qreal>(buffer_.longest_line()) * cell_width() + 2 * kLeftMargin, INT_MAX / 2);
+    widest = std::min<qreal>(
+        static_cast<qreal>(buffer_.longest_line()) * cell_width() + 2 * kLeftMargin, INT_MAX / 2);
   }
   horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(widest) - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
@@ -342,12 +359,15 @@ void BaseSetEditor::update_scroll_ranges() {
 void BaseSetEditor::show_caret() {
   const long line = static_cast<long>(buffer_.line_of(caret_));
   QScrollBar* v = verticalScrollBar();
-  if (line < v->value()) v->setValue(static_cast<int>(line));
-  else if (line >= v->value() + visible_lines()) v->setValue(static_cast<int>(line) - visible_lines() + 1);
+  if (line < v->value())
+    v->setValue(static_cast<int>(line));
+  else if (line >= v->value() + visible_lines())
+    v->setValue(static_cast<int>(line) - visible_lines() + 1);
   QScrollBar* h = horizontalScrollBar();
   const int x = static_cast<int>(x_of(caret_));
   const int width = viewport()->width();
-  if (x - h->value() < kLeftMargin) h->setValue(std::max(0, x - width / 3));
+  if (x - h->value() < kLeftMargin)
+    h->setValue(std::max(0, x - width / 3));
   else if (x - h->value() > width - kLeftMargin) {
     if (h->maximum() < x) h->setMaximum(x);
     h->setValue(x - width + width / 3);
@@ -367,7 +387,8 @@ void BaseSetEditor::paintEvent(QPaintEvent*) {
   const int lh = line_height();
   const qreal left = kLeftMargin - horizontalScrollBar()->value();
   const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
-  const std::size_t last = std::min(buffer_.line_count(), first + static_cast<std::size_t>(visible_lines()) + 1);
+  const std::size_t last =
+      std::min(buffer_.line_count(), first + static_cast<std::size_t>(visible_lines()) + 1);
   const std::size_t sel_from = selection_start();
   const std::size_t sel_to = selection_end();
   const QPalette& pal = palette();
@@ -399,9 +420,12 @@ void BaseSetEditor::paintEvent(QPaintEvent*) {
     // The selected part of the line, with a little room for its line break.
     const std::size_t a = std::max(sel_from, start);
     const std::size_t b = std::min(sel_to, end);
-    const qreal xa = left + fm.horizontalAdvance(to_q(std::string_view(buffer_.text()).substr(start, a - start)));
-    qreal xb = left + fm.horizontalAdvance(to_q(std::string_view(buffer_.text()).substr(start, b - start)));
-    if (sel_to > end && line + 1 < buffer_.line_count()) xb += fm.horizontalAdvance(QLatin1Char(' '));
+    const qreal xa = left + fm.horizontalAdvance(
+                                to_q(std::string_view(buffer_.text()).substr(start, a - start)));
+    qreal xb = left + fm.horizontalAdvance(
+                          to_q(std::string_view(buffer_.text()).substr(start, b - start)));
+    if (sel_to > end && line + 1 < buffer_.line_count())
+      xb += fm.horizontalAdvance(QLatin1Char(' '));
     if (xb <= xa) continue;
     const QRectF band(xa, top, xb - xa, lh);
     p.fillRect(band, pal.color(QPalette::Highlight));
@@ -421,16 +445,19 @@ void BaseSetEditor::paint_cells(QPainter& p, std::size_t line, int top) const {
   const qreal cell = cell_width();
   const qreal scrolled = horizontalScrollBar()->value();
   std::size_t from = static_cast<std::size_t>(std::max<qreal>(0, scrolled / cell - 2));
-  const std::size_t to = std::min(text.size(), static_cast<std::size_t>((scrolled + viewport()->width()) / cell + 2));
-  while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) --from;
+  const std::size_t to =
+      std::min(text.size(), static_cast<std::size_t>((scrolled + viewport()->width()) / cell + 2));
+  while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
+    --from;
   const QFontMetricsF fm(font());
   const QPalette& pal = palette();
   const std::size_t sel_from = selection_start();
   const std::size_t sel_to = selection_end();
   for (std::size_t i = from; i < to;) {
-    const std::size_t n = std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
-    const QRectF box(kLeftMargin - scrolled + static_cast<qreal>(i) * cell, top, static_cast<qreal>(n) * cell,
-                     line_height());
+    const std::size_t n =
+        std::min(utf8_length(static_cast<unsigned char>(text[i])), text.size() - i);
+    const QRectF box(kLeftMargin - scrolled + static_cast<qreal>(i) * cell, top,
+                     static_cast<qreal>(n) * cell, line_height());
     const bool selected = start + i >= sel_from && start + i < sel_to;
     if (selected) p.fillRect(box, pal.color(QPalette::Highlight));
     p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -501,7 +528,8 @@ bool BaseSetEditor::handle_move(QKeyEvent* e) {
       move_caret(buffer_.line_start(line), select);
     } else if (is(select ? QKeySequence::SelectEndOfLine : QKeySequence::MoveToEndOfLine)) {
       move_caret(buffer_.line_end(line), select);
-    } else if (is(select ? QKeySequence::SelectStartOfDocument : QKeySequence::MoveToStartOfDocument)) {
+    } else if (is(select ? QKeySequence::SelectStartOfDocument
+                         : QKeySequence::MoveToStartOfDocument)) {
       move_caret(0, select);
     } else if (is(select ? QKeySequence::SelectEndOfDocument : QKeySequence::MoveToEndOfDocument)) {
       move_caret(buffer_.size(), select);
@@ -519,22 +547,30 @@ bool BaseSetEditor::handle_move(QKeyEvent* e) {
 }
 
 void BaseSetEditor::keyPressEvent(QKeyEvent* e) {
-  if (e->matches(QKeySequence::Undo)) undo();
-  else if (e->matches(QKeySequence::Redo)) redo();
-  else if (e->matches(QKeySequence::Copy)) copy();
-  else if (e->matches(QKeySequence::Cut)) cut();
-  else if (e->matches(QKeySequence::Paste)) paste();
-  else if (e->matches(QKeySequence::SelectAll)) select_all();
+  if (e->matches(QKeySequence::Undo))
+    undo();
+  else if (e->matches(QKeySequence::Redo))
+    redo();
+  else if (e->matches(QKeySequence::Copy))
+    copy();
+  else if (e->matches(QKeySequence::Cut))
+    cut();
+  else if (e->matches(QKeySequence::Paste))
+    paste();
+  else if (e->matches(QKeySequence::SelectAll))
+    select_all();
   else if (handle_move(e)) {
-  } else if (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+  } else if (e->key() == Qt::Key_Backspace &&
+             !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
     delete_backward();
   } else if (e->matches(QKeySequence::Delete)) {
     delete_forward();
-  } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->text() == QStringLiteral("\r") ||
-              e->text() == QStringLiteral("\n")) &&
+  } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+              e->text() == QStringLiteral("\r") || e->text() == QStringLiteral("\n")) &&
              !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     put("\r\n", false);
-  } else if (typed_text_is_printable(e->text()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+  } else if (typed_text_is_printable(e->text()) &&
+             !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     put(fold_full_width(e->text()).toUtf8().toStdString(), true);
   } else {
     e->ignore();
@@ -555,7 +591,8 @@ void BaseSetEditor::inputMethodEvent(QInputMethodEvent* e) {
 QVariant BaseSetEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
   const std::size_t line = buffer_.line_of(caret_);
   const std::string_view before =
-      std::string_view(buffer_.text()).substr(buffer_.line_start(line), caret_ - buffer_.line_start(line));
+      std::string_view(buffer_.text())
+          .substr(buffer_.line_start(line), caret_ - buffer_.line_start(line));
   switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle: return caret_rect().translated(viewport()->pos());
@@ -616,7 +653,8 @@ void BaseSetEditor::offer_selection() const {
 
 QMenu* BaseSetEditor::make_menu() {
   auto* menu = new QMenu(this);
-  const auto add = [menu](const QString& text, QKeySequence::StandardKey key, bool enabled, auto slot) {
+  const auto add = [menu](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                          auto slot) {
     QAction* a = menu->addAction(text, slot);
     a->setShortcut(key);
     a->setEnabled(enabled);
@@ -628,13 +666,15 @@ QMenu* BaseSetEditor::make_menu() {
   add(QStringLiteral("剪切(&T)"), QKeySequence::Cut, selected, [this] { cut(); });
   add(QStringLiteral("复制(&C)"), QKeySequence::Copy, selected, [this] { copy(); });
   const QMimeData* clip = QApplication::clipboard()->mimeData();
-  add(QStringLiteral("粘贴(&P)"), QKeySequence::Paste, clip && clip->hasText(), [this] { paste(); });
+  add(QStringLiteral("粘贴(&P)"), QKeySequence::Paste, clip && clip->hasText(),
+      [this] { paste(); });
   add(QStringLiteral("删除"), QKeySequence::Delete, selected, [this] {
     remove_selection();
     edited();
   });
   menu->addSeparator();
-  add(QStringLiteral("全选(&A)"), QKeySequence::SelectAll, buffer_.size() > 0, [this] { select_all(); });
+  add(QStringLiteral("全选(&A)"), QKeySequence::SelectAll, buffer_.size() > 0,
+      [this] { select_all(); });
   return menu;
 }
 

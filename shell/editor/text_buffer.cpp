@@ -87,7 +87,8 @@ void TextBuffer::apply(std::size_t pos, std::size_t length, std::string_view wit
   text_.replace(pos, length, with);
   // The lines the edit touched may now be the longest.
   const std::size_t last = line_of(pos + with.size());
-  for (std::size_t l = line; l <= last; ++l) longest_ = std::max(longest_, line_end(l) - starts_[l]);
+  for (std::size_t l = line; l <= last; ++l)
+    longest_ = std::max(longest_, line_end(l) - starts_[l]);
 }
 
 void TextBuffer::index_all() {
@@ -110,7 +111,8 @@ void TextBuffer::replace(std::size_t pos, std::size_t length, std::string_view w
   Step* last = undo_.empty() ? nullptr : &undo_.back();
   // A new word starts where a character of a word follows a blank or a
   // separator.
-  const bool starts_word = pos > 0 && !in_word(text_[pos - 1]) && !with.empty() && in_word(with.front());
+  const bool starts_word =
+      pos > 0 && !in_word(text_[pos - 1]) && !with.empty() && in_word(with.front());
   if (typed && length == 0 && last && last->typed && last->removed_length == 0 &&
       last->pos + last->inserted_length == pos && !starts_word) {
     last->inserted_length += with.size();
@@ -153,7 +155,8 @@ void TextBuffer::reset(std::string text) {
   index_all();
 }
 
-void TextBuffer::swap_in(std::size_t pos, std::size_t out_length, std::string& in, std::string& out) {
+void TextBuffer::swap_in(std::size_t pos, std::size_t out_length, std::string& in,
+                         std::string& out) {
   if (pos == 0 && out_length == text_.size()) {  // the whole text: moved, not copied
     out = std::exchange(text_, std::move(in));
     index_all();

@@ -119,7 +119,8 @@ class NoModes final : public DisplayModes {
 }  // namespace
 
 std::unique_ptr<DisplayModes> platform_display_modes() {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) return std::make_unique<XRandrModes>();
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    return std::make_unique<XRandrModes>();
   return std::make_unique<NoModes>();
 }
 

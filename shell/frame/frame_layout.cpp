@@ -42,8 +42,7 @@ void layout_info_page(const FrameControls& c, int pages_width, int pages_height)
     QWidget* box = c.recommendation_boxes[i];
     if (!box) continue;
     const int inner_height = tab->height() - parent_offset(box, tab);
-    box->resize(std::max(tab->width() - box->x() - 7, 0),
-                std::max(inner_height - box->y() - 7, 0));
+    box->resize(std::max(tab->width() - box->x() - 7, 0), std::max(inner_height - box->y() - 7, 0));
     set_width(c.recommendation_dates[i], box->width());
   }
 }
@@ -125,7 +124,8 @@ void layout_main_window(const FrameControls& c, QSize size) {
                            c.window_buttons->y());
   // The 方案 bar reaches from its left end to the window buttons.
   if (c.scheme_bar && c.window_buttons)
-    c.scheme_bar->resize(std::max(c.window_buttons->x() - 6 - c.scheme_bar->x(), 0), c.scheme_bar->height());
+    c.scheme_bar->resize(std::max(c.window_buttons->x() - 6 - c.scheme_bar->x(), 0),
+                         c.scheme_bar->height());
   // 10. 今日信息
   layout_info_page(c, pages_width, pages_height);
   // 11. the resolution check box: placed by the result header with its

@@ -36,10 +36,10 @@ inline constexpr QRect kTypeRow{14, 75, 497, 26};
 inline constexpr QRect kMethodRow{14, 102, 497, 26};
 inline constexpr QRect kInputTab{14, 128, 474, 68};
 inline constexpr int kConditionLeft = 12;
-inline constexpr int kConditionTop = 129;      // frame top at scroll position 0
+inline constexpr int kConditionTop = 129;  // frame top at scroll position 0
 inline constexpr int kConditionHeight = 1220;
-inline constexpr int kBankerRowWidth = 477;    // the 胆码 row frame: width of the frame
-inline constexpr int kParityRatioTop = 472;    // the 奇偶比 row within the frame
+inline constexpr int kBankerRowWidth = 477;  // the 胆码 row frame: width of the frame
+inline constexpr int kParityRatioTop = 472;  // the 奇偶比 row within the frame
 inline constexpr QRect kScrollBar{495, 131, 20, 100};
 // Result pages and the result header above them.
 inline constexpr QRect kResultPages{512, 154, 364, 940};
@@ -89,13 +89,13 @@ struct FrameControls {
   QWidget* condition_frame = nullptr;
   QWidget* gold_panel = nullptr;
   QTabWidget* result_pages = nullptr;
-  QWidget* result_box = nullptr;       // on the first result page
-  QWidget* busy_picture = nullptr;     // covers the result box during a run
-  QWidget* busy_strip = nullptr;       // along the result box's bottom
+  QWidget* result_box = nullptr;    // on the first result page
+  QWidget* busy_picture = nullptr;  // covers the result box during a run
+  QWidget* busy_strip = nullptr;    // along the result box's bottom
   QWidget* result_header = nullptr;
   QWidget* window_buttons = nullptr;
-  QWidget* scheme_bar = nullptr;       // optional
-  QWidget* resolution_box = nullptr;   // in the result header
+  QWidget* scheme_bar = nullptr;      // optional
+  QWidget* resolution_box = nullptr;  // in the result header
   // 今日信息 (all optional until that page is filled).
   QTabWidget* recommendation_tab = nullptr;
   QWidget* notice_label = nullptr;

@@ -107,9 +107,7 @@ QPixmap window_button_picture(WindowGlyph g, QSize size, bool lit) {
     case WindowGlyph::minimise:
       p.drawLine(QPointF(c.x() - 5, c.y() + 4), QPointF(c.x() + 5, c.y() + 4));
       break;
-    case WindowGlyph::maximise:
-      p.drawRect(QRectF(c.x() - 5, c.y() - 5, 10, 9));
-      break;
+    case WindowGlyph::maximise: p.drawRect(QRectF(c.x() - 5, c.y() - 5, 10, 9)); break;
     case WindowGlyph::restore:
       p.drawRect(QRectF(c.x() - 6, c.y() - 2, 8, 7));
       p.drawPolyline(QPolygonF({QPointF(c.x() - 3, c.y() - 2), QPointF(c.x() - 3, c.y() - 5),

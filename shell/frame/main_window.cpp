@@ -2,37 +2,37 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLayout>
-#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
 
 #include "shell/common/app_info.h"
-#include "shell/frame/border_strip.h"
-#include "shell/conditions/condition_frame.h"
 #include "shell/common/dialogs.h"
-#include "shell/conditions/gold_panel.h"
-#include "shell/history/history_page.h"
 #include "shell/common/input_blocker.h"
+#include "shell/common/pictures.h"
+#include "shell/conditions/condition_frame.h"
+#include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
-#include "shell/common/pictures.h"
+#include "shell/frame/border_strip.h"
+#include "shell/frame/title_strip.h"
+#include "shell/frame/toolbar.h"
+#include "shell/frame/window_buttons.h"
+#include "shell/history/history_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
 #include "shell/schemes/scheme_bar.h"
-#include "shell/frame/title_strip.h"
-#include "shell/frame/toolbar.h"
-#include "shell/frame/window_buttons.h"
 
 namespace numsieve::shell {
 namespace {
@@ -79,7 +79,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
-  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_), QStringLiteral(" 历史回测 "));
+  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
+                   QStringLiteral(" 历史回测 "));
   // Typing into a large 大底 reaches the model after a pause: the actions
   // that read the panel take it over first.
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
@@ -109,8 +110,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   auto* blocker = new InputBlocker(canvas_, this);
   blocker->leave_open(window_buttons_);
   session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
-  connect(results_, &ResultPages::classification_chosen, this,
-          [this] { session_->show_report(); });
+  connect(results_, &ResultPages::classification_chosen, this, [this] { session_->show_report(); });
 
   // The display mode at creation; at 1024 × 768 already, or where the mode
   // cannot be read, the box has no use.
@@ -122,11 +122,14 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
     const QSignalBlocker block(box);
     box->setChecked(!on);
     if (on)
-      dialogs_->warn(QStringLiteral("切换分辨率"),
-                     QStringLiteral("无法把屏幕切换到 1024 × 768：显示系统不允许程序更改分辨率，屏幕保持原样。"));
+      dialogs_->warn(
+          QStringLiteral("切换分辨率"),
+          QStringLiteral(
+              "无法把屏幕切换到 1024 × 768：显示系统不允许程序更改分辨率，屏幕保持原样。"));
     else
-      dialogs_->warn(QStringLiteral("切换分辨率"),
-                     QStringLiteral("无法把屏幕换回原来的分辨率：显示系统拒绝了更改。软件退出时会再试一次。"));
+      dialogs_->warn(
+          QStringLiteral("切换分辨率"),
+          QStringLiteral("无法把屏幕换回原来的分辨率：显示系统拒绝了更改。软件退出时会再试一次。"));
   });
 
   scheme_bar_ = new SchemeBar(model_, *dialogs_, recent_schemes_file(), this, canvas_);
@@ -227,10 +230,11 @@ void MainWindow::relayout() {
   using Fit = SchemeBar::Fit;
   const Fit fit = bar_room >= scheme_bar_->width_for(Fit::one_line)    ? Fit::one_line
                   : bar_room >= scheme_bar_->width_for(Fit::two_lines) ? Fit::two_lines
-                                                                        : Fit::compact;
+                                                                       : Fit::compact;
   scheme_bar_->set_fit(fit);
   const bool two_lines = fit != Fit::one_line;
-  scheme_bar_->resize(std::max(bar_room, 0), two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
+  scheme_bar_->resize(std::max(bar_room, 0),
+                      two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
   scheme_bar_->layout()->activate();  // the count's place on its line
   // The title line (on the line below the window buttons) keeps inside the
   // window when it is narrower than the design: it moves left as far as the
@@ -241,7 +245,8 @@ void MainWindow::relayout() {
   const int leftmost =
       frame::kSchemeBar.x() + (two_lines ? scheme_bar_->second_line_right() + 8 : 0);
   const int x = std::max(leftmost, std::min(frame::kTitleLine.x(), right - title_width));
-  title_->setGeometry(x, frame::kTitleLine.y(), std::max(0, std::min(frame::kTitleLine.width(), right - x)),
+  title_->setGeometry(x, frame::kTitleLine.y(),
+                      std::max(0, std::min(frame::kTitleLine.width(), right - x)),
                       title_->height());
   if (inputs_->isVisible()) inputs_->raise();
 }
@@ -255,8 +260,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange)
-    window_buttons_->show_window_state(windowState());
+  if (event->type() == QEvent::WindowStateChange) window_buttons_->show_window_state(windowState());
   QMainWindow::changeEvent(event);
 }
 

@@ -24,8 +24,8 @@ class TitleStrip final : public QWidget {
 
  private:
   QPixmap picture_;
-  bool following_ = false;   // the fallback move is running
-  QPoint grab_;              // mouse position in the window at the press
+  bool following_ = false;  // the fallback move is running
+  QPoint grab_;             // mouse position in the window at the press
 };
 
 }  // namespace numsieve::shell

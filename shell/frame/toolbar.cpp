@@ -76,7 +76,8 @@ Toolbar::Toolbar(QWidget* title_strip) : QWidget(title_strip) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setIconSize(QSize(frame::kToolButtonSize, frame::kToolButtonSize));
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
+    b->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     b->setGeometry(frame::kToolButtonLefts[i] - kLeft, 0, frame::kToolButtonSize,
                    frame::kToolButtonSize);
     actions[i] = a;

@@ -28,9 +28,7 @@ const FunctionTable<XrandrFunctions>& loaded() { return load_once<XrandrFunction
 
 }  // namespace
 
-const XrandrFunctions* xrandr() {
-  return loaded().usable();
-}
+const XrandrFunctions* xrandr() { return loaded().usable(); }
 
 const std::string& xrandr_load_error() { return loaded().error; }
 

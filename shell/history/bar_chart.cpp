@@ -83,9 +83,9 @@ StackedBarChart::Layout StackedBarChart::layout() const {
   if (!bars_.value_title.isEmpty()) left += fm.height() + 4;
   const int label_height = bars_.category_labels ? fm.height() + 4 : 4;
   // Half a line above the plot for the top tick's label.
-  l.plot = QRect(QPoint(left, area.top() + fm.height() / 2),
-                 QPoint(area.right() - fm.horizontalAdvance(QLatin1Char('0')),
-                        area.bottom() - label_height));
+  l.plot = QRect(
+      QPoint(left, area.top() + fm.height() / 2),
+      QPoint(area.right() - fm.horizontalAdvance(QLatin1Char('0')), area.bottom() - label_height));
   if (l.plot.width() < 1) l.plot.setWidth(1);
   if (l.plot.height() < 1) l.plot.setHeight(1);
   l.categories = QRect(l.plot.left(), l.plot.bottom() + 1, l.plot.width(), label_height);
@@ -198,7 +198,8 @@ bool StackedBarChart::event(QEvent* e) {
   }
   QString text = bars_.categories[i];
   for (const auto& set : bars_.sets)
-    text += QStringLiteral("\n") + set.name + QStringLiteral("：") + QString::number(value_of(set, i));
+    text +=
+        QStringLiteral("\n") + set.name + QStringLiteral("：") + QString::number(value_of(set, i));
   QToolTip::showText(help->globalPos(), text, this);
   return true;
 }

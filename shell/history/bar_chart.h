@@ -21,10 +21,10 @@ struct StackedBars {
   };
   QString title;
   QStringList categories;
-  std::vector<Set> sets;  // stacked from the bottom up
-  QString value_title;    // beside the value axis
-  int most = 1;           // top of the value axis
-  double bar_width = 0.5;  // share of a category's width, up to 1 (bars touch)
+  std::vector<Set> sets;        // stacked from the bottom up
+  QString value_title;          // beside the value axis
+  int most = 1;                 // top of the value axis
+  double bar_width = 0.5;       // share of a category's width, up to 1 (bars touch)
   bool category_labels = true;  // false: too many bars to label
 };
 

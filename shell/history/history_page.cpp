@@ -17,9 +17,9 @@
 #include "history/history_store.h"
 #include "history/import_summary.h"
 #include "panel/catalogue.h"
-#include "shell/history/bar_chart.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/text_bridge.h"
+#include "shell/history/bar_chart.h"
 
 namespace numsieve::shell {
 namespace {
@@ -47,7 +47,11 @@ QTableWidgetItem* item(const QString& text) {
 
 HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, Dialogs& dialogs,
                          std::filesystem::path store_path, QWidget* parent)
-    : QWidget(parent), model_(model), random_(random), dialogs_(dialogs), store_path_(std::move(store_path)) {
+    : QWidget(parent),
+      model_(model),
+      random_(random),
+      dialogs_(dialogs),
+      store_path_(std::move(store_path)) {
   setObjectName(QStringLiteral("page_历史回测"));
   if (store_path_.empty()) store_path_ = history::default_store_path();
 
@@ -79,7 +83,8 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   bar->addStretch();
   v->addLayout(bar);
 
-  auto* note = new QLabel(to_q(history::kPastNotForecast) + QLatin1Char(' ') + to_q(history::kDrawDependentNote), this);
+  auto* note = new QLabel(
+      to_q(history::kPastNotForecast) + QLatin1Char(' ') + to_q(history::kDrawDependentNote), this);
   note->setObjectName(QStringLiteral("history_note"));
   note->setWordWrap(true);
   v->addWidget(note);
@@ -112,17 +117,18 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   draws_table_ = new QTableWidget(views_);
   draws_table_->setObjectName(QStringLiteral("history_draws_table"));
   draws_table_->setColumnCount(6);
-  draws_table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("日期"), QStringLiteral("开奖号"),
-                                           QStringLiteral("结果"), QStringLiteral("注数"),
-                                           QStringLiteral("淘汰的条件")});
+  draws_table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("日期"),
+                                           QStringLiteral("开奖号"), QStringLiteral("结果"),
+                                           QStringLiteral("注数"), QStringLiteral("淘汰的条件")});
   draws_table_->horizontalHeader()->setStretchLastSection(true);
   draws_table_->verticalHeader()->setVisible(false);
   views_->addTab(draws_table_, QStringLiteral(" 回测明细 "));
   values_table_ = new QTableWidget(views_);
   values_table_->setObjectName(QStringLiteral("history_values_table"));
   values_table_->setColumnCount(5);
-  values_table_->setHorizontalHeaderLabels({QStringLiteral("条件"), QStringLiteral("值"), QStringLiteral("已选"),
-                                            QStringLiteral("出现次数"), QStringLiteral("遗漏")});
+  values_table_->setHorizontalHeaderLabels({QStringLiteral("条件"), QStringLiteral("值"),
+                                            QStringLiteral("已选"), QStringLiteral("出现次数"),
+                                            QStringLiteral("遗漏")});
   values_table_->horizontalHeader()->setStretchLastSection(true);
   values_table_->verticalHeader()->setVisible(false);
   views_->addTab(values_table_, QStringLiteral(" 条件统计 "));
@@ -131,11 +137,11 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   connect(run_button_, &QPushButton::clicked, this, [this] { run_backtest(); });
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
   connect(save_button_, &QPushButton::clicked, this, [this] { save_tables(); });
-  connect(group_box_, &QComboBox::activated, this,
-          [this](int index) {
-            const int group = group_box_->itemData(index).toInt();
-            if (group >= 0 && group < int(panel::kGroupCount)) choose_group(static_cast<panel::GroupId>(group));
-          });
+  connect(group_box_, &QComboBox::activated, this, [this](int index) {
+    const int group = group_box_->itemData(index).toInt();
+    if (group >= 0 && group < int(panel::kGroupCount))
+      choose_group(static_cast<panel::GroupId>(group));
+  });
   summary_->setText(QStringLiteral("导入往期开奖后，点“回测”查看当前条件在过去各期的表现。"));
 }
 
@@ -145,7 +151,9 @@ history::Lottery HistoryPage::lottery() const {
   return lottery_box_->currentIndex() == 1 ? history::Lottery::pl3 : history::Lottery::fc3d;
 }
 
-void HistoryPage::set_lottery(history::Lottery l) { lottery_box_->setCurrentIndex(l == history::Lottery::pl3 ? 1 : 0); }
+void HistoryPage::set_lottery(history::Lottery l) {
+  lottery_box_->setCurrentIndex(l == history::Lottery::pl3 ? 1 : 0);
+}
 void HistoryPage::set_last(int n) { last_box_->setValue(n); }
 
 history::HistoryStore* HistoryPage::store() {
@@ -183,7 +191,8 @@ void HistoryPage::run_backtest() {
     // Show the first checked group's 遗漏 until the player picks another.
     if (!backtest_->groups.empty()) omission_group_ = backtest_->groups.front().id;
   }
-  group_box_->setCurrentIndex(std::max(0, group_box_->findData(int(panel::index_of(omission_group_)))));
+  group_box_->setCurrentIndex(
+      std::max(0, group_box_->findData(int(panel::index_of(omission_group_)))));
   show_strip();
   show_omission();
   fill_tables();
@@ -212,7 +221,8 @@ void HistoryPage::show_strip() {
   // Issue numbers only fit under a few bars; the title names the range.
   bars.category_labels = bars.categories.size() <= 30;
   bars.bar_width = 1.0;
-  bars.title = title + QStringLiteral("  期号 %1 – %2").arg(bars.categories.front(), bars.categories.back());
+  bars.title =
+      title + QStringLiteral("  期号 %1 – %2").arg(bars.categories.front(), bars.categories.back());
   bars.value_title = QStringLiteral("注数");
   strip_view_->show_bars(std::move(bars));
 }
@@ -224,7 +234,8 @@ void HistoryPage::show_omission() {
     omission_view_->clear(title);
     return;
   }
-  const history::GroupStats stats = history::group_stats(model_.snapshot(), omission_group_, draws_);
+  const history::GroupStats stats =
+      history::group_stats(model_.snapshot(), omission_group_, draws_);
   StackedBars bars;
   bars.title = title;
   bars.sets = {{QStringLiteral("已选的值"), kChosen, {}}, {QStringLiteral("其他值"), kOther, {}}};
@@ -248,7 +259,8 @@ void HistoryPage::fill_tables() {
   for (int r = 0; r < int(rows.size()); ++r) {
     const auto& o = rows[rows.size() - 1 - std::size_t(r)];
     QString causes;
-    for (const auto& c : o.removed_by) causes += (causes.isEmpty() ? QString() : QStringLiteral("、")) + to_q(c);
+    for (const auto& c : o.removed_by)
+      causes += (causes.isEmpty() ? QString() : QStringLiteral("、")) + to_q(c);
     draws_table_->setItem(r, 0, item(QString::number(o.draw.issue)));
     draws_table_->setItem(r, 1, item(to_q(o.draw.date)));
     draws_table_->setItem(r, 2, item(to_q(history::draw_number_text(o.draw.number))));
@@ -299,7 +311,8 @@ void HistoryPage::import_draws() {
     dialogs_.inform(title, QStringLiteral("无法保存开奖记录：") + to_q(merged.error().message));
     return;
   }
-  const QString text = to_q(history::import_summary(lottery(), *parsed, *merged, kMostRowsInformed)).trimmed();
+  const QString text =
+      to_q(history::import_summary(lottery(), *parsed, *merged, kMostRowsInformed)).trimmed();
   dialogs_.inform(title, text);
   run_backtest();
 }

@@ -5,8 +5,8 @@
 #include <QTabWidget>
 
 #include "online/daily_info.h"
-#include "shell/frame/frame_layout.h"
 #include "shell/common/text_bridge.h"
+#include "shell/frame/frame_layout.h"
 
 namespace numsieve::shell {
 namespace {
@@ -32,7 +32,9 @@ QPlainTextEdit* make_box(const QString& name, const QRect& at, QWidget* parent) 
 
 QString DailyPage::notice_text() {
   return QStringLiteral(
-      "    如下推荐来源于资深云算子软件用户，仅供参考，更精彩的推荐在《福彩3D云算子》、《排列3云算子》等软件中。"
+      "    "
+      "如下推荐来源于资深云算子软件用户，仅供参考，更精彩的推荐在《福彩3D云算子》、《排列3云算子》"
+      "等软件中。"
       "特别注意：软件工作室不提供任何推荐号码。所有推荐仅供参考，彩票有风险，凡事量力行。");
 }
 

@@ -9,7 +9,8 @@ namespace numsieve::shell {
 void QtDesktop::open_web_address(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return;
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    return;
   QDesktopServices::openUrl(url);
 }
 

@@ -8,14 +8,14 @@
 #include "online/links.h"
 #include "online/ping.h"
 #include "online/product_download.h"
-#include "shell/online/daily_page.h"
+#include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
+#include "shell/online/daily_page.h"
 #include "shell/online/desktop.h"
 #include "shell/online/product_page.h"
-#include "shell/results/result_page.h"
-#include "shell/common/text_bridge.h"
 #include "shell/online/tutorial_menu.h"
 #include "shell/online/update_prompt.h"
+#include "shell/results/result_page.h"
 
 namespace numsieve::shell {
 
@@ -34,7 +34,9 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
       !options_.download_folder.empty()
           ? options_.download_folder
           : online::downloads_folder(options_.program_folder, options_.user_downloads);
-  product_config.server_reachable = [reachable = options_.reachable, host] { return reachable(host); };
+  product_config.server_reachable = [reachable = options_.reachable, host] {
+    return reachable(host);
+  };
   product_config.download_entries = [this] { return updater_->info().download_entries; };
   product_config.requests = options_.requests;
   product_config.trust.public_key_hex = options_.settings.get(SettingKey::update_public_key);
@@ -49,7 +51,8 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   // A page's inner controls are placed once it is laid out, which happens
   // when it first shows: the window's layout runs again after a page change.
   connect(pages, &QTabWidget::currentChanged, this, [this] {
-    QMetaObject::invokeMethod(&window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
   });
 
   // 视频时钟: invisible, so it needs no place on the window; it belongs to
@@ -115,20 +118,24 @@ void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {
 }
 
 void OnlineSide::set_download_caption(int tag, const std::string& caption) {
-  on_window_thread([this, tag, text = to_q(caption)] { products_->set_download_caption(tag, text); });
+  on_window_thread(
+      [this, tag, text = to_q(caption)] { products_->set_download_caption(tag, text); });
 }
 
 void OnlineSide::set_video_clock_period(int period_ms) {
   on_window_thread([this, period_ms] {
-    if (period_ms <= 0) clock_->stop();
-    else clock_->setInterval(period_ms);
+    if (period_ms <= 0)
+      clock_->stop();
+    else
+      clock_->setInterval(period_ms);
   });
 }
 
 void OnlineSide::show_information(const std::string& text, const std::string& title) {
   // Always queued: the worker never waits on a box.
   QMetaObject::invokeMethod(
-      this, [this, t = to_q(text), ti = to_q(title)] { desk_.dialogs().inform(ti, t); }, Qt::QueuedConnection);
+      this, [this, t = to_q(text), ti = to_q(title)] { desk_.dialogs().inform(ti, t); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace numsieve::shell

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "online/links.h"
+#include "shell/common/text_bridge.h"
 #include "shell/frame/frame_layout.h"
 #include "shell/online/desktop.h"
-#include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
 namespace {
@@ -95,7 +95,8 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
     picture->setGeometry(QRect(kPictureAt[i], kPictureSize));
   }
 
-  const QString names[3] = {QStringLiteral("按钮1"), QStringLiteral("按钮3"), QStringLiteral("按钮4")};
+  const QString names[3] = {QStringLiteral("按钮1"), QStringLiteral("按钮3"),
+                            QStringLiteral("按钮4")};
   const QString captions[3] = {QStringLiteral("下载地址一"), QStringLiteral("下载地址二"),
                                QStringLiteral("下载地址三")};
   for (int i = 0; i < 3; ++i) {
@@ -129,8 +130,9 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
   bar_->setValue(0);
   bar_->setGeometry(kProgressBar);
   bar_->hide();
-  cancel_ = make_button(QStringLiteral("按钮6"), QString::fromUtf8(online::kCancelCaption),
-                        {kProgressBar.width() + 28, kProgressLabel.bottom() - 10}, kCancelSize, page);
+  cancel_ =
+      make_button(QStringLiteral("按钮6"), QString::fromUtf8(online::kCancelCaption),
+                  {kProgressBar.width() + 28, kProgressLabel.bottom() - 10}, kCancelSize, page);
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &ProductPage::cancel_product_download);
 }
@@ -191,7 +193,7 @@ void ProductPage::after_reachability(bool reachable) {
   checking_ = false;
   if (!reachable) {
     desk_.dialogs().inform_plain(QString::fromUtf8(online::kUnreachableTitle),
-                       QString::fromUtf8(online::kUnreachableText));
+                                 QString::fromUtf8(online::kUnreachableText));
     return;
   }
   list_->show();
@@ -201,7 +203,7 @@ void ProductPage::after_reachability(bool reachable) {
 void ProductPage::start_product_download() {
   product_name_ = list_->currentText().trimmed();
   const online::Product* product = online::find_product(to_utf8(list_->currentText()));
-  if (!product) return;  // the prompt item
+  if (!product) return;             // the prompt item
   if (download_.running()) return;  // one transfer at a time
   cancel_->setText(QString::fromUtf8(online::kCancelCaption));
   cancel_->show();
@@ -235,7 +237,7 @@ void ProductPage::show_download_progress(int32_t total, int32_t speed, int32_t p
 void ProductPage::finish_product_download(const QString& message) {
   const std::string msg = to_utf8(message);
   desk_.dialogs().inform(QString::fromUtf8(online::kFinishedTitle),
-               to_q(online::download_finished_text(to_utf8(product_name_), msg)));
+                         to_q(online::download_finished_text(to_utf8(product_name_), msg)));
   if (online::download_succeeded(msg)) {
     bar_->hide();
     label_->hide();

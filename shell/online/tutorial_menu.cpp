@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "online/links.h"
-#include "shell/online/desktop.h"
 #include "shell/common/text_bridge.h"
+#include "shell/online/desktop.h"
 
 namespace numsieve::shell {
 
@@ -38,7 +38,7 @@ void open_today_video(Desktop& desk, const std::string& address) {
     return;
   }
   desk.dialogs().inform(QString::fromUtf8(online::kVideoNotPublishedTitle),
-              QString::fromUtf8(online::kVideoNotPublishedText));
+                        QString::fromUtf8(online::kVideoNotPublishedText));
 }
 
 void play_intro_tutorial(Desktop& desk, const QString& player_command,

@@ -18,8 +18,8 @@ class Desktop;
 
 struct TutorialMenuConfig {
   std::function<online::DailyInfo()> info;  // today's information as it stands
-  QString player_command;                    // setting tutorial_player; "" plays nothing
-  std::filesystem::path program_folder;      // holds the tutorial movie
+  QString player_command;                   // setting tutorial_player; "" plays nothing
+  std::filesystem::path program_folder;     // holds the tutorial movie
 };
 
 // Replaces the menu's items with "体彩排3今日教程", "福彩3D今日教程" and

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "shell/common/app_info.h"
-#include "shell/online/desktop.h"
 #include "shell/common/text_bridge.h"
+#include "shell/online/desktop.h"
 #include "shell/welcome/welcome_window.h"
 
 namespace numsieve::shell {
@@ -16,7 +16,7 @@ namespace numsieve::shell {
 bool prompt_upgrade_in_showcase(Desktop& desk, const std::string& latest_version) {
   if (!online::update_available(latest_version, to_utf8(current_version()))) return false;
   return desk.dialogs().ask_ok_cancel(QString::fromUtf8(online::kShowcaseUpgradeTitle),
-                            crlf_to_box(online::kShowcaseUpgradeText));
+                                      crlf_to_box(online::kShowcaseUpgradeText));
 }
 
 StartUpdateOffer::StartUpdateOffer(WelcomeWindow& welcome, Desktop& desk, StartOfferConfig config)
@@ -65,15 +65,15 @@ void StartUpdateOffer::run() {
   }
   in_background([this] {
     const bool reachable = config_.server_reachable && config_.server_reachable();
-    QMetaObject::invokeMethod(this, [this, reachable] { after_reachability(reachable); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, reachable] { after_reachability(reachable); }, Qt::QueuedConnection);
   });
 }
 
 void StartUpdateOffer::after_reachability(bool reachable) {
   if (!reachable || !config_.draw || !online::upgrade_draw_hits(config_.draw()) ||
       !desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kStartUpgradeTitle),
-                        crlf_to_box(online::kStartUpgradeText))) {
+                                  crlf_to_box(online::kStartUpgradeText))) {
     finish();
     return;
   }
@@ -106,7 +106,7 @@ void StartUpdateOffer::after_reachability(bool reachable) {
 void StartUpdateOffer::after_fetch(const Result<online::VerifiedInstaller>& installer) {
   // Declined: the window keeps both buttons disabled and the label shown.
   if (!desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kInstallNowTitle),
-                        QString::fromUtf8(online::kInstallNowText))) {
+                                  QString::fromUtf8(online::kInstallNowText))) {
     finish();
     return;
   }

@@ -27,7 +27,7 @@ bool prompt_upgrade_in_showcase(Desktop& desk, const std::string& latest_version
 
 struct StartOfferConfig {
   std::string vendor_host;
-  std::string public_key_hex;  // setting update_public_key
+  std::string public_key_hex;            // setting update_public_key
   std::filesystem::path program_folder;  // a private folder for the installer is made in it
   std::filesystem::path data_folder;     // the highest version seen is kept here
   online::TodayFn today = online::local_today;

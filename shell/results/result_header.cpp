@@ -35,7 +35,8 @@ ResultHeader::ResultHeader(QWidget* parent) : QWidget(parent) {
 }
 
 bool ResultHeader::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == resolution_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+  if (watched == resolution_ &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
     flow_radios();
   return QWidget::eventFilter(watched, event);
 }

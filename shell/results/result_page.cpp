@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "shell/common/text_bridge.h"
 #include "shell/results/busy_strip.h"
 #include "shell/results/result_header.h"
-#include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
 
@@ -91,7 +91,8 @@ QRadioButton* ResultPages::classification_radio(panel::Classification c) const {
 }
 
 void ResultPages::refresh(const panel::PanelModel& model, std::uint32_t changes) {
-  if (changes & panel::kRadios) classification_radio(model.snapshot().classification)->setChecked(true);
+  if (changes & panel::kRadios)
+    classification_radio(model.snapshot().classification)->setChecked(true);
   if (changes & panel::kResultCleared) box_->clear();
 }
 

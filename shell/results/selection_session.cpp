@@ -14,10 +14,10 @@
 #include "results/run_report.h"
 #include "results/saved_file.h"
 #include "shell/common/dialogs.h"
-#include "shell/results/result_page.h"
 #include "shell/common/failure_text.h"
-#include "shell/editor/full_width.h"
 #include "shell/common/text_bridge.h"
+#include "shell/editor/full_width.h"
+#include "shell/results/result_page.h"
 
 namespace numsieve::shell {
 namespace {
@@ -149,7 +149,8 @@ void SelectionSession::finish_import(Result<std::string> r) {
   if (r.ok()) {
     model_.set_base(std::move(r).value());
   } else {  // the box keeps its text when the file cannot be read or decoded; say why
-    dialogs_.warn(QStringLiteral("导入大底"), QStringLiteral("导入失败：") + failure_text(r.error()));
+    dialogs_.warn(QStringLiteral("导入大底"),
+                  QStringLiteral("导入失败：") + failure_text(r.error()));
   }
 }
 

@@ -21,7 +21,8 @@ QStringList read_recent_schemes(const QString& file) {
   QStringList list;
   for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
     const QString path = line.trimmed();
-    if (!path.isEmpty() && !list.contains(path) && list.size() < kMaxRecentSchemes) list.append(path);
+    if (!path.isEmpty() && !list.contains(path) && list.size() < kMaxRecentSchemes)
+      list.append(path);
   }
   return list;
 }

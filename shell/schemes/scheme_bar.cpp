@@ -4,27 +4,27 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QFontMetrics>
-#include <QRegion>
 #include <algorithm>
 #include <filesystem>
 #include <utility>
 
-#include "scheme/explain.h"
-#include "scheme/scheme.h"
+#include "common/atomic_file.h"
 #include "engine/run.h"
 #include "engine/screening.h"
 #include "results/live_count.h"
-#include "common/atomic_file.h"
+#include "scheme/explain.h"
+#include "scheme/scheme.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/frame/frame_layout.h"
@@ -52,8 +52,8 @@ QToolButton* command_button(QAction* action, QWidget* parent) {
 
 }  // namespace
 
-SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_file, QWidget* window,
-                     QWidget* parent)
+SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_file,
+                     QWidget* window, QWidget* parent)
     : QWidget(parent), model_(model), dialogs_(dialogs), recent_file_(std::move(recent_file)) {
   setObjectName(QStringLiteral("方案栏"));
   if (!recent_file_.isEmpty()) recent_ = read_recent_schemes(recent_file_);
@@ -147,7 +147,8 @@ int SchemeBar::width_for(Fit fit) const {
   if (fit == Fit::compact) commands = hint(more_button_) + spacing;
   commands += hint(tolerance_label_) + hint(tolerance_) + 2 * spacing;
   commands += 2 * 6 + 4;  // the two gaps and the bar's margins
-  const int count = QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4;
+  const int count =
+      QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4;
   return fit == Fit::one_line ? commands + count : std::max(commands, count + 4);
 }
 
@@ -171,7 +172,9 @@ void SchemeBar::set_fit(Fit fit) {
 }
 
 int SchemeBar::second_line_right() const {
-  return fit_ != Fit::one_line ? count_->x() + QFontMetrics(count_->font()).horizontalAdvance(count_->text()) + 4 : 0;
+  return fit_ != Fit::one_line
+             ? count_->x() + QFontMetrics(count_->font()).horizontalAdvance(count_->text()) + 4
+             : 0;
 }
 
 void SchemeBar::resizeEvent(QResizeEvent* event) {
@@ -186,8 +189,8 @@ void SchemeBar::resizeEvent(QResizeEvent* event) {
   const int first = frame::kSchemeBar.height();
   const QFontMetrics fm(count_->font());
   QRegion shown(0, 0, width(), first);
-  shown += QRect(count_->x(), count_->y(), fm.horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4,
-                 count_->height());
+  shown += QRect(count_->x(), count_->y(),
+                 fm.horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4, count_->height());
   setMask(shown);
 }
 
@@ -236,9 +239,11 @@ bool SchemeBar::save_scheme(const QString& path) {
   const std::string text = scheme::save_scheme(model_.state());
   // Written beside and renamed over only after a successful flush: a full
   // disk or a read-only folder leaves an old scheme exactly as it was.
-  if (auto written = write_file_atomically(std::filesystem::path(path.toStdString()), text); !written) {
-    dialogs_.warn(QStringLiteral("保存方案"), QStringLiteral("无法保存方案文件“%1”：%2。")
-                                                  .arg(path, storage_reason(written.error())));
+  if (auto written = write_file_atomically(std::filesystem::path(path.toStdString()), text);
+      !written) {
+    dialogs_.warn(
+        QStringLiteral("保存方案"),
+        QStringLiteral("无法保存方案文件“%1”：%2。").arg(path, storage_reason(written.error())));
     return false;
   }
   remember(path);

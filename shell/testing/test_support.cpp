@@ -31,9 +31,7 @@ void ScriptedDialogs::inform(const QString&, const QString& text) {
   script_->informed.push_back(text);
 }
 
-void ScriptedDialogs::warn(const QString&, const QString& text) {
-  script_->warned.push_back(text);
-}
+void ScriptedDialogs::warn(const QString&, const QString& text) { script_->warned.push_back(text); }
 
 void ScriptedDialogs::inform_plain(const QString&, const QString& text) {
   script_->informed.push_back(text);

@@ -96,7 +96,8 @@ bool write_picture_cache(const fs::path& file, std::string_view key,
     put_u32(out, std::uint32_t(p.height()));
     put_u32(out, std::uint32_t(p.format()));
     const std::size_t row = std::size_t(p.width()) * 4;
-    for (int y = 0; y < p.height(); ++y) out.append(reinterpret_cast<const char*>(p.constScanLine(y)), row);
+    for (int y = 0; y < p.height(); ++y)
+      out.append(reinterpret_cast<const char*>(p.constScanLine(y)), row);
   }
 
   std::error_code ec;

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "shell/common/app_info.h"
-#include "shell/welcome/picture_cache.h"
 #include "shell/common/pictures.h"
 #include "shell/common/text_bridge.h"
+#include "shell/welcome/picture_cache.h"
 
 namespace numsieve::shell {
 namespace {
@@ -70,7 +70,8 @@ struct FixedText {
   QColor colour;
 };
 const FixedText kWelcomeText{"welcome_text", QRect(0, 70, 520, 40), 26, false, Qt::white};
-const FixedText kTitleText{"product_title", QRect(0, 120, 520, 60), 40, true, QColor(255, 235, 120)};
+const FixedText kTitleText{"product_title", QRect(0, 120, 520, 60), 40, true,
+                           QColor(255, 235, 120)};
 const FixedText kVersionText{"version", QRect(0, 190, 520, 30), 18, false, Qt::white};
 const QColor kCaptionColour(90, 30, 10);
 
@@ -81,7 +82,8 @@ struct Captions {
   QFont button_font;
 };
 
-void write(QImage& image, const QRect& rect, const QFont& font, QColor colour, const QString& text) {
+void write(QImage& image, const QRect& rect, const QFont& font, QColor colour,
+           const QString& text) {
   QPainter p(&image);
   p.setFont(font);
   p.setPen(colour);
@@ -135,11 +137,11 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   setWindowTitle(product_title());
   // The icon is set after the first paint (see paintEvent).
 
-  Captions captions{{QStringLiteral("欢迎使用"), product_title(),
-                     QStringLiteral("版本：") + current_version()},
-                    QStringLiteral("开 始"),
-                    QStringLiteral("退  出"),
-                    font()};
+  Captions captions{
+      {QStringLiteral("欢迎使用"), product_title(), QStringLiteral("版本：") + current_version()},
+      QStringLiteral("开 始"),
+      QStringLiteral("退  出"),
+      font()};
   const FixedText* fixed[] = {&kWelcomeText, &kTitleText, &kVersionText};
   std::array<QLabel*, 3> labels{};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -165,14 +167,15 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
     return p;
   };
   // What the pictures are drawn from, as far as it is known without drawing.
-  cache_key_ = QString(QStringLiteral("welcome %1x%2 edition %3 Qt %4\n")
-                    .arg(width())
-                    .arg(height())
-                    .arg(kEdition)
-                    .arg(QString::fromLatin1(qVersion())) +
-                captions.texts[0] + u'\n' + captions.texts[1] + u'\n' + captions.texts[2] + u'\n' +
-                captions.start + u'\n' + captions.exit + u'\n' + captions.button_font.toString())
-                   .toStdString();
+  cache_key_ =
+      QString(QStringLiteral("welcome %1x%2 edition %3 Qt %4\n")
+                  .arg(width())
+                  .arg(height())
+                  .arg(kEdition)
+                  .arg(QString::fromLatin1(qVersion())) +
+              captions.texts[0] + u'\n' + captions.texts[1] + u'\n' + captions.texts[2] + u'\n' +
+              captions.start + u'\n' + captions.exit + u'\n' + captions.button_font.toString())
+          .toStdString();
   const auto first_pictures = [this] {
     if (!picture_cache_.empty())
       if (auto kept = read_picture_cache(picture_cache_, cache_key_))
@@ -189,8 +192,8 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   }
 
   // The start button stays hidden until everything below is set up.
-  auto* start = new PictureButton([this]() -> const std::array<QImage, 2>& { return pictures().start; },
-                                  this);
+  auto* start = new PictureButton(
+      [this]() -> const std::array<QImage, 2>& { return pictures().start; }, this);
   start->setObjectName(QStringLiteral("start"));
   start->hide();
   start->move(120, 300);
@@ -203,8 +206,8 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   exit_ = quit;
 
   // Shown by the update check while a new installer downloads.
-  auto* downloading = make_label(QStringLiteral("软件正在下载中，稍候,,, ,,,"), heiti(14, false),
-                                 Qt::white, this);
+  auto* downloading =
+      make_label(QStringLiteral("软件正在下载中，稍候,,, ,,,"), heiti(14, false), Qt::white, this);
   downloading->setObjectName(QStringLiteral("downloading"));
   downloading->setGeometry(0, 250, 520, 24);
   downloading->hide();

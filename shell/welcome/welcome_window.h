@@ -45,8 +45,8 @@ class WelcomeWindow final : public QWidget {
   QLabel* version_label() const { return version_; }
 
  signals:
-  void start_requested();  // open the main window
-  void exit_requested();   // end the program at once, exit status 0
+  void start_requested();       // open the main window
+  void exit_requested();        // end the program at once, exit status 0
   void latest_version_known();  // latest_version() is read (possibly empty)
   // The pictures are final: drawn in this run, or taken from the cache and
   // found equal to a fresh drawing (replaced and repainted if not); the

@@ -63,11 +63,17 @@ constinit const auto routines16 = make_routines(std::make_index_sequence<16>{});
 #define XLBR16_UT16_VISIBILITY "default"
 #endif
 extern "C" {
-__attribute__((visibility("default"))) k32::ThunkData16 ut32_ThunkData16 = {
-    {'L', 'S', '0', '1'}, xlbr::script::kUt32Checksum, xlbr::script::kLibrary32, 16,
-    xlbr16::routines16.data(), nullptr};
-__attribute__((visibility(XLBR16_UT16_VISIBILITY))) k32::ThunkData16 ut16_ThunkData16 = {
-    {'S', 'L', '0', '1'}, xlbr::script::kUt16Checksum, xlbr::script::kLibrary32, 21, nullptr, nullptr};
+__attribute__((visibility("default")))
+k32::ThunkData16 ut32_ThunkData16 = {{'L', 'S', '0', '1'},      xlbr::script::kUt32Checksum,
+                                     xlbr::script::kLibrary32,  16,
+                                     xlbr16::routines16.data(), nullptr};
+__attribute__((visibility(XLBR16_UT16_VISIBILITY)))
+k32::ThunkData16 ut16_ThunkData16 = {{'S', 'L', '0', '1'},
+                                     xlbr::script::kUt16Checksum,
+                                     xlbr::script::kLibrary32,
+                                     21,
+                                     nullptr,
+                                     nullptr};
 }
 
 namespace xlbr16 {
@@ -79,7 +85,9 @@ void set_handler(Handler h) {
 
 k32::Regs16 load_library16(const Call& call) {
   auto answer = [](uint16_t code) { return k32::Regs16{code, 0}; };
-  const char* path = call.args.empty() ? nullptr : k32::ptr_of<const char>(k32::MapSL(k32::FarPtr16{call.args[0]}));
+  const char* path = call.args.empty()
+                         ? nullptr
+                         : k32::ptr_of<const char>(k32::MapSL(k32::FarPtr16{call.args[0]}));
   if (path == nullptr) return answer(2);
   if (::strnlen(path, kMaxPath16) == kMaxPath16) return answer(3);
   struct stat st {};

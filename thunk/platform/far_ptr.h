@@ -30,14 +30,26 @@ struct Regs16 {
 };
 
 // Flat addresses travel as 32-bit values inside blocks and argument images.
-inline uint32_t flat_of(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+inline uint32_t flat_of(const void* p) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
 template <class T = uint8_t>
-inline T* ptr_of(uint32_t flat) { return reinterpret_cast<T*>(static_cast<uintptr_t>(flat)); }
+inline T* ptr_of(uint32_t flat) {
+  return reinterpret_cast<T*>(static_cast<uintptr_t>(flat));
+}
 
 // Unaligned little-endian field access inside byte blocks.
-inline uint32_t load32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint16_t load16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+inline uint16_t load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
 inline void store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 }  // namespace k32

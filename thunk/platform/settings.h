@@ -6,9 +6,9 @@
 namespace k32 {
 
 enum class Setting {
-  windows_dir,   // XLBR_WINDOWS_DIR: what GetWindowsDirectoryA reports
-  module_path,   // XLBR16_PATH: where 16-bit libraries are looked for
-  short_names,   // XLBR_SHORT_NAMES: 8.3 aliases of folders, "long=short;..."
+  windows_dir,  // XLBR_WINDOWS_DIR: what GetWindowsDirectoryA reports
+  module_path,  // XLBR16_PATH: where 16-bit libraries are looked for
+  short_names,  // XLBR_SHORT_NAMES: 8.3 aliases of folders, "long=short;..."
 };
 
 // The value of a setting, or its default when the variable is unset or empty.

@@ -15,7 +15,7 @@
 namespace k32 {
 namespace {
 
-constexpr uint32_t kHalf32Size3216 = 100;   // size of an "LS01" 32-bit half
+constexpr uint32_t kHalf32Size3216 = 100;  // size of an "LS01" 32-bit half
 constexpr uint32_t kPlatformArea1632 = 0x24;
 constexpr uint32_t kNameOffsetField = 0x20;
 constexpr uint8_t kCodeFill = 0xCC;
@@ -143,7 +143,8 @@ int ThunkConnect32(void* data32, const char* name16, const char* library16, cons
   return 1;
 }
 
-bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Frame16& frame, Regs16& out) {
+bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Frame16& frame,
+              Regs16& out) {
   out = Regs16{};
   const auto* d = static_cast<const uint8_t*>(data32);
   if (d == nullptr || !frame.ok() || slot_field + 4 > kHalf32Size3216) return false;
@@ -159,7 +160,8 @@ bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Fra
 
 uint32_t current_code_slot() { return code_slot; }
 
-bool call_32bit_routine(const ThunkData16& half16, uint32_t index, const Frame16& frame, Regs16& out) {
+bool call_32bit_routine(const ThunkData16& half16, uint32_t index, const Frame16& frame,
+                        Regs16& out) {
   out = Regs16{};
   if (half16.routines32 == nullptr || index >= half16.entries || !frame.ok()) return false;
   out = half16.routines32[index](frame.sp(), frame.size());

@@ -34,7 +34,8 @@ int ThunkConnect32(void* data32, const char* name16, const char* library16, cons
 // code slot whose offset is stored at data32 + slot_field, with the argument
 // image `frame`. Returns false (and leaves `out` zero) when the script is not
 // connected, the index is outside it or the frame is unusable.
-bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Frame16& frame, Regs16& out);
+bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Frame16& frame,
+              Regs16& out);
 
 // The code slot (its offset in the 32-bit half) that the 32-to-16 call under
 // way on this thread came through, as the slot's own record says; 0 outside
@@ -42,7 +43,8 @@ bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Fra
 uint32_t current_code_slot();
 
 // The 16-bit side's call into a connected "SL01" script.
-bool call_32bit_routine(const ThunkData16& half16, uint32_t index, const Frame16& frame, Regs16& out);
+bool call_32bit_routine(const ThunkData16& half16, uint32_t index, const Frame16& frame,
+                        Regs16& out);
 
 // Bracket every 16-to-32 call; the depth shows whether one is under way.
 void K32Thk1632Prolog();

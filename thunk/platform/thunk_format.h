@@ -34,10 +34,10 @@ struct ThunkData16 {
 // place it was written to, so the two code slots of an "LS01" half hold
 // different records and a call shows which slot it went through.
 struct BoundRecord {
-  uint32_t magic;            // kBoundMagic
+  uint32_t magic;  // kBoundMagic
   ThunkData16* half16;
-  void* module16;            // the companion, released on detach
-  uint32_t slot;             // offset of this record in its 32-bit half
+  void* module16;  // the companion, released on detach
+  uint32_t slot;   // offset of this record in its 32-bit half
 };
 inline constexpr uint32_t kBoundMagic = 0x314E4442;  // "BDN1"
 

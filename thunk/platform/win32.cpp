@@ -13,7 +13,8 @@ namespace {
 thread_local uint32_t last_error = 0;
 
 bool same_folder(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -30,8 +31,9 @@ std::string short_form(const std::string& path) {
     const auto eq = pair.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == pair.size()) continue;
     const std::string lng = pair.substr(0, eq), shrt = pair.substr(eq + 1);
-    const bool covers = path.compare(0, lng.size(), lng) == 0 &&
-                        (path.size() == lng.size() || path[lng.size()] == '/' || path[lng.size()] == '\\');
+    const bool covers =
+        path.compare(0, lng.size(), lng) == 0 &&
+        (path.size() == lng.size() || path[lng.size()] == '/' || path[lng.size()] == '\\');
     if (covers && same_folder(lng, shrt)) return shrt + path.substr(lng.size());
   }
   return path;

@@ -9,17 +9,17 @@
 namespace xlbr {
 
 struct BlockRow {
-  uint16_t host;      // offset in the host block
-  uint16_t off16;     // offset in the 16-bit block
-  uint16_t size;      // bytes
-  bool copied_back;   // written back into the host block after the call
-  bool pointer;       // a 4-byte address the thunk maps to 16:16
+  uint16_t host;     // offset in the host block
+  uint16_t off16;    // offset in the 16-bit block
+  uint16_t size;     // bytes
+  bool copied_back;  // written back into the host block after the call
+  bool pointer;      // a 4-byte address the thunk maps to 16:16
 };
 
 enum class Extra : uint8_t {
   none,
-  far_from_host,   // kind 1: P read from the host block, passed as a far pointer
-  word_from_16,    // kind 3: P read from the 16-bit block, passed as a WORD
+  far_from_host,  // kind 1: P read from the host block, passed as a far pointer
+  word_from_16,   // kind 3: P read from the 16-bit block, passed as a WORD
 };
 
 struct BlockKind {

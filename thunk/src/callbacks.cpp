@@ -9,7 +9,7 @@ namespace {
 template <class... A>
 u32 call_host(u32 proc, A... args) {
   if (proc == 0) return 0;
-  using Fn = u32(__attribute__((cdecl)) *)(A...);
+  using Fn = u32(__attribute__((cdecl))*)(A...);
   return reinterpret_cast<Fn>(k32::ptr_of<void>(proc))(args...);
 }
 

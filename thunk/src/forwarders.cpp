@@ -30,7 +30,7 @@ XLBR_API uint32_t LoadLibrary16(const char* path) noexcept {
   const char* use = (n > 0 && n < kPathBuffer) ? short_path : path;
   uint32_t code = xlbr::call_ut32(15, {flat(use)});
   if (code >= 32) return code;
-  k32::SetLastError(code == 0 ? k32::kErrorOutOfMemory
+  k32::SetLastError(code == 0   ? k32::kErrorOutOfMemory
                     : code == 2 ? k32::kErrorFileNotFound
                                 : k32::kErrorGenFailure);
   return 0;

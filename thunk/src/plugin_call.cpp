@@ -37,16 +37,17 @@ void enter_twain_directory() {
   k32::_chdir(dir);
 }
 
-void selector0_call(uint32_t entry, uint8_t* block, uint32_t data, uint32_t result, uint16_t selector) {
+void selector0_call(uint32_t entry, uint8_t* block, uint32_t data, uint32_t result,
+                    uint16_t selector) {
   uint8_t first[4];
   std::memcpy(first, block, 4);
-  call_block_entry({kSelector0Index, entry, block, kSelector0Bytes, kSelector0Pointers, data, result, selector,
-                    std::nullopt});
+  call_block_entry({kSelector0Index, entry, block, kSelector0Bytes, kSelector0Pointers, data,
+                    result, selector, std::nullopt});
   std::memcpy(block, first, 4);
 }
 
-void kind_call(unsigned kind, const BlockKind& k, uint32_t entry, uint8_t* host, uint32_t data, uint16_t* result,
-               uint16_t selector) {
+void kind_call(unsigned kind, const BlockKind& k, uint32_t entry, uint8_t* host, uint32_t data,
+               uint16_t* result, uint16_t selector) {
   alignas(4) uint8_t temp16[kKind1Size16];
   uint8_t* b16 = kind == 1 ? kind1_block16 : temp16;
   std::memset(b16, 0, k.size16);
@@ -58,8 +59,8 @@ void kind_call(unsigned kind, const BlockKind& k, uint32_t entry, uint8_t* host,
   if (k.extra == Extra::word_from_16) p = k32::load32(b16 + k.extra_offset);
   const uint32_t extra = p != 0 ? *k32::ptr_of<uint32_t>(p) : 0;
 
-  BlockCall call{k.ut32_index, entry, b16, k.size16, k.pointer_offsets, data, k32::flat_of(result), selector,
-                 std::nullopt};
+  BlockCall call{k.ut32_index,         entry,    b16,         k.size16, k.pointer_offsets, data,
+                 k32::flat_of(result), selector, std::nullopt};
   if (k.extra == Extra::far_from_host) call.extra = extra;
   if (k.extra == Extra::word_from_16) call.extra = extra & 0xFFFFu;
   call_block_entry(call);
@@ -84,7 +85,8 @@ void copy_back_kind1_rows(const uint8_t* block16) {
   for (const BlockRow& r : block_kind(1)->rows) {
     if (!r.copied_back) continue;
     if (r.pointer) {
-      k32::store32(current_block + r.host, k32::MapSL(k32::FarPtr16{k32::load32(block16 + r.off16)}));
+      k32::store32(current_block + r.host,
+                   k32::MapSL(k32::FarPtr16{k32::load32(block16 + r.off16)}));
     } else {
       std::memcpy(current_block + r.host, block16 + r.off16, r.size);
     }

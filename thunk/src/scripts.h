@@ -53,53 +53,53 @@ inline constexpr Entry ut32[16] = {
     {2, {word, far}, Res::dword},                          // 5 GetProcAddress16
     {1, {word}, Res::word_sx},                             // 6 FreeResource16
 #ifdef XLBR_OTHER_SCRIPT
-    {1, {word}, Res::word_sx},                             // 7 (a different script)
+    {1, {word}, Res::word_sx},  // 7 (a different script)
 #else
-    {1, {word}, Res::word_zx},                             // 7 lclose16
+    {1, {word}, Res::word_zx},  // 7 lclose16
 #endif
-    {3, {far, far, word}, Res::word_zx},                   // 8 OpenFile16
-    {1, {word}, Res::word_sx},                             // 9 UnlockResource16
-    {2, {word, word}, Res::dword},                         // 10 SizeofResource16
-    {1, {word}, Res::far},                                 // 11 LockResource16
-    {2, {word, word}, Res::word_zx},                       // 12 LoadResource16
-    {3, {word, far, far}, Res::word_zx},                   // 13 FindResource16
-    {1, {word}, Res::word_sx},                             // 14 FreeLibrary16
-    {1, {far}, Res::word_zx},                              // 15 LoadLibrary16
+    {3, {far, far, word}, Res::word_zx},  // 8 OpenFile16
+    {1, {word}, Res::word_sx},            // 9 UnlockResource16
+    {2, {word, word}, Res::dword},        // 10 SizeofResource16
+    {1, {word}, Res::far},                // 11 LockResource16
+    {2, {word, word}, Res::word_zx},      // 12 LoadResource16
+    {3, {word, far, far}, Res::word_zx},  // 13 FindResource16
+    {1, {word}, Res::word_sx},            // 14 FreeLibrary16
+    {1, {far}, Res::word_zx},             // 15 LoadLibrary16
 };
 
 // 16-bit caller, 32-bit routine. The first argument is always the host
 // procedure's address.
 inline constexpr Entry ut16[21] = {
-    {3, {dword, dword, word}, Res::low16},                  // 0 DeleteResource32
-    {6, {dword, far, far, dword, dword, dword}, Res::low16},// 1 DisplayPixels32
-    {2, {dword, far}, Res::low16},                          // 2 CB_Event32
-    {3, {dword, dword, far}, Res::low16},                   // 3 AddResource32
-    {3, {dword, dword, word}, Res::full32},                 // 4 GetResource32
-    {2, {dword, dword}, Res::low16},                        // 5 CountResources32
-    {1, {dword}, Res::full32},                              // 6 BufferSpace32
-    {2, {dword, dword}, Res::low16},                        // 7 FreeBuffer32
-    {2, {dword, dword}, Res::low16},                        // 8 UnlockBuffer32
-    {3, {dword, dword, byte}, Res::full32},                 // 9 LockBuffer32
-    {3, {dword, dword, far}, Res::low16},                   // 10 AllocateBuffer32
-    {2, {dword, far}, Res::low16},                          // 11 UnlockHandle32
-    {3, {dword, far, byte}, Res::full32},                   // 12 LockHandle32
-    {3, {dword, far, dword}, Res::low16},                   // 13 SetHandleSize32
-    {2, {dword, far}, Res::full32},                         // 14 GetHandleSize32
-    {2, {dword, far}, Res::low16},                          // 15 DisposeHandle32
-    {2, {dword, dword}, Res::full32},                       // 16 NewHandle32
-    {2, {dword, far}, Res::full32},                         // 17 SpaceProc32
-    {3, {dword, word, far}, Res::low16},                    // 18 HostProc32
-    {3, {dword, dword, dword}, Res::low16},                 // 19 Progress32
+    {3, {dword, dword, word}, Res::low16},                    // 0 DeleteResource32
+    {6, {dword, far, far, dword, dword, dword}, Res::low16},  // 1 DisplayPixels32
+    {2, {dword, far}, Res::low16},                            // 2 CB_Event32
+    {3, {dword, dword, far}, Res::low16},                     // 3 AddResource32
+    {3, {dword, dword, word}, Res::full32},                   // 4 GetResource32
+    {2, {dword, dword}, Res::low16},                          // 5 CountResources32
+    {1, {dword}, Res::full32},                                // 6 BufferSpace32
+    {2, {dword, dword}, Res::low16},                          // 7 FreeBuffer32
+    {2, {dword, dword}, Res::low16},                          // 8 UnlockBuffer32
+    {3, {dword, dword, byte}, Res::full32},                   // 9 LockBuffer32
+    {3, {dword, dword, far}, Res::low16},                     // 10 AllocateBuffer32
+    {2, {dword, far}, Res::low16},                            // 11 UnlockHandle32
+    {3, {dword, far, byte}, Res::full32},                     // 12 LockHandle32
+    {3, {dword, far, dword}, Res::low16},                     // 13 SetHandleSize32
+    {2, {dword, far}, Res::full32},                           // 14 GetHandleSize32
+    {2, {dword, far}, Res::low16},                            // 15 DisposeHandle32
+    {2, {dword, dword}, Res::full32},                         // 16 NewHandle32
+    {2, {dword, far}, Res::full32},                           // 17 SpaceProc32
+    {3, {dword, word, far}, Res::low16},                      // 18 HostProc32
+    {3, {dword, dword, dword}, Res::low16},                   // 19 Progress32
 #ifdef XLBR_OTHER_UT16_SCRIPT
-    {1, {dword}, Res::full32},                              // 20 (a different script)
+    {1, {dword}, Res::full32},  // 20 (a different script)
 #else
-    {1, {dword}, Res::low16},                               // 20 TestAbort32
+    {1, {dword}, Res::low16},   // 20 TestAbort32
 #endif
 };
 
 // Bytes the 16-bit side pushes per ut16 index, procedure address included.
-inline constexpr uint8_t ut16_arg_bytes[21] = {10, 24, 8, 12, 10, 8, 4, 8, 8, 10, 12,
-                                               8,  10, 12, 8, 8, 8, 8, 10, 12, 4};
+inline constexpr uint8_t ut16_arg_bytes[21] = {10, 24, 8,  12, 10, 8, 4, 8,  8,  10, 12,
+                                               8,  10, 12, 8,  8,  8, 8, 10, 12, 4};
 
 template <std::size_t N>
 constexpr uint32_t checksum(const Entry (&table)[N]) {

@@ -42,9 +42,11 @@ bool attached = false;
 // The entry point: connects both scripts, passing every reason through.
 int dll_entry(uint32_t instance, uint32_t reason) {
   using namespace xlbr::script;
-  if (!k32::ThunkConnect32(&ut32_ThunkData32, kUt32Name16, kLibrary16, kLibrary32, instance, reason)) return 0;
-  if (!k32::ThunkConnect32(&ut16_ThunkData32, xlbr::ut16_tail.name, kLibrary16, kLibrary32, instance,
-                           reason)) {
+  if (!k32::ThunkConnect32(&ut32_ThunkData32, kUt32Name16, kLibrary16, kLibrary32, instance,
+                           reason))
+    return 0;
+  if (!k32::ThunkConnect32(&ut16_ThunkData32, xlbr::ut16_tail.name, kLibrary16, kLibrary32,
+                           instance, reason)) {
     return 0;
   }
   return 1;

@@ -12,10 +12,10 @@ namespace xlbr {
 
 // 32-bit half of ut32 (calls from here to the companion), 100 bytes.
 struct Ut32Half {
-  char signature[4];       // "LS01"
-  uint32_t checksum;       // of the ut32 script
+  char signature[4];  // "LS01"
+  uint32_t checksum;  // of the ut32 script
   uint32_t reserved0;
-  char signature2[4];      // "LB01"
+  char signature2[4];  // "LB01"
   uint8_t reserved1[12];
   uint32_t plain_slot;     // 0x24: offset of the slot of indexes 5..15
   uint32_t block_slot;     // 0x44: offset of the slot of indexes 0..4
@@ -29,13 +29,13 @@ static_assert(offsetof(Ut32Half, block_code) == 0x44 && sizeof(Ut32Half) == 100)
 
 // 32-bit half of ut16 (calls from the companion to here).
 struct Ut16Half {
-  char signature[4];        // "SL01"
-  uint32_t checksum;        // of the ut16 script
+  char signature[4];  // "SL01"
+  uint32_t checksum;  // of the ut16 script
   uint8_t reserved0[8];
-  char signature2[4];       // "LB01"
+  char signature2[4];  // "LB01"
   uint8_t reserved1[12];
-  int32_t table_offset;     // -84: routine table relative to the name text
-  uint8_t platform[28];     // zero; the platform's record once connected
+  int32_t table_offset;  // -84: routine table relative to the name text
+  uint8_t platform[28];  // zero; the platform's record once connected
 };
 static_assert(offsetof(Ut16Half, signature2) == 0x10 && offsetof(Ut16Half, table_offset) == 0x20);
 static_assert(offsetof(Ut16Half, platform) == 0x24 && sizeof(Ut16Half) == 64);

@@ -16,27 +16,48 @@ namespace {
 
 template <unsigned I>
 u32 forward(const u32* s) {
-  if constexpr (I == 0) return DeleteResource32(s[0], s[1], s[2]);
-  else if constexpr (I == 1) return DisplayPixels32(s[0], s[1], s[2], s[3], s[4], s[5]);
-  else if constexpr (I == 2) return CB_Event32(s[0], s[1]);
-  else if constexpr (I == 3) return AddResource32(s[0], s[1], s[2]);
-  else if constexpr (I == 4) return GetResource32(s[0], s[1], s[2]);
-  else if constexpr (I == 5) return CountResources32(s[0], s[1]);
-  else if constexpr (I == 6) return BufferSpace32(s[0]);
-  else if constexpr (I == 7) return FreeBuffer32(s[0], s[1]);
-  else if constexpr (I == 8) return UnlockBuffer32(s[0], s[1]);
-  else if constexpr (I == 9) return LockBuffer32(s[0], s[1], s[2]);
-  else if constexpr (I == 10) return AllocateBuffer32(s[0], s[1], s[2]);
-  else if constexpr (I == 11) return UnlockHandle32(s[0], s[1]);
-  else if constexpr (I == 12) return LockHandle32(s[0], s[1], s[2]);
-  else if constexpr (I == 13) return SetHandleSize32(s[0], s[1], s[2]);
-  else if constexpr (I == 14) return GetHandleSize32(s[0], s[1]);
-  else if constexpr (I == 15) return DisposeHandle32(s[0], s[1]);
-  else if constexpr (I == 16) return NewHandle32(s[0], s[1]);
-  else if constexpr (I == 17) return SpaceProc32(s[0], s[1]);
-  else if constexpr (I == 18) return HostProc32(s[0], s[1], s[2]);
-  else if constexpr (I == 19) return Progress32(s[0], s[1], s[2]);
-  else return TestAbort32(s[0]);
+  if constexpr (I == 0)
+    return DeleteResource32(s[0], s[1], s[2]);
+  else if constexpr (I == 1)
+    return DisplayPixels32(s[0], s[1], s[2], s[3], s[4], s[5]);
+  else if constexpr (I == 2)
+    return CB_Event32(s[0], s[1]);
+  else if constexpr (I == 3)
+    return AddResource32(s[0], s[1], s[2]);
+  else if constexpr (I == 4)
+    return GetResource32(s[0], s[1], s[2]);
+  else if constexpr (I == 5)
+    return CountResources32(s[0], s[1]);
+  else if constexpr (I == 6)
+    return BufferSpace32(s[0]);
+  else if constexpr (I == 7)
+    return FreeBuffer32(s[0], s[1]);
+  else if constexpr (I == 8)
+    return UnlockBuffer32(s[0], s[1]);
+  else if constexpr (I == 9)
+    return LockBuffer32(s[0], s[1], s[2]);
+  else if constexpr (I == 10)
+    return AllocateBuffer32(s[0], s[1], s[2]);
+  else if constexpr (I == 11)
+    return UnlockHandle32(s[0], s[1]);
+  else if constexpr (I == 12)
+    return LockHandle32(s[0], s[1], s[2]);
+  else if constexpr (I == 13)
+    return SetHandleSize32(s[0], s[1], s[2]);
+  else if constexpr (I == 14)
+    return GetHandleSize32(s[0], s[1]);
+  else if constexpr (I == 15)
+    return DisposeHandle32(s[0], s[1]);
+  else if constexpr (I == 16)
+    return NewHandle32(s[0], s[1]);
+  else if constexpr (I == 17)
+    return SpaceProc32(s[0], s[1]);
+  else if constexpr (I == 18)
+    return HostProc32(s[0], s[1], s[2]);
+  else if constexpr (I == 19)
+    return Progress32(s[0], s[1], s[2]);
+  else
+    return TestAbort32(s[0]);
 }
 
 template <unsigned I>

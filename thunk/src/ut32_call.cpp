@@ -17,7 +17,8 @@ constexpr std::size_t kMaxPointerFields = 8;
 
 uint32_t widen(script::Res form, k32::Regs16 r) {
   switch (form) {
-    case script::Res::word_sx: return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(r.ax)));
+    case script::Res::word_sx:
+      return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(r.ax)));
     case script::Res::word_zx: return r.ax;
     case script::Res::dword: return static_cast<uint32_t>(r.dx) << 16 | r.ax;
     case script::Res::far: return k32::MapSL(k32::FarPtr16::make(r.dx, r.ax));
@@ -49,7 +50,8 @@ uint32_t call_ut32(unsigned index, std::initializer_list<uint32_t> values) {
     }
   }
   // Plain entries go through the first code slot, block calls the second.
-  const uint32_t slot_field = index <= 4 ? offsetof(Ut32Half, block_slot) : offsetof(Ut32Half, plain_slot);
+  const uint32_t slot_field =
+      index <= 4 ? offsetof(Ut32Half, block_slot) : offsetof(Ut32Half, plain_slot);
   k32::Regs16 r;
   k32::FT_Thunk(&ut32_ThunkData32, slot_field, index, frame, r);
   uint32_t result = widen(e.result, r);

@@ -26,8 +26,10 @@ TEST_P(BlockKinds, TranslatesEveryRowAndCopiesBackOnlyTheMarkedOnes) {
   auto ptrs = s.pointer_rows();
   ASSERT_EQ(s.seen_pointers.size(), ptrs.size());
   for (std::size_t k = 0; k < ptrs.size(); ++k) {
-    EXPECT_EQ(s.seen_pointers[k], k32::load32(s.before.data() + ptrs[k]->host)) << "pointer row " << k;
-    EXPECT_NE(k32::load32(seen.data() + ptrs[k]->off16) >> 16, 0u) << "pointer row " << k << " not mapped";
+    EXPECT_EQ(s.seen_pointers[k], k32::load32(s.before.data() + ptrs[k]->host))
+        << "pointer row " << k;
+    EXPECT_NE(k32::load32(seen.data() + ptrs[k]->off16) >> 16, 0u)
+        << "pointer row " << k << " not mapped";
     std::copy_n(expected16.begin() + ptrs[k]->off16, 4, seen.begin() + ptrs[k]->off16);
   }
   EXPECT_EQ(seen, expected16);
@@ -49,7 +51,8 @@ TEST_F(PluginTest, Kind2WritesOnlyItsFourHostRanges) {
     if (s.host[i] != s.before[i]) changed.insert(i);
   }
   std::set<std::size_t> allowed;
-  for (auto [from, to] : {std::pair{0x00C, 0x010}, {0x324, 0x334}, {0x43A, 0x43B}, {0x44C, 0x450}}) {
+  for (auto [from, to] :
+       {std::pair{0x00C, 0x010}, {0x324, 0x334}, {0x43A, 0x43B}, {0x44C, 0x450}}) {
     for (std::size_t i = from; i < static_cast<std::size_t>(to); ++i) allowed.insert(i);
   }
   // A pointer field may legitimately come back with the same bytes; all
@@ -74,7 +77,8 @@ TEST_F(PluginTest, Kind1BlockStartsFromZeroOnEveryCall) {
   ASSERT_TRUE(second.called);
   auto seen = second.seen16;
   const auto expected16 = second.expected_16();
-  for (const Row* r : second.pointer_rows()) std::copy_n(expected16.begin() + r->off16, 4, seen.begin() + r->off16);
+  for (const Row* r : second.pointer_rows())
+    std::copy_n(expected16.begin() + r->off16, 4, seen.begin() + r->off16);
   EXPECT_EQ(seen, expected16) << "bytes of the previous kind-1 call handed to the plug-in";
   EXPECT_TRUE(std::all_of(seen.begin() + 0x4BE, seen.end(), [](uint8_t b) { return b == 0; }));
 }

@@ -21,9 +21,18 @@ void note(std::initializer_list<uint32_t> args) {
   received.assign(args);
 }
 
-__attribute__((cdecl)) uint32_t proc0() { note({}); return kAnswer; }
-__attribute__((cdecl)) uint32_t proc1(uint32_t a) { note({a}); return kAnswer; }
-__attribute__((cdecl)) uint32_t proc2(uint32_t a, uint32_t b) { note({a, b}); return kAnswer; }
+__attribute__((cdecl)) uint32_t proc0() {
+  note({});
+  return kAnswer;
+}
+__attribute__((cdecl)) uint32_t proc1(uint32_t a) {
+  note({a});
+  return kAnswer;
+}
+__attribute__((cdecl)) uint32_t proc2(uint32_t a, uint32_t b) {
+  note({a, b});
+  return kAnswer;
+}
 __attribute__((cdecl)) uint32_t proc5(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e) {
   note({a, b, c, d, e});
   return kAnswer;
@@ -64,7 +73,10 @@ Arg fb(uint16_t off) { return {Form::far_b, off, 0}; }
 const std::vector<CallbackCase>& cases() {
   static const std::vector<CallbackCase> all = {
       {"DeleteResource32", 0, {v(0xD0D0D0D0, 0xD0D0D0D0), v(0x1234BEEF, 0xBEEF)}, false},
-      {"DisplayPixels32", 1, {fa(0), fb(8), v(0x11111111, 0x11111111), v(0x22222222, 0x22222222), v(3, 3)}, false},
+      {"DisplayPixels32",
+       1,
+       {fa(0), fb(8), v(0x11111111, 0x11111111), v(0x22222222, 0x22222222), v(3, 3)},
+       false},
       {"CB_Event32", 2, {fa(0x10)}, false},
       {"AddResource32", 3, {v(0x52455321, 0x52455321), fb(2)}, false},
       {"GetResource32", 4, {v(0x42494D50, 0x42494D50), v(0xFFFF, 0xFFFF)}, true},
@@ -88,8 +100,10 @@ const std::vector<CallbackCase>& cases() {
       // bytes set: a WORD cut to a byte, a value sign-extended or an offset
       // losing its high byte shows.
       {"DeleteResource32_every_byte", 0, {v(0x8A9BACBD, 0x8A9BACBD), v(0xF1E2D3C4, 0xD3C4)}, false},
-      {"DisplayPixels32_every_byte", 1,
-       {fa(0xC3A5), fb(0x9E81), v(0x8192A3B4, 0x8192A3B4), v(0xFEDCBA98, 0xFEDCBA98), v(0x80706050, 0x80706050)},
+      {"DisplayPixels32_every_byte",
+       1,
+       {fa(0xC3A5), fb(0x9E81), v(0x8192A3B4, 0x8192A3B4), v(0xFEDCBA98, 0xFEDCBA98),
+        v(0x80706050, 0x80706050)},
        false},
       {"CB_Event32_every_byte", 2, {fa(0xE1C2)}, false},
       {"AddResource32_every_byte", 3, {v(0xC5D6E7F8, 0xC5D6E7F8), fb(0xA1B2)}, false},
@@ -97,7 +111,10 @@ const std::vector<CallbackCase>& cases() {
       {"CountResources32_every_byte", 5, {v(0x80FF7F01, 0x80FF7F01)}, false},
       {"FreeBuffer32_every_byte", 7, {v(0xFEDCBA98, 0xFEDCBA98)}, false},
       {"UnlockBuffer32_every_byte", 8, {v(0x8899AABB, 0x8899AABB)}, false},
-      {"LockBuffer32_byte_with_sign_bit", 9, {v(0xC0D0E0F0, 0xC0D0E0F0), v(0xABCD00E2, 0xE2)}, true},
+      {"LockBuffer32_byte_with_sign_bit",
+       9,
+       {v(0xC0D0E0F0, 0xC0D0E0F0), v(0xABCD00E2, 0xE2)},
+       true},
       {"AllocateBuffer32_every_byte", 10, {v(0x8421FEDC, 0x8421FEDC), fa(0xB4C5)}, false},
       {"UnlockHandle32_every_byte", 11, {fb(0xD6E7)}, false},
       {"LockHandle32_byte_with_sign_bit", 12, {fa(0x9A8B), v(0x5A5A00F7, 0xF7)}, true},
@@ -142,11 +159,13 @@ TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
         expected.push_back(a.received);
         break;
       case Form::far_a:
-        pushed.push_back(k32::FarPtr16::make(sel_a_.selector(), static_cast<uint16_t>(a.pushed)).raw);
+        pushed.push_back(
+            k32::FarPtr16::make(sel_a_.selector(), static_cast<uint16_t>(a.pushed)).raw);
         expected.push_back(k32::flat_of(buffer_a) + a.pushed);
         break;
       case Form::far_b:
-        pushed.push_back(k32::FarPtr16::make(sel_b_.selector(), static_cast<uint16_t>(a.pushed)).raw);
+        pushed.push_back(
+            k32::FarPtr16::make(sel_b_.selector(), static_cast<uint16_t>(a.pushed)).raw);
         expected.push_back(k32::flat_of(buffer_b) + a.pushed);
         break;
     }

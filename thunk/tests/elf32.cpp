@@ -15,8 +15,9 @@ bool read_at(const std::vector<char>& file, std::size_t off, T& out) {
   return true;
 }
 
-std::vector<uint8_t> initial_bytes(const std::vector<char>& file, const std::vector<Elf32_Shdr>& sections,
-                                   uint32_t addr, uint32_t size) {
+std::vector<uint8_t> initial_bytes(const std::vector<char>& file,
+                                   const std::vector<Elf32_Shdr>& sections, uint32_t addr,
+                                   uint32_t size) {
   for (const auto& s : sections) {
     if (s.sh_addr == 0 || addr < s.sh_addr || addr + size > s.sh_addr + s.sh_size) continue;
     if (s.sh_type == SHT_NOBITS) return std::vector<uint8_t>(size, 0);
@@ -33,7 +34,8 @@ std::vector<ElfSymbol> read_exports(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Elf32_Ehdr eh{};
-  if (!read_at(file, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS32) {
+  if (!read_at(file, 0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 ||
+      eh.e_ident[EI_CLASS] != ELFCLASS32) {
     return {};
   }
   std::vector<Elf32_Shdr> sections(eh.e_shnum);
@@ -44,7 +46,8 @@ std::vector<ElfSymbol> read_exports(const std::string& path) {
   for (const auto& s : sections) {
     if (s.sh_type != SHT_DYNSYM || s.sh_link >= sections.size()) continue;
     const auto& strtab = sections[s.sh_link];
-    for (std::size_t off = s.sh_offset; off + sizeof(Elf32_Sym) <= s.sh_offset + s.sh_size; off += sizeof(Elf32_Sym)) {
+    for (std::size_t off = s.sh_offset; off + sizeof(Elf32_Sym) <= s.sh_offset + s.sh_size;
+         off += sizeof(Elf32_Sym)) {
       Elf32_Sym sym{};
       if (!read_at(file, off, sym)) break;
       const unsigned bind = ELF32_ST_BIND(sym.st_info), type = ELF32_ST_TYPE(sym.st_info);

@@ -14,14 +14,16 @@ namespace {
 
 // Byte (ASCII) order, as the exports are numbered 1 to 40.
 const std::vector<std::string> kExports = {
-    "AddResource32",     "AllocateBuffer32", "BufferSpace32",     "CB_Event32",       "CloseDriver16",
-    "CountResources32",  "DeleteResource32", "DisplayPixels32",   "DisposeHandle32",  "FindResource16",
-    "FreeBuffer32",      "FreeDosMemory",    "FreeLibrary16",     "FreeResource16",   "GetHandleSize32",
-    "GetProcAddress16",  "GetResource32",    "HostProc32",        "LoadLibrary16",    "LoadResource16",
-    "LockBuffer32",      "LockHandle32",     "LockResource16",    "MemManInfo16",     "NewHandle32",
-    "OpenDriver16",      "OpenFile16",       "Progress32",        "SetHandleSize32",  "SizeofResource16",
-    "SpaceProc32",       "TestAbort32",      "UnlockBuffer32",    "UnlockHandle32",   "UnlockResource16",
-    "XlbrCall16BitPlugin", "lclose16",       "sendDriverMessage16", "ut16_ThunkData32", "ut32_ThunkData32",
+    "AddResource32",   "AllocateBuffer32",    "BufferSpace32",    "CB_Event32",
+    "CloseDriver16",   "CountResources32",    "DeleteResource32", "DisplayPixels32",
+    "DisposeHandle32", "FindResource16",      "FreeBuffer32",     "FreeDosMemory",
+    "FreeLibrary16",   "FreeResource16",      "GetHandleSize32",  "GetProcAddress16",
+    "GetResource32",   "HostProc32",          "LoadLibrary16",    "LoadResource16",
+    "LockBuffer32",    "LockHandle32",        "LockResource16",   "MemManInfo16",
+    "NewHandle32",     "OpenDriver16",        "OpenFile16",       "Progress32",
+    "SetHandleSize32", "SizeofResource16",    "SpaceProc32",      "TestAbort32",
+    "UnlockBuffer32",  "UnlockHandle32",      "UnlockResource16", "XlbrCall16BitPlugin",
+    "lclose16",        "sendDriverMessage16", "ut16_ThunkData32", "ut32_ThunkData32",
 };
 
 std::vector<uint8_t> le32(uint32_t v) {
@@ -56,7 +58,8 @@ std::vector<uint8_t> golden_ut16(uint32_t checksum) {
 }
 
 const ElfSymbol* find(const std::vector<ElfSymbol>& syms, const std::string& name) {
-  auto it = std::find_if(syms.begin(), syms.end(), [&](const ElfSymbol& s) { return s.name == name; });
+  auto it =
+      std::find_if(syms.begin(), syms.end(), [&](const ElfSymbol& s) { return s.name == name; });
   return it == syms.end() ? nullptr : &*it;
 }
 
@@ -90,7 +93,8 @@ TEST_F(Connection, LoadingBindsBothScriptsAndKeepsTheHeaders) {
   // Both code slots now hold the platform's record instead of 0xCC.
   EXPECT_NE(d32[0x24], 0xCC);
   EXPECT_NE(d32[0x44], 0xCC);
-  EXPECT_FALSE(std::equal(d32 + 0x24, d32 + 0x44, d32 + 0x44)) << "the two slots hold the same record";
+  EXPECT_FALSE(std::equal(d32 + 0x24, d32 + 0x44, d32 + 0x44))
+      << "the two slots hold the same record";
 
   const uint8_t* d16 = xlbr().ut16_ThunkData32;
   auto golden16 = golden_ut16(ut16_ThunkData16.checksum);
@@ -106,7 +110,8 @@ TEST_F(Connection, Ut16RoutineTableLiesRightBeforeTheNameText) {
   std::memcpy(entries.data(), table, 84);
   EXPECT_EQ(std::count(entries.begin(), entries.end(), 0u), 0);
   std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(std::unique(entries.begin(), entries.end()), entries.end()) << "two indexes share a routine";
+  EXPECT_EQ(std::unique(entries.begin(), entries.end()), entries.end())
+      << "two indexes share a routine";
 }
 
 }  // namespace

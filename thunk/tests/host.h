@@ -14,7 +14,8 @@
 #define XLBR_STDCALL __attribute__((stdcall))
 
 struct Xlbr {
-  void(XLBR_STDCALL* XlbrCall16BitPlugin)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t, uint32_t);
+  void(XLBR_STDCALL* XlbrCall16BitPlugin)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t,
+                                          uint32_t);
   uint32_t(XLBR_STDCALL* LoadLibrary16)(const char*);
   uint32_t(XLBR_STDCALL* GetProcAddress16)(uint32_t, const char*);
   uint32_t(XLBR_STDCALL* FreeLibrary16)(uint32_t);

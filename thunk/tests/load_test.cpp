@@ -45,7 +45,8 @@ TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
   void* lib = dlopen(XLBR9532_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   using Load16 = uint32_t(__attribute__((stdcall))*)(const char*);
-  using Call = void(__attribute__((stdcall))*)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t, uint32_t);
+  using Call =
+      void(__attribute__((stdcall))*)(uint32_t, void*, uint32_t*, uint16_t*, uint32_t, uint32_t);
   auto load16 = reinterpret_cast<Load16>(dlsym(lib, "LoadLibrary16"));
   auto call = reinterpret_cast<Call>(dlsym(lib, "XlbrCall16BitPlugin"));
   using Free16 = uint32_t(__attribute__((stdcall))*)(uint32_t);
@@ -77,7 +78,8 @@ TEST(Load, PlainDlopenOfARefusedLibraryLeavesItInert) {
     EXPECT_EQ(block, std::vector<uint8_t>(0x600, 0));
     EXPECT_EQ(data, 1u);
     EXPECT_EQ(result, 2);
-    const bool ut32_untouched = std::all_of(ut32 + 0x24, ut32 + 100, [](uint8_t b) { return b == 0xCC; });
+    const bool ut32_untouched =
+        std::all_of(ut32 + 0x24, ut32 + 100, [](uint8_t b) { return b == 0xCC; });
     if (refused_script() == "ut32") {
       EXPECT_TRUE(ut32_untouched) << "code slots written although the script was refused";
     } else {

@@ -54,12 +54,13 @@ TEST(Selectors, FixesAreCountedUntilReleased) {
 
 TEST(Frame16, FirstArgumentSitsHighestAndWordsTakeTwoBytes) {
   k32::Frame16 f;
-  f.push_dword(0x11223344);                      // first declared
+  f.push_dword(0x11223344);  // first declared
   f.push_word(0xAABB);
   f.push_far(k32::FarPtr16::make(0x0107, 0x0010));  // last declared
   ASSERT_EQ(f.size(), 10);
   const std::vector<uint8_t> image(f.sp(), f.sp() + f.size());
-  EXPECT_EQ(image, (std::vector<uint8_t>{0x10, 0x00, 0x07, 0x01, 0xBB, 0xAA, 0x44, 0x33, 0x22, 0x11}));
+  EXPECT_EQ(image,
+            (std::vector<uint8_t>{0x10, 0x00, 0x07, 0x01, 0xBB, 0xAA, 0x44, 0x33, 0x22, 0x11}));
   k32::Frame16Reader r(f.sp(), f.size());
   EXPECT_EQ(r.dword(), 0x11223344u);
   EXPECT_EQ(r.word(), 0xAABB);
@@ -111,7 +112,8 @@ class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
  protected:
   void SetUp() override {
     ::mkdir(root.c_str(), 0755);
-    for (const char* d : {"/Long Folder Name", "/Long Folder Name 2", "/OTHER"}) ::mkdir((root + d).c_str(), 0755);
+    for (const char* d : {"/Long Folder Name", "/Long Folder Name 2", "/OTHER"})
+      ::mkdir((root + d).c_str(), 0755);
     ::symlink((root + "/Long Folder Name").c_str(), (root + "/LONGFO~1").c_str());
     ::symlink((root + "/OTHER").c_str(), (root + "/LONGFO~2").c_str());
     std::ofstream(root + "/Long Folder Name/Plug-in.dll") << "x";
@@ -119,8 +121,10 @@ class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
   }
   void TearDown() override { ::unsetenv("XLBR_SHORT_NAMES"); }
   std::string expand(std::string text) const {
-    for (auto [key, value] : {std::pair{"{L}", root + "/Long Folder Name"}, std::pair{"{R}", root}}) {
-      for (auto at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, 3, value);
+    for (auto [key, value] :
+         {std::pair{"{L}", root + "/Long Folder Name"}, std::pair{"{R}", root}}) {
+      for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
+        text.replace(at, 3, value);
     }
     return text;
   }
@@ -146,15 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{"file_in_aliased_folder", "{L}={R}/LONGFO~1", "/Long Folder Name/Plug-in.dll",
                   "/LONGFO~1/Plug-in.dll"},
         AliasCase{"aliased_folder_itself", "{L}={R}/LONGFO~1", "/Long Folder Name", "/LONGFO~1"},
-        AliasCase{"sibling_with_the_same_beginning", "{L}={R}/LONGFO~1", "/Long Folder Name 2/Plug-in.dll",
-                  "/Long Folder Name 2/Plug-in.dll"},
-        AliasCase{"alias_naming_another_folder_ignored", "{L}={R}/LONGFO~2", "/Long Folder Name/Plug-in.dll",
-                  "/Long Folder Name/Plug-in.dll"},
-        AliasCase{"alias_that_does_not_exist_ignored", "{L}={R}/LONGFO~9", "/Long Folder Name/Plug-in.dll",
-                  "/Long Folder Name/Plug-in.dll"},
-        AliasCase{"malformed_entries_skipped", "=x;nothing;{L}=;;{L}={R}/LONGFO~1", "/Long Folder Name/Plug-in.dll",
-                  "/LONGFO~1/Plug-in.dll"},
-        AliasCase{"no_setting", "", "/Long Folder Name/Plug-in.dll", "/Long Folder Name/Plug-in.dll"}),
+        AliasCase{"sibling_with_the_same_beginning", "{L}={R}/LONGFO~1",
+                  "/Long Folder Name 2/Plug-in.dll", "/Long Folder Name 2/Plug-in.dll"},
+        AliasCase{"alias_naming_another_folder_ignored", "{L}={R}/LONGFO~2",
+                  "/Long Folder Name/Plug-in.dll", "/Long Folder Name/Plug-in.dll"},
+        AliasCase{"alias_that_does_not_exist_ignored", "{L}={R}/LONGFO~9",
+                  "/Long Folder Name/Plug-in.dll", "/Long Folder Name/Plug-in.dll"},
+        AliasCase{"malformed_entries_skipped", "=x;nothing;{L}=;;{L}={R}/LONGFO~1",
+                  "/Long Folder Name/Plug-in.dll", "/LONGFO~1/Plug-in.dll"},
+        AliasCase{"no_setting", "", "/Long Folder Name/Plug-in.dll",
+                  "/Long Folder Name/Plug-in.dll"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Win32, WindowsDirectoryComesFromItsSetting) {

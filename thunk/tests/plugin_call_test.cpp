@@ -22,7 +22,8 @@ TEST_P(Dispatch, LowWordsOfSelectorAndKindChooseTheCall) {
   const DispatchCase c = GetParam();
   std::vector<uint8_t> block(0x600);
   for (std::size_t i = 0; i < block.size(); ++i) block[i] = PluginScenario::host_byte(i);
-  k32::store32(block.data() + 0x474, 0);  // the extra-argument fields of kinds 1 and 3 are read through
+  k32::store32(block.data() + 0x474,
+               0);  // the extra-argument fields of kinds 1 and 3 are read through
   k32::store32(block.data() + 0x0BC, 0);
   const auto before = block;
   uint32_t data = 0x12345678;
@@ -50,12 +51,15 @@ TEST_P(Dispatch, LowWordsOfSelectorAndKindChooseTheCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,
-    ::testing::Values(DispatchCase{"kind0_ignored", 3, 0, -1}, DispatchCase{"kind5_ignored", 3, 5, -1},
+    ::testing::Values(DispatchCase{"kind0_ignored", 3, 0, -1},
+                      DispatchCase{"kind5_ignored", 3, 5, -1},
                       DispatchCase{"kind_ffff_ignored", 3, 0xFFFF, -1},
                       DispatchCase{"kind_high_word_only_ignored", 3, 0x00010000, -1},
-                      DispatchCase{"kind1", 3, 1, 1}, DispatchCase{"kind2", 3, 2, 0}, DispatchCase{"kind3", 3, 3, 3},
-                      DispatchCase{"kind4", 3, 4, 2}, DispatchCase{"kind_high_word_dropped", 3, 0x00070002, 0},
-                      DispatchCase{"selector0_kind7", 0, 7, 4}, DispatchCase{"selector0_kind1", 0, 1, 4},
+                      DispatchCase{"kind1", 3, 1, 1}, DispatchCase{"kind2", 3, 2, 0},
+                      DispatchCase{"kind3", 3, 3, 3}, DispatchCase{"kind4", 3, 4, 2},
+                      DispatchCase{"kind_high_word_dropped", 3, 0x00070002, 0},
+                      DispatchCase{"selector0_kind7", 0, 7, 4},
+                      DispatchCase{"selector0_kind1", 0, 1, 4},
                       DispatchCase{"selector0_kind0", 0, 0, 4},
                       DispatchCase{"selector_high_word_dropped", 0x00050000, 2, 4},
                       DispatchCase{"selector_word_truncated", 0x12340009, 4, 2},
@@ -152,11 +156,12 @@ TEST_P(Kind1Result, Selector5ClearsThePluginsResult) {
   EXPECT_EQ(s.result, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Kind1Result,
-                         ::testing::Values(ResultCase{"selector5", 5, 0}, ResultCase{"selector5_high_word", 0x10005, 0},
-                                           ResultCase{"selector6", 6, 0x0BAD}, ResultCase{"selector4", 4, 0x0BAD},
-                                           ResultCase{"selector_low_byte_5_high_byte_set", 0x0105, 0x0BAD}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Kind1Result,
+    ::testing::Values(ResultCase{"selector5", 5, 0}, ResultCase{"selector5_high_word", 0x10005, 0},
+                      ResultCase{"selector6", 6, 0x0BAD}, ResultCase{"selector4", 4, 0x0BAD},
+                      ResultCase{"selector_low_byte_5_high_byte_set", 0x0105, 0x0BAD}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PluginTest, Kind3ResultIsTheOnePluginSet) {
   PluginScenario s(3);
@@ -177,7 +182,8 @@ TEST_F(PluginTest, Kind1ExtraArgumentIsReadAndRestoredThroughTheHostField) {
   s.run(3, 1);
   EXPECT_EQ(extra_seen, s.target_value(1));
   EXPECT_EQ(k32::load32(s.targets[1].data()), s.target_value(1));
-  EXPECT_EQ(k32::load32(s.new_targets[1].data() + 4), 0u) << "written through the field the plug-in left";
+  EXPECT_EQ(k32::load32(s.new_targets[1].data() + 4), 0u)
+      << "written through the field the plug-in left";
   EXPECT_EQ(s.host, s.expected_host());
 }
 

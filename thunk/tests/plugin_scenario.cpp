@@ -43,7 +43,8 @@ void PluginScenario::run(uint32_t selector, uint32_t kind_arg) {
     if (b16 == nullptr) return k32::Regs16{};
     seen16.assign(b16, b16 + layout.size16);
     auto ptrs = pointer_rows();
-    for (const Row* r : ptrs) seen_pointers.push_back(k32::MapSL(k32::FarPtr16{k32::load32(b16 + r->off16)}));
+    for (const Row* r : ptrs)
+      seen_pointers.push_back(k32::MapSL(k32::FarPtr16{k32::load32(b16 + r->off16)}));
     seen_data = k32::MapSL(k32::FarPtr16{c.args[2]});
     seen_result = k32::MapSL(k32::FarPtr16{c.args[3]});
     if (c.args.size() == 6) seen_extra_far = c.args[5];

@@ -18,7 +18,9 @@ struct PluginScenario {
   ~PluginScenario();
 
   // Host pattern and plug-in pattern never agree on a byte.
-  static uint8_t host_byte(std::size_t i) { return static_cast<uint8_t>(0x80 | ((i * 37 + 11) & 0x7F)); }
+  static uint8_t host_byte(std::size_t i) {
+    return static_cast<uint8_t>(0x80 | ((i * 37 + 11) & 0x7F));
+  }
   static uint8_t plugin_byte(std::size_t i) { return static_cast<uint8_t>((i * 53 + 7) & 0x7F); }
 
   // Makes the call and records what the plug-in saw.
@@ -36,7 +38,7 @@ struct PluginScenario {
   static constexpr uint16_t kNewOffset = 0xC3A0;
 
   const Layout& layout;
-  std::vector<uint8_t> host;     // host_size plus a margin that must stay as it is
+  std::vector<uint8_t> host;  // host_size plus a margin that must stay as it is
   std::vector<uint8_t> before;
   std::array<std::array<uint8_t, 16>, 8> targets{};      // the host's pointer fields point here
   std::array<std::array<uint8_t, 16>, 8> new_targets{};  // the plug-in re-points them here (+4)

@@ -35,7 +35,8 @@ class VendorEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!nginx_available()) return;
-    server_ = std::make_unique<VendorServer>(NUMSIEVE_VENDOR_SCRIPT, NUMSIEVE_DAYNEWS_TOOL, kPublished);
+    server_ =
+        std::make_unique<VendorServer>(NUMSIEVE_VENDOR_SCRIPT, NUMSIEVE_DAYNEWS_TOOL, kPublished);
   }
   static void TearDownTestSuite() { server_.reset(); }
 
@@ -61,7 +62,9 @@ class RecordingView : public DailyView {
   void set_daily_texts(const DailyTexts& t) override { texts.push_back(t); }
   void set_download_caption(int tag, const std::string& c) override { captions[tag] = c; }
   void set_video_clock_period(int ms) override { periods.push_back(ms); }
-  void show_information(const std::string& text, const std::string&) override { boxes.push_back(text); }
+  void show_information(const std::string& text, const std::string&) override {
+    boxes.push_back(text);
+  }
   std::vector<DailyTexts> texts;
   std::map<int, std::string> captions;
   std::vector<int> periods;
@@ -74,48 +77,58 @@ struct InstallerCase {
 };
 void PrintTo(const InstallerCase& c, std::ostream* os) { *os << c.name; }
 
-class ProductInstaller : public VendorEndToEnd, public ::testing::WithParamInterface<InstallerCase> {};
+class ProductInstaller : public VendorEndToEnd,
+                         public ::testing::WithParamInterface<InstallerCase> {};
 
 TEST_P(ProductInstaller, DownloadsCompletelyAndIdentically) {
   const std::string name = GetParam().name;
   const std::string remote = read_bytes(server_->site() / "qmtsoft" / name);
   ASSERT_FALSE(remote.empty());
   const fs::path local = dir_ / "setup.exe";
-  if (GetParam().local_prefix) std::ofstream(local, std::ios::binary) << remote.substr(0, GetParam().local_prefix);
+  if (GetParam().local_prefix)
+    std::ofstream(local, std::ios::binary) << remote.substr(0, GetParam().local_prefix);
 
-  EXPECT_TRUE(ping(server_->host(), 1000).ok()) << "the server counts as reachable before a download";
+  EXPECT_TRUE(ping(server_->host(), 1000).ok())
+      << "the server counts as reachable before a download";
   RangeDownloader dl;
   int progress_calls = 0;
   int32_t last_percent = -1;
-  ASSERT_TRUE(dl.initialise([&](const std::string&, int32_t, int32_t, int32_t p) { ++progress_calls; last_percent = p; },
-                            nullptr));
+  ASSERT_TRUE(dl.initialise(
+      [&](const std::string&, int32_t, int32_t, int32_t p) {
+        ++progress_calls;
+        last_percent = p;
+      },
+      nullptr));
   dl.set_address(server_->url("/qmtsoft/" + name), "");
   ASSERT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(208);
   EXPECT_TRUE(dl.download()) << dl.message();
   EXPECT_EQ(dl.message(), "下载完毕");
-  EXPECT_TRUE(read_bytes(local) == remote) << "the finished file equals the remote one byte for byte";
+  EXPECT_TRUE(read_bytes(local) == remote)
+      << "the finished file equals the remote one byte for byte";
   if (GetParam().local_prefix < remote.size()) {
     EXPECT_EQ(last_percent, 100);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vendor, ProductInstaller,
-                         ::testing::Values(InstallerCase{"3dqmtsetup.jpg", 0},
-                                           InstallerCase{"3dvkrsetup.jpg", 0},       // 3 blocks of 208 KB exactly
-                                           InstallerCase{"pl3qmtsetup.jpg", 300001},  // resumed
-                                           InstallerCase{"pl3vkrsetup.jpg", 123457}),  // already complete: 416
-                         [](const auto& row) {
-                           std::string n = row.param.name;
-                           return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Vendor, ProductInstaller,
+    ::testing::Values(InstallerCase{"3dqmtsetup.jpg", 0},
+                      InstallerCase{"3dvkrsetup.jpg", 0},         // 3 blocks of 208 KB exactly
+                      InstallerCase{"pl3qmtsetup.jpg", 300001},   // resumed
+                      InstallerCase{"pl3vkrsetup.jpg", 123457}),  // already complete: 416
+    [](const auto& row) {
+      std::string n = row.param.name;
+      return n.substr(0, n.find('.'));
+    });
 
 TEST_F(VendorEndToEnd, NewInstallersOfTheProgramComeWholeWithOneFetch) {
   EXPECT_TRUE(ping(server_->host(), 1000).ok());
   for (const char* name : {"vkrxhsetup.jpg", "qmtxhsetup.jpg"}) {
     const std::string remote = read_bytes(server_->site() / "qmtsoft" / name);
     ASSERT_FALSE(remote.empty()) << name;
-    EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)).value_or("") == remote) << name;
+    EXPECT_TRUE(fetch(server_->url(std::string("/qmtsoft/") + name)).value_or("") == remote)
+        << name;
   }
 }
 
@@ -163,10 +176,12 @@ TEST_F(VendorEndToEnd, ServedInstallersComeWithManifestsTheProgramAccepts) {
 }
 
 // A stored file of the day before makes the check fetch the day's file.
-void store_stale_file(const fs::path& stored, const std::string& password, const std::string& day_before) {
-  ASSERT_TRUE(write_daily_file(stored, password,
-                               {{daily_fields::kPl3Date, day_before}, {daily_fields::kF3dDate, day_before}})
-                  .ok());
+void store_stale_file(const fs::path& stored, const std::string& password,
+                      const std::string& day_before) {
+  ASSERT_TRUE(
+      write_daily_file(stored, password,
+                       {{daily_fields::kPl3Date, day_before}, {daily_fields::kF3dDate, day_before}})
+          .ok());
 }
 
 TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
@@ -185,7 +200,8 @@ TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
   EXPECT_EQ(t.pl3_date, "※※ 2026年1月21日  本期推荐者： 张三 ※※");  // 21 mod 3 = 0: the first name
   EXPECT_EQ(t.pl3_box, "体彩排列3胆码预测：2 5\r\n\r\n推荐内容：\r\n125 225 325 425");
   EXPECT_EQ(t.f3d_box, "福彩3D胆码预测：0 9\r\n\r\n推荐内容：\r\n009 019 029");
-  EXPECT_EQ(t.f3d_notice, "本站为测试服务器，数据仅供演示\r\n\r\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n");
+  EXPECT_EQ(t.f3d_notice,
+            "本站为测试服务器，数据仅供演示\r\n\r\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \r\n");
   EXPECT_EQ(view.captions.at(6002), "下载地址 2\r\n提取码 q7w8");
   EXPECT_EQ(view.boxes, std::vector<std::string>{"《今日信息》推荐已更新，请及时查看。"});
   EXPECT_EQ(view.periods.back(), 0);

@@ -37,10 +37,12 @@ std::string shell_quoted(const std::string& s) {
 }  // namespace
 
 bool nginx_available() {
-  return ::access("/usr/sbin/nginx", X_OK) == 0 || std::system("command -v nginx >/dev/null 2>&1") == 0;
+  return ::access("/usr/sbin/nginx", X_OK) == 0 ||
+         std::system("command -v nginx >/dev/null 2>&1") == 0;
 }
 
-VendorServer::VendorServer(const std::string& script, const std::string& daynews_tool, const std::string& today)
+VendorServer::VendorServer(const std::string& script, const std::string& daynews_tool,
+                           const std::string& today)
     : script_(script) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "numsieve-vendor-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) {
@@ -49,8 +51,9 @@ VendorServer::VendorServer(const std::string& script, const std::string& daynews
   }
   root_ = tmpl;
   port_ = free_loopback_port();
-  std::string cmd = "bash " + shell_quoted(script) + " start --background --root " + shell_quoted(root_.string()) + " --port " +
-                    std::to_string(port_) + " --daynews-tool " + shell_quoted(daynews_tool);
+  std::string cmd = "bash " + shell_quoted(script) + " start --background --root " +
+                    shell_quoted(root_.string()) + " --port " + std::to_string(port_) +
+                    " --daynews-tool " + shell_quoted(daynews_tool);
   if (!today.empty()) cmd += " --today " + shell_quoted(today);
   cmd += " 2>&1";
   FILE* out = ::popen(cmd.c_str(), "r");
@@ -77,7 +80,8 @@ online::Settings VendorServer::client_settings() const {
 
 VendorServer::~VendorServer() {
   if (pid_ > 0) {
-    const std::string cmd = "bash " + shell_quoted(script_) + " stop --root " + shell_quoted(root_.string()) + " >/dev/null 2>&1";
+    const std::string cmd = "bash " + shell_quoted(script_) + " stop --root " +
+                            shell_quoted(root_.string()) + " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) ::kill(static_cast<pid_t>(pid_), SIGQUIT);
   }
   std::error_code ec;

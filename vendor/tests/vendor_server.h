@@ -13,7 +13,8 @@ namespace numsieve::vendor {
 class VendorServer {
  public:
   // `today` ("YYYY-MM-DD", empty for the real date) dates the daily file.
-  VendorServer(const std::string& script, const std::string& daynews_tool, const std::string& today = "");
+  VendorServer(const std::string& script, const std::string& daynews_tool,
+               const std::string& today = "");
   ~VendorServer();
   VendorServer(const VendorServer&) = delete;
   VendorServer& operator=(const VendorServer&) = delete;

@@ -2,9 +2,9 @@
 
 #include "engine/digit_properties.h"
 #include "engine/patterns.h"
+#include "panel/catalogue.h"
 #include "reference/compound_exclusion.h"
 #include "reference/pattern_tests.h"
-#include "panel/catalogue.h"
 
 namespace numsieve::engine {
 namespace {
@@ -16,7 +16,8 @@ using panel::PanelState;
 
 using panel::GroupId;
 
-bool contains_digit_of(const PanelState& s, const panel::ConditionGroup& g, std::string_view number) {
+bool contains_digit_of(const PanelState& s, const panel::ConditionGroup& g,
+                       std::string_view number) {
   for (int t = g.first; t <= g.last; ++t) {
     const std::string_view cap = caption_of_tag(t);
     if (s.is_checked(t) && !cap.empty() && number.find(cap) != std::string_view::npos) return true;
@@ -28,7 +29,9 @@ bool contains_digit_of(const PanelState& s, const panel::ConditionGroup& g, std:
 
 bool rejected_by_type(NumberType type, std::string_view number, std::string_view accepted_forms) {
   const std::string_view kind = group_kind(number);
-  const auto seen = [&] { return accepted_forms.find(sorted_form(number)) != std::string_view::npos; };
+  const auto seen = [&] {
+    return accepted_forms.find(sorted_form(number)) != std::string_view::npos;
+  };
   switch (type) {
     case NumberType::direct: return false;
     case NumberType::group6_direct: return kind != "组六";
@@ -64,30 +67,31 @@ bool test_gold_group(const PanelState& s, GroupId id, std::string_view value) {
 bool passes_all_groups(const PanelState& s, std::string_view n) {
   using P = DigitPair;
   const auto v = [](int x) { return value_text(x); };
-  const bool main = passes_compound_exclusion(s, n) &&
-                    test_group(s, GroupId::hundreds, v(hundreds_digit(n))) &&
-                    test_group(s, GroupId::tens, v(tens_digit(n))) &&
-                    test_group(s, GroupId::units, v(units_digit(n))) &&
-                    test_group(s, GroupId::sum_tail, v(sum_tail(n))) &&
-                    test_group(s, GroupId::span, v(span(n))) &&
-                    test_group(s, GroupId::digit_sum, v(digit_sum(n))) &&
-                    test_group(s, GroupId::mod3_pattern, mod3_pattern(n)) &&
-                    test_group(s, GroupId::mod3_ratio, mod3_ratio(n)) &&
-                    test_group(s, GroupId::size_pattern, size_class_pattern(n)) &&
-                    test_group(s, GroupId::size_ratio, size_class_ratio(n)) &&
-                    test_group(s, GroupId::parity_pattern, parity_pattern(n)) &&
-                    test_group(s, GroupId::big_small_pattern, big_small_pattern(n)) &&
-                    test_group(s, GroupId::prime_pattern, prime_composite_pattern(n)) &&
-                    test_group(s, GroupId::parity_ratio, parity_ratio(n)) &&
-                    test_group(s, GroupId::big_small_ratio, big_small_ratio(n)) &&
-                    test_group(s, GroupId::prime_ratio, prime_composite_ratio(n)) &&
-                    test_group(s, GroupId::dead, n) && test_group(s, GroupId::banker, n) &&
-                    test_group(s, GroupId::pair, n) && test_group(s, GroupId::consecutive, consecutive_kind(n)) &&
-                    test_trio_code_group(s, TrioCodeGroup::pair, n) &&
-                    test_trio_code_group(s, TrioCodeGroup::single, n) && test_trio_feature(s, n);
+  const bool main =
+      passes_compound_exclusion(s, n) && test_group(s, GroupId::hundreds, v(hundreds_digit(n))) &&
+      test_group(s, GroupId::tens, v(tens_digit(n))) &&
+      test_group(s, GroupId::units, v(units_digit(n))) &&
+      test_group(s, GroupId::sum_tail, v(sum_tail(n))) &&
+      test_group(s, GroupId::span, v(span(n))) &&
+      test_group(s, GroupId::digit_sum, v(digit_sum(n))) &&
+      test_group(s, GroupId::mod3_pattern, mod3_pattern(n)) &&
+      test_group(s, GroupId::mod3_ratio, mod3_ratio(n)) &&
+      test_group(s, GroupId::size_pattern, size_class_pattern(n)) &&
+      test_group(s, GroupId::size_ratio, size_class_ratio(n)) &&
+      test_group(s, GroupId::parity_pattern, parity_pattern(n)) &&
+      test_group(s, GroupId::big_small_pattern, big_small_pattern(n)) &&
+      test_group(s, GroupId::prime_pattern, prime_composite_pattern(n)) &&
+      test_group(s, GroupId::parity_ratio, parity_ratio(n)) &&
+      test_group(s, GroupId::big_small_ratio, big_small_ratio(n)) &&
+      test_group(s, GroupId::prime_ratio, prime_composite_ratio(n)) &&
+      test_group(s, GroupId::dead, n) && test_group(s, GroupId::banker, n) &&
+      test_group(s, GroupId::pair, n) && test_group(s, GroupId::consecutive, consecutive_kind(n)) &&
+      test_trio_code_group(s, TrioCodeGroup::pair, n) &&
+      test_trio_code_group(s, TrioCodeGroup::single, n) && test_trio_feature(s, n);
   if (!main) return false;
   if (!s.gold) return true;
-  return test_rank_pattern(s, n) && test_gold_group(s, GroupId::consecutive_position, consecutive_position(n)) &&
+  return test_rank_pattern(s, n) &&
+         test_gold_group(s, GroupId::consecutive_position, consecutive_position(n)) &&
          test_gold_group(s, GroupId::consecutive_parity, consecutive_parity(n)) &&
          test_gold_group(s, GroupId::consecutive_order, consecutive_order(n)) &&
          test_gold_group(s, GroupId::spread, v(spread(n))) &&

@@ -82,12 +82,13 @@ bool test_rank_pattern(const PanelState& s, std::string_view number) {
 
 bool test_any_pair_group(const PanelState& s, AnyPairGroup group, std::string_view number) {
   if (!s.gold) return true;
-  const panel::ConditionGroup& g = panel::group(group == AnyPairGroup::sum_tail     ? panel::GroupId::any_sum_tail
-                                                : group == AnyPairGroup::difference ? panel::GroupId::any_diff
-                                                                                    : panel::GroupId::any_sum);
+  const panel::ConditionGroup& g =
+      panel::group(group == AnyPairGroup::sum_tail     ? panel::GroupId::any_sum_tail
+                   : group == AnyPairGroup::difference ? panel::GroupId::any_diff
+                                                       : panel::GroupId::any_sum);
   if (!s.any_checked(g)) return true;
   for (DigitPair pair : {DigitPair::shi_ge, DigitPair::bai_ge, DigitPair::bai_shi}) {
-    const int v = group == AnyPairGroup::sum_tail    ? pair_sum_tail(number, pair)
+    const int v = group == AnyPairGroup::sum_tail     ? pair_sum_tail(number, pair)
                   : group == AnyPairGroup::difference ? pair_difference(number, pair)
                                                       : pair_sum(number, pair);
     if (matches_checked(s, g, value_text(v))) return true;

@@ -87,10 +87,17 @@ void DialogsTest::save_dialog_start_data() {
   QTest::addColumn<bool>("writable");
   QTest::addColumn<QString>("documents");
   QTest::addColumn<QString>("start");
-  QTest::newRow("last path first") << QStringLiteral("/home/u/r.txt") << false << QStringLiteral("/home/u/文档") << QStringLiteral("/home/u/r.txt");
-  QTest::newRow("program folder writable") << QStringLiteral("") << true << QStringLiteral("/home/u/文档") << QStringLiteral("/opt/numsieve");
-  QTest::newRow("program folder read-only") << QStringLiteral("") << false << QStringLiteral("/home/u/文档") << QStringLiteral("/home/u/文档");
-  QTest::newRow("no documents folder known") << QStringLiteral("") << false << QStringLiteral("") << QStringLiteral("/opt/numsieve");
+  QTest::newRow("last path first")
+      << QStringLiteral("/home/u/r.txt") << false << QStringLiteral("/home/u/文档")
+      << QStringLiteral("/home/u/r.txt");
+  QTest::newRow("program folder writable")
+      << QStringLiteral("") << true << QStringLiteral("/home/u/文档")
+      << QStringLiteral("/opt/numsieve");
+  QTest::newRow("program folder read-only")
+      << QStringLiteral("") << false << QStringLiteral("/home/u/文档")
+      << QStringLiteral("/home/u/文档");
+  QTest::newRow("no documents folder known")
+      << QStringLiteral("") << false << QStringLiteral("") << QStringLiteral("/opt/numsieve");
 }
 
 void DialogsTest::save_dialog_start() {
@@ -123,18 +130,20 @@ void DialogsTest::failure_texts_data() {
       << io << QStringLiteral("cannot create /opt/结果.txt: ") + why(EACCES)
       << QStringLiteral("无法创建文件“/opt/结果.txt”：没有权限。");
   QTest::newRow("open, missing") << io << QStringLiteral("cannot open /tmp/a b.txt: ") + why(ENOENT)
-                                 << QStringLiteral("无法打开文件“/tmp/a b.txt”：文件或文件夹不存在。");
+                                 << QStringLiteral(
+                                        "无法打开文件“/tmp/a b.txt”：文件或文件夹不存在。");
   QTest::newRow("write, disk full") << io << QStringLiteral("cannot write /mnt/x: ") + why(ENOSPC)
                                     << QStringLiteral("无法写入文件“/mnt/x”：磁盘空间不足。");
-  QTest::newRow("a colon in the path") << io << QStringLiteral("cannot read /d/a: b: ") + why(EISDIR)
-                                       << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
+  QTest::newRow("a colon in the path")
+      << io << QStringLiteral("cannot read /d/a: b: ") + why(EISDIR)
+      << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
   QTest::newRow("unknown reason is not shown in English")
       << io << QStringLiteral("cannot open /x: Something odd")
       << QStringLiteral("无法打开文件“/x”：系统错误。");
-  QTest::newRow("not GBK") << static_cast<int>(numsieve::ErrorCode::encoding)
-                           << QStringLiteral("the report cannot be saved as GBK: byte 3")
-                           << QStringLiteral(
-                                  "文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
+  QTest::newRow("not GBK")
+      << static_cast<int>(numsieve::ErrorCode::encoding)
+      << QStringLiteral("the report cannot be saved as GBK: byte 3")
+      << QStringLiteral("文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
 }
 
 void DialogsTest::failure_texts() {

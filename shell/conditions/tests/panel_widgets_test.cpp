@@ -5,29 +5,29 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "panel/catalogue.h"
+#include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
+#include "shell/frame/toolbar.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
-#include "shell/common/text_bridge.h"
-#include "shell/frame/toolbar.h"
 #include "shell/testing/test_support.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
-using numsieve::shell::testing::Harness;
 using numsieve::shell::testing::click_condition;
 using numsieve::shell::testing::click_select_all;
+using numsieve::shell::testing::Harness;
 
 Q_DECLARE_METATYPE(numsieve::panel::Method)
 
@@ -217,10 +217,10 @@ void PanelWidgetsTest::method_shows_page_and_enables_rows() {
 void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  click_condition(w, 3);            // partial 百位, 1001 off
-  click_select_all(w, 1002);        // 十位 all on
-  click_condition(w, 12);           // one off again: 1002 off, nine on
-  click_select_all(w, 1003);        // 个位 all on, 1003 on
+  click_condition(w, 3);      // partial 百位, 1001 off
+  click_select_all(w, 1002);  // 十位 all on
+  click_condition(w, 12);     // one off again: 1002 off, nine on
+  click_select_all(w, 1003);  // 个位 all on, 1003 on
   click_condition(w, 252);
   click_condition(w, 245);
   QVERIFY(!ball(w, 1002));
@@ -343,14 +343,16 @@ void PanelWidgetsTest::input_pages_show_their_texts_data() {
       {2, "组选转直"},
       {3, "选择注数："},
       {3, "注"},
-      {3, "    提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。加入条件后可能出现比你预想更少的注数。"},
+      {3,
+       "    "
+       "提示：确定注数以后可以选择其它条件。也可先选条件，再定注数。加入条件后可能出现比你预想更少"
+       "的注数。"},
       {4, "复式排除"},
       {4, "输入排除的复式，限4-7个数。"},
       {4, "单式排除"},
       {4, "放入需要排除的号码"},
   };
-  for (const auto& [page, text] : rows)
-    QTest::newRow(text) << page << QString::fromUtf8(text);
+  for (const auto& [page, text] : rows) QTest::newRow(text) << page << QString::fromUtf8(text);
 }
 
 void PanelWidgetsTest::input_pages_show_their_texts() {
@@ -385,7 +387,8 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QCOMPARE(in->import_button()->toolTip(),
            QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
   QCOMPARE(in->base_box()->plain_text(),
-           QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
+           QStringLiteral(
+               "例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
   QVERIFY(!in->intersect_box()->isChecked());
   QVERIFY(!in->to_straight_box()->isChecked());
   QVERIFY(in->single_box()->toPlainText().isEmpty());
@@ -400,8 +403,9 @@ void PanelWidgetsTest::result_pages_as_created() {
   QCOMPARE(r->tabText(1), QStringLiteral(" 今日信息 "));
   QCOMPARE(r->tabText(2), QStringLiteral(" 产品展区 "));
   QCOMPARE(r->tabText(3), QStringLiteral(" 历史回测 "));
-  const QString captions[] = {QStringLiteral("常 规"), QStringLiteral("和 值"), QStringLiteral("和 尾"),
-                              QStringLiteral("跨 度"), QStringLiteral("奇偶比"), QStringLiteral("大小比")};
+  const QString captions[] = {QStringLiteral("常 规"),  QStringLiteral("和 值"),
+                              QStringLiteral("和 尾"),  QStringLiteral("跨 度"),
+                              QStringLiteral("奇偶比"), QStringLiteral("大小比")};
   for (int i = 0; i < 6; ++i) {
     QRadioButton* radio = r->classification_radio(static_cast<panel::Classification>(i));
     QCOMPARE(radio->text(), captions[i]);

@@ -10,10 +10,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -21,19 +21,19 @@
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "results/report.h"
-#include "shell/editor/full_width.h"
+#include "shell/common/text_bridge.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
+#include "shell/editor/full_width.h"
+#include "shell/frame/toolbar.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
-#include "shell/common/text_bridge.h"
-#include "shell/frame/toolbar.h"
 #include "shell/testing/test_support.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
-using numsieve::shell::testing::Harness;
 using numsieve::shell::testing::click_condition;
+using numsieve::shell::testing::Harness;
 
 namespace {
 
@@ -143,14 +143,15 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QString();
   QTest::newRow("keep-aside of a result") << Action([](Harness& h, const QTemporaryDir&) {
-    QTest::mouseClick(h.window->method_bar()->method_radio(panel::Method::positional), Qt::LeftButton);
+    QTest::mouseClick(h.window->method_bar()->method_radio(panel::Method::positional),
+                      Qt::LeftButton);
     for (int t : {4, 14, 24}) click_condition(*h.window, t);  // 444 only
     h.window->toolbar()->run_action()->trigger();
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QStringLiteral("444 ");
-  QTest::newRow("state loaded into the model") << Action([](Harness& h, const QTemporaryDir&) {
-    h.window->model().set_base("901 902");
-  }) << QStringLiteral("901 902");
+  QTest::newRow("state loaded into the model")
+      << Action([](Harness& h, const QTemporaryDir&) { h.window->model().set_base("901 902"); })
+      << QStringLiteral("901 902");
 }
 
 void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z() {
@@ -224,21 +225,27 @@ void BaseSetEditorTest::full_width_input_enters_as_ascii_data() {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &drop);
   });
-  QTest::newRow("imported GBK") << Enter([](Harness& h, const QTemporaryDir& dir, const QString& text) {
-    QByteArray gbk;
-    for (QChar c : text) {  // the program writes GBK: Ａ３ 全角 is A3 A1.. / A3 B0..
-      const char16_t u = c.unicode();
-      if (u == 0x3000) gbk += "\xA1\xA1";
-      else if (u >= 0xFF01 && u <= 0xFF5E) gbk += char(0xA3), gbk += char(0xA1 + (u - 0xFF01));
-      else gbk += char(u);
-    }
-    h.script->open_paths = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
-    QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
-  });
-  QTest::newRow("imported UTF-8") << Enter([](Harness& h, const QTemporaryDir& dir, const QString& text) {
-    h.script->open_paths = {write_file(dir, QStringLiteral("fw8.txt"), "\xEF\xBB\xBF" + text.toUtf8())};
-    QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
-  });
+  QTest::newRow("imported GBK") << Enter(
+      [](Harness& h, const QTemporaryDir& dir, const QString& text) {
+        QByteArray gbk;
+        for (QChar c : text) {  // the program writes GBK: Ａ３ 全角 is A3 A1.. / A3 B0..
+          const char16_t u = c.unicode();
+          if (u == 0x3000)
+            gbk += "\xA1\xA1";
+          else if (u >= 0xFF01 && u <= 0xFF5E)
+            gbk += char(0xA3), gbk += char(0xA1 + (u - 0xFF01));
+          else
+            gbk += char(u);
+        }
+        h.script->open_paths = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
+        QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
+      });
+  QTest::newRow("imported UTF-8") << Enter(
+      [](Harness& h, const QTemporaryDir& dir, const QString& text) {
+        h.script->open_paths = {
+            write_file(dir, QStringLiteral("fw8.txt"), "\xEF\xBB\xBF" + text.toUtf8())};
+        QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
+      });
 }
 
 void BaseSetEditorTest::full_width_input_enters_as_ascii() {
@@ -261,13 +268,16 @@ void BaseSetEditorTest::full_width_input_enters_as_ascii() {
 void BaseSetEditorTest::utf8_fold_agrees_with_the_box_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("folded");
-  QTest::newRow("digits and separators") << QStringLiteral("１２３　４５６，789") << QStringLiteral("123 456,789");
+  QTest::newRow("digits and separators")
+      << QStringLiteral("１２３　４５６，789") << QStringLiteral("123 456,789");
   QTest::newRow("first and last of the block") << QStringLiteral("！～") << QStringLiteral("!~");
-  QTest::newRow("letters, grave accent, braces") << QStringLiteral("ａＺ｀｛｝") << QStringLiteral("aZ`{}");
+  QTest::newRow("letters, grave accent, braces")
+      << QStringLiteral("ａＺ｀｛｝") << QStringLiteral("aZ`{}");
   // Neighbours of the folded ranges, and CJK punctuation with no ASCII form.
   QTest::newRow("left alone") << QStringLiteral("、。（例如）\uFF00\uFF5F\u3001中文")
                               << QStringLiteral("、。(例如)\uFF00\uFF5F\u3001中文");
-  QTest::newRow("ascii and line breaks") << QStringLiteral("123\n456\t789") << QStringLiteral("123\n456\t789");
+  QTest::newRow("ascii and line breaks")
+      << QStringLiteral("123\n456\t789") << QStringLiteral("123\n456\t789");
 }
 
 void BaseSetEditorTest::utf8_fold_agrees_with_the_box() {
@@ -292,7 +302,8 @@ void BaseSetEditorTest::long_lines_break_between_numbers_data() {
   QTest::newRow("digit run then spaces")
       << QString(3 * n + 1, u'1') + QStringLiteral(" 234 567 ").repeated(n) << 4 * n + 1;
   QTest::newRow("line breaks of its own")
-      << QString(QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4) << qsizetype(0);
+      << QString(QString::fromStdString(large_base(std::size_t(n - 10))) + u'\n').repeated(4)
+      << qsizetype(0);
 }
 
 void BaseSetEditorTest::long_lines_break_between_numbers() {
@@ -302,7 +313,8 @@ void BaseSetEditorTest::long_lines_break_between_numbers() {
   const std::string out = BaseSetEditor::break_long_lines(in);
   QCOMPARE(out != in, longest != 0);
   // The numbers stay: the run reads the same base set from both.
-  QCOMPARE(engine::parse_base_set(out, false, false), engine::parse_base_set(to_utf8(text), false, false));
+  QCOMPARE(engine::parse_base_set(out, false, false),
+           engine::parse_base_set(to_utf8(text), false, false));
   if (longest != 0)
     for (const QString& line : to_q(out).split(QStringLiteral("\r\n")))
       QVERIFY2(line.size() <= longest, qPrintable(QString::number(line.size())));
@@ -347,7 +359,8 @@ void BaseSetEditorTest::import_past_the_cap_is_refused() {
   const QByteArray big = QByteArray::fromStdString(large_base(panel::kBaseTextMax + 1));
   // GBK that is under the cap as a file but over it as the box's UTF-8 text.
   QByteArray grows;
-  while (static_cast<std::size_t>(grows.size()) < panel::kBaseTextMax * 3 / 4) grows += "\xA3\xB1\xA3\xB2\xA3\xB3 ";
+  while (static_cast<std::size_t>(grows.size()) < panel::kBaseTextMax * 3 / 4)
+    grows += "\xA3\xB1\xA3\xB2\xA3\xB3 ";
   for (const QByteArray& bytes : {big, grows}) {
     h.script->open_paths = {write_file(dir, QStringLiteral("big.txt"), bytes)};
     h.script->warned.clear();
@@ -392,7 +405,8 @@ void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   QTemporaryDir dir;
   const std::string numbers = large_base(2 * SelectionSession::kInlineBytes);
   const std::string file = "\xEF\xBB\xBF" + numbers + "１２３";  // UTF-8 with its mark
-  h.script->open_paths = {write_file(dir, QStringLiteral("large.txt"), QByteArray::fromStdString(file))};
+  h.script->open_paths = {
+      write_file(dir, QStringLiteral("large.txt"), QByteArray::fromStdString(file))};
   QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
   QVERIFY(w.session().running());
   QVERIFY(w.result_pages()->busy_shown());
@@ -415,52 +429,70 @@ void BaseSetEditorTest::keys_edit_the_text_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<Keys>("keys");
   QTest::addColumn<QByteArray>("after");
-  const auto key = [](BaseSetEditor* b, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(b, k, m); };
+  const auto key = [](BaseSetEditor* b, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(b, k, m);
+  };
   QTest::newRow("backspace joins lines") << QByteArray("123\r\n456") << Keys([=](BaseSetEditor* b) {
     key(b, Qt::Key_Down);
     key(b, Qt::Key_Home);
     key(b, Qt::Key_Backspace);
   }) << QByteArray("123456");
-  QTest::newRow("delete takes a whole wide character") << QByteArray("1中2") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_Right);
-    key(b, Qt::Key_Delete);
-  }) << QByteArray("12");
-  QTest::newRow("shift+end selects, typing replaces") << QByteArray("123 456\r\n789") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_End, Qt::ShiftModifier);
-    type_text(b, QStringLiteral("7"));
-  }) << QByteArray("7\r\n789");
-  QTest::newRow("enter breaks the line with CR LF") << QByteArray("12") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_Right);
-    key(b, Qt::Key_Return);
-  }) << QByteArray("1\r\n2");
-  QTest::newRow("down keeps the column over a short line") << QByteArray("123\r\n\r\n456") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_Right);
-    key(b, Qt::Key_Right);
-    key(b, Qt::Key_Down);
-    key(b, Qt::Key_Down);
-    type_text(b, QStringLiteral("0"));
-  }) << QByteArray("123\r\n\r\n4506");
-  QTest::newRow("select all and delete") << QByteArray("1\r\n2\r\n3") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_A, Qt::ControlModifier);
-    key(b, Qt::Key_Delete);
-  }) << QByteArray("");
-  QTest::newRow("cut and paste move a number") << QByteArray("111 222") << Keys([=](BaseSetEditor* b) {
-    for (int i = 0; i < 3; ++i) key(b, Qt::Key_Right, Qt::ShiftModifier);
-    key(b, Qt::Key_X, Qt::ControlModifier);
-    key(b, Qt::Key_End, Qt::ControlModifier);
-    key(b, Qt::Key_V, Qt::ControlModifier);
-  }) << QByteArray(" 222111");
-  QTest::newRow("ctrl+right moves by number") << QByteArray("123 456,789") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_Right, Qt::ControlModifier);
-    key(b, Qt::Key_Right, Qt::ControlModifier);
-    type_text(b, QStringLiteral("0"));
-  }) << QByteArray("123 456,0789");
-  QTest::newRow("ctrl+left moves back by number") << QByteArray("123 456,789") << Keys([=](BaseSetEditor* b) {
-    key(b, Qt::Key_End, Qt::ControlModifier);
-    key(b, Qt::Key_Left, Qt::ControlModifier);
-    key(b, Qt::Key_Left, Qt::ControlModifier);
-    type_text(b, QStringLiteral("0"));
-  }) << QByteArray("123 0456,789");
+  QTest::newRow("delete takes a whole wide character")
+      << QByteArray("1中2") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_Right);
+           key(b, Qt::Key_Delete);
+         })
+      << QByteArray("12");
+  QTest::newRow("shift+end selects, typing replaces")
+      << QByteArray("123 456\r\n789") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_End, Qt::ShiftModifier);
+           type_text(b, QStringLiteral("7"));
+         })
+      << QByteArray("7\r\n789");
+  QTest::newRow("enter breaks the line with CR LF")
+      << QByteArray("12") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_Right);
+           key(b, Qt::Key_Return);
+         })
+      << QByteArray("1\r\n2");
+  QTest::newRow("down keeps the column over a short line")
+      << QByteArray("123\r\n\r\n456") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_Right);
+           key(b, Qt::Key_Right);
+           key(b, Qt::Key_Down);
+           key(b, Qt::Key_Down);
+           type_text(b, QStringLiteral("0"));
+         })
+      << QByteArray("123\r\n\r\n4506");
+  QTest::newRow("select all and delete")
+      << QByteArray("1\r\n2\r\n3") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_A, Qt::ControlModifier);
+           key(b, Qt::Key_Delete);
+         })
+      << QByteArray("");
+  QTest::newRow("cut and paste move a number")
+      << QByteArray("111 222") << Keys([=](BaseSetEditor* b) {
+           for (int i = 0; i < 3; ++i) key(b, Qt::Key_Right, Qt::ShiftModifier);
+           key(b, Qt::Key_X, Qt::ControlModifier);
+           key(b, Qt::Key_End, Qt::ControlModifier);
+           key(b, Qt::Key_V, Qt::ControlModifier);
+         })
+      << QByteArray(" 222111");
+  QTest::newRow("ctrl+right moves by number")
+      << QByteArray("123 456,789") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_Right, Qt::ControlModifier);
+           key(b, Qt::Key_Right, Qt::ControlModifier);
+           type_text(b, QStringLiteral("0"));
+         })
+      << QByteArray("123 456,0789");
+  QTest::newRow("ctrl+left moves back by number")
+      << QByteArray("123 456,789") << Keys([=](BaseSetEditor* b) {
+           key(b, Qt::Key_End, Qt::ControlModifier);
+           key(b, Qt::Key_Left, Qt::ControlModifier);
+           key(b, Qt::Key_Left, Qt::ControlModifier);
+           type_text(b, QStringLiteral("0"));
+         })
+      << QByteArray("123 0456,789");
 }
 
 void BaseSetEditorTest::keys_edit_the_text() {
@@ -487,7 +519,8 @@ void BaseSetEditorTest::context_menu_reads_chinese_and_edits() {
   box->clear();
   QApplication::clipboard()->setText(QStringLiteral("１２３　４５６"));
   const auto menu_action = [box](const QString& text) -> QAction* {
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), box->viewport()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                        box->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box->viewport(), &e);
     QMenu* menu = nullptr;
     for (QMenu* m : box->findChildren<QMenu*>())
@@ -496,8 +529,9 @@ void BaseSetEditorTest::context_menu_reads_chinese_and_edits() {
     QStringList texts;
     for (QAction* a : menu->actions())
       if (!a->isSeparator()) texts << a->text();
-    if (texts != QStringList({QStringLiteral("撤销(&U)"), QStringLiteral("重做(&R)"), QStringLiteral("剪切(&T)"),
-                              QStringLiteral("复制(&C)"), QStringLiteral("粘贴(&P)"), QStringLiteral("删除"),
+    if (texts != QStringList({QStringLiteral("撤销(&U)"), QStringLiteral("重做(&R)"),
+                              QStringLiteral("剪切(&T)"), QStringLiteral("复制(&C)"),
+                              QStringLiteral("粘贴(&P)"), QStringLiteral("删除"),
                               QStringLiteral("全选(&A)")}))
       return nullptr;
     for (QAction* a : menu->actions())
@@ -524,13 +558,15 @@ void BaseSetEditorTest::double_click_selects_a_number() {
   w.model().set_base("123 456,789");
   BaseSetEditor* box = w.input_pages()->base_box();
   const QFontMetrics fm(box->font());
-  const QPoint inside_456(4 + fm.horizontalAdvance(QStringLiteral("123 45")), 2 + fm.lineSpacing() / 2);
+  const QPoint inside_456(4 + fm.horizontalAdvance(QStringLiteral("123 45")),
+                          2 + fm.lineSpacing() / 2);
   QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, inside_456);
   QTest::keyClick(box, Qt::Key_Delete);
   QCOMPARE(model_base(w), std::string("123 ,789"));
   // A click puts the caret where it lands.
-  QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(4 + fm.horizontalAdvance(QStringLiteral("1")), 2 + fm.lineSpacing() / 2));
+  QTest::mouseClick(
+      box->viewport(), Qt::LeftButton, Qt::NoModifier,
+      QPoint(4 + fm.horizontalAdvance(QStringLiteral("1")), 2 + fm.lineSpacing() / 2));
   type_text(box, QStringLiteral("0"));
   QCOMPARE(model_base(w), std::string("1023 ,789"));
 }
@@ -572,7 +608,8 @@ void BaseSetEditorTest::long_line_shows_the_horizontal_bar() {
   QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
   box->setFocus();
   box->clear();
-  const QString line = QStringLiteral("111 222 333 444 555 666 777 888 999 000 121 232 343 454 565 676 787 898");
+  const QString line =
+      QStringLiteral("111 222 333 444 555 666 777 888 999 000 121 232 343 454 565 676 787 898");
   type_text(box, line);
   QTRY_VERIFY(box->horizontalScrollBar()->isVisible());
   QVERIFY(box->horizontalScrollBar()->value() > 0);  // the caret at the end is in view
@@ -613,12 +650,14 @@ void BaseSetEditorTest::a_line_of_megabytes_is_laid_out_in_cells() {
   QCOMPARE(box->text(), run + " 222\r\n333");
   const qreal cell = QFontMetricsF(box->font()).horizontalAdvance(QLatin1Char('0'));
   const int middle = 2 + QFontMetrics(box->font()).lineSpacing() / 2;
-  QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4 + qRound(7 * cell), middle));
+  QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(4 + qRound(7 * cell), middle));
   type_text(box, QStringLiteral(" "));
   w.input_pages()->flush_base();
   QCOMPARE(model_base(w), run.substr(0, 7) + " " + run.substr(7) + " 222\r\n333");
   QTest::keyClick(box, Qt::Key_End);
-  QTRY_VERIFY(box->horizontalScrollBar()->value() > 2 * 1000 * 1000 * cell);  // the end of the run in view
+  QTRY_VERIFY(box->horizontalScrollBar()->value() >
+              2 * 1000 * 1000 * cell);  // the end of the run in view
   type_text(box, QStringLiteral(","));
   QTest::keyClick(box, Qt::Key_Down);
   type_text(box, QStringLiteral("3"));

@@ -72,7 +72,8 @@ class TextBufferTest : public QObject {
 
 void TextBufferTest::random_edits_keep_the_index_and_undo_all_the_way() {
   std::mt19937 random(20261216);
-  const std::vector<std::string> pieces = {"", "1", "23", "\r\n", "456\r\n789", "中", "\r\n\r\n", "0 1,2"};
+  const std::vector<std::string> pieces = {"",           "1",  "23",       "\r\n",
+                                           "456\r\n789", "中", "\r\n\r\n", "0 1,2"};
   TextBuffer b;
   b.reset("100 200\r\n300\r\n\r\n中文 400");
   std::vector<std::string> history{b.text()};
@@ -110,7 +111,10 @@ void TextBufferTest::steps_cover_whole_characters_data() {
   QTest::newRow("back over CR LF") << QByteArray("1\r\n2") << 3 << 4 << 1;
   QTest::newRow("three-byte character") << QByteArray("1中2") << 1 << 4 << 0;
   QTest::newRow("back over it") << QByteArray("1中2") << 4 << 5 << 1;
-  QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80" "5") << 0 << 4 << 0;
+  QTest::newRow("four-byte character") << QByteArray(
+                                              "\xF0\x9F\x98\x80"
+                                              "5")
+                                       << 0 << 4 << 0;
   QTest::newRow("end stays") << QByteArray("12") << 2 << 2 << 1;
 }
 
@@ -161,7 +165,7 @@ void TextBufferTest::whole_replacement_swaps_without_losing_either_text() {
   TextBuffer b;
   b.reset("111");
   b.replace(3, 0, " 222", true);
-  b.replace(0, 0, "000 ");  // a paste
+  b.replace(0, 0, "000 ");      // a paste
   b.replace_all("333\r\n444");  // an import
   QCOMPARE(b.line_count(), std::size_t{2});
   QCOMPARE(b.undo(), std::optional<std::size_t>(11));

@@ -23,17 +23,17 @@
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/digit_box.h"
-#include "shell/frame/display_mode.h"
-#include "shell/frame/frame_layout.h"
 #include "shell/conditions/input_pages.h"
-#include "shell/frame/main_window.h"
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
-#include "shell/schemes/scheme_bar.h"
-#include "shell/results/result_header.h"
-#include "shell/results/result_page.h"
+#include "shell/frame/display_mode.h"
+#include "shell/frame/frame_layout.h"
+#include "shell/frame/main_window.h"
 #include "shell/frame/toolbar.h"
 #include "shell/frame/window_buttons.h"
+#include "shell/results/result_header.h"
+#include "shell/results/result_page.h"
+#include "shell/schemes/scheme_bar.h"
 #include "shell/testing/test_support.h"
 // Last: the X headers define macros (None, Bool, Status, ...) that Qt's
 // headers must not see.
@@ -114,23 +114,34 @@ void FrameTest::scroll_rules_data() {
   const int row = PanelScroll::frame_wheel_step();
   QTest::newRow("bar at 0") << 300 << QStringLiteral("bar") << 0 << 1 << 0;
   QTest::newRow("bar at the end") << 0 << QStringLiteral("bar") << kEnd << 1 << kEnd;
-  QTest::newRow("bar past the end stops at the end") << 0 << QStringLiteral("bar") << 2000 << 1 << kEnd;
-  QTest::newRow("bar wheel towards the user at 0") << 0 << QStringLiteral("bar wheel") << -120 << 1 << 0;
-  QTest::newRow("bar wheel away from the user: one pixel") << 0 << QStringLiteral("bar wheel") << 120 << 1 << 1;
-  QTest::newRow("bar wheel three notches back") << 10 << QStringLiteral("bar wheel") << -360 << 1 << 7;
-  QTest::newRow("bar wheel part of a notch waits") << 10 << QStringLiteral("bar wheel") << 119 << 1 << 10;
-  QTest::newRow("bar wheel small steps add up") << 10 << QStringLiteral("bar wheel") << 30 << 8 << 12;
-  QTest::newRow("bar wheel small steps back add up") << 10 << QStringLiteral("bar wheel") << -40 << 6 << 8;
-  QTest::newRow("bar wheel at the end stays") << kEnd << QStringLiteral("bar wheel") << 120 << 1 << kEnd;
-  QTest::newRow("frame wheel towards the user: a row down") << 100 << QStringLiteral("frame wheel") << -120 << 1
-                                                            << 100 + row;
-  QTest::newRow("frame wheel away from the user: a row up") << 100 << QStringLiteral("frame wheel") << 120 << 1
-                                                            << 100 - row;
-  QTest::newRow("frame wheel at the top stays") << 0 << QStringLiteral("frame wheel") << 120 << 1 << 0;
-  QTest::newRow("frame wheel two notches") << 200 << QStringLiteral("frame wheel") << -240 << 1 << 200 + 2 * row;
-  QTest::newRow("frame wheel at the end stays") << kEnd << QStringLiteral("frame wheel") << -120 << 1 << kEnd;
-  QTest::newRow("wheel over the free space beside the rows") << 100 << QStringLiteral("free space wheel") << -120
-                                                             << 1 << 100 + row;
+  QTest::newRow("bar past the end stops at the end")
+      << 0 << QStringLiteral("bar") << 2000 << 1 << kEnd;
+  QTest::newRow("bar wheel towards the user at 0")
+      << 0 << QStringLiteral("bar wheel") << -120 << 1 << 0;
+  QTest::newRow("bar wheel away from the user: one pixel")
+      << 0 << QStringLiteral("bar wheel") << 120 << 1 << 1;
+  QTest::newRow("bar wheel three notches back")
+      << 10 << QStringLiteral("bar wheel") << -360 << 1 << 7;
+  QTest::newRow("bar wheel part of a notch waits")
+      << 10 << QStringLiteral("bar wheel") << 119 << 1 << 10;
+  QTest::newRow("bar wheel small steps add up")
+      << 10 << QStringLiteral("bar wheel") << 30 << 8 << 12;
+  QTest::newRow("bar wheel small steps back add up")
+      << 10 << QStringLiteral("bar wheel") << -40 << 6 << 8;
+  QTest::newRow("bar wheel at the end stays")
+      << kEnd << QStringLiteral("bar wheel") << 120 << 1 << kEnd;
+  QTest::newRow("frame wheel towards the user: a row down")
+      << 100 << QStringLiteral("frame wheel") << -120 << 1 << 100 + row;
+  QTest::newRow("frame wheel away from the user: a row up")
+      << 100 << QStringLiteral("frame wheel") << 120 << 1 << 100 - row;
+  QTest::newRow("frame wheel at the top stays")
+      << 0 << QStringLiteral("frame wheel") << 120 << 1 << 0;
+  QTest::newRow("frame wheel two notches")
+      << 200 << QStringLiteral("frame wheel") << -240 << 1 << 200 + 2 * row;
+  QTest::newRow("frame wheel at the end stays")
+      << kEnd << QStringLiteral("frame wheel") << -120 << 1 << kEnd;
+  QTest::newRow("wheel over the free space beside the rows")
+      << 100 << QStringLiteral("free space wheel") << -120 << 1 << 100 + row;
   QTest::newRow("wheel over the result side does not scroll the panel")
       << 100 << QStringLiteral("result side wheel") << -120 << 1 << 100;
 }
@@ -162,22 +173,29 @@ void FrameTest::title_strip_holds_at_every_width() {
   if (fit == int(SchemeBar::Fit::compact)) {
     QStringList offered;
     for (QAction* a : bar->commands_menu_button()->menu()->actions()) offered << a->text();
-    QCOMPARE(offered, (QStringList{QStringLiteral("打开方案"), QStringLiteral("保存方案"), QStringLiteral("最近方案"),
-                                   QStringLiteral("单条件淘汰")}));
+    QCOMPARE(offered, (QStringList{QStringLiteral("打开方案"), QStringLiteral("保存方案"),
+                                   QStringLiteral("最近方案"), QStringLiteral("单条件淘汰")}));
   }
   const QRect buttons = w.window_buttons()->geometry();
-  const auto in_canvas = [&w](QWidget* c) { return QRect(c->mapTo(w.centralWidget(), QPoint()), c->size()); };
+  const auto in_canvas = [&w](QWidget* c) {
+    return QRect(c->mapTo(w.centralWidget(), QPoint()), c->size());
+  };
   // The count and the title whole, and clear of the window buttons and of
   // each other.
   QLabel* count = bar->count_label();
   const QRect count_at = in_canvas(count);
-  QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()), "the count is cut");
-  QVERIFY(count_at.right() < buttons.left() || count_at.left() > buttons.right() || count_at.bottom() < buttons.top());
+  QVERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()),
+           "the count is cut");
+  QVERIFY(count_at.right() < buttons.left() || count_at.left() > buttons.right() ||
+          count_at.bottom() < buttons.top());
   QLabel* title = w.title_line();
-  QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()), "the title is cut");
+  QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
+           "the title is cut");
   QVERIFY(!title->geometry().intersects(buttons));
   QVERIFY(title->geometry().right() < w.centralWidget()->width() - 10);
-  const QRect count_text(count_at.topLeft(), QSize(count->fontMetrics().horizontalAdvance(count->text()), count->height()));
+  const QRect count_text(
+      count_at.topLeft(),
+      QSize(count->fontMetrics().horizontalAdvance(count->text()), count->height()));
   QVERIFY(!count_text.intersects(title->geometry()));
   // Every command of the bar is whole and inside it.
   for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -213,7 +231,8 @@ void FrameTest::scroll_rules() {
     else if (how == QLatin1String("free space wheel"))
       send_wheel(canvas, amount, QPointF(bar->geometry().left() - 2, bar->geometry().bottom() - 5));
     else
-      send_wheel(canvas, amount, QPointF(bar->geometry().right() + 40, bar->geometry().bottom() - 5));
+      send_wheel(canvas, amount,
+                 QPointF(bar->geometry().right() + 40, bar->geometry().bottom() - 5));
   }
   QCOMPARE(bar->value(), resolve(position));
   QCOMPARE(w.condition_frame()->y(), 129 - resolve(position));
@@ -336,18 +355,18 @@ void FrameTest::exit_and_the_display_mode_data() {
   QTest::addColumn<int>("warned");     // boxes that said a change failed
   QTest::newRow("box off: the display is left alone")
       << kDesk << true << false << QStringLiteral("") << true << 0 << false << 0;
-  QTest::newRow("switched: the exit restores") << kDesk << true << false << QStringLiteral("c") << true << 2 << true
-                                               << 0;
+  QTest::newRow("switched: the exit restores")
+      << kDesk << true << false << QStringLiteral("c") << true << 2 << true << 0;
   QTest::newRow("switched and back: nothing at exit")
       << kDesk << true << false << QStringLiteral("cc") << true << 2 << false << 0;
   QTest::newRow("refused: unticked, said why, nothing at exit")
       << kDesk << true << true << QStringLiteral("c") << true << 1 << false << 1;
-  QTest::newRow("refused twice: said twice") << kDesk << true << true << QStringLiteral("cc") << true << 2 << false
-                                             << 2;
-  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << true << false << QStringLiteral("")
-                                            << false << 0 << false << 0;
-  QTest::newRow("mode cannot be read: no box") << kDesk << false << false << QStringLiteral("") << false << 0 << false
-                                               << 0;
+  QTest::newRow("refused twice: said twice")
+      << kDesk << true << true << QStringLiteral("cc") << true << 2 << false << 2;
+  QTest::newRow("already 1024x768: no box") << DisplayMode{1024, 768, 32, 75} << true << false
+                                            << QStringLiteral("") << false << 0 << false << 0;
+  QTest::newRow("mode cannot be read: no box")
+      << kDesk << false << false << QStringLiteral("") << false << 0 << false << 0;
 }
 
 void FrameTest::exit_and_the_display_mode() {
@@ -361,7 +380,8 @@ void FrameTest::exit_and_the_display_mode() {
   QFETCH(int, warned);
   panel::RandomSource random{1};
   auto script = std::make_shared<ScriptedDialogs::Script>();
-  auto modes = std::make_unique<FakeModes>(readable ? std::optional<DisplayMode>(start) : std::nullopt, refuse);
+  auto modes = std::make_unique<FakeModes>(
+      readable ? std::optional<DisplayMode>(start) : std::nullopt, refuse);
   FakeModes* fake = modes.get();
   MainWindow w(random, std::make_unique<ScriptedDialogs>(script), std::move(modes));
   w.show();
@@ -378,7 +398,8 @@ void FrameTest::exit_and_the_display_mode() {
     QCOMPARE(w.resolution_box()->isChecked(), on);  // the box says what the display does
   }
   QCOMPARE(static_cast<int>(script->warned.size()), warned);
-  for (const QString& text : script->warned) QVERIFY2(text.contains(QStringLiteral("1024 × 768")), qPrintable(text));
+  for (const QString& text : script->warned)
+    QVERIFY2(text.contains(QStringLiteral("1024 × 768")), qPrintable(text));
   QSignalSpy exit(&w, &MainWindow::exit_requested);
   QTest::mouseClick(w.window_buttons()->close_button(), Qt::LeftButton);
   QCOMPARE(exit.count(), 1);
@@ -451,13 +472,22 @@ void FrameTest::digit_box_filters_every_way_in_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("incoming");
   QTest::addColumn<QString>("after");
-  QTest::newRow("menu paste keeps the digits") << QStringLiteral("menu") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
-  QTest::newRow("menu paste up to the limit") << QStringLiteral("menu") << QStringLiteral("5") << QStringLiteral("1234567") << QStringLiteral("5123");
-  QTest::newRow("menu paste of no digits") << QStringLiteral("menu") << QStringLiteral("7") << QStringLiteral("abc") << QStringLiteral("7");
-  QTest::newRow("Ctrl+V keeps the digits") << QStringLiteral("ctrl+v") << QStringLiteral("") << QStringLiteral("12ab34") << QStringLiteral("1234");
-  QTest::newRow("drop keeps the digits") << QStringLiteral("drop") << QStringLiteral("") << QStringLiteral("9 x 8") << QStringLiteral("98");
-  QTest::newRow("input method commit") << QStringLiteral("im") << QStringLiteral("1") << QStringLiteral("２3四") << QStringLiteral("13");
-  QTest::newRow("typing a letter") << QStringLiteral("type") << QStringLiteral("4") << QStringLiteral("a") << QStringLiteral("4");
+  QTest::newRow("menu paste keeps the digits")
+      << QStringLiteral("menu") << QStringLiteral("") << QStringLiteral("12ab34")
+      << QStringLiteral("1234");
+  QTest::newRow("menu paste up to the limit")
+      << QStringLiteral("menu") << QStringLiteral("5") << QStringLiteral("1234567")
+      << QStringLiteral("5123");
+  QTest::newRow("menu paste of no digits") << QStringLiteral("menu") << QStringLiteral("7")
+                                           << QStringLiteral("abc") << QStringLiteral("7");
+  QTest::newRow("Ctrl+V keeps the digits") << QStringLiteral("ctrl+v") << QStringLiteral("")
+                                           << QStringLiteral("12ab34") << QStringLiteral("1234");
+  QTest::newRow("drop keeps the digits") << QStringLiteral("drop") << QStringLiteral("")
+                                         << QStringLiteral("9 x 8") << QStringLiteral("98");
+  QTest::newRow("input method commit") << QStringLiteral("im") << QStringLiteral("1")
+                                       << QStringLiteral("２3四") << QStringLiteral("13");
+  QTest::newRow("typing a letter") << QStringLiteral("type") << QStringLiteral("4")
+                                   << QStringLiteral("a") << QStringLiteral("4");
 }
 
 void FrameTest::digit_box_filters_every_way_in() {

@@ -12,14 +12,13 @@
 #include <fstream>
 
 #include "panel/catalogue.h"
+#include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/gold_panel.h"
-#include "shell/common/text_bridge.h"
 #include "shell/frame/toolbar.h"
-#include "shell/welcome/welcome_window.h"
 #include "shell/testing/test_support.h"
-
+#include "shell/welcome/welcome_window.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
@@ -62,8 +61,7 @@ void WindowsTest::welcome_exit_asks_to_end_without_main_window() {
   QTest::mouseClick(w.exit_button(), Qt::LeftButton);
   QCOMPARE(exit.count(), 1);
   QCOMPARE(start.count(), 0);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    QVERIFY(!qobject_cast<MainWindow*>(top));
+  for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<MainWindow*>(top));
   QVERIFY(w.latest_version().empty());
 }
 
@@ -72,7 +70,8 @@ void WindowsTest::welcome_exit_asks_to_end_without_main_window() {
 // shows and keeps the fresh ones.
 void WindowsTest::welcome_pictures_are_kept_and_renewed() {
   QTemporaryDir dir;
-  const std::filesystem::path cache = std::filesystem::path(dir.path().toStdString()) / "cache" / "pics";
+  const std::filesystem::path cache =
+      std::filesystem::path(dir.path().toStdString()) / "cache" / "pics";
   QImage drawn;
   std::string kept;
   {
@@ -87,7 +86,8 @@ void WindowsTest::welcome_pictures_are_kept_and_renewed() {
   }
   // Pixels in the middle of the background turned white on disk.
   std::string damaged = kept;
-  for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 4000; ++i) damaged[i] = char(0xff);
+  for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 4000; ++i)
+    damaged[i] = char(0xff);
   std::ofstream(cache, std::ios::binary | std::ios::trunc) << damaged;
 
   WelcomeWindow later([] { return std::string(); }, cache);

@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "scheme/scheme.h"
 #include "common/gbk.h"
 #include "history/history_store.h"
 #include "results/saved_file.h"
+#include "scheme/scheme.h"
+#include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
 #include "shell/history/history_page.h"
 #include "shell/results/result_page.h"
-#include "shell/common/text_bridge.h"
 #include "shell/testing/test_support.h"
 
 using namespace numsieve;
@@ -66,7 +66,8 @@ QByteArray cli_output(const QStringList& args) {
   QProcess p;
   p.start(QStringLiteral(NUMSIEVE_CLI_PATH), args);
   p.waitForFinished(20000);
-  return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("exit ") + QByteArray::number(p.exitCode());
+  return p.exitCode() == 0 ? p.readAllStandardOutput()
+                           : QByteArray("exit ") + QByteArray::number(p.exitCode());
 }
 
 }  // namespace
@@ -94,21 +95,24 @@ void HistoryPageTest::window_figures_equal_the_command_data() {
   QTest::newRow("大底 with 单式排除")
       << QStringLiteral(R"({"method": "大底", "base": "123 456 789 112", "single": "789"})")
       << QStringLiteral("中 3 期");
-  QTest::newRow("金选 groups") << QStringLiteral(R"({"gold": true, "checked": {"散度": ["1", "2"], "任意差": ["1"]}})")
-                               << QStringLiteral("合计：12 期");
+  QTest::newRow("金选 groups")
+      << QStringLiteral(R"({"gold": true, "checked": {"散度": ["1", "2"], "任意差": ["1"]}})")
+      << QStringLiteral("合计：12 期");
 }
 
 void HistoryPageTest::window_figures_equal_the_command() {
   QFETCH(QString, scheme);
   QFETCH(QString, summary);
   Fixture f(to_utf8(scheme));
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), *utf8_to_gbk(kDraws)));
+  f.script->open_paths.push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), *utf8_to_gbk(kDraws)));
   f.page->import_draws();  // imports, then backtests the panel
   QVERIFY(f.page->last_backtest().has_value());
   QVERIFY2(f.page->summary()->text().contains(summary), qPrintable(f.page->summary()->text()));
 
-  const QByteArray cli = cli_output({QStringLiteral("backtest"), f.scheme, QStringLiteral("--lottery"),
-                                     QStringLiteral("3d"), QStringLiteral("--db"), f.db});
+  const QByteArray cli =
+      cli_output({QStringLiteral("backtest"), f.scheme, QStringLiteral("--lottery"),
+                  QStringLiteral("3d"), QStringLiteral("--db"), f.db});
   QCOMPARE(QString::fromUtf8(cli), to_q(f.page->tables_text()));
 
   // The detail table: one row per draw, newest first, with the same causes.
@@ -131,17 +135,22 @@ void HistoryPageTest::window_figures_equal_the_command() {
 void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
   Fixture f(R"({})");
   f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("a.txt"), kDraws));
-  f.script->open_paths.push_back(
-      write_file(f.dir, QStringLiteral("b.txt"), "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("b.txt"),
+                                            "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
   f.page->import_draws();
   f.page->import_draws();
   QCOMPARE(f.script->informed.size(), std::size_t(2));
-  QVERIFY2(f.script->informed[0].contains(QStringLiteral("新增 12 期")), qPrintable(f.script->informed[0]));
-  QVERIFY(f.script->informed[0].contains(QStringLiteral("第 14 行：行首没有期号：第十三期,2026-01-13,123")));
-  QVERIFY2(f.script->informed[1].contains(QStringLiteral("新增 1 期")), qPrintable(f.script->informed[1]));
-  QVERIFY(f.script->informed[1].contains(QStringLiteral("期号 2026001：已存 123，文件中为 321，未覆盖")));
+  QVERIFY2(f.script->informed[0].contains(QStringLiteral("新增 12 期")),
+           qPrintable(f.script->informed[0]));
+  QVERIFY(f.script->informed[0].contains(
+      QStringLiteral("第 14 行：行首没有期号：第十三期,2026-01-13,123")));
+  QVERIFY2(f.script->informed[1].contains(QStringLiteral("新增 1 期")),
+           qPrintable(f.script->informed[1]));
+  QVERIFY(f.script->informed[1].contains(
+      QStringLiteral("期号 2026001：已存 123，文件中为 321，未覆盖")));
   QCOMPARE(f.page->draws_table()->rowCount(), 13);
-  QCOMPARE(f.page->draws_table()->item(12, 2)->text(), QStringLiteral("123"));  // the stored number stayed
+  QCOMPARE(f.page->draws_table()->item(12, 2)->text(),
+           QStringLiteral("123"));  // the stored number stayed
 
   // A cancelled dialog does nothing.
   f.page->import_draws();

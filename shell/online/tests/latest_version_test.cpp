@@ -19,7 +19,8 @@ class LatestVersionTest : public QObject {
 
 void LatestVersionTest::comes_from_the_daily_file() {
   QTemporaryDir dir;
-  const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / "daynews.dat";
+  const std::filesystem::path path =
+      std::filesystem::path(dir.path().toStdString()) / "daynews.dat";
   QCOMPARE(read_latest_version(path, "pw"), std::string());  // no file yet
   online::DailyRecord record{{online::daily_fields::kLatestVersion, "V3.70"}};
   QVERIFY(online::write_daily_file(path, "pw", record).ok());

@@ -58,11 +58,21 @@ class RecordingDesk final : public Desktop, public Dialogs {
   Dialogs& dialogs() override { return *this; }
   std::optional<QString> ask_save_path() override { return std::nullopt; }
   std::optional<QString> ask_open_path() override { return std::nullopt; }
-  void inform(const QString& title, const QString& text) override { informed << title + QLatin1Char('|') + text; }
-  void inform_plain(const QString& title, const QString& text) override { plain << title + QLatin1Char('|') + text; }
-  void warn(const QString& title, const QString& text) override { warned << title + QLatin1Char('|') + text; }
-  bool ask_ok_cancel(const QString& title, const QString& text) override { return answer(title, text); }
-  bool ask_yes_no(const QString& title, const QString& text) override { return answer(title, text); }
+  void inform(const QString& title, const QString& text) override {
+    informed << title + QLatin1Char('|') + text;
+  }
+  void inform_plain(const QString& title, const QString& text) override {
+    plain << title + QLatin1Char('|') + text;
+  }
+  void warn(const QString& title, const QString& text) override {
+    warned << title + QLatin1Char('|') + text;
+  }
+  bool ask_ok_cancel(const QString& title, const QString& text) override {
+    return answer(title, text);
+  }
+  bool ask_yes_no(const QString& title, const QString& text) override {
+    return answer(title, text);
+  }
   void open_web_address(const QString& address) override { opened << address; }
   void start_program(const QString& program, const QStringList& arguments) override {
     started << (QStringList{program} + arguments).join(QLatin1Char('|'));
@@ -193,9 +203,9 @@ void OnlinePagesTest::page_texts_after_load() {
   QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
   QCOMPARE(h.page_text("体彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
   QCOMPARE(h.page_text("福彩推荐框"), QStringLiteral("福彩3D胆码预测：2 5\n\n推荐内容：\n789"));
-  QCOMPARE(h.page_text("体彩推荐框"), QStringLiteral("体彩排列3胆码预测：2 5\n\n推荐内容：\n123 456"));
-  QCOMPARE(h.page_text("公告框"),
-           QStringLiteral("今日公告\n\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \n"));
+  QCOMPARE(h.page_text("体彩推荐框"),
+           QStringLiteral("体彩排列3胆码预测：2 5\n\n推荐内容：\n123 456"));
+  QCOMPARE(h.page_text("公告框"), QStringLiteral("今日公告\n\n       ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \n"));
   QCOMPARE(h.page_text("公告框1"), QStringLiteral("今日公告\n\n  ≡≡≡≡≡  本地提示  ≡≡≡≡≡  \n"));
   QCOMPARE(h.page_text("透明标签41"), DailyPage::notice_text());
   QTabWidget* tab = h.side->daily_page()->recommendation_tab();
@@ -220,19 +230,24 @@ void OnlinePagesTest::page_texts_after_load() {
   QPlainTextEdit* notice = h.side->daily_page()->announcement_box(0);
   QVERIFY2(notice->geometry().bottom() < h.side->daily_page()->date_label(0)->y(),
            qPrintable(QStringLiteral("notice %1..%2 date at %3")
-                          .arg(notice->y()).arg(notice->geometry().bottom())
+                          .arg(notice->y())
+                          .arg(notice->geometry().bottom())
                           .arg(h.side->daily_page()->date_label(0)->y())));
   QPlainTextEdit* box = h.side->daily_page()->recommendation_box(0);
   const QRect in_page(box->mapTo(page, QPoint()), box->size());
   QVERIFY2(page->rect().contains(in_page), qPrintable(QStringLiteral("box %1,%2 %3x%4 page %5x%6")
-                                                          .arg(in_page.x()).arg(in_page.y())
-                                                          .arg(in_page.width()).arg(in_page.height())
-                                                          .arg(page->width()).arg(page->height())));
+                                                          .arg(in_page.x())
+                                                          .arg(in_page.y())
+                                                          .arg(in_page.width())
+                                                          .arg(in_page.height())
+                                                          .arg(page->width())
+                                                          .arg(page->height())));
 }
 
 void OnlinePagesTest::stale_day_replaced_by_fetch() {
-  const fs::path publish = fs::path(QDir::tempPath().toStdString()) /
-                           ("numsieve-publish-" + std::to_string(QCoreApplication::applicationPid()));
+  const fs::path publish =
+      fs::path(QDir::tempPath().toStdString()) /
+      ("numsieve-publish-" + std::to_string(QCoreApplication::applicationPid()));
   QVERIFY(online::write_daily_file(publish, kPassword, record_dated("2026-01-10", "0 9")).ok());
   const std::string today_file = read_bytes(publish);
   fs::remove(publish);
@@ -255,7 +270,8 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
   QTRY_COMPARE_WITH_TIMEOUT(h.page_text("体彩推荐框"),
                             QStringLiteral("体彩排列3胆码预测：0 9\n\n推荐内容：\n123 456"), 10000);
   QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
-  QTRY_COMPARE(h.desk.informed, QStringList{QStringLiteral("友情提示|《今日信息》推荐已更新，请及时查看。")});
+  QTRY_COMPARE(h.desk.informed,
+               QStringList{QStringLiteral("友情提示|《今日信息》推荐已更新，请及时查看。")});
   QTRY_VERIFY(!h.side->video_clock()->isActive());
   QCOMPARE(read_bytes(h.stored()), today_file);
   QCOMPARE(asked.load(), 1);
@@ -265,13 +281,16 @@ void OnlinePagesTest::address_buttons_data() {
   QTest::addColumn<QString>("entries");
   QTest::addColumn<int>("button");
   QTest::addColumn<QString>("opened");  // "" for nothing
-  QTest::newRow("http") << QStringLiteral("http://pan.test/a") << 1 << QStringLiteral("http://pan.test/a");
-  QTest::newRow("https with code") << QStringLiteral("http://x##HTTPS://pan.test/b&q7w8") << 2 << QStringLiteral("HTTPS://pan.test/b");
+  QTest::newRow("http") << QStringLiteral("http://pan.test/a") << 1
+                        << QStringLiteral("http://pan.test/a");
+  QTest::newRow("https with code") << QStringLiteral("http://x##HTTPS://pan.test/b&q7w8") << 2
+                                   << QStringLiteral("HTTPS://pan.test/b");
   QTest::newRow("ftp") << QStringLiteral("ftp://pan.test/a") << 1 << QStringLiteral("");
   QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << 1 << QStringLiteral("");
   QTest::newRow("script") << QStringLiteral("javascript:alert(1)&x") << 1 << QStringLiteral("");
   QTest::newRow("no scheme") << QStringLiteral("pan.test/a") << 1 << QStringLiteral("");
-  QTest::newRow("no such entry") << QStringLiteral("http://pan.test/a##http://pan.test/b") << 3 << QStringLiteral("");
+  QTest::newRow("no such entry") << QStringLiteral("http://pan.test/a##http://pan.test/b") << 3
+                                 << QStringLiteral("");
 }
 
 void OnlinePagesTest::address_buttons() {
@@ -329,7 +348,8 @@ void OnlinePagesTest::product_download_with_progress() {
   for (const QString& l : labels)
     if (progress.match(l).hasMatch()) ++shown;
   QVERIFY2(shown >= 1, qPrintable(labels.join(QLatin1Char('/'))));
-  QCOMPARE(h.desk.informed, QStringList{QStringLiteral("友情提前|福彩3D云算子已经下载完毕，请及时安装！")});
+  QCOMPARE(h.desk.informed,
+           QStringList{QStringLiteral("友情提前|福彩3D云算子已经下载完毕，请及时安装！")});
   QCOMPARE(read_bytes(h.folder() / "3dqmtsetup.exe"), content);
   QVERIFY(!on_page(p->progress_bar()));
   QVERIFY(!on_page(p->progress_label()));
@@ -366,7 +386,8 @@ void OnlinePagesTest::cancel_during_transfer() {
   QVERIFY(on_page(p->product_list()));
   QTRY_VERIFY_WITH_TIMEOUT(!p->downloading(), 5000);
   QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
-  QTRY_COMPARE(h.desk.informed, QStringList{QStringLiteral("友情提前|排列3云算子已经被用户中止了下载")});
+  QTRY_COMPARE(h.desk.informed,
+               QStringList{QStringLiteral("友情提前|排列3云算子已经被用户中止了下载")});
   QVERIFY(fs::file_size(h.folder() / "pl3qmtsetup.exe") < content.size());
   // Nothing more arrives from the stopped transfer.
   QTest::qWait(400);
@@ -392,11 +413,16 @@ void OnlinePagesTest::tutorial_menu_data() {
   QTest::addColumn<QString>("opened");
   QTest::addColumn<bool>("not_published_box");
   QTest::addColumn<bool>("player_started");
-  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false << QStringLiteral("http://video.test/pl3") << false << false;
-  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << QStringLiteral("") << true << false;
-  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << QStringLiteral("") << false << true;
-  QTest::newRow("intro without movie") << 2 << QStringLiteral("swfplayer") << false << QStringLiteral("") << false << false;
-  QTest::newRow("intro without player") << 2 << QStringLiteral("") << true << QStringLiteral("") << false << false;
+  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false
+                             << QStringLiteral("http://video.test/pl3") << false << false;
+  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << QStringLiteral("") << true
+                                  << false;
+  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << QStringLiteral("")
+                         << false << true;
+  QTest::newRow("intro without movie")
+      << 2 << QStringLiteral("swfplayer") << false << QStringLiteral("") << false << false;
+  QTest::newRow("intro without player")
+      << 2 << QStringLiteral("") << true << QStringLiteral("") << false << false;
 }
 
 void OnlinePagesTest::tutorial_menu() {
@@ -463,8 +489,9 @@ void OnlinePagesTest::upgrade_prompts() {
     QCOMPARE(h.desk.asked.size(), shown ? 1 : 0);
     if (shown) {
       QCOMPARE(h.desk.asked.first(),
-               QStringLiteral("软件升级提示|请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\n"
-                              "升级前仔细看《软件安装事项》视频指导，软件是否马上升级？"));
+               QStringLiteral(
+                   "软件升级提示|请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\n"
+                   "升级前仔细看《软件安装事项》视频指导，软件是否马上升级？"));
       QCOMPARE(h.base.window->result_pages()->currentIndex(), 2);
     }
     // The new-version notice on the page follows the same comparison.
@@ -485,8 +512,9 @@ void OnlinePagesTest::upgrade_prompts() {
     QTRY_VERIFY(offer->finished());
     QCOMPARE(desk.asked.size(), shown ? 1 : 0);
     if (shown)
-      QCOMPARE(desk.asked.first(),
-               QStringLiteral("升级提示|请您及时升级软件，没有升级许多功能无法使用！\n软件是否升级？"));
+      QCOMPARE(
+          desk.asked.first(),
+          QStringLiteral("升级提示|请您及时升级软件，没有升级许多功能无法使用！\n软件是否升级？"));
     QVERIFY(welcome.start_button()->isEnabled());
   }
 }
@@ -549,12 +577,14 @@ void OnlinePagesTest::installer_checked_before_start() {
   if (kind == QStringLiteral("other key")) signature = other.sign(manifest);
   LoopbackHttpServer server([&](const TestRequest& r) {
     TestResponse resp;
-    if (r.path == "/qmtsoft/vkrxhsetup.jpg" && kind != QStringLiteral("missing")) resp.body = served;
+    if (r.path == "/qmtsoft/vkrxhsetup.jpg" && kind != QStringLiteral("missing"))
+      resp.body = served;
     else if (r.path == "/qmtsoft/vkrxhsetup.jpg.manifest")
       resp.body = manifest;
     else if (r.path == "/qmtsoft/vkrxhsetup.jpg.manifest.sig" && kind != QStringLiteral("unsigned"))
       resp.body = signature;
-    else resp = not_found();
+    else
+      resp = not_found();
     return resp;
   });
   QTemporaryDir dir;

@@ -11,22 +11,22 @@
 #include <QTest>
 #include <set>
 
+#include "common/gbk.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
-#include "common/gbk.h"
 #include "results/report.h"
+#include "shell/common/text_bridge.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
+#include "shell/frame/toolbar.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
-#include "shell/common/text_bridge.h"
-#include "shell/frame/toolbar.h"
 #include "shell/testing/test_support.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
-using numsieve::shell::testing::Harness;
 using numsieve::shell::testing::click_condition;
+using numsieve::shell::testing::Harness;
 
 namespace {
 
@@ -221,9 +221,8 @@ void ResultActionsTest::save_cancelled_writes_nothing() {
   w.toolbar()->save_action()->trigger();
   QVERIFY(!QFile::exists(unwritable));
   QCOMPARE(h.script->warned.size(), std::size_t{1});
-  QCOMPARE(h.script->warned.front(),
-           QStringLiteral("保存失败：无法创建文件“") + unwritable +
-               QStringLiteral("”：文件或文件夹不存在。"));
+  QCOMPARE(h.script->warned.front(), QStringLiteral("保存失败：无法创建文件“") + unwritable +
+                                         QStringLiteral("”：文件或文件夹不存在。"));
 }
 
 void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {

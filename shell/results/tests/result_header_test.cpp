@@ -39,7 +39,8 @@ void ResultHeaderTest::nothing_cut_nothing_covered() {
   QWidget window;
   auto* header = new ResultHeader(&window);
   const char* captions[] = {"常 规", "和 值", "和 尾", "跨 度", "奇偶比", "大小比"};
-  for (int i = 0; i < 6; ++i) header->set_radio(i, new QRadioButton(QString::fromUtf8(captions[i])));
+  for (int i = 0; i < 6; ++i)
+    header->set_radio(i, new QRadioButton(QString::fromUtf8(captions[i])));
   header->resolution_box()->setVisible(box_shown);
   header->setGeometry(0, 0, width, frame::kResultHeader.height());
   window.resize(width, 100);
@@ -54,7 +55,8 @@ void ResultHeaderTest::nothing_cut_nothing_covered() {
     QWidget* a = items[i];
     const QString name = a->objectName().isEmpty() ? QString::number(i) : a->objectName();
     QVERIFY2(a->width() >= a->sizeHint().width(), qPrintable(name + QStringLiteral(" is cut")));
-    QVERIFY2(inside.contains(a->geometry()), qPrintable(name + QStringLiteral(" leaves the header")));
+    QVERIFY2(inside.contains(a->geometry()),
+             qPrintable(name + QStringLiteral(" leaves the header")));
     for (std::size_t j = i + 1; j < items.size(); ++j)
       QVERIFY2(!a->geometry().intersects(items[j]->geometry()),
                qPrintable(name + QStringLiteral(" covers ") + QString::number(j)));

@@ -17,18 +17,18 @@
 #include <QTest>
 #include <QUrl>
 
-#include "scheme/scheme.h"
 #include "engine/run.h"
 #include "results/live_count.h"
+#include "scheme/scheme.h"
+#include "shell/frame/toolbar.h"
 #include "shell/results/result_page.h"
 #include "shell/schemes/scheme_bar.h"
-#include "shell/frame/toolbar.h"
 #include "shell/testing/test_support.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
-using numsieve::shell::testing::Harness;
 using numsieve::shell::testing::click_condition;
+using numsieve::shell::testing::Harness;
 
 namespace {
 
@@ -42,16 +42,18 @@ bool write_file(const QString& path, const QByteArray& bytes) {
 // Every scheme file the tests use, and the shipped example.
 QStringList scheme_files() {
   QStringList files;
-  for (const char* dir : {NUMSIEVE_SCHEME_DIR, NUMSIEVE_GOLDEN_DIR, NUMSIEVE_DOCS_DIR, NUMSIEVE_CORPUS_DIR})
-    for (const QString& name : QDir(QString::fromUtf8(dir)).entryList({QStringLiteral("*.json")}, QDir::Files))
+  for (const char* dir :
+       {NUMSIEVE_SCHEME_DIR, NUMSIEVE_GOLDEN_DIR, NUMSIEVE_DOCS_DIR, NUMSIEVE_CORPUS_DIR})
+    for (const QString& name :
+         QDir(QString::fromUtf8(dir)).entryList({QStringLiteral("*.json")}, QDir::Files))
       files << QString::fromUtf8(dir) + QLatin1Char('/') + name;
   return files;
 }
 
 QByteArray cli_report(const QString& scheme, int seed) {
   QProcess p;
-  p.start(QStringLiteral(NUMSIEVE_CLI_PATH), {QStringLiteral("run"), scheme, QStringLiteral("--seed"),
-                                              QString::number(seed)});
+  p.start(QStringLiteral(NUMSIEVE_CLI_PATH),
+          {QStringLiteral("run"), scheme, QStringLiteral("--seed"), QString::number(seed)});
   if (!p.waitForFinished(30000) || p.exitCode() != 0) return "<failed>";
   return p.readAllStandardOutput();
 }
@@ -91,7 +93,8 @@ class SchemeBarTest : public QObject {
 
 void SchemeBarTest::save_then_open_is_the_same_panel_data() {
   QTest::addColumn<int>("sample");
-  for (int i = 0; i < int(std::size(kSamples)); ++i) QTest::newRow(qPrintable(QStringLiteral("state%1").arg(i))) << i;
+  for (int i = 0; i < int(std::size(kSamples)); ++i)
+    QTest::newRow(qPrintable(QStringLiteral("state%1").arg(i))) << i;
 }
 
 void SchemeBarTest::save_then_open_is_the_same_panel() {
@@ -129,7 +132,8 @@ void SchemeBarTest::bad_file_leaves_the_panel_alone_data() {
   QTest::addColumn<QString>("says");
   QTest::newRow("not_json") << QByteArray("百位 1 2 3") << QStringLiteral("不是可用的方案文件");
   QTest::newRow("unknown_key") << QByteArray(R"({"typ": "直选号"})") << QStringLiteral("typ");
-  QTest::newRow("tolerance_out_of_range") << QByteArray(R"({"tolerance": 99})") << QStringLiteral("tolerance");
+  QTest::newRow("tolerance_out_of_range")
+      << QByteArray(R"({"tolerance": 99})") << QStringLiteral("tolerance");
   QTest::newRow("missing") << QByteArray() << QStringLiteral("无法打开方案文件");
 }
 

@@ -69,8 +69,8 @@ void PictureCacheTest::written_pictures_read_back() {
 
 void PictureCacheTest::files_that_are_not_used_data() {
   QTest::addColumn<std::string>("key");
-  QTest::addColumn<int>("cut");       // bytes kept from the end (-1: all)
-  QTest::addColumn<int>("poke_at");   // offset of a byte set to 0xff (-1: none)
+  QTest::addColumn<int>("cut");      // bytes kept from the end (-1: all)
+  QTest::addColumn<int>("poke_at");  // offset of a byte set to 0xff (-1: none)
   QTest::addColumn<std::string>("extra");
   QTest::newRow("another key") << std::string("other") << -1 << -1 << std::string();
   QTest::newRow("a key that is a prefix") << std::string("key") << -1 << -1 << std::string();
