@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 #include "common/app_paths.h"
@@ -27,9 +28,13 @@ bool reachable(const std::string& host) { return online::ping(host, 1000).ok(); 
 class Wiring final : public OnlineWiring {
  public:
   explicit Wiring(QApplication& app) : app_(app) {
-    // A settings file that cannot be read keeps the built-in values (no
-    // daily file password: no daily file is read or fetched).
-    (void)settings_.load(online::default_settings_path());
+    // The system's settings (the vendor's, placed by the package), then the
+    // user's. A damaged file is named with its line; what could be read of
+    // it still applies, the rest keeps the earlier layer's value.
+    std::vector<std::string> warnings;
+    settings_ = online::load_layered_settings(online::settings_environment(), &warnings);
+    for (const std::string& w : warnings)
+      std::fprintf(stderr, "numsieve: settings: %s\n", w.c_str());
   }
 
   std::function<std::string()> latest_version_reader(
@@ -43,6 +48,7 @@ class Wiring final : public OnlineWiring {
     offer.vendor_host = settings_.get(online::SettingKey::vendor_host);
     offer.public_key_hex = settings_.get(online::SettingKey::update_public_key);
     offer.program_folder = shell::app_folders().download_folder;  // the new installer
+    offer.data_folder = shell::app_folders().data_folder;         // versions seen
     offer.edition_word = shell::to_utf8(shell::edition_word());
     offer.server_reachable = [host = offer.vendor_host] { return reachable(host); };
     offer.draw = [engine = std::minstd_rand(static_cast<unsigned>(

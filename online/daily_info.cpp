@@ -1,6 +1,7 @@
 #include "online/daily_info.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace numsieve::online {
 
@@ -43,6 +44,35 @@ int compare_versions(const std::string& a, const std::string& b) {
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool valid_version_text(std::string_view text) {
+  if (text.empty() || text.size() > 32) return false;
+  bool digit = false;
+  for (const char c : text) {
+    const bool is_digit = c >= '0' && c <= '9';
+    if (!is_digit && c != '.' && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
+    digit = digit || is_digit;
+  }
+  return digit;
+}
+
+std::string checked_latest_version(const std::string& field) {
+  if (field.empty() || valid_version_text(field)) return field;
+  // Printed with its bytes escaped: the text is the daily file's, not ours.
+  std::string shown;
+  for (const char c : field.substr(0, 64)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f && c != '\\') {
+      shown += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      shown += hex;
+    }
+  }
+  std::fprintf(stderr, "numsieve: 新版本号 \"%s\" is not a version, ignored\n", shown.c_str());
+  return {};
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& sep) {
@@ -107,6 +137,14 @@ ApplyResult apply_daily_record(const DailyRecord& r, const Date& today, DailyInf
 std::string local_notice_for(const std::string& latest_version) {
   return compare_versions(latest_version, std::string(kCurrentVersion)) > 0 ? kNewVersionNotice
                                                                             : "";
+}
+
+std::string local_notice_with(const std::string& latest_version, bool have_information,
+                              bool have_password) {
+  std::string notice = local_notice_for(latest_version);
+  if (have_information) return notice;
+  if (!notice.empty()) notice += "\r\n";
+  return notice + (have_password ? kNoInformationFetching : kNoInformationNoPassword);
 }
 
 DailyTexts daily_texts(const DailyInfo& i) {

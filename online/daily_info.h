@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/version.h"
@@ -44,6 +45,15 @@ inline constexpr const char* kNewVersionNotice =
 // Byte-wise comparison with unsigned bytes; "" is smallest.
 int compare_versions(const std::string& a, const std::string& b);
 
+// A version text: 1 to 32 characters of ASCII letters, digits and '.', with
+// at least one digit ("V3.64"). A version becomes part of a file name, so
+// nothing else (no '/', no blank, no control character) gets through.
+bool valid_version_text(std::string_view text);
+// The 新版本号 field as the program uses it: the text itself when it is a
+// version, else "" (no update), with one line on standard error naming
+// what was ignored.
+std::string checked_latest_version(const std::string& field);
+
 // Splits at every occurrence of `sep`; an empty text gives no pieces.
 std::vector<std::string> split(const std::string& text, const std::string& sep);
 
@@ -70,6 +80,18 @@ ApplyResult apply_daily_record(const DailyRecord& record, const Date& today, Dai
 
 // local_notice from latest_version.
 std::string local_notice_for(const std::string& latest_version);
+
+// Shown under 本地提示 while no daily file has been read in this run (none
+// stored, or one that is cut short, damaged or not ours): that there is no
+// information yet and whether it is being fetched.
+inline constexpr const char* kNoInformationFetching =
+    "    暂时没有今日信息（本地的今日信息文件缺失或无法读取），软件正在自动从服务器获取，请稍候。";
+inline constexpr const char* kNoInformationNoPassword =
+    "    暂时没有今日信息：没有配置今日信息文件的密码（daily_file_password），无法获取。";
+// local_notice_for(latest_version), followed by the no-information line
+// when `have_information` is false.
+std::string local_notice_with(const std::string& latest_version, bool have_information,
+                              bool have_password);
 
 // The six texts shown from `info`.
 DailyTexts daily_texts(const DailyInfo& info);

@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "common/gbk.h"
 #include "online/daily_file.h"
+#include "online/size_limits.h"
 
 namespace numsieve::online {
 
@@ -64,7 +65,7 @@ void DailyUpdater::read_latest_version() {
   const DailyRecord& record = read.value();
   const auto it = record.find(daily_fields::kLatestVersion);
   std::lock_guard lock(info_mutex_);
-  info_.latest_version = it == record.end() ? std::string() : it->second;
+  info_.latest_version = it == record.end() ? std::string() : checked_latest_version(it->second);
 }
 
 void DailyUpdater::load_daily_info() {
@@ -73,14 +74,20 @@ void DailyUpdater::load_daily_info() {
   std::vector<DownloadCaption> captions;
   {
     std::lock_guard lock(info_mutex_);
-    info_.local_notice = local_notice_for(info_.latest_version);
-    // An unreadable file leaves DailyInfo and the stale flag as they were.
+    // An unreadable file (missing, cut short, damaged, empty, not ours)
+    // leaves DailyInfo as it was and counts as out of date: the next tick
+    // fetches the day's file, so one bad file never stops the information.
     if (const Result<DailyRecord> read = read_daily_file(config_.stored_file, config_.password);
         read.ok()) {
       const ApplyResult applied = apply_daily_record(read.value(), today, info_);
       pl3_stale_ = applied.pl3_stale;
       captions = applied.captions;
+      have_information_ = true;
+    } else {
+      pl3_stale_ = true;
     }
+    info_.local_notice =
+        local_notice_with(info_.latest_version, have_information_, !config_.password.empty());
     texts = daily_texts(info_);
   }
   for (const auto& c : captions) view_.set_download_caption(c.tag, c.caption);
@@ -116,7 +123,7 @@ void DailyUpdater::run_check() {
   // Without a configured password no daily file can be read, so none is fetched.
   if (updated_this_run_ || !pl3_stale_ || config_.password.empty()) return;
   const Result<std::string> fetched =
-      fetcher_(daily_file_url(config_.vendor_host, today_()), stopping_);
+      fetcher_(daily_file_url(config_.vendor_host, today_()), kDailyFileMaxBytes, stopping_);
   if (stopping_) return;  // the program is ending: the window is no longer there to tell
   // Not yet published, nothing fetched, or not a daily file: keep the stored
   // file; the next tick tries again.

@@ -91,6 +91,7 @@ class DailyUpdater {
 
   mutable std::mutex info_mutex_;  // DailyInfo is read and written from both threads
   DailyInfo info_;
+  bool have_information_ = false;  // a daily file has been read in this run (under info_mutex_)
   std::atomic<bool> updated_this_run_{false};
   std::atomic<bool> pl3_stale_{false};
   std::atomic<bool> check_running_{false};

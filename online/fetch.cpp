@@ -11,8 +11,11 @@ namespace numsieve::online {
 namespace {
 
 struct Sink {
+  const CurlFunctions& curl;
+  CURL* easy;
   std::string body;
   int64_t max_bytes;
+  long status = 0;
   bool too_large = false;
   bool out_of_memory = false;
 };
@@ -20,6 +23,10 @@ struct Sink {
 size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* sink = static_cast<Sink*>(user);
   const size_t len = size * n;
+  // The headers are in by the first byte of the body: an answer other than
+  // 200 ends here, before any of its body is held.
+  if (sink->status == 0) sink->curl.easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &sink->status);
+  if (sink->status != 200) return 0;
   if (static_cast<int64_t>(len) > sink->max_bytes - static_cast<int64_t>(sink->body.size())) {
     sink->too_large = true;
     return 0;  // stops the transfer
@@ -56,7 +63,7 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
   h.multi = curl->multi_init();
   h.easy = curl->easy_init();
   if (!h.multi || !h.easy) return Error{ErrorCode::network, "cannot create a transfer"};
-  Sink sink{{}, options.max_bytes};
+  Sink sink{*curl, h.easy, {}, options.max_bytes};
   curl->easy_setopt(h.easy, CURLOPT_URL, url.c_str());
   curl->easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl->easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
@@ -85,6 +92,10 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
     }
     if (!finished) curl->multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
   }
+  if (sink.status == 0) curl->easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &sink.status);
+  if (sink.status != 0 && sink.status != 200)
+    return Error{sink.status == 404 ? ErrorCode::not_found : ErrorCode::network,
+                 "HTTP " + std::to_string(sink.status) + ": " + url};
   if (sink.out_of_memory) return Error{ErrorCode::network, "out of memory receiving " + url};
   if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
     return Error{ErrorCode::network, "answer too large: " + url};
@@ -94,9 +105,10 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
 }
 
 Fetcher default_fetcher() {
-  return [](const std::string& url, const std::atomic<bool>& stop) {
+  return [](const std::string& url, int64_t max_bytes, const std::atomic<bool>& stop) {
     FetchOptions options;
     options.stop = &stop;
+    options.max_bytes = max_bytes;
     return fetch(url, options);
   };
 }

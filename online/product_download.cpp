@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+
+#include "common/file_bytes.h"
+#include "online/resume_record.h"
+#include "online/settings.h"
+#include "online/size_limits.h"
 
 namespace numsieve::online {
 
@@ -44,10 +49,13 @@ std::filesystem::path downloads_folder(const std::filesystem::path& program_fold
 }
 
 std::string download_progress_text(int32_t total, int32_t speed, int32_t percent) {
-  char size[32];
-  std::snprintf(size, sizeof size, "%.2f", static_cast<double>(total) / 1048576.0);
-  return "文件大小：" + std::string(size) + "MB  下载进度：" + std::to_string(percent) +
-         "%  下载速度：" + std::to_string(speed) + " KB/S";
+  // Hundredths of a megabyte, rounded half up, in integers: printf's "%.2f"
+  // follows the user's locale once the window has set it ("1,50" in German).
+  const int64_t hundredths = (std::max<int64_t>(total, 0) * 100 + 524288) / 1048576;
+  std::string tail = std::to_string(hundredths % 100);
+  if (tail.size() < 2) tail.insert(0, 1, '0');
+  return "文件大小：" + std::to_string(hundredths / 100) + "." + tail + "MB  下载进度：" +
+         std::to_string(percent) + "%  下载速度：" + std::to_string(speed) + " KB/S";
 }
 
 bool download_succeeded(std::string_view message) { return message == download_messages::kDone; }
@@ -58,7 +66,8 @@ std::string download_finished_text(std::string_view product_name, std::string_vi
   return std::string(product_name) + "已经被" + std::string(message);
 }
 
-ProductDownload::ProductDownload(HttpRequestFactory factory) : downloader_(std::move(factory)) {}
+ProductDownload::ProductDownload(HttpRequestFactory factory, ProductTrust trust)
+    : downloader_(std::move(factory)), trust_(std::move(trust)) {}
 
 ProductDownload::~ProductDownload() {
   cancel();
@@ -87,15 +96,33 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
         if (on_progress_) on_progress_(path, total, speed, percent);
       },
       [this](const std::string& path, int32_t status, const std::string& message, int32_t percent) {
+        std::string told = message;
+        // A finished file is the product only when it is what its manifest says.
+        if (download_succeeded(message)) {
+          const Result<std::string> bytes =
+              manifest_ ? read_file_bytes(path, static_cast<size_t>(manifest_->length) + 1)
+                        : Result<std::string>(Error{ErrorCode::not_found, path});
+          const ManifestCheck c = !manifest_ ? ManifestCheck::no_manifest
+                                  : bytes    ? check_installer_bytes(*bytes, *manifest_)
+                                             : ManifestCheck::wrong_length;
+          if (c == ManifestCheck::ok) {
+            (void)remember_seen_version(trust_.data_folder, manifest_->edition, manifest_->version);
+          } else {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            remove_resume_record(path);
+            told = manifest_check_message(c);
+          }
+        }
         std::lock_guard lock(callbacks_mutex_);
-        if (on_complete_) on_complete_(path, status, message, percent);
+        if (on_complete_) on_complete_(path, status, told, percent);
       });
   downloader_.set_address(product_url(vendor_host, product), "");
   downloader_.set_local_file((folder / std::string(product.local_file)).string());
   downloader_.set_block_size(kProductBlockKb);
   try {
-    worker_ = std::thread([this] {
-      downloader_.download();
+    worker_ = std::thread([this, product, vendor_host] {
+      run(product, vendor_host);
       running_ = false;
     });
   } catch (const std::system_error&) {
@@ -103,6 +130,40 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
     return false;
   }
   return true;
+}
+
+void ProductDownload::run(const Product& product, const std::string& vendor_host) {
+  manifest_.reset();
+  downloader_.set_expected_total(0);
+  const std::string url = product_url(vendor_host, product);
+  ManifestCheck check = ManifestCheck::no_key;
+  UpdateManifest accepted;
+  if (valid_public_key(trust_.public_key_hex) && trust_.fetcher) {
+    const Result<std::string> manifest =
+        trust_.fetcher(url + kManifestSuffix, kManifestMaxBytes, cancel_requested_);
+    const Result<std::string> signature =
+        manifest
+            ? trust_.fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, cancel_requested_)
+            : Result<std::string>(std::string());
+    ManifestExpectation expected;
+    expected.edition = std::string(product.name);
+    expected.file = std::string(product.remote_file);
+    expected.highest_seen = highest_seen_version(trust_.data_folder, product.name);
+    expected.today = trust_.today ? trust_.today() : local_today();
+    check = check_manifest(manifest.value_or(std::string()), signature.value_or(std::string()),
+                           trust_.public_key_hex, expected, &accepted);
+  }
+  if (check != ManifestCheck::ok) {
+    std::lock_guard lock(callbacks_mutex_);
+    if (on_complete_)
+      on_complete_(
+          downloader_.local_path(), 0,
+          cancel_requested_ ? download_messages::kCancelled : manifest_check_message(check), 0);
+    return;
+  }
+  manifest_ = accepted;
+  downloader_.set_expected_total(accepted.length);
+  downloader_.download();
 }
 
 void ProductDownload::cancel() {

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "online/daily_date.h"
+#include "online/fetch.h"
 #include "online/http_request.h"
 #include "online/range_downloader.h"
+#include "online/update_manifest.h"
 
 namespace numsieve::online {
 
@@ -54,11 +58,26 @@ std::string download_finished_text(std::string_view product_name, std::string_vi
 // Whether the finished box is followed by hiding the list and the progress display.
 bool download_succeeded(std::string_view message);
 
+// What a product installer is checked with: the vendor's signed manifest
+// beside it ("<file>.manifest", update_manifest.h) names the product, its
+// length and SHA-256. Without a public key nothing is downloaded.
+struct ProductTrust {
+  std::string public_key_hex;         // setting update_public_key
+  std::filesystem::path data_folder;  // the highest version seen per product
+  Fetcher fetcher = default_fetcher();
+  TodayFn today = local_today;
+};
+
 // One download at a time, on a worker thread. Both callbacks run on the
-// worker thread; a window queues them to its own thread.
+// worker thread; a window queues them to its own thread. Before a byte of
+// the installer is asked for, the product's manifest must be accepted; the
+// download takes no other size than the one it announces, and a finished
+// file whose length or SHA-256 differs is removed and reported (never
+// "下载完毕").
 class ProductDownload {
  public:
-  explicit ProductDownload(HttpRequestFactory factory = make_curl_http_request);
+  explicit ProductDownload(HttpRequestFactory factory = make_curl_http_request,
+                           ProductTrust trust = {});
   ~ProductDownload();  // cancels a running transfer and waits for it
   ProductDownload(const ProductDownload&) = delete;
   ProductDownload& operator=(const ProductDownload&) = delete;
@@ -77,7 +96,12 @@ class ProductDownload {
   bool running() const { return running_.load(); }
 
  private:
+  // The worker's part: the manifest, then the blocks.
+  void run(const Product& product, const std::string& vendor_host);
+
   RangeDownloader downloader_;
+  ProductTrust trust_;
+  std::optional<UpdateManifest> manifest_;  // of the running download; worker thread only
   std::mutex callbacks_mutex_;
   ProgressCallback on_progress_;
   CompletionCallback on_complete_;

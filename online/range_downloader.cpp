@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <chrono>
 #include <limits>
 
+#include "online/block_decision.h"
 #include "online/content_range.h"
+#include "online/resume_record.h"
 
 namespace numsieve::online {
 
@@ -90,6 +93,7 @@ void RangeDownloader::release() {
   outcome_ = DownloadOutcome::none;
   referer_.clear();
   url_.clear();
+  expected_total_ = 0;
 }
 
 bool RangeDownloader::initialise(ProgressCallback on_progress, CompletionCallback on_complete) {
@@ -124,6 +128,10 @@ bool RangeDownloader::set_local_file(const std::string& path) {
   if (!initialised_ || downloading_) return false;
   local_path_ = path;
   return true;
+}
+
+void RangeDownloader::set_expected_total(int64_t total) {
+  if (!downloading_) expected_total_ = total;
 }
 
 void RangeDownloader::reset_progress() {
@@ -173,6 +181,13 @@ bool RangeDownloader::download() {
     return false;
   }
   received_ = static_cast<int32_t>(length);
+  const std::optional<ResumeRecord> record =
+      length > 0 ? read_resume_record(local_path_) : std::nullopt;
+  if (length == 0) remove_resume_record(local_path_);  // a record without bytes says nothing
+  validator_ = record ? record->validator : std::string();
+  record_total_ = record ? record->total : 0;
+  record_read_ = record.has_value();
+  record_unsaved_ = false;
   downloading_ = true;
   message_.clear();
   outcome_ = DownloadOutcome::none;
@@ -180,12 +195,38 @@ bool RangeDownloader::download() {
   int32_t percent = 0;
   int64_t start = received_;
 
+  // One start over per download: a server that keeps changing its file
+  // ends the download instead of looping.
+  bool started_over = false;
   for (;;) {
-    const BlockOutcome outcome = transfer_block(fd, start, percent);
+    BlockOutcome outcome = transfer_block(fd, start, percent);
+    if (outcome == BlockOutcome::start_over) {
+      if (started_over || !start_over(fd, start)) {
+        set_outcome(started_over ? DownloadOutcome::bad_block : DownloadOutcome::write_failed);
+        outcome = BlockOutcome::end;
+      } else {
+        started_over = true;
+        percent = 0;
+        continue;
+      }
+    }
     if (outcome == BlockOutcome::next) continue;
     finish(fd);
     return outcome_ == DownloadOutcome::done;
   }
+}
+
+bool RangeDownloader::start_over(int fd, int64_t& start) {
+  remove_resume_record(local_path_);
+  validator_.clear();
+  record_total_ = 0;
+  record_read_ = false;
+  record_unsaved_ = false;
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  received_ = 0;
+  total_ = 0;
+  start = 0;
+  return true;
 }
 
 RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& start,
@@ -199,6 +240,11 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
   rq.setRequestHeader("Content-Type", "application/octet-stream");
   rq.setRequestHeader("Pragma", "no-cache");
   rq.setRequestHeader("Cache-Control", "no-cache");
+  // The partial file's validator asks the server for the rest only if the file
+  // is still the same; within one download every answer's validator is
+  // compared instead, which needs no header.
+  const bool if_range = record_read_ && !validator_.empty();
+  if (if_range) rq.setRequestHeader("If-Range", validator_);
   // A block never takes more than was asked for, and only a 206 body is read.
   rq.setBodyPolicy({static_cast<size_t>(block_size_), 206});
   rq.send();
@@ -217,42 +263,25 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     rq.waitForResponse(1);
   }
 
-  const int status = rq.status();
-  const TransferEnd end = rq.transferEnd();
-  if (abort_requested_ && end != TransferEnd::complete) {
-    // The cancel aborted the transfer in flight, which then ends as if the
-    // connection had failed: it is the user's cancel all the same. Bytes of
-    // the block that did arrive are kept for the next download.
-    if (status == 206 && end == TransferEnd::cut_off)
-      (void)keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
-    set_outcome(DownloadOutcome::cancelled);
-    return BlockOutcome::stopped;
-  }
-  if (status == 0 || end == TransferEnd::no_answer) {  // the transfer failed before any HTTP answer
-    set_outcome(DownloadOutcome::no_answer);
-    return BlockOutcome::end;
-  }
-  if (end == TransferEnd::out_of_memory) {
-    set_outcome(DownloadOutcome::out_of_memory);
-    return BlockOutcome::end;
-  }
-  if (status == 206 && end == TransferEnd::too_large) {
-    set_outcome(DownloadOutcome::bad_block);
-    return BlockOutcome::end;
-  }
-  if (status == 206 && end == TransferEnd::cut_off)
-    return keep_cut_off_block(fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start);
-  if (status >= 300 && status != 416) {
-    set_outcome(DownloadOutcome::server_status, rq.statusText());
-    return BlockOutcome::end;
-  }
-  if (status == 416) {  // the start lies at or past the end: the file is complete
-    set_outcome(DownloadOutcome::done);
-    return BlockOutcome::end;
-  }
-  if (status != 206) {
-    set_outcome(DownloadOutcome::no_resume);
-    return BlockOutcome::end;
+  BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_, if_range);
+  if (decision.action == BlockAction::end && rq.status() == 416)
+    decision =
+        decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")), start);
+  switch (decision.action) {
+    case BlockAction::start_over: return BlockOutcome::start_over;
+    case BlockAction::end:
+      set_outcome(decision.outcome, rq.statusText());
+      return decision.outcome == DownloadOutcome::cancelled ? BlockOutcome::stopped
+                                                            : BlockOutcome::end;
+    case BlockAction::keep_head: {
+      const BlockOutcome kept = keep_cut_off_block(
+          fd, rq.getResponseHeader("Content-Range"), rq.responseBody(), start,
+          block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified")));
+      if (decision.outcome != DownloadOutcome::cancelled) return kept;
+      set_outcome(DownloadOutcome::cancelled);  // whatever became of the head, the user stopped it
+      return BlockOutcome::stopped;
+    }
+    case BlockAction::write_block: break;
   }
 
   const std::string& body = rq.responseBody();
@@ -265,11 +294,22 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
     default: set_outcome(DownloadOutcome::bad_block); return BlockOutcome::end;
   }
   const ContentRange range = parse_content_range(content_range);
+  if (expected_total_ > 0 && range.total != expected_total_) {
+    set_outcome(DownloadOutcome::bad_block);  // not the file that was announced
+    return BlockOutcome::end;
+  }
   if (range.total > std::numeric_limits<int32_t>::max()) {
     set_outcome(DownloadOutcome::unknown_length);  // beyond what a signed 32-bit size can hold
     return BlockOutcome::end;
   }
+  // The same remote file as the one the local file was begun from, or else a
+  // new start; a first block names the file for the next download.
+  const std::string validator =
+      block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified"));
+  if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
+    return BlockOutcome::start_over;
   if (!append_block(fd, body, start)) return BlockOutcome::end;
+  remember_remote_file(validator, range.total);
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   int64_t received = static_cast<int64_t>(received_) + (range.last - start + 1);
   if (received > total_) received = total_;
@@ -300,7 +340,8 @@ bool RangeDownloader::append_block(int fd, const std::string& body, int64_t star
 RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
                                                                   const std::string& content_range,
                                                                   const std::string& body,
-                                                                  int64_t start) {
+                                                                  int64_t start,
+                                                                  const std::string& validator) {
   // What arrived is kept when it is the head of the block that was asked for.
   const ContentRange range = parse_content_range(content_range);
   const int64_t announced =
@@ -315,7 +356,10 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
                                                     : DownloadOutcome::bad_block);
     return BlockOutcome::end;
   }
+  if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
+    return BlockOutcome::start_over;
   if (!append_block(fd, body, start)) return BlockOutcome::end;
+  remember_remote_file(validator, range.total);
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   received_ = static_cast<int32_t>(
       std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
@@ -323,7 +367,31 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
   return BlockOutcome::end;
 }
 
+void RangeDownloader::remember_remote_file(const std::string& validator, int64_t total) {
+  // A server without validators gives nothing to keep: a later download then
+  // continues unchecked, and the check of the finished file decides.
+  if (!validator_.empty() || validator.empty()) return;
+  // Checked against every later block of this download at once; written
+  // beside the file only if the download ends before the file is complete.
+  validator_ = validator;
+  record_total_ = total;
+  record_unsaved_ = true;
+}
+
 void RangeDownloader::finish(int fd) {
+  // A download that ends with nothing in the file leaves no empty file; a
+  // finished one needs no record.
+  struct stat st {};
+  if (outcome_ == DownloadOutcome::done) {
+    if (record_read_) remove_resume_record(local_path_);
+  } else if (::fstat(fd, &st) == 0 && st.st_size == 0) {
+    ::unlink(local_path_.c_str());
+    remove_resume_record(local_path_);
+  } else if (record_unsaved_) {
+    // A partial file: the next download must know what it was begun from.
+    (void)write_resume_record(local_path_, {validator_, record_total_});
+  }
+  record_unsaved_ = false;
   ::close(fd);
   report_completion();
   reset_progress();

@@ -4,8 +4,13 @@
 // Use: initialise(), set_address(), set_local_file(), set_block_size(),
 // download(). download() blocks its thread and calls both callbacks on it.
 // cancel() may come from any thread while download() waits; it is the only
-// member that may. An existing local file is always taken for an earlier
-// partial download of the same remote file and is continued.
+// member that may. An existing local file is taken for an earlier partial
+// download and continued; when the record beside it (resume_record.h) names
+// the remote file's validator, it goes with every request as If-Range, and a
+// remote file that has changed (a 200 to that request, another validator or
+// another size) makes the download start over at 0. A local file longer than
+// the remote one is never "complete". A download that ends without a byte in
+// a file it created leaves no file behind.
 //
 // Every transfer ends with a DownloadOutcome; its text (the table below, or
 // the server's reason phrase) ends up in `message` (UTF-8) and in the
@@ -20,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "online/download_outcome.h"
 #include "online/http_request.h"
 
 namespace numsieve::online {
@@ -34,50 +40,6 @@ using CompletionCallback =
 // and speed with it. Tests pass a faster clock.
 using UptimeMs = std::function<int64_t()>;
 int64_t system_uptime_ms();
-
-// The messages, exactly as shown to the user.
-namespace download_messages {
-inline constexpr const char* kNotInitialised = "没有完成初始化，重新启动";
-inline constexpr const char* kAlreadyDownloading = "已经正在下载中……";
-inline constexpr const char* kCannotOpenLocal = "本地文件无法打开";
-inline constexpr const char* kTimedOut = "数据下载超时，建议重试。";
-inline constexpr const char* kCancelled = "用户中止了下载";
-inline constexpr const char* kNoResume = "服务器不支持断点续传！";
-inline constexpr const char* kUnknownLength = "文件长度未知！";
-inline constexpr const char* kDone = "下载完毕";
-// Not in the original message set: a block that does not match its request,
-// a transfer that got no HTTP answer at all, a local write that failed.
-inline constexpr const char* kBadBlock =
-    "服务器返回的数据与请求的范围不符，下载已停止，本地文件保持不变。";
-inline constexpr const char* kNoAnswer = "无法连接到服务器，建议重试。";
-inline constexpr const char* kWriteFailed = "本地文件写入失败";
-// The server answered, then the connection ended inside a block: the bytes
-// that arrived are in the local file and the next download goes on from them.
-inline constexpr const char* kCutOff = "服务器连接中断，已收到的数据已保存，可以继续下载。";
-inline constexpr const char* kOutOfMemory = "内存不足，无法接收数据，建议重试。";
-}  // namespace download_messages
-
-// How a transfer ended. Success is `done` and nothing else.
-enum class DownloadOutcome {
-  none,  // no transfer yet
-  not_initialised,
-  already_downloading,
-  cannot_open_local,
-  timed_out,
-  cancelled,
-  no_resume,      // a 2xx answer other than 206
-  server_status,  // status >= 300 other than 416: the message is the reason phrase
-  unknown_length,
-  done,  // complete, or 416
-  bad_block,
-  no_answer,
-  cut_off,
-  write_failed,
-  out_of_memory,
-};
-
-// The fixed text of each outcome; "" for none and server_status.
-const char* outcome_message(DownloadOutcome outcome);
 
 class RangeDownloader {
  public:
@@ -100,6 +62,9 @@ class RangeDownloader {
   void set_block_size(uint8_t kilobytes);
   void set_address(const std::string& url, const std::string& referer);
   bool set_local_file(const std::string& path);
+  // The size the remote file must have (from a signed description of it);
+  // a block naming another size is refused. 0: any size. Only when idle.
+  void set_expected_total(int64_t total);
   // The transfer; true exactly when `message` is "下载完毕" at the end.
   bool download();
   void reset_progress();
@@ -124,16 +89,20 @@ class RangeDownloader {
  private:
   // next: ask for the next block; end: the transfer is over (message set);
   // stopped: time-out or cancel while waiting for a block.
-  enum class BlockOutcome { next, end, stopped };
+  enum class BlockOutcome { next, end, stopped, start_over };
   BlockOutcome transfer_block(int fd, int64_t& start, int32_t& percent);
   // Appends a checked block's bytes at `start`; on a failed write the file is
   // cut back to `start`, the outcome set to write_failed, and false returned.
   bool append_block(int fd, const std::string& body, int64_t start);
   BlockOutcome keep_cut_off_block(int fd, const std::string& content_range, const std::string& body,
-                                  int64_t start);
+                                  int64_t start, const std::string& validator);
+  // Takes the remote file's validator when the local file has none yet.
+  void remember_remote_file(const std::string& validator, int64_t total);
   // Sets outcome_ and message_ (the reason phrase for server_status).
   void set_outcome(DownloadOutcome outcome, std::string server_text = {});
   void finish(int fd);
+  // Empties the local file and forgets its record, for a download from 0.
+  bool start_over(int fd, int64_t& start);
 
   HttpRequestFactory factory_;
   UptimeMs uptime_;
@@ -153,6 +122,12 @@ class RangeDownloader {
   int32_t total_ = 0;
   std::atomic<bool> abort_requested_{false};
   int32_t block_size_ = 0;
+  // The remote file the local one was begun from (empty validator: unknown).
+  std::string validator_;
+  int64_t record_total_ = 0;
+  int64_t expected_total_ = 0;
+  bool record_read_ = false;     // a record lay beside the file at the start
+  bool record_unsaved_ = false;  // validator_ was learnt in this download
 };
 
 }  // namespace numsieve::online

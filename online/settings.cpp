@@ -97,7 +97,27 @@ bool valid_public_key(std::string_view v) {
   return true;
 }
 
-namespace {}  // namespace
+namespace {
+
+bool valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+    if (n == 1 && c < 0x20 && c != '\t') return false;  // a control character in a value
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
 
 const std::vector<SettingDef>& setting_table() {
   static const std::vector<SettingDef> table = {
@@ -106,8 +126,10 @@ const std::vector<SettingDef>& setting_table() {
       // No default: the build carries no secret. Without one the daily
       // file counts as absent.
       {SettingKey::daily_file_password, "daily_file_password", SettingType::text, true, ""},
-      // Checks the signature of a downloaded installer; none: nothing verifies.
-      {SettingKey::update_public_key, "update_public_key", SettingType::public_key, false, ""},
+      // Checks the manifests of downloaded installers; none: nothing verifies.
+      // Not secret: the build may carry the vendor's.
+      {SettingKey::update_public_key, "update_public_key", SettingType::public_key, false,
+       NUMSIEVE_DEFAULT_UPDATE_PUBLIC_KEY},
       // Program that plays the introductory tutorial movie; none: nothing plays.
       {SettingKey::tutorial_player, "tutorial_player", SettingType::text, false, ""},
   };
@@ -150,13 +172,17 @@ Result<Done> Settings::load_existing(const std::filesystem::path& path,
     const std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') continue;
     const auto eq = t.find('=');
-    const std::string where = path.filename().string() + ":" + std::to_string(line_no);
+    const std::string where = path.string() + ":" + std::to_string(line_no);
     if (eq == std::string_view::npos) {
       warn(where + ": no '=' in line, ignored");
       continue;
     }
     const std::string_view key = trim(t.substr(0, eq));
     const std::string_view value = trim(t.substr(eq + 1));
+    if (!valid_utf8(value)) {
+      warn(where + ": " + std::string(key) + " is not UTF-8 text, ignored");
+      continue;
+    }
     const SettingDef* def = nullptr;
     for (const auto& d : setting_table())
       if (d.name == key) def = &d;
@@ -215,6 +241,54 @@ HostPort split_host_port(std::string_view text) {
   hp.host = std::string(text.substr(0, colon));
   hp.port = std::string(text.substr(colon + 1));
   return hp;
+}
+
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+
+SettingsEnvironment settings_environment() {
+  SettingsEnvironment env;
+  if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) env.xdg_config_dirs = dirs;
+  env.user_file = default_settings_path();
+  return env;
+}
+
+std::vector<std::filesystem::path> settings_layers(const SettingsEnvironment& env) {
+  // Most important first, as $XDG_CONFIG_DIRS lists them; /etc/xdg last.
+  std::vector<std::filesystem::path> dirs;
+  std::string_view rest = env.xdg_config_dirs;
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty() || dir.front() != '/')
+      continue;  // relative entries are ignored, as the standard says
+    std::filesystem::path p = std::filesystem::path(dir).lexically_normal();
+    if (p.has_filename() == false && p != "/") p = p.parent_path();
+    bool seen = false;
+    for (const auto& d : dirs) seen = seen || d == p;
+    if (!seen) dirs.push_back(p);
+  }
+  bool etc_xdg = false;
+  for (const auto& d : dirs) etc_xdg = etc_xdg || d == "/etc/xdg";
+  if (!etc_xdg) dirs.emplace_back("/etc/xdg");
+  std::vector<std::filesystem::path> layers;
+  for (auto it = dirs.rbegin(); it != dirs.rend(); ++it)
+    layers.push_back(*it / "numsieve" / "numsieve.conf");
+  layers.push_back(env.user_file);
+  return layers;
+}
+
+Settings load_layered_settings(const SettingsEnvironment& env, std::vector<std::string>* warnings) {
+  Settings settings;
+  for (const auto& path : settings_layers(env)) {
+    const Result<Done> loaded = settings.load(path, warnings);
+    if (!loaded && warnings)
+      warnings->push_back(path.string() + ": cannot be read (" + loaded.error().message +
+                          "), skipped");
+  }
+  return settings;
 }
 
 }  // namespace numsieve::online

@@ -1,5 +1,9 @@
 // Settings of the online subsystem: one typed table of keys and build-time
-// defaults, overridden by a plain "key=value" settings file.
+// defaults, overridden by plain "key=value" settings files in layers, as
+// desktop programs read theirs: the system's files (the folders of
+// $XDG_CONFIG_DIRS, /etc/xdg among them, where the package puts the vendor's
+// settings), then the user's own, each value of a later file replacing the
+// earlier one.
 //
 // File format: one "key=value" per line; blanks around key and value are
 // dropped; empty lines and lines starting with '#' are ignored; unknown keys
@@ -69,6 +73,27 @@ class Settings {
 // $XDG_CONFIG_HOME/numsieve/numsieve.conf, else $HOME/.config/numsieve/numsieve.conf,
 // else "numsieve.conf" in the working folder.
 std::filesystem::path default_settings_path();
+
+// What the layers are found by.
+struct SettingsEnvironment {
+  std::string xdg_config_dirs;      // $XDG_CONFIG_DIRS, "" when unset
+  std::filesystem::path user_file;  // default_settings_path()
+};
+SettingsEnvironment settings_environment();
+
+// The files read, first to last (a later one wins): /etc/xdg/numsieve/numsieve.conf,
+// then <dir>/numsieve/numsieve.conf for each absolute folder of
+// $XDG_CONFIG_DIRS from its least to its most important (the first named),
+// then the user's file. A folder named twice is read once, at its most
+// important place.
+std::vector<std::filesystem::path> settings_layers(const SettingsEnvironment& env);
+
+// Reads every layer that exists over the build-time defaults. A file that
+// cannot be read, and every line of a file that cannot be used, adds a
+// warning naming the file (its full path) and the line; the values that
+// could be read still apply.
+Settings load_layered_settings(const SettingsEnvironment& env,
+                               std::vector<std::string>* warnings = nullptr);
 
 // host[:port] split; the port is empty when absent. IPv6 literals in [..]
 // keep their brackets off in `host`.

@@ -15,6 +15,7 @@ FunctionTable<SodiumFunctions> load() {
   library.bind("sodium_init", init);
   library.bind("sodium_hex2bin", f.hex2bin);
   library.bind("crypto_sign_verify_detached", f.sign_verify_detached);
+  library.bind("crypto_hash_sha256", f.hash_sha256);
   l.error = library.error();
   if (!l.error.empty()) return l;
   // 0 the first time, 1 when already done (a test that signs links it too).

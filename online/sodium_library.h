@@ -1,4 +1,4 @@
-// libsodium, loaded when the first installer signature is checked rather
+// libsodium, loaded when the first signature or digest is checked rather
 // than with the program: the windows do not need it to come up. Every
 // libsodium call in online/ goes through the table below; the header's
 // constants (key and signature sizes) are used as they are.
@@ -13,6 +13,7 @@ namespace numsieve::online {
 struct SodiumFunctions {
   decltype(&::sodium_hex2bin) hex2bin;
   decltype(&::crypto_sign_verify_detached) sign_verify_detached;
+  decltype(&::crypto_hash_sha256) hash_sha256;
 };
 
 // The library's functions, loaded and initialised once per process

@@ -1,13 +1,7 @@
 // The update check's core, without any window: when an update counts as
 // available, the 1-in-4 draw, which installer an edition takes and how long
-// to pause after it, fetching the new installer with its signature, and the
-// check that comes before the installer is ever started.
-//
-// The vendor publishes an Ed25519 detached signature (64 bytes) beside each
-// installer, under the installer's name + ".sig". It is checked with the
-// public key of the setting update_public_key. An installer that is missing,
-// empty, unsigned or does not match its signature is never started, and the
-// caller gets the reason as a text for the user.
+// to pause after it, fetching the new installer against its signed manifest
+// (update_manifest.h), and starting exactly the bytes that were verified.
 #pragma once
 
 #include <atomic>
@@ -18,6 +12,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "online/daily_date.h"
 #include "online/fetch.h"
 
 namespace numsieve::online {
@@ -53,46 +48,39 @@ struct EditionInstaller {
 };
 std::optional<EditionInstaller> installer_for_edition(std::string_view edition_word);
 
-// latest_version without its dots: "V3.64" -> "V364".
+// latest_version without its dots: "V3.64" -> "V364"; "" for a text that is
+// not a version (valid_version_text), so no other text reaches a file name.
 std::string version_tag(const std::string& latest_version);
-// Local name of the new installer: the tag + "-setup.exe".
+// Local name of the new installer: the tag + "-setup.exe"; "" without a tag.
 std::string update_installer_name(const std::string& latest_version);
-inline constexpr const char* kSignatureSuffix = ".sig";
-// The signature's path beside an installer: the same name + ".sig".
-std::filesystem::path signature_path(const std::filesystem::path& installer);
+// What fetching the program's new installer needs.
+struct UpdateSource {
+  std::string vendor_host;
+  std::string edition_word;
+  std::string public_key_hex;             // setting update_public_key
+  std::string running_version;            // current_version
+  std::filesystem::path download_folder;  // a fresh private folder is made in it
+  std::filesystem::path data_folder;      // where the highest version seen is kept
+  Date today;
+};
 
-// Fetches the edition's installer and its signature from vendor_host, waits
-// the edition's pause, and writes both into `program_folder` (installer under
-// update_installer_name(latest_version), replacing any file of those names).
-// A failed installer fetch writes an empty installer, which later fails the
-// check; a failed signature fetch leaves no signature. Fails (not_found) for
-// an edition without an installer, and (io) when the files cannot be written.
-// Returns the installer's path.
-Result<std::filesystem::path> fetch_update_installer(const std::string& vendor_host,
-                                                     std::string_view edition_word,
-                                                     const std::string& latest_version,
-                                                     const std::filesystem::path& program_folder,
-                                                     const Fetcher& fetcher,
-                                                     const std::function<void(int ms)>& pause,
-                                                     const std::atomic<bool>& stop);
+// An installer whose bytes matched an accepted manifest, written into a
+// folder of its own that only this user can enter (mode 0700).
+struct VerifiedInstaller {
+  std::filesystem::path path;
+  std::string sha256_hex;
+};
 
-// Why an installer may not be started.
-enum class InstallerCheck { ok, no_key, missing, empty, unsigned_file, bad_signature };
-// The text for the user; "" for ok.
-const char* installer_check_message(InstallerCheck check);
-
-// Checks `installer` against the signature beside it with `public_key_hex`
-// (64 hex digits).
-InstallerCheck verify_installer(const std::filesystem::path& installer,
-                                std::string_view public_key_hex);
-// The same check on bytes already in memory.
-InstallerCheck verify_signature(std::string_view data, std::string_view signature,
-                                std::string_view public_key_hex);
-// The same with libsodium's functions given: nullptr (the library could not
-// be loaded) fails closed, as a signature that does not match.
-struct SodiumFunctions;
-InstallerCheck verify_signature(std::string_view data, std::string_view signature,
-                                std::string_view public_key_hex, const SodiumFunctions* sodium);
+// Fetches the edition's signed manifest ("<file>.manifest" and
+// "<file>.manifest.sig", update_manifest.h) and, once it is accepted, the
+// installer it describes (never more bytes than it announces); checks the
+// bytes in memory, waits the edition's pause, writes them into a fresh
+// private folder in `download_folder` under update_installer_name(version of
+// the manifest) and records the version as seen. Nothing is written unless
+// every check passed. The error's message is the text for the user.
+Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
+                                                 const std::function<void(int ms)>& pause,
+                                                 const std::atomic<bool>& stop);
 
 // Starts an installer; tests put a recorder in its place.
 class InstallerLauncher {
@@ -108,11 +96,12 @@ class DesktopInstallerLauncher final : public InstallerLauncher {
   bool start(const std::filesystem::path& installer) override;
 };
 
-// Verifies, then starts through `launcher`. On any failed check the
-// installer is not started and the error's message is the text for the user
-// (installer_check_message); a launcher that fails gives kStartFailedText.
+// Starts the installer from its private folder once its bytes still have
+// the digest that was verified. On a failure the error's message is the text
+// for the user (kStartFailedText when the launcher fails).
 inline constexpr const char* kStartFailedText = "新版安装程序无法启动。";
-Result<Done> start_verified_installer(const std::filesystem::path& installer,
-                                      std::string_view public_key_hex, InstallerLauncher& launcher);
+inline constexpr const char* kInstallerChangedText = "新版安装程序在验证之后被改动过，未启动安装。";
+Result<Done> start_verified_installer(const VerifiedInstaller& installer,
+                                      InstallerLauncher& launcher);
 
 }  // namespace numsieve::online

@@ -27,6 +27,19 @@ program=build/app/numsieve
 daynews_tool=build/online/numsieve-daynews
 config_dir="${XDG_CONFIG_HOME:-$HOME/.config}/numsieve"
 site="${XDG_DATA_HOME:-$HOME/.local/share}/numsieve/vendor-site"
+made_site=""
+if [ "$(id -u)" = 0 ]; then
+  # Started by root, nginx's worker runs as nobody, which cannot enter root's
+  # home: the site goes into a fresh folder under /tmp that everyone may
+  # read (and only root may write), removed again when the program ends.
+  site=$(mktemp -d "${TMPDIR:-/tmp}/numsieve-vendor-site.XXXXXX")
+  chmod 755 "$site"
+  made_site=$site
+fi
+cleanup() {
+  bash vendor/numsieve-vendor.sh stop --root "$site" >/dev/null 2>&1 || true
+  if [ -n "$made_site" ]; then rm -rf -- "$made_site"; fi
+}
 
 run_program() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -39,6 +52,7 @@ run_program() {
 }
 
 if [ "${NUMSIEVE_NO_VENDOR:-0}" = 1 ] || [ ! -x "$daynews_tool" ]; then
+  if [ -n "$made_site" ]; then rmdir -- "$made_site"; fi
   run_program "$@"
   exit $?
 fi
@@ -65,9 +79,9 @@ mv "$tmp" "$program_conf"
 chmod 600 "$program_conf"
 
 bash vendor/numsieve-vendor.sh stop --root "$site" >/dev/null 2>&1 || true
+trap cleanup EXIT INT TERM  # also when the start fails: a fresh site folder goes
 bash vendor/numsieve-vendor.sh start --root "$site" --port "$port" --background \
   --daynews-tool "$daynews_tool" --settings "$vendor_conf" >/dev/null
-trap 'bash vendor/numsieve-vendor.sh stop --root "$site" >/dev/null 2>&1 || true' EXIT INT TERM
 
 # No daily file beside the program yet: the one of the day before, as an
 # installer would ship it.

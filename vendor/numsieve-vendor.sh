@@ -6,7 +6,10 @@
 #   /qmtsoft/*.jpg               the four product installers and the two new
 #                                installers of the program (random bytes), with
 #                                Range support (206, Content-Range, 416)
-#   /qmtsoft/*.jpg.sig           the Ed25519 signature (64 bytes) of each
+#   /qmtsoft/*.jpg.manifest      the signed description of each (edition,
+#                                version, file, length, SHA-256, expiry)
+#   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
+#   /qmtsoft/*.jpg.sig           the Ed25519 signature of each installer's bytes
 #
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
@@ -122,12 +125,36 @@ chmod 600 "$root/numsieve.conf"
 seed=$(sed -n 's/^[[:space:]]*signing_key[[:space:]]*=[[:space:]]*//p' "$settings" | tail -n 1)
 [[ "$seed" =~ ^[0-9a-f]{64}$ ]] || die "no signing_key in $settings"
 
-# Every installer is signed (Ed25519 over its bytes) into <name>.sig.
+# Every installer is described by a signed manifest (the program accepts an
+# installer only through it): <name>.manifest names the edition or product,
+# the version, the file, its length, its SHA-256 and the last day it may be
+# used; <name>.manifest.sig is its Ed25519 signature. <name>.sig (over the
+# installer's bytes) is kept for older clients.
+declare -A editions=(
+  [3dqmtsetup.jpg]=福彩3D云算子 [3dvkrsetup.jpg]=福彩3D明策通 [pl3qmtsetup.jpg]=排列3云算子
+  [pl3vkrsetup.jpg]=排列3明策通 [vkrxhsetup.jpg]=明策通 [qmtxhsetup.jpg]=云算子
+)
+declare -A versions=(
+  [3dqmtsetup.jpg]=V1.0 [3dvkrsetup.jpg]=V1.0 [pl3qmtsetup.jpg]=V1.0 [pl3vkrsetup.jpg]=V1.0
+  [vkrxhsetup.jpg]=V3.64 [qmtxhsetup.jpg]=V3.64
+)
+# Thirty days from the real date (not --today, which only dates the daily file).
+manifest_expires=$(date -d "+30 days" +%F)
 key_der="$root/temp/signing-key.der"
 (umask 077 && printf '302e020100300506032b657004220420%s' "$seed" | xxd -r -p > "$key_der")
+sign() {  # sign FILE OUT
+  openssl pkeyutl -sign -rawin -inkey "$key_der" -keyform DER -in "$1" -out "$2.tmp" && mv "$2.tmp" "$2" ||
+    { rm -f "$key_der"; die "cannot sign $1"; }
+}
 for f in "$html"/qmtsoft/*.jpg; do
-  openssl pkeyutl -sign -rawin -inkey "$key_der" -keyform DER -in "$f" -out "$f.sig.tmp" && mv "$f.sig.tmp" "$f.sig" ||
-    { rm -f "$key_der"; die "cannot sign $f"; }
+  name=$(basename "$f")
+  sign "$f" "$f.sig"
+  [ -n "${editions[$name]:-}" ] || continue
+  printf 'numsieve-manifest 1\nedition=%s\nversion=%s\nfile=%s\nlength=%s\nsha256=%s\nexpires=%s\n' \
+    "${editions[$name]}" "${versions[$name]}" "$name" "$(stat -c %s "$f")" \
+    "$(sha256sum "$f" | cut -d' ' -f1)" "$manifest_expires" > "$f.manifest.tmp"
+  mv "$f.manifest.tmp" "$f.manifest"
+  sign "$f.manifest" "$f.manifest.sig"
 done
 rm -f "$key_der"
 
@@ -197,7 +224,8 @@ chmod -R a+rX "$html"
 chmod a+x "$root"
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null &&
    ! setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$html/404.html" 2>/dev/null; then
-  echo "numsieve-vendor: warning: nobody cannot reach $html (a parent folder is closed); nginx will answer 403" >&2
+  # Every answer would be 403: refuse to start rather than seem to work.
+  die "nobody (nginx's worker when root starts it) cannot reach $html: a parent folder is closed; give --root a folder everyone may enter, e.g. one made by mktemp -d under /tmp and chmod 755"
 fi
 
 if [ "$background" = 0 ]; then

@@ -97,7 +97,7 @@ class DailyUpdaterTest : public ::testing::Test {
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) {
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
     asked_.push_back(url);
     return std::string();
   });
@@ -117,8 +117,8 @@ TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
   EXPECT_EQ(view_.periods, std::vector<int>{kVideoClockRetryPeriodMs});
 }
 
-TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) {
+TEST_F(DailyUpdaterTest, MissingStoredFileSaysSoAndIsFetched) {
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
     asked_.push_back(url);
     return std::string();
   });
@@ -126,9 +126,11 @@ TEST_F(DailyUpdaterTest, MissingStoredFileShowsOnlyTheFramesAndFetchesNothing) {
   up->load_daily_info();
   ASSERT_EQ(view_.texts.size(), 1u);
   EXPECT_EQ(view_.texts[0].f3d_date, "※※   本期推荐者：  ※※");
+  EXPECT_NE(view_.texts[0].f3d_notice.find(kNoInformationFetching), std::string::npos)
+      << "the page says why it is empty";
   EXPECT_TRUE(view_.captions.empty());
   up->check_daily_update();
-  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(asked_, std::vector<std::string>{"http://vendor.test:8080/qmtdata/1-10daynews.jpg"});
 }
 
 // What the server answers to the stale file's check, and whether it is kept.
@@ -156,7 +158,7 @@ TEST_P(StaleFileCheck, OnlyADailyFileReplacesTheStoredOne) {
       break;
     case BodyCase::daily_file: body = daily_file_bytes(record_dated("2026-01-10", "new")); break;
   }
-  auto up = make([&](const std::string& url, const std::atomic<bool>&) {
+  auto up = make([&](const std::string& url, int64_t, const std::atomic<bool>&) {
     asked_.push_back(url);
     return body;
   });
@@ -205,7 +207,7 @@ TEST_F(DailyUpdaterTest, TickWhileACheckRunsStartsNothing) {
   std::condition_variable cv;
   bool release = false;
   int fetches = 0;
-  auto up = make([&](const std::string&, const std::atomic<bool>&) {
+  auto up = make([&](const std::string&, int64_t, const std::atomic<bool>&) {
     std::unique_lock lock(m);
     ++fetches;
     cv.notify_all();
@@ -236,7 +238,7 @@ TEST_F(DailyUpdaterTest, WithoutAPasswordNothingIsReadOrFetched) {
   store(record_dated("2026-01-09", "old"));
   DailyUpdater up(
       DailyUpdaterConfig{stored_, "vendor.test:8080", ""}, view_,
-      [&](const std::string& url, const std::atomic<bool>&) {
+      [&](const std::string& url, int64_t, const std::atomic<bool>&) {
         asked_.push_back(url);
         return std::string();
       },
@@ -292,12 +294,14 @@ TEST_F(DailyUpdaterTest, ExitDuringASlowFetchTakesUnderASecond) {
 
 TEST_F(DailyUpdaterTest, UnreadableStoredFileKeepsEarlierState) {
   store(record_dated("2026-01-10", "3 7"));
-  auto up = make([](const std::string&, const std::atomic<bool>&) { return std::string(); });
+  auto up =
+      make([](const std::string&, int64_t, const std::atomic<bool>&) { return std::string(); });
   up->load_daily_info();
   std::ofstream(stored_, std::ios::trunc) << "broken";
   up->load_daily_info();
   EXPECT_EQ(up->info().pl3_banker, "3 7");
   EXPECT_EQ(view_.texts.at(0).pl3_box, view_.texts.at(1).pl3_box);
+  EXPECT_TRUE(up->pl3_stale()) << "a broken file is out of date: the day's file is fetched";
 }
 
 TEST(DailyUpdaterConfigFromSettings, StoredFileInTheProgramFolder) {
@@ -316,17 +320,22 @@ TEST(NotPublishedPage, OnlyTheTextBeforeTheFirstZeroByteCounts) {
   EXPECT_FALSE(is_not_published_page("找不到"));
 }
 
-TEST(WholeFileFetch, WholeBodyOfAnyAnswerAndEmptyOnFailure) {
+TEST(WholeFileFetch, WholeBodyOfA200AnswerAndAnErrorForAnythingElse) {
   using testing::LoopbackHttpServer;
   using testing::TestRequest;
   using testing::TestResponse;
   const std::string big = testing::make_content(300000);
   LoopbackHttpServer server([&](const TestRequest& rq) {
     if (rq.path == "/missing") return TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
+    if (rq.path == "/moved") return TestResponse{302, "Found", {{"Location", "/file"}}, "moved"};
+    if (rq.path == "/empty") return TestResponse{200, "OK", {}, ""};
     return TestResponse{200, "OK", {}, big};
   });
   EXPECT_TRUE(fetch(server.url("/file")).value_or("") == big);
-  EXPECT_EQ(fetch(server.url("/missing")).value_or(""), "系统找不到指定的文件");
+  // An error page is never taken for the file asked for.
+  EXPECT_EQ(fetch(server.url("/missing")).error().code, ErrorCode::not_found);
+  EXPECT_EQ(fetch(server.url("/moved")).error().code, ErrorCode::network);
+  EXPECT_EQ(fetch(server.url("/empty")).value_or("x"), "");
   FetchOptions small;
   small.max_bytes = 1000;
   EXPECT_EQ(fetch(server.url("/file"), small).error().code, ErrorCode::network);
@@ -360,6 +369,134 @@ TEST(WholeFileFetch, CapHoldsForAnnouncedAndEndlessBodies) {
   std::atomic<bool> stop{true};
   options.stop = &stop;
   EXPECT_FALSE(fetch(server.url("/endless"), options).ok()) << "a raised stop flag ends the fetch";
+}
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// ---- the stored file and the server, each as bad as it gets ------------------
+
+enum class Stored { missing, empty, cut_short, random, other_key, stale, today };
+enum class Serve {
+  todays_file,
+  not_found_page,
+  endless_body,
+  not_a_daily_file,
+  other_key,
+  status_500_with_file
+};
+
+struct DailyRow {
+  const char* name;
+  Stored stored;
+  Serve serve;
+  bool fetched;              // a request went out
+  bool replaced;             // the stored file is the server's afterwards
+  bool told_no_information;  // the page says there is no information
+};
+void PrintTo(const DailyRow& r, std::ostream* os) { *os << r.name; }
+
+class HostileDaily : public DailyUpdaterTest, public ::testing::WithParamInterface<DailyRow> {};
+
+TEST_P(HostileDaily, StoredFileAndPageAfterOneCheck) {
+  const DailyRow& row = GetParam();
+  const std::string todays = daily_file_bytes(record_dated("2026-01-10", "7 8"));
+  const std::string stale = daily_file_bytes(record_dated("2026-01-09", "1 2"));
+  switch (row.stored) {
+    case Stored::missing: break;
+    case Stored::empty: std::ofstream(stored_, std::ios::binary); break;
+    case Stored::cut_short:
+      std::ofstream(stored_, std::ios::binary) << stale.substr(0, stale.size() / 2);
+      break;
+    case Stored::random:
+      std::ofstream(stored_, std::ios::binary) << testing::make_content(4096, 77);
+      break;
+    case Stored::other_key:
+      std::ofstream(stored_, std::ios::binary)
+          << daily_file_bytes(record_dated("2026-01-09", "1 2"), "另一个密码");
+      break;
+    case Stored::stale: std::ofstream(stored_, std::ios::binary) << stale; break;
+    case Stored::today: std::ofstream(stored_, std::ios::binary) << todays; break;
+  }
+  const std::string before = read_bytes(stored_);
+  testing::LoopbackHttpServer server([&](const testing::TestRequest&) {
+    switch (row.serve) {
+      case Serve::todays_file: return testing::TestResponse{200, "OK", {}, todays};
+      case Serve::not_found_page:
+        return testing::TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
+      case Serve::endless_body:
+        return testing::TestResponse{200, "OK", {}, "", 0, -2, 8u * 1024 * 1024};
+      case Serve::not_a_daily_file:
+        return testing::TestResponse{200, "OK", {}, "<html>hello</html>"};
+      case Serve::other_key:
+        return testing::TestResponse{
+            200, "OK", {}, daily_file_bytes(record_dated("2026-01-10", "0 0"), "另一个密码")};
+      case Serve::status_500_with_file: return testing::TestResponse{500, "Oops", {}, todays};
+    }
+    return testing::TestResponse{};
+  });
+  DailyUpdater up(
+      DailyUpdaterConfig{stored_, "127.0.0.1:" + std::to_string(server.port()), kPassword}, view_,
+      default_fetcher(), [] { return kToday; });
+  up.read_latest_version();
+  up.load_daily_info();
+  up.check_daily_update();
+
+  EXPECT_EQ(server.requests().size(), row.fetched ? 1u : 0u);
+  const std::string after = read_bytes(stored_);
+  if (row.replaced) {
+    EXPECT_TRUE(after == todays) << "the day's file is stored";
+    EXPECT_EQ(view_.boxes,
+              std::vector<std::string>{std::string(kUpdatedTitle) + "|" + kUpdatedText});
+  } else {
+    EXPECT_TRUE(after == before) << "the stored file is left as it was";
+    EXPECT_TRUE(view_.boxes.empty());
+  }
+  ASSERT_FALSE(view_.texts.empty());
+  const DailyTexts& shown = view_.texts.back();
+  EXPECT_EQ(shown.f3d_notice.find(kNoInformationFetching) != std::string::npos,
+            row.told_no_information)
+      << shown.f3d_notice;
+  if (row.replaced) {
+    EXPECT_EQ(shown.f3d_box, "福彩3D胆码预测：7 8\r\n\r\n推荐内容：\r\n456");
+  }
+  EXPECT_FALSE(fs::exists(stored_.string() + ".tmp")) << "no temporary left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileDaily,
+    ::testing::Values(
+        DailyRow{"missing_file_is_fetched", Stored::missing, Serve::todays_file, true, true, false},
+        DailyRow{"empty_file_is_fetched", Stored::empty, Serve::todays_file, true, true, false},
+        DailyRow{"cut_short_file_is_fetched", Stored::cut_short, Serve::todays_file, true, true,
+                 false},
+        DailyRow{"random_file_is_fetched", Stored::random, Serve::todays_file, true, true, false},
+        DailyRow{"file_of_another_key_is_fetched", Stored::other_key, Serve::todays_file, true,
+                 true, false},
+        DailyRow{"stale_file_is_fetched", Stored::stale, Serve::todays_file, true, true, false},
+        DailyRow{"todays_file_is_not_fetched", Stored::today, Serve::todays_file, false, false,
+                 false},
+        DailyRow{"missing_and_not_published_says_so", Stored::missing, Serve::not_found_page, true,
+                 false, true},
+        DailyRow{"missing_and_endless_answer_stops_at_the_limit", Stored::missing,
+                 Serve::endless_body, true, false, true},
+        DailyRow{"missing_and_an_html_page", Stored::missing, Serve::not_a_daily_file, true, false,
+                 true},
+        DailyRow{"missing_and_a_file_of_another_key", Stored::missing, Serve::other_key, true,
+                 false, true},
+        DailyRow{"stale_and_an_error_status_carrying_a_file", Stored::stale,
+                 Serve::status_500_with_file, true, false, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(NoInformationNotice, FollowsTheNewVersionLine) {
+  EXPECT_EQ(local_notice_with("", true, true), "");
+  EXPECT_EQ(local_notice_with("", false, true), kNoInformationFetching);
+  EXPECT_EQ(local_notice_with("", false, false), kNoInformationNoPassword);
+  EXPECT_EQ(local_notice_with("V9.9", false, true),
+            std::string(kNewVersionNotice) + "\r\n" + kNoInformationFetching);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "loopback_http_server.h"
 #include "online/links.h"
 #include "online/product_download.h"
+#include "signed_publisher.h"
 
 namespace numsieve::online {
 namespace {
@@ -63,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{1572864, 832, 34, "文件大小：1.50MB  下载进度：34%  下载速度：832 KB/S"},
         ProgressCase{0, 0, 0, "文件大小：0.00MB  下载进度：0%  下载速度：0 KB/S"},
         ProgressCase{1000003, 12345, 100, "文件大小：0.95MB  下载进度：100%  下载速度：12345 KB/S"},
-        ProgressCase{1048576 * 1500, 7, 1, "文件大小：1500.00MB  下载进度：1%  下载速度：7 KB/S"}));
+        ProgressCase{1048576 * 1500, 7, 1, "文件大小：1500.00MB  下载进度：1%  下载速度：7 KB/S"},
+        // Just under and at half a hundredth: rounded as "%.2f" would.
+        ProgressCase{5242, 1, 0, "文件大小：0.00MB  下载进度：0%  下载速度：1 KB/S"},
+        ProgressCase{5243, 1, 0, "文件大小：0.01MB  下载进度：0%  下载速度：1 KB/S"},
+        ProgressCase{1038090, 1, 99, "文件大小：0.99MB  下载进度：99%  下载速度：1 KB/S"},
+        ProgressCase{1043334, 1, 99, "文件大小：1.00MB  下载进度：99%  下载速度：1 KB/S"},
+        ProgressCase{2147483647, 1, 1, "文件大小：2048.00MB  下载进度：1%  下载速度：1 KB/S"}));
 
 TEST(ProductTexts, FinishedBoxes) {
   EXPECT_EQ(download_finished_text("福彩3D云算子", "下载完毕"),
@@ -127,17 +134,31 @@ class ProductDownloadRun : public ::testing::Test {
         });
   }
 
+  ProductTrust trust() const {
+    ProductTrust t;
+    t.public_key_hex = publisher_.public_hex();
+    t.data_folder = dir_;
+    return t;
+  }
+  // The installer, or its manifest and signature.
+  TestResponse serve(const std::string& content, const TestRequest& rq) const {
+    if (const std::string* side = publisher_.side_file(rq))
+      return TestResponse{200, "OK", {}, *side};
+    return testing::serve_file_range(content, rq);
+  }
+
   fs::path dir_;
   Seen seen_;
+  testing::SignedPublisher publisher_;
 };
 
 TEST_F(ProductDownloadRun, DownloadsOffTheCallingThreadIntoTheFolder) {
   const std::string content = testing::make_content(500000, 13);  // 3 blocks of 208 KB
-  LoopbackHttpServer server(
-      [&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
+  publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return serve(content, rq); });
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   const Product& product = *find_product("  福彩3D云算子");
-  ProductDownload pd;
+  ProductDownload pd(make_curl_http_request, trust());
   ASSERT_TRUE(start(pd, host, product));
   pd.wait();
   EXPECT_FALSE(pd.running());
@@ -149,9 +170,11 @@ TEST_F(ProductDownloadRun, DownloadsOffTheCallingThreadIntoTheFolder) {
   EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|下载完毕"});
   for (const auto& id : seen_.threads)
     EXPECT_NE(id, std::this_thread::get_id()) << "callbacks run on the worker";
-  ASSERT_EQ(server.requests().size(), 3u);
-  EXPECT_EQ(server.requests()[0].path, "/qmtsoft/3dqmtsetup.jpg");
-  EXPECT_EQ(server.requests()[1].header("Range"), "bytes=212992-425983");
+  ASSERT_EQ(server.requests().size(), 5u);
+  EXPECT_EQ(server.requests()[0].path, "/qmtsoft/3dqmtsetup.jpg.manifest");
+  EXPECT_EQ(server.requests()[1].path, "/qmtsoft/3dqmtsetup.jpg.manifest.sig");
+  EXPECT_EQ(server.requests()[2].path, "/qmtsoft/3dqmtsetup.jpg");
+  EXPECT_EQ(server.requests()[3].header("Range"), "bytes=212992-425983");
 
   // A second download of the same product finds the file complete (416).
   ASSERT_TRUE(start(pd, host, product));
@@ -161,14 +184,15 @@ TEST_F(ProductDownloadRun, DownloadsOffTheCallingThreadIntoTheFolder) {
 
 TEST_F(ProductDownloadRun, CancelDuringTheTransferAndOneDownloadAtATime) {
   const std::string content = testing::make_content(500000, 14);
+  publisher_.publish("排列3云算子", "V1.0", "pl3qmtsetup.jpg", content);
   LoopbackHttpServer server([&](const TestRequest& rq) {
-    TestResponse r = testing::serve_file_range(content, rq);
-    if (rq.header("Range").rfind("bytes=0-", 0) != 0)
+    TestResponse r = serve(content, rq);
+    if (r.status == 206 && rq.header("Range").rfind("bytes=0-", 0) != 0)
       r.delay_ms = 60000;  // cut short when the server stops
     return r;
   });
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
-  ProductDownload pd;
+  ProductDownload pd(make_curl_http_request, trust());
   pd.cancel();  // nothing runs: nothing happens
   ASSERT_TRUE(start(pd, host, *find_product("排列3云算子")));
   {
@@ -193,9 +217,9 @@ TEST_F(ProductDownloadRun, CancelDuringTheTransferAndOneDownloadAtATime) {
 
 TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
   const std::string content = testing::make_content(2000000, 15);
-  LoopbackHttpServer server(
-      [&](const TestRequest& rq) { return testing::serve_file_range(content, rq); });
-  ProductDownload pd;
+  publisher_.publish("福彩3D明策通", "V1.0", "3dvkrsetup.jpg", content);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return serve(content, rq); });
+  ProductDownload pd(make_curl_http_request, trust());
   ASSERT_TRUE(
       start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D明策通")));
   pd.cancel();  // the worker may not have begun the transfer yet
@@ -205,6 +229,83 @@ TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
       << seen_.completions[0];
   EXPECT_LE(seen_.percents.size(), 1u) << "at most the block in flight arrives";
 }
+
+// ---- product installers against a hostile server --------------------------------
+
+enum class Product404 { none, manifest, signature };
+struct ProductRow {
+  const char* name;
+  const char* manifest_edition;                      // whose manifest the server publishes
+  std::string (*serve)(const std::string& content);  // the installer's bytes as served
+  Product404 missing;
+  bool unsigned_key;  // no public key configured
+  const char* told;   // the completion message
+  bool file_after;    // the installer is on disk afterwards
+};
+void PrintTo(const ProductRow& r, std::ostream* os) { *os << r.name; }
+
+std::string as_is(const std::string& c) { return c; }
+std::string one_byte_changed(const std::string& c) {
+  std::string x = c;
+  x[300000] = static_cast<char>(x[300000] ^ 1);
+  return x;
+}
+std::string longer(const std::string& c) { return c + "more"; }
+std::string another_file(const std::string&) { return testing::make_content(500000, 99); }
+
+class HostileProductServer : public ProductDownloadRun,
+                             public ::testing::WithParamInterface<ProductRow> {};
+
+TEST_P(HostileProductServer, OnlyTheAnnouncedInstallerIsKept) {
+  const ProductRow& row = GetParam();
+  const std::string content = testing::make_content(500000, 16);
+  const std::string served = row.serve(content);
+  publisher_.publish(row.manifest_edition, "V1.0", "3dqmtsetup.jpg", content);
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    const bool gone = (row.missing == Product404::manifest && rq.path.ends_with(".manifest")) ||
+                      (row.missing == Product404::signature && rq.path.ends_with(".manifest.sig"));
+    if (gone) return TestResponse{404, "Not Found", {}, "<html>系统找不到指定的文件。</html>"};
+    if (const std::string* side = publisher_.side_file(rq))
+      return TestResponse{200, "OK", {}, *side};
+    return testing::serve_file_range(served, rq);
+  });
+  ProductTrust t = trust();
+  if (row.unsigned_key) t.public_key_hex.clear();
+  ProductDownload pd(make_curl_http_request, t);
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D云算子")));
+  pd.wait();
+  const fs::path local = dir_ / "3dqmtsetup.exe";
+  EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|" + row.told});
+  EXPECT_EQ(fs::exists(local), row.file_after);
+  if (row.file_after) {
+    EXPECT_TRUE(read_bytes(local) == content);
+  }
+  EXPECT_FALSE(fs::exists(local.string() + ".resume"));
+}
+
+#define TOLD(check) manifest_check_message(ManifestCheck::check)
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileProductServer,
+    ::testing::Values(ProductRow{"announced_and_matching", "福彩3D云算子", as_is, Product404::none,
+                                 false, "下载完毕", true},
+                      ProductRow{"one_byte_changed_is_removed", "福彩3D云算子", one_byte_changed,
+                                 Product404::none, false, TOLD(wrong_digest), false},
+                      ProductRow{"another_size_is_refused_at_the_first_block", "福彩3D云算子",
+                                 longer, Product404::none, false, download_messages::kBadBlock,
+                                 false},
+                      ProductRow{"another_file_of_the_same_size_is_removed", "福彩3D云算子",
+                                 another_file, Product404::none, false, TOLD(wrong_digest), false},
+                      ProductRow{"another_products_manifest", "排列3云算子", as_is,
+                                 Product404::none, false, TOLD(wrong_edition), false},
+                      ProductRow{"manifest_404_downloads_nothing", "福彩3D云算子", as_is,
+                                 Product404::manifest, false, TOLD(no_manifest), false},
+                      ProductRow{"signature_404_is_unsigned", "福彩3D云算子", as_is,
+                                 Product404::signature, false, TOLD(unsigned_manifest), false},
+                      ProductRow{"no_public_key_downloads_nothing", "福彩3D云算子", as_is,
+                                 Product404::none, true, TOLD(no_key), false}),
+    [](const auto& row) { return std::string(row.param.name); });
+#undef TOLD
 
 // ---- links of the daily file and the tutorial menu -----------------------------
 

@@ -419,7 +419,7 @@ TEST(DownloadTiming, SlowServerRunsIntoTheBlockTimeOut) {
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.message, msg::kTimedOut);
   EXPECT_EQ(run.completion.message, msg::kTimedOut);
-  EXPECT_EQ(fs::file_size(dir.path() / "slow.bin"), 0u);
+  EXPECT_FALSE(fs::exists(dir.path() / "slow.bin")) << "a failed first block leaves no empty file";
 }
 
 TEST(DownloadTiming, CancelFromAnotherThreadEndsTheWait) {

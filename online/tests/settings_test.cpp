@@ -2,9 +2,16 @@
 // the settings numsieve-daynews insists on.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/gbk.h"
 #include "loopback_http_server.h"
@@ -58,6 +65,67 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_EQ(s.get(SettingKey::daily_file_password), password);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("colour"), std::string::npos);
+}
+
+struct LayersCase {
+  const char* name;
+  const char* xdg_config_dirs;
+  std::vector<const char*> files;  // first to last; the user's file is "user"
+};
+void PrintTo(const LayersCase& c, std::ostream* os) { *os << c.name; }
+class SettingsLayers : public ::testing::TestWithParam<LayersCase> {};
+TEST_P(SettingsLayers, SystemFilesFirstThenTheUsers) {
+  std::vector<fs::path> expected;
+  for (const char* f : GetParam().files) expected.emplace_back(f);
+  EXPECT_EQ(settings_layers({GetParam().xdg_config_dirs, "user"}), expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Online, SettingsLayers,
+    ::testing::Values(
+        LayersCase{"unset_is_etc_xdg", "", {"/etc/xdg/numsieve/numsieve.conf", "user"}},
+        LayersCase{"first_named_wins_so_comes_last",
+                   "/opt/a:/opt/b",
+                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
+                    "/opt/a/numsieve/numsieve.conf", "user"}},
+        LayersCase{"etc_xdg_named_keeps_its_place",
+                   "/opt/a:/etc/xdg/:/opt/b",
+                   {"/opt/b/numsieve/numsieve.conf", "/etc/xdg/numsieve/numsieve.conf",
+                    "/opt/a/numsieve/numsieve.conf", "user"}},
+        LayersCase{"relative_and_empty_entries_ignored",
+                   "rel/dir::/opt/a",
+                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/a/numsieve/numsieve.conf", "user"}},
+        LayersCase{"a_folder_named_twice_is_read_once",
+                   "/opt/a:/opt/b:/opt/a/",
+                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
+                    "/opt/a/numsieve/numsieve.conf", "user"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
+  const fs::path system = dir_ / "xdg" / "numsieve" / "numsieve.conf";
+  fs::create_directories(system.parent_path());
+  const std::string key(64, 'a');
+  std::ofstream(system, std::ios::binary)
+      << "vendor_host=vendor.example\ndaily_file_password=厂商的密码\n"
+         "update_public_key=" +
+             key + "\n";
+  const fs::path user = dir_ / "user.conf";
+  // A damaged file: a cut line, bytes that are no text, a bad value; the
+  // line that can be read still applies.
+  std::ofstream(user, std::ios::binary) << "vendor_host=127.0.0.1:8080\n"
+                                           "update_public_key=\xff\xfe garbage\n"
+                                           "daily_file_pass\n"
+                                           "vendor_host=bad host/x\n";
+  std::vector<std::string> warnings;
+  const Settings s = load_layered_settings({(dir_ / "xdg").string(), user}, &warnings);
+  EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:8080") << "the user's readable line wins";
+  EXPECT_EQ(s.get(SettingKey::daily_file_password), "厂商的密码") << "the vendor's file applies";
+  EXPECT_EQ(s.get(SettingKey::update_public_key), key)
+      << "a damaged line keeps the earlier layer's value";
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].rfind(user.string() + ":2: ", 0), 0u) << warnings[0];
+  EXPECT_EQ(warnings[1].rfind(user.string() + ":3: ", 0), 0u) << warnings[1];
+  EXPECT_EQ(warnings[2].rfind(user.string() + ":4: ", 0), 0u) << warnings[2];
+  for (const auto& w : warnings) EXPECT_EQ(w.find("厂商的密码"), std::string::npos);
 }
 
 struct HostCase {
@@ -200,6 +268,87 @@ TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
   EXPECT_EQ(resolve_ipv4("bad name with spaces"), "");
   EXPECT_EQ(ping("bad name with spaces", 500).error().code, ErrorCode::network);
   EXPECT_EQ(resolve_ipv4("127.0.0.1"), "127.0.0.1");
+}
+
+// A listening socket of either family on loopback, port chosen by the system.
+class Listener {
+ public:
+  explicit Listener(int family) {
+    fd_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage a{};
+    socklen_t len = 0;
+    if (family == AF_INET6) {
+      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+      v6->sin6_family = AF_INET6;
+      v6->sin6_addr = in6addr_loopback;
+      len = sizeof *v6;
+    } else {
+      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+      v4->sin_family = AF_INET;
+      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      len = sizeof *v4;
+    }
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 4) != 0)
+      return;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                     : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+  }
+  ~Listener() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  uint16_t port() const { return port_; }  // 0: could not listen
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+struct ReachRow {
+  const char* name;
+  int family;            // of the listening server
+  const char* host;      // "{}" stands for the port
+  const char* resolves;  // what the name resolves to ("" : nothing)
+  bool reachable;
+};
+void PrintTo(const ReachRow& r, std::ostream* os) { *os << r.name; }
+class ReachHosts : public ::testing::TestWithParam<ReachRow> {};
+
+TEST_P(ReachHosts, AnyAddressFamilyAndTheHttpPortDecides) {
+  const ReachRow& row = GetParam();
+  Listener server(row.family);
+  if (server.port() == 0) GTEST_SKIP() << "no loopback of this family here";
+  std::string host = row.host;
+  host.replace(host.find("{}"), 2, std::to_string(server.port()));
+  const std::string resolves = row.resolves;
+  const Result<int32_t> r =
+      ping_with(host, 1000, [resolves](const std::string&) { return resolves; });
+  EXPECT_EQ(r.ok(), row.reachable) << (r.ok() ? "" : r.error().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, ReachHosts,
+    ::testing::Values(
+        ReachRow{"dotted_ipv4", AF_INET, "127.0.0.1:{}", "", true},
+        ReachRow{"bracketed_ipv6", AF_INET6, "[::1]:{}", "", true},
+        ReachRow{"name_resolving_to_ipv4", AF_INET, "vendor.test:{}", "127.0.0.1", true},
+        ReachRow{"name_resolving_to_ipv6", AF_INET6, "vendor.test:{}", "::1", true},
+        ReachRow{"name_that_does_not_resolve", AF_INET, "vendor.test:{}", "", false},
+        ReachRow{"resolver_answering_garbage", AF_INET, "vendor.test:{}", "not an address", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Reachability, AResolverThatNeverAnswersCostsOnlyTheTimeOut) {
+  const auto hang = [](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // a DNS server that does not answer
+    return std::string("127.0.0.1");
+  };
+  const auto t0 = std::chrono::steady_clock::now();
+  const Result<int32_t> r = ping_with("vendor.test", 200, hang);
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().message.find("cannot resolve"), std::string::npos);
+  EXPECT_LT(took, std::chrono::seconds(3))
+      << "bounded by the time-out, far below the resolver's 5 s";
 }
 
 }  // namespace

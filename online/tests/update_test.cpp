@@ -1,5 +1,5 @@
-// The update check's core: versions, the draw, editions, fetching the new
-// installer with its signature, and the check before it is started.
+// The update check's core: versions, the draw, editions, the signed manifest,
+// fetching the new installer against it, and starting what was verified.
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -10,6 +10,7 @@
 #include "loopback_http_server.h"
 #include "online/sodium_library.h"
 #include "online/update.h"
+#include "online/update_manifest.h"
 
 namespace numsieve::online {
 namespace {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"", "V3.63", false}, VersionCase{"V3.64", "V3.63", true},
                       VersionCase{"V3.62", "V3.63", false}, VersionCase{"V3.63a", "V3.63", true},
                       VersionCase{"V3.6", "V3.63", false},
-                      VersionCase{"\xE6\x96\xB0", "V3.63", true}));  // bytes count unsigned
+                      VersionCase{"V\xE6\x96\xB0", "V3.63", false},  // not a version: no update
+                      VersionCase{"v3.0", "V3.63", true}));          // bytes count unsigned
 
 TEST(UpgradeRules, DrawEditionsAndNames) {
   int hits = 0;
@@ -66,8 +68,32 @@ TEST(UpgradeRules, DrawEditionsAndNames) {
   EXPECT_FALSE(installer_for_edition(""));
   EXPECT_EQ(version_tag("V3.64"), "V364");
   EXPECT_EQ(update_installer_name("V3.6.4"), "V364-setup.exe");
-  EXPECT_EQ(signature_path("/p/V364-setup.exe"), fs::path("/p/V364-setup.exe.sig"));
 }
+
+struct TagCase {
+  const char* name;
+  const char* latest;
+  const char* tag;  // "" when it is not a version
+};
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+class VersionTag : public ::testing::TestWithParam<TagCase> {};
+TEST_P(VersionTag, OnlyVersionCharactersReachAFileName) {
+  EXPECT_EQ(version_tag(GetParam().latest), GetParam().tag);
+  EXPECT_EQ(update_installer_name(GetParam().latest),
+            *GetParam().tag ? GetParam().tag + std::string("-setup.exe") : "");
+  EXPECT_EQ(update_available(GetParam().latest, "V3.63"),
+            *GetParam().tag != 0 && std::string(GetParam().latest) > "V3.63");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Online, VersionTag,
+    ::testing::Values(TagCase{"plain", "V3.64", "V364"}, TagCase{"dots_only_go", "V3.6.4", "V364"},
+                      TagCase{"lower_case", "v4.0", "v40"},
+                      TagCase{"path_in_the_tag", "games/autostart", ""},
+                      TagCase{"dot_dot_path", "../../x1", ""}, TagCase{"blank", "V3 64", ""},
+                      TagCase{"no_digit", "Vnext", ""}, TagCase{"chinese", "V3.64版", ""},
+                      TagCase{"empty", "", ""}, TagCase{"newline", "V3.64\n", ""},
+                      TagCase{"too_long", "V1234567890123456789012345678901234", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- signatures -------------------------------------------------------------
 
@@ -112,107 +138,298 @@ class TempFolder : public ::testing::Test {
     dir_ = ::mkdtemp(tmpl.data());
   }
   void TearDown() override { fs::remove_all(dir_); }
+  // Private update folders made in dir_.
+  std::vector<fs::path> update_folders() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("numsieve-update-", 0) == 0) found.push_back(e.path());
+    return found;
+  }
   fs::path dir_;
 };
 
-enum class Tamper {
-  none,
-  flipped_byte,
-  appended_byte,
-  no_signature,
-  empty_signature,
-  short_signature,
-  other_file_signature,
-  other_key,
-  no_key,
-  bad_key_text,
-  empty_installer,
-  missing_installer
+constexpr Date kToday{2026, 1, 21};
+
+UpdateManifest manifest_for(const std::string& installer, const std::string& version = "V3.64") {
+  UpdateManifest m;
+  m.edition = "明策通";
+  m.version = version;
+  m.file = "vkrxhsetup.jpg";
+  m.length = static_cast<int64_t>(installer.size());
+  m.sha256_hex = sha256_hex(installer, sodium());
+  m.expires = Date{2026, 2, 28};
+  return m;
+}
+
+// ---- the program's update against a hostile server --------------------------
+
+// What the server publishes (all signed with the vendor's key unless said).
+enum class Serve {
+  honest,
+  installer_byte_changed,  // the manifest is right, the installer is not
+  installer_longer,        // more bytes than announced
+  installer_shorter,
+  same_version_as_running,  // a signed manifest of V3.63
+  older_than_seen,          // V3.65 after V3.70 was seen
+  same_as_seen,             // V3.64 again: a repeated download
+  another_edition,          // the 云算子 installer's manifest
+  another_file,
+  expired,
+  manifest_missing,
+  signature_missing,
+  signature_too_long,
+  signed_by_another_key,
+  manifest_edited_after_signing,
+  signed_garbage,
+  path_in_version,  // a signed manifest whose version is "games/autostart"
+  installer_missing,
+  no_key_configured,
 };
 
-struct SignatureCase {
+struct UpdateRow {
   const char* name;
-  Tamper tamper;
-  InstallerCheck expected;
+  Serve serve;
+  const char* told;  // nullptr: accepted and started
 };
-void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UpdateRow& r, std::ostream* os) { *os << r.name; }
 
-class InstallerSignature : public TempFolder,
-                           public ::testing::WithParamInterface<SignatureCase> {};
+class HostileUpdateServer : public TempFolder, public ::testing::WithParamInterface<UpdateRow> {};
 
-TEST_P(InstallerSignature, OnlyAnInstallerMatchingItsSignatureIsStarted) {
+TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
+  const UpdateRow& row = GetParam();
   const KeyPair keys = make_keys();
   const KeyPair other = make_keys();
-  std::string installer = testing::make_content(100000, 4);
-  std::string signature = keys.sign(installer);
-  std::string key = keys.public_hex();
-  const fs::path path = dir_ / "V364-setup.exe";
-  switch (GetParam().tamper) {
-    case Tamper::none: break;
-    case Tamper::flipped_byte: installer[5000] = static_cast<char>(installer[5000] ^ 1); break;
-    case Tamper::appended_byte: installer += 'x'; break;
-    case Tamper::no_signature: break;
-    case Tamper::empty_signature: signature.clear(); break;
-    case Tamper::short_signature: signature.pop_back(); break;
-    case Tamper::other_file_signature: signature = keys.sign("another installer"); break;
-    case Tamper::other_key: key = other.public_hex(); break;
-    case Tamper::no_key: key.clear(); break;
-    case Tamper::bad_key_text: key = std::string(64, 'z'); break;
-    case Tamper::empty_installer:
-      installer.clear();
-      signature = keys.sign("");
-      break;
-    case Tamper::missing_installer: break;
+  const std::string installer = testing::make_content(300000, 8);
+  std::string served = installer;
+  UpdateManifest m = manifest_for(installer);
+  switch (row.serve) {
+    case Serve::installer_byte_changed: served[1234] = static_cast<char>(served[1234] ^ 1); break;
+    case Serve::installer_longer: served += "x"; break;
+    case Serve::installer_shorter: served.pop_back(); break;
+    case Serve::same_version_as_running: m.version = "V3.63"; break;
+    case Serve::older_than_seen: m.version = "V3.65"; break;
+    case Serve::another_edition: m.edition = "云算子"; break;
+    case Serve::another_file: m.file = "qmtxhsetup.jpg"; break;
+    case Serve::expired: m.expires = Date{2026, 1, 20}; break;
+    default: break;
   }
-  if (GetParam().tamper != Tamper::missing_installer) write_bytes(path, installer);
-  if (GetParam().tamper != Tamper::no_signature) write_bytes(signature_path(path), signature);
+  std::string manifest_text = format_manifest(m);
+  if (row.serve == Serve::signed_garbage) manifest_text = "version=V9.99\n";
+  if (row.serve == Serve::path_in_version) {
+    manifest_text = format_manifest(m);
+    manifest_text.replace(manifest_text.find("V3.64"), 5, "games/autostart");
+  }
+  std::string signature =
+      (row.serve == Serve::signed_by_another_key ? other : keys).sign(manifest_text);
+  if (row.serve == Serve::signature_too_long) signature += "x";
+  if (row.serve == Serve::manifest_edited_after_signing)
+    manifest_text.replace(manifest_text.find("V3.64"), 5, "V3.99");
+  if (row.serve == Serve::older_than_seen)
+    write_bytes(dir_ / kSeenVersionsFileName, "明策通=V3.70\n");
+  if (row.serve == Serve::same_as_seen) write_bytes(dir_ / kSeenVersionsFileName, "明策通=V3.64\n");
+  const std::string before_seen = read_bytes(dir_ / kSeenVersionsFileName);
 
-  EXPECT_EQ(verify_installer(path, key), GetParam().expected);
-  RecordingLauncher launcher;
-  const Result<Done> started = start_verified_installer(path, key, launcher);
-  if (GetParam().expected == InstallerCheck::ok) {
-    EXPECT_TRUE(started.ok());
-    EXPECT_EQ(launcher.started, std::vector<fs::path>{path});
-  } else {
-    ASSERT_FALSE(started.ok());
-    EXPECT_EQ(started.error().message, installer_check_message(GetParam().expected))
-        << "the user is told why";
-    EXPECT_FALSE(started.error().message.empty());
-    EXPECT_TRUE(launcher.started.empty()) << "never started";
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    const bool missing =
+        (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest" && row.serve == Serve::manifest_missing) ||
+        (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest.sig" &&
+         row.serve == Serve::signature_missing) ||
+        (rq.path == "/qmtsoft/vkrxhsetup.jpg" && row.serve == Serve::installer_missing);
+    if (missing) return TestResponse{404, "Not Found", {}, "<html>系统找不到指定的文件。</html>"};
+    if (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest")
+      return TestResponse{200, "OK", {}, manifest_text};
+    if (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest.sig")
+      return TestResponse{200, "OK", {}, signature};
+    if (rq.path == "/qmtsoft/vkrxhsetup.jpg") return TestResponse{200, "OK", {}, served};
+    return TestResponse{404, "Not Found", {}, ""};
+  });
+  UpdateSource source;
+  source.vendor_host = "127.0.0.1:" + std::to_string(server.port());
+  source.edition_word = "明策通";
+  source.public_key_hex = row.serve == Serve::no_key_configured ? "" : keys.public_hex();
+  source.running_version = "V3.63";
+  source.download_folder = dir_;
+  source.data_folder = dir_;
+  source.today = kToday;
+  std::atomic<bool> stop{false};
+  std::vector<int> pauses;
+  const Result<VerifiedInstaller> got = fetch_update_installer(
+      source, default_fetcher(), [&](int ms) { pauses.push_back(ms); }, stop);
+
+  if (row.told) {
+    ASSERT_FALSE(got.ok());
+    EXPECT_EQ(got.error().message, row.told);
+    EXPECT_TRUE(update_folders().empty()) << "nothing is written unless every check passed";
+    EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), before_seen);
+    return;
   }
+  ASSERT_TRUE(got.ok()) << got.error().message;
+  ASSERT_EQ(update_folders().size(), 1u);
+  const fs::path folder = update_folders().front();
+  EXPECT_EQ(got->path, folder / "V364-setup.exe");
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
+      << "a private folder";
+  EXPECT_TRUE(read_bytes(got->path) == installer);
+  EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), "明策通=V3.64\n");
+  RecordingLauncher launcher;
+  ASSERT_TRUE(start_verified_installer(*got, launcher).ok());
+  EXPECT_EQ(launcher.started, std::vector<fs::path>{got->path});
 }
 
+#define TOLD(check) manifest_check_message(ManifestCheck::check)
+const char* const kDownloadFailed = "新版安装程序下载失败，请稍候再试。";
 INSTANTIATE_TEST_SUITE_P(
-    Online, InstallerSignature,
+    Online, HostileUpdateServer,
     ::testing::Values(
-        SignatureCase{"signed_by_the_vendor", Tamper::none, InstallerCheck::ok},
-        SignatureCase{"one_byte_changed", Tamper::flipped_byte, InstallerCheck::bad_signature},
-        SignatureCase{"one_byte_added", Tamper::appended_byte, InstallerCheck::bad_signature},
-        SignatureCase{"no_signature_file", Tamper::no_signature, InstallerCheck::unsigned_file},
-        SignatureCase{"empty_signature_file", Tamper::empty_signature,
-                      InstallerCheck::unsigned_file},
-        SignatureCase{"signature_one_byte_short", Tamper::short_signature,
-                      InstallerCheck::bad_signature},
-        SignatureCase{"signature_of_another_file", Tamper::other_file_signature,
-                      InstallerCheck::bad_signature},
-        SignatureCase{"signed_with_another_key", Tamper::other_key, InstallerCheck::bad_signature},
-        SignatureCase{"no_public_key_configured", Tamper::no_key, InstallerCheck::no_key},
-        SignatureCase{"public_key_not_hex", Tamper::bad_key_text, InstallerCheck::no_key},
-        SignatureCase{"empty_installer", Tamper::empty_installer, InstallerCheck::empty},
-        SignatureCase{"missing_installer", Tamper::missing_installer, InstallerCheck::missing}),
+        UpdateRow{"signed_newer_and_matching", Serve::honest, nullptr},
+        UpdateRow{"same_version_as_seen_is_a_repeat", Serve::same_as_seen, nullptr},
+        UpdateRow{"installer_one_byte_changed", Serve::installer_byte_changed, TOLD(wrong_digest)},
+        UpdateRow{"installer_longer_than_announced", Serve::installer_longer, kDownloadFailed},
+        UpdateRow{"installer_shorter_than_announced", Serve::installer_shorter, TOLD(wrong_length)},
+        UpdateRow{"signed_old_version_as_new", Serve::same_version_as_running, TOLD(not_newer)},
+        UpdateRow{"rollback_behind_a_version_seen", Serve::older_than_seen, TOLD(rollback)},
+        UpdateRow{"another_editions_installer", Serve::another_edition, TOLD(wrong_edition)},
+        UpdateRow{"another_file", Serve::another_file, TOLD(wrong_file)},
+        UpdateRow{"expired_manifest", Serve::expired, TOLD(expired)},
+        UpdateRow{"manifest_404", Serve::manifest_missing, TOLD(no_manifest)},
+        UpdateRow{"signature_404_is_unsigned_not_tampered", Serve::signature_missing,
+                  TOLD(unsigned_manifest)},
+        UpdateRow{"signature_past_its_size_is_not_read", Serve::signature_too_long,
+                  TOLD(unsigned_manifest)},
+        UpdateRow{"signed_by_another_key", Serve::signed_by_another_key, TOLD(bad_signature)},
+        UpdateRow{"manifest_edited_after_signing", Serve::manifest_edited_after_signing,
+                  TOLD(bad_signature)},
+        UpdateRow{"signed_text_that_is_no_manifest", Serve::signed_garbage, TOLD(malformed)},
+        UpdateRow{"path_as_version", Serve::path_in_version, TOLD(malformed)},
+        UpdateRow{"installer_404", Serve::installer_missing, kDownloadFailed},
+        UpdateRow{"no_public_key", Serve::no_key_configured, TOLD(no_key)}),
     [](const auto& row) { return std::string(row.param.name); });
+#undef TOLD
 
-TEST_F(TempFolder, LauncherFailureIsReported) {
-  const KeyPair keys = make_keys();
+TEST_F(TempFolder, InstallerChangedAfterTheCheckIsNotStarted) {
+  const std::string installer = testing::make_content(1000, 5);
   const fs::path path = dir_ / "V364-setup.exe";
-  write_bytes(path, "installer");
-  write_bytes(signature_path(path), keys.sign("installer"));
+  write_bytes(path, installer);
+  const VerifiedInstaller verified{path, sha256_hex(installer, sodium())};
   RecordingLauncher launcher;
+  write_bytes(path, installer + "x");
+  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  fs::remove(path);
+  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  EXPECT_TRUE(launcher.started.empty());
+  write_bytes(path, installer);
   launcher.result = false;
-  const Result<Done> started = start_verified_installer(path, keys.public_hex(), launcher);
-  ASSERT_FALSE(started.ok());
-  EXPECT_EQ(started.error().message, kStartFailedText);
+  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kStartFailedText);
 }
+
+TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {
+  UpdateSource source;
+  source.edition_word = "其他";
+  source.download_folder = dir_;
+  std::atomic<bool> stop{false};
+  int fetches = 0;
+  const auto got = fetch_update_installer(
+      source,
+      [&](const std::string&, int64_t, const std::atomic<bool>&) -> Result<std::string> {
+        return ++fetches, std::string();
+      },
+      nullptr, stop);
+  EXPECT_EQ(got.error().code, ErrorCode::not_found);
+  EXPECT_EQ(fetches, 0);
+}
+
+TEST_F(TempFolder, PauseOfTheEditionAndSeenVersionsPerEdition) {
+  EXPECT_EQ(highest_seen_version(dir_, "明策通"), "");
+  ASSERT_TRUE(remember_seen_version(dir_, "明策通", "V3.64"));
+  ASSERT_TRUE(remember_seen_version(dir_, "云算子", "V3.70"));
+  ASSERT_TRUE(remember_seen_version(dir_, "明策通", "V3.60"));  // lower: kept as it was
+  EXPECT_EQ(highest_seen_version(dir_, "明策通"), "V3.64");
+  EXPECT_EQ(highest_seen_version(dir_, "云算子"), "V3.70");
+  write_bytes(dir_ / kSeenVersionsFileName,
+              "明策通=../x\n明策通=V3.1\n");  // a damaged line is skipped
+  EXPECT_EQ(highest_seen_version(dir_, "明策通"), "V3.1");
+}
+
+struct ManifestTextRow {
+  const char* name;
+  const char* text;
+  bool valid;
+};
+void PrintTo(const ManifestTextRow& r, std::ostream* os) { *os << r.name; }
+class ManifestText : public ::testing::TestWithParam<ManifestTextRow> {};
+TEST_P(ManifestText, ReadsExactlyTheWrittenForm) {
+  const auto m = parse_manifest(GetParam().text);
+  EXPECT_EQ(m.has_value(), GetParam().valid);
+  if (m) {
+    EXPECT_EQ(format_manifest(*m), GetParam().text);
+  }
+}
+#define SHA "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+INSTANTIATE_TEST_SUITE_P(
+    Online, ManifestText,
+    ::testing::Values(
+        ManifestTextRow{
+            "whole",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            true},
+        ManifestTextRow{
+            "no_last_newline",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28",
+            false},
+        ManifestTextRow{
+            "extra_line",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28\nx=y\n",
+            false},
+        ManifestTextRow{
+            "other_format_version",
+            "numsieve-manifest "
+            "2\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            false},
+        ManifestTextRow{
+            "file_with_path",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=../vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            false},
+        ManifestTextRow{
+            "zero_length",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=0\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            false},
+        ManifestTextRow{
+            "length_past_2_gib",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=2147483648\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            false},
+        ManifestTextRow{"upper_case_digest",
+                        "numsieve-manifest "
+                        "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256="
+                        "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef\nexpires="
+                        "2026-02-28\n",
+                        false},
+        ManifestTextRow{
+            "impossible_date",
+            "numsieve-manifest "
+            "1\nedition=明策通\nversion=V3.64\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-30\n",
+            false},
+        ManifestTextRow{
+            "lines_swapped",
+            "numsieve-manifest "
+            "1\nversion=V3.64\nedition=明策通\nfile=vkrxhsetup.jpg\nlength=5\nsha256=" SHA
+            "\nexpires=2026-02-28\n",
+            false}),
+    [](const auto& row) { return std::string(row.param.name); });
+#undef SHA
 
 TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
   ASSERT_EQ(sodium_load_error(), "");
@@ -220,6 +437,7 @@ TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
   ASSERT_NE(lib, nullptr);
   ASSERT_NE(lib->hex2bin, nullptr);
   ASSERT_NE(lib->sign_verify_detached, nullptr);
+  ASSERT_NE(lib->hash_sha256, nullptr);
   const KeyPair keys = make_keys();
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> pk{};
   size_t len = 0;
@@ -231,86 +449,30 @@ TEST(SodiumLibrary, OpensOnFirstUseAndVerifies) {
       lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
                                 reinterpret_cast<const unsigned char*>("installer"), 9, pk.data()),
       0);
+  // The published test vector of SHA-256("abc").
+  EXPECT_EQ(sha256_hex("abc", lib),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-TEST(SodiumLibrary, WithoutItNoInstallerPassesTheCheck) {
+TEST(SodiumLibrary, WithoutItNothingPassesTheCheck) {
   const KeyPair keys = make_keys();
-  const std::string key = keys.public_hex();
   const std::string installer = testing::make_content(1000, 3);
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key), InstallerCheck::ok)
+  const UpdateManifest m = manifest_for(installer);
+  const std::string text = format_manifest(m);
+  ManifestExpectation expected{"明策通", "vkrxhsetup.jpg", "V3.63", "", kToday};
+  EXPECT_EQ(check_manifest(text, keys.sign(text), keys.public_hex(), expected), ManifestCheck::ok)
       << "the control";
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), key, nullptr),
-            InstallerCheck::bad_signature);
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), std::string(64, 'z'), nullptr),
-            InstallerCheck::bad_signature);
+  EXPECT_EQ(check_manifest_using(nullptr, text, keys.sign(text), keys.public_hex(), expected),
+            ManifestCheck::bad_signature);
+  EXPECT_EQ(check_installer_bytes(installer, m), ManifestCheck::ok) << "the control";
+  EXPECT_EQ(check_installer_bytes(installer, m, nullptr), ManifestCheck::wrong_digest);
   // What needs no library is still told as it is.
-  EXPECT_EQ(verify_signature(installer, "", key, nullptr), InstallerCheck::unsigned_file);
-  EXPECT_EQ(verify_signature("", keys.sign(""), key, nullptr), InstallerCheck::empty);
-  EXPECT_EQ(verify_signature(installer, keys.sign(installer), "", nullptr), InstallerCheck::no_key);
-}
-
-// ---- fetching the new installer ----------------------------------------------
-
-TEST_F(TempFolder, FetchedInstallerAndSignatureVerifyAndReplaceOldFiles) {
-  const KeyPair keys = make_keys();
-  const std::string vkr = testing::make_content(300000, 8);
-  const std::string qmt = testing::make_content(200000, 9);
-  LoopbackHttpServer server([&](const TestRequest& rq) {
-    if (rq.path == "/qmtsoft/vkrxhsetup.jpg") return TestResponse{200, "OK", {}, vkr};
-    if (rq.path == "/qmtsoft/vkrxhsetup.jpg.sig")
-      return TestResponse{200, "OK", {}, keys.sign(vkr)};
-    if (rq.path == "/qmtsoft/qmtxhsetup.jpg") return TestResponse{200, "OK", {}, qmt};
-    return TestResponse{404, "Not Found", {}, "not here"};  // qmtxhsetup.jpg is published unsigned
-  });
-  const std::string host = "127.0.0.1:" + std::to_string(server.port());
-  std::atomic<bool> stop{false};
-  std::vector<int> pauses;
-  auto pause = [&](int ms) { pauses.push_back(ms); };
-  write_bytes(dir_ / "V364-setup.exe", "old installer");
-  write_bytes(dir_ / "V364-setup.exe.sig", "old signature");
-
-  const auto path =
-      fetch_update_installer(host, "明策通", "V3.64", dir_, default_fetcher(), pause, stop);
-  ASSERT_TRUE(path.ok()) << path.error().message;
-  EXPECT_EQ(*path, dir_ / "V364-setup.exe");
-  EXPECT_TRUE(read_bytes(*path) == vkr);
-  EXPECT_TRUE(pauses.empty()) << "明策通 has no pause";
-  EXPECT_EQ(verify_installer(*path, keys.public_hex()), InstallerCheck::ok);
-
-  // A 404 for the signature is an error page, not a signature: it fails the check.
-  const auto unsigned_path =
-      fetch_update_installer(host, "云算子", "V3.65", dir_, default_fetcher(), pause, stop);
-  ASSERT_TRUE(unsigned_path.ok());
-  EXPECT_EQ(pauses, std::vector<int>{2000});
-  EXPECT_TRUE(read_bytes(*unsigned_path) == qmt);
-  EXPECT_EQ(verify_installer(*unsigned_path, keys.public_hex()), InstallerCheck::bad_signature);
-
-  const auto other =
-      fetch_update_installer(host, "其他", "V3.66", dir_, default_fetcher(), pause, stop);
-  EXPECT_EQ(other.error().code, ErrorCode::not_found);
-  EXPECT_FALSE(fs::exists(dir_ / "V366-setup.exe"))
-      << "nothing is fetched for an edition without an installer";
-  EXPECT_EQ(server.requests().size(), 4u);
-}
-
-TEST_F(TempFolder, UnreachableServerLeavesAnEmptyInstallerThatIsNeverStarted) {
-  uint16_t port;
-  {
-    LoopbackHttpServer gone([](const TestRequest&) { return TestResponse{}; });
-    port = gone.port();
-  }
-  const KeyPair keys = make_keys();
-  write_bytes(dir_ / "V364-setup.exe.sig", keys.sign(""));  // a signature left from before
-  std::atomic<bool> stop{false};
-  const auto path = fetch_update_installer("127.0.0.1:" + std::to_string(port), "明策通", "V3.64",
-                                           dir_, default_fetcher(), nullptr, stop);
-  ASSERT_TRUE(path.ok());
-  EXPECT_EQ(fs::file_size(*path), 0u);
-  EXPECT_FALSE(fs::exists(signature_path(*path))) << "an old signature never stands for new bytes";
-  RecordingLauncher launcher;
-  EXPECT_EQ(start_verified_installer(*path, keys.public_hex(), launcher).error().message,
-            installer_check_message(InstallerCheck::empty));
-  EXPECT_TRUE(launcher.started.empty());
+  EXPECT_EQ(check_manifest_using(nullptr, text, "", keys.public_hex(), expected),
+            ManifestCheck::unsigned_manifest);
+  EXPECT_EQ(check_manifest_using(nullptr, "", "", keys.public_hex(), expected),
+            ManifestCheck::no_manifest);
+  EXPECT_EQ(check_manifest_using(nullptr, text, keys.sign(text), "", expected),
+            ManifestCheck::no_key);
 }
 
 }  // namespace

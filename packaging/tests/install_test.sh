@@ -24,6 +24,9 @@ expect_file bin/numsieve-cli
 expect_file share/man/man1/numsieve-cli.1.gz
 expect_file share/numsieve/examples/example-scheme.json
 expect_file share/doc/numsieve/scheme-format.md
+# The vendor's settings for every user, readable by all, read before the user's.
+expect_file etc/xdg/numsieve/numsieve.conf
+[ "$(stat -c %a "$prefix/etc/xdg/numsieve/numsieve.conf")" = 644 ] || fail "vendor settings are not mode 644"
 gzip -t "$prefix/share/man/man1/numsieve-cli.1.gz" || fail "manual page is not a valid gzip file"
 
 # numsieve-cli from the prefix, on the example of the scheme format.

@@ -41,6 +41,7 @@ QString DailyPage::notice_text() {
 DailyPage::DailyPage(QWidget* page) : QObject(page) {
   notice_ = new QLabel(notice_text(), page);
   notice_->setObjectName(QStringLiteral("透明标签41"));
+  notice_->setTextFormat(Qt::PlainText);
   notice_->setWordWrap(true);
   notice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   notice_->setAttribute(Qt::WA_TranslucentBackground);
@@ -66,6 +67,7 @@ DailyPage::DailyPage(QWidget* page) : QObject(page) {
     notices_[i] = make_box(notice_names[i], kAnnouncementBox, inner);
     dates_[i] = new QLabel(inner);
     dates_[i]->setObjectName(date_names[i]);
+    dates_[i]->setTextFormat(Qt::PlainText);  // the recommenders' names come from the daily file
     dates_[i]->setGeometry(kDateLabel);
     QPalette dp = dates_[i]->palette();
     dp.setColor(QPalette::WindowText, QColor(0, 0, 160));

@@ -1,6 +1,7 @@
 #include "shell/online/latest_version.h"
 
 #include "online/daily_file.h"
+#include "online/daily_info.h"
 #include "online/settings.h"
 
 namespace numsieve::shell {
@@ -10,14 +11,13 @@ std::string read_latest_version(const std::filesystem::path& path, std::string_v
   if (!read.ok()) return {};
   const online::DailyRecord& record = read.value();
   auto it = record.find(online::daily_fields::kLatestVersion);
-  return it == record.end() ? std::string{} : it->second;
+  return it == record.end() ? std::string{} : online::checked_latest_version(it->second);
 }
 
 std::string read_latest_version_at_start(const std::filesystem::path& data_folder) {
-  online::Settings settings;
-  // A settings file that cannot be read keeps the built-in values; the
-  // daily file then opens or not with those.
-  (void)settings.load(online::default_settings_path());
+  // The same layers as the online half reads (its warnings are printed
+  // there, once).
+  const online::Settings settings = online::load_layered_settings(online::settings_environment());
   return read_latest_version(data_folder / "daynews.dat",
                              settings.get(online::SettingKey::daily_file_password));
 }

@@ -39,6 +39,11 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   };
   product_config.download_entries = [this] { return updater_->info().download_entries; };
   product_config.requests = options_.requests;
+  product_config.trust.public_key_hex = options_.settings.get(SettingKey::update_public_key);
+  product_config.trust.data_folder =
+      options_.program_folder;  // beside daynews.dat: the user's data folder
+  product_config.trust.fetcher = options_.fetcher;
+  product_config.trust.today = options_.today;
   products_ = new ProductPage(pages->showcase_page(), desk_, std::move(product_config));
   daily_->enter_controls(window_.frame_controls());
   products_->enter_controls(window_.frame_controls());

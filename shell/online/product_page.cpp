@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <system_error>
 
 #include "online/links.h"
 #include "shell/common/text_bridge.h"
@@ -76,7 +77,10 @@ QPushButton* make_button(const QString& name, const QString& caption, QPoint at,
 }  // namespace
 
 ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
-    : QObject(page), desk_(desk), config_(std::move(config)) {
+    : QObject(page),
+      desk_(desk),
+      config_(std::move(config)),
+      download_(config_.requests, config_.trust) {
   const auto& products = online::product_table();
   const QColor tops[4] = {QColor(220, 60, 50), QColor(235, 130, 40), QColor(40, 110, 200),
                           QColor(40, 150, 110)};
@@ -116,6 +120,7 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
 
   label_ = new QLabel(QStringLiteral("下载进度"), page);
   label_->setObjectName(QStringLiteral("透明标签44"));
+  label_->setTextFormat(Qt::PlainText);
   label_->setAttribute(Qt::WA_TranslucentBackground);
   label_->setGeometry(kProgressLabel);
   label_->hide();
@@ -135,6 +140,7 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
 ProductPage::~ProductPage() {
   download_.cancel();
   download_.wait();
+  if (reach_worker_.joinable()) reach_worker_.join();  // bounded by the check's own time-out
 }
 
 void ProductPage::enter_controls(FrameControls& c) const {
@@ -148,9 +154,11 @@ void ProductPage::enter_controls(FrameControls& c) const {
 
 void ProductPage::set_download_caption(int tag, const QString& caption) {
   if (tag < 6001 || tag > 6003) return;
-  // The caption's line break as the button shows it.
+  // The caption's line break as the button shows it; an '&' from the daily
+  // file is shown as itself, never taken for a shortcut mark.
   QString text = caption;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   address_buttons_[static_cast<size_t>(tag - 6001)]->setText(text);
 }
 
@@ -163,7 +171,27 @@ void ProductPage::open_download_address(int i) {
 }
 
 void ProductPage::show_product_list() {
-  if (!config_.server_reachable || !config_.server_reachable()) {
+  if (checking_) return;  // the earlier click's answer is still to come
+  if (!config_.server_reachable) {
+    after_reachability(false);
+    return;
+  }
+  if (reach_worker_.joinable()) reach_worker_.join();  // finished: checking_ was clear
+  checking_ = true;
+  try {
+    reach_worker_ = std::thread([this, check = config_.server_reachable] {
+      const bool reachable = check();
+      QMetaObject::invokeMethod(
+          this, [this, reachable] { after_reachability(reachable); }, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error&) {
+    after_reachability(false);
+  }
+}
+
+void ProductPage::after_reachability(bool reachable) {
+  checking_ = false;
+  if (!reachable) {
     desk_.dialogs().inform_plain(QString::fromUtf8(online::kUnreachableTitle),
                                  QString::fromUtf8(online::kUnreachableText));
     return;

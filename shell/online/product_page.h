@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/product_download.h"
@@ -34,6 +35,8 @@ struct ProductPageConfig {
   // The download entries of today's information.
   std::function<std::vector<std::string>()> download_entries;
   online::HttpRequestFactory requests = online::make_curl_http_request;
+  // The key and the versions seen that every installer is checked with.
+  online::ProductTrust trust;
 };
 
 class ProductPage final : public QObject {
@@ -49,6 +52,8 @@ class ProductPage final : public QObject {
 
   // Handlers of the page's controls.
   void open_download_address(int i);
+  // Checks reachability on a thread of its own (name resolution may take
+  // the whole second); the answer comes back to the window thread.
   void show_product_list();
   void start_product_download();
   void cancel_product_download();
@@ -67,6 +72,8 @@ class ProductPage final : public QObject {
   void download_finished(const QString& message);
 
  private:
+  void after_reachability(bool reachable);
+
   void show_download_progress(int32_t total, int32_t speed, int32_t percent);
   void finish_product_download(const QString& message);
 
@@ -80,6 +87,8 @@ class ProductPage final : public QObject {
   QPushButton* cancel_;
   QString product_name_;
   online::ProductDownload download_;
+  std::thread reach_worker_;
+  bool checking_ = false;  // a reachability check is under way
 };
 
 }  // namespace numsieve::shell

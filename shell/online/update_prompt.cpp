@@ -87,19 +87,23 @@ void StartUpdateOffer::after_reachability(bool reachable) {
       while (!stop_ && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
-    const Result<std::filesystem::path> fetched =
-        online::fetch_update_installer(config_.vendor_host, config_.edition_word, latest,
-                                       config_.program_folder, config_.fetcher, pause, stop_);
-    const std::filesystem::path installer =
-        fetched.ok() ? fetched.value()
-                     : config_.program_folder / online::update_installer_name(latest);
+    online::UpdateSource source;
+    source.vendor_host = config_.vendor_host;
+    source.edition_word = config_.edition_word;
+    source.public_key_hex = config_.public_key_hex;
+    source.running_version = to_utf8(current_version());
+    source.download_folder = config_.program_folder;
+    source.data_folder = config_.data_folder.empty() ? config_.program_folder : config_.data_folder;
+    source.today = config_.today ? config_.today() : online::local_today();
+    Result<online::VerifiedInstaller> fetched =
+        online::fetch_update_installer(source, config_.fetcher, pause, stop_);
     if (stop_) return;
     QMetaObject::invokeMethod(
-        this, [this, installer] { after_fetch(installer); }, Qt::QueuedConnection);
+        this, [this, fetched = std::move(fetched)] { after_fetch(fetched); }, Qt::QueuedConnection);
   });
 }
 
-void StartUpdateOffer::after_fetch(const std::filesystem::path& installer) {
+void StartUpdateOffer::after_fetch(const Result<online::VerifiedInstaller>& installer) {
   // Declined: the window keeps both buttons disabled and the label shown.
   if (!desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kInstallNowTitle),
                                   QString::fromUtf8(online::kInstallNowText))) {
@@ -107,8 +111,11 @@ void StartUpdateOffer::after_fetch(const std::filesystem::path& installer) {
     return;
   }
   online::InstallerLauncher& launcher = config_.launcher ? *config_.launcher : desktop_launcher_;
-  const Result<Done> started =
-      online::start_verified_installer(installer, config_.public_key_hex, launcher);
+  // Only bytes that matched the signed manifest were written; anything else
+  // is refused here with its reason.
+  const Result<Done> started = installer.ok()
+                                   ? online::start_verified_installer(installer.value(), launcher)
+                                   : Result<Done>(installer.error());
   if (started.ok()) {
     finish();
     emit installer_started();

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "common/result.h"
+#include "online/daily_date.h"
 #include "online/fetch.h"
 #include "online/update.h"
 
@@ -25,8 +27,10 @@ bool prompt_upgrade_in_showcase(Desktop& desk, const std::string& latest_version
 
 struct StartOfferConfig {
   std::string vendor_host;
-  std::string public_key_hex;  // setting update_public_key
-  std::filesystem::path program_folder;
+  std::string public_key_hex;            // setting update_public_key
+  std::filesystem::path program_folder;  // a private folder for the installer is made in it
+  std::filesystem::path data_folder;     // the highest version seen is kept here
+  online::TodayFn today = online::local_today;
   std::string edition_word;
   std::function<bool()> server_reachable;  // the 1000 ms reachability check
   std::function<int()> draw;               // an integer of kUpgradeDrawLow..High
@@ -58,7 +62,7 @@ class StartUpdateOffer final : public QObject {
  private:
   void maybe_run();
   void after_reachability(bool reachable);
-  void after_fetch(const std::filesystem::path& installer);
+  void after_fetch(const Result<online::VerifiedInstaller>& installer);
   void finish();
   void in_background(std::function<void()> work);
 

@@ -1,15 +1,19 @@
 // The online core against the nginx stand-in of the vendor's server.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "online/daily_updater.h"
 #include "online/ping.h"
+#include "online/product_download.h"
 #include "online/range_downloader.h"
 #include "online/settings.h"
 #include "online/update.h"
+#include "online/update_manifest.h"
 #include "vendor_server.h"
 
 namespace numsieve::vendor {
@@ -128,7 +132,7 @@ TEST_F(VendorEndToEnd, NewInstallersOfTheProgramComeWholeWithOneFetch) {
   }
 }
 
-TEST_F(VendorEndToEnd, ServedInstallersCarryTheStandInsSignature) {
+TEST_F(VendorEndToEnd, ServedInstallersComeWithManifestsTheProgramAccepts) {
   const Settings settings = server_->client_settings();
   const std::string key = settings.get(SettingKey::update_public_key);
   ASSERT_EQ(key.size(), 64u) << "the stand-in gives its clients the public key";
@@ -137,15 +141,38 @@ TEST_F(VendorEndToEnd, ServedInstallersCarryTheStandInsSignature) {
             fs::perms::owner_read | fs::perms::owner_write);
   std::atomic<bool> stop{false};
   for (const char* edition : {"明策通", "云算子"}) {
-    const auto path = fetch_update_installer(server_->host(), edition, "V3.64", dir_,
-                                             default_fetcher(), nullptr, stop);
-    ASSERT_TRUE(path.ok()) << edition;
-    EXPECT_GT(fs::file_size(*path), 0u);
-    EXPECT_EQ(verify_installer(*path, key), InstallerCheck::ok) << edition;
+    UpdateSource source;
+    source.vendor_host = server_->host();
+    source.edition_word = edition;
+    source.public_key_hex = key;
+    source.running_version = "V3.63";
+    source.download_folder = dir_ / edition;
+    source.data_folder = dir_ / edition;
+    source.today = local_today();
+    const auto got = fetch_update_installer(source, default_fetcher(), nullptr, stop);
+    ASSERT_TRUE(got.ok()) << edition << ": " << got.error().message;
+    EXPECT_EQ(got->path.filename(), "V364-setup.exe");
+    const std::string remote =
+        read_bytes(server_->site() / "qmtsoft" / installer_for_edition(edition)->remote_file);
+    EXPECT_TRUE(read_bytes(got->path) == remote) << edition;
+    // The same manifest with a key of another machine is refused.
+    source.public_key_hex = std::string(64, '1');
+    EXPECT_FALSE(fetch_update_installer(source, default_fetcher(), nullptr, stop).ok()) << edition;
   }
-  // The same bytes with a key of another machine are refused.
-  EXPECT_EQ(verify_installer(dir_ / "V364-setup.exe", std::string(64, '1')),
-            InstallerCheck::bad_signature);
+  // Every product's manifest names that product and its file.
+  for (const Product& p : product_table()) {
+    const std::string base = server_->url("/qmtsoft/" + std::string(p.remote_file));
+    const std::string text = fetch(base + kManifestSuffix).value_or("");
+    const std::string sig = fetch(base + kManifestSignatureSuffix).value_or("");
+    ManifestExpectation expected{std::string(p.name), std::string(p.remote_file), "", "",
+                                 local_today()};
+    UpdateManifest m;
+    EXPECT_EQ(check_manifest(text, sig, key, expected, &m), ManifestCheck::ok) << p.name;
+    EXPECT_EQ(check_installer_bytes(
+                  read_bytes(server_->site() / "qmtsoft" / std::string(p.remote_file)), m),
+              ManifestCheck::ok)
+        << p.name;
+  }
 }
 
 // A stored file of the day before makes the check fetch the day's file.
@@ -187,13 +214,13 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-21");
   const std::string before = read_bytes(stored);
-  std::string body;
+  std::optional<ErrorCode> failure;
   RecordingView view;
   DailyUpdater up(
       {stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-      [&](const std::string& u, const std::atomic<bool>&) {
+      [&](const std::string& u, int64_t, const std::atomic<bool>&) {
         Result<std::string> r = fetch(u);
-        body = r.value_or("");
+        if (!r) failure = r.error().code;
         return r;
       },
       [] {
@@ -202,7 +229,7 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();
-  EXPECT_TRUE(is_not_published_page(body))
+  EXPECT_EQ(failure, ErrorCode::not_found)
       << "the server answered 1-22daynews.jpg with its not-found page";
   EXPECT_FALSE(up.updated_this_run());
   EXPECT_TRUE(read_bytes(stored) == before);

@@ -36,6 +36,7 @@
 #include "shell/results/result_page.h"
 #include "shell/testing/test_support.h"
 #include "shell/welcome/welcome_window.h"
+#include "signed_publisher.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
@@ -136,6 +137,7 @@ struct OnlineHarness {
     o.settings.set(online::SettingKey::vendor_host,
                    server ? "127.0.0.1:" + std::to_string(server->port()) : "127.0.0.1:9");
     o.settings.set(online::SettingKey::tutorial_player, player);
+    o.settings.set(online::SettingKey::update_public_key, publisher.public_hex());
     o.program_folder = folder();
     o.user_downloads = folder() / "downloads";
     o.today = [] { return kToday; };
@@ -152,6 +154,7 @@ struct OnlineHarness {
   QTemporaryDir dir;
   std::unique_ptr<LoopbackHttpServer> server;
   std::string player;
+  online::testing::SignedPublisher publisher;
   testing::Harness base;
   RecordingDesk desk;
   OnlineSide* side = nullptr;
@@ -167,22 +170,6 @@ TestResponse not_found() {
   r.body = "<html>系统找不到指定的文件。</html>";
   return r;
 }
-
-struct KeyPair {
-  unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-  unsigned char sk[crypto_sign_SECRETKEYBYTES];
-  std::string public_hex() const {
-    char hex[2 * crypto_sign_PUBLICKEYBYTES + 1];
-    sodium_bin2hex(hex, sizeof hex, pk, sizeof pk);
-    return hex;
-  }
-  std::string sign(const std::string& data) const {
-    std::string sig(crypto_sign_BYTES, '\0');
-    crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                         reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk);
-    return sig;
-  }
-};
 
 }  // namespace
 
@@ -205,6 +192,7 @@ class OnlinePagesTest : public QObject {
   void installer_checked_before_start_data();
   void installer_checked_before_start();
   void exit_during_slow_daily_fetch();
+  void network_text_shown_as_plain_text();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -321,14 +309,19 @@ void OnlinePagesTest::address_buttons() {
 
 void OnlinePagesTest::product_download_with_progress() {
   const std::string content = online::testing::make_content(1000003, 7);
+  OnlineHarness* hp = nullptr;
   OnlineHarness h([&](const TestRequest& r) {
+    if (const std::string* side = hp->publisher.side_file(r))
+      return TestResponse{200, "OK", {}, *side};
     if (r.path != "/qmtsoft/3dqmtsetup.jpg") return not_found();
     return online::testing::serve_file_range(content, r);
   });
+  hp = &h;
+  h.publisher.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
   h.open();
   ProductPage* p = h.side->product_page();
   QTest::mouseClick(p->local_download_button(), Qt::LeftButton);
-  QVERIFY(on_page(p->product_list()));
+  QTRY_VERIFY(on_page(p->product_list()));  // the check runs off the window thread
   QCOMPARE(p->product_list()->currentText(), QStringLiteral("请选择您要下载的软件"));
   // The prompt item starts nothing.
   p->product_list()->setCurrentIndex(0);
@@ -366,11 +359,16 @@ void OnlinePagesTest::product_download_with_progress() {
 
 void OnlinePagesTest::cancel_during_transfer() {
   const std::string content = online::testing::make_content(4 * 1024 * 1024, 3);
+  OnlineHarness* hp = nullptr;
   OnlineHarness h([&](const TestRequest& r) {
+    if (const std::string* side = hp->publisher.side_file(r))
+      return TestResponse{200, "OK", {}, *side};
     TestResponse resp = online::testing::serve_file_range(content, r);
     resp.delay_ms = 300;  // a slow server: each block takes a while
     return resp;
   });
+  hp = &h;
+  h.publisher.publish("排列3云算子", "V1.0", "pl3qmtsetup.jpg", content);
   h.open();
   ProductPage* p = h.side->product_page();
   p->show_product_list();
@@ -403,8 +401,8 @@ void OnlinePagesTest::unreachable_server_keeps_list_hidden() {
   OnlineHarness h;
   h.open(false);
   QTest::mouseClick(h.side->product_page()->local_download_button(), Qt::LeftButton);
-  QCOMPARE(h.desk.plain,
-           QStringList{QStringLiteral("友情提示|暂时无法连接到软件服务器，请稍候再试！")});
+  QTRY_COMPARE(h.desk.plain,
+               QStringList{QStringLiteral("友情提示|暂时无法连接到软件服务器，请稍候再试！")});
   QVERIFY(!on_page(h.side->product_page()->product_list()));
 }
 
@@ -569,21 +567,21 @@ void OnlinePagesTest::installer_checked_before_start_data() {
 void OnlinePagesTest::installer_checked_before_start() {
   QFETCH(QString, kind);
   QFETCH(bool, starts);
-  QVERIFY(sodium_init() >= 0);
-  KeyPair keys, other;
-  crypto_sign_keypair(keys.pk, keys.sk);
-  crypto_sign_keypair(other.pk, other.sk);
+  online::testing::SignedPublisher vendor, other;
   const std::string installer = online::testing::make_content(300000, 11);
   std::string served = installer;
-  std::string signature = keys.sign(installer);
+  const std::string manifest = vendor.manifest("明策通", "V3.64", "vkrxhsetup.jpg", installer);
+  std::string signature = vendor.sign(manifest);
   if (kind == QStringLiteral("tampered")) served[1234] = static_cast<char>(served[1234] ^ 1);
   if (kind == QStringLiteral("empty")) served.clear();
-  if (kind == QStringLiteral("other key")) signature = other.sign(installer);
+  if (kind == QStringLiteral("other key")) signature = other.sign(manifest);
   LoopbackHttpServer server([&](const TestRequest& r) {
     TestResponse resp;
     if (r.path == "/qmtsoft/vkrxhsetup.jpg" && kind != QStringLiteral("missing"))
       resp.body = served;
-    else if (r.path == "/qmtsoft/vkrxhsetup.jpg.sig" && kind != QStringLiteral("unsigned"))
+    else if (r.path == "/qmtsoft/vkrxhsetup.jpg.manifest")
+      resp.body = manifest;
+    else if (r.path == "/qmtsoft/vkrxhsetup.jpg.manifest.sig" && kind != QStringLiteral("unsigned"))
       resp.body = signature;
     else
       resp = not_found();
@@ -595,7 +593,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   WelcomeWindow welcome([] { return std::string("V3.64"); });
   StartOfferConfig config;
   config.vendor_host = "127.0.0.1:" + std::to_string(server.port());
-  config.public_key_hex = keys.public_hex();
+  config.public_key_hex = vendor.public_hex();
   config.program_folder = dir.path().toStdString();
   config.edition_word = "明策通";
   config.server_reachable = [] { return true; };
@@ -612,19 +610,26 @@ void OnlinePagesTest::installer_checked_before_start() {
   QCOMPARE(desk.asked.last(), QStringLiteral("友情提示|是否立即安装新版软件？"));
   QVERIFY(!welcome.start_button()->isEnabled());
   QVERIFY(!welcome.exit_button()->isEnabled());
-  const fs::path file = fs::path(dir.path().toStdString()) / "V364-setup.exe";
+  // The verified bytes, in a folder of their own.
+  std::vector<fs::path> written;
+  for (const auto& e : fs::directory_iterator(dir.path().toStdString()))
+    if (e.path().filename().string().rfind("numsieve-update-", 0) == 0)
+      written.push_back(e.path() / "V364-setup.exe");
   QCOMPARE(launcher.started.size(), starts ? size_t{1} : size_t{0});
   QCOMPARE(ended, starts);
   QVERIFY(on_page(welcome.findChild<QLabel*>(QStringLiteral("downloading"))));
   if (starts) {
-    QCOMPARE(launcher.started.front(), file);
+    QCOMPARE(written.size(), size_t{1});
+    QCOMPARE(launcher.started.front(), written.front());
     QVERIFY(desk.warned.isEmpty());
   } else if (kind == QStringLiteral("declined")) {
-    // The installer stays in the program's folder; nothing is said.
-    QCOMPARE(read_bytes(file), installer);
+    // The installer stays where it was verified; nothing is said.
+    QCOMPARE(written.size(), size_t{1});
+    QCOMPARE(read_bytes(written.front()), installer);
     QVERIFY(desk.warned.isEmpty());
   } else {
-    // Told why, in words of its own for each reason.
+    // Nothing unverified is written, and the user is told why.
+    QVERIFY(written.empty());
     QCOMPARE(desk.warned.size(), 1);
     QVERIFY2(!desk.warned.first().section(QLatin1Char('|'), 1).isEmpty(),
              qPrintable(desk.warned.first()));
@@ -653,3 +658,38 @@ void OnlinePagesTest::exit_during_slow_daily_fetch() {
 
 QTEST_MAIN(OnlinePagesTest)
 #include "online_pages_test.moc"
+
+void OnlinePagesTest::network_text_shown_as_plain_text() {
+  // Markup from the daily file or a server's status line is shown as the
+  // characters it is made of: no link to click, no other font.
+  const std::string link = "<a href=\"file:///etc/passwd\">继续</a>";
+  OnlineHarness* hp = nullptr;
+  OnlineHarness h([&](const TestRequest& rq) {
+    if (const std::string* side = hp->publisher.side_file(rq))
+      return TestResponse{200, "OK", {}, *side};
+    TestResponse r;
+    r.status = 404;
+    r.reason = "404 " + link;
+    return r;
+  });
+  hp = &h;
+  h.publisher.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", "installer");
+  online::DailyRecord rec = record_dated("2026-01-10", "<b>2</b>");
+  rec[f::kRecommenders] = "甲-" + link + "-丙";  // the 10th: the second name
+  h.store(rec);
+  h.open();
+  for (const char* name : {"福彩日期", "体彩日期", "透明标签41", "透明标签44"}) {
+    auto* label = h.base.window->findChild<QLabel*>(QString::fromUtf8(name));
+    QVERIFY2(label, name);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+  }
+  QVERIFY(h.page_text("福彩日期").contains(QString::fromStdString(link)));
+  ProductPage* p = h.side->product_page();
+  p->show_product_list();
+  p->product_list()->setCurrentIndex(1);
+  p->start_product_download();
+  QTRY_COMPARE_WITH_TIMEOUT(h.desk.informed.size(), 1, 10000);
+  QVERIFY2(h.desk.informed.first().endsWith(QString::fromStdString(link)),
+           qPrintable(h.desk.informed.first()));
+  QVERIFY(h.desk.opened.isEmpty());
+}
