@@ -18,7 +18,6 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_free", f.free);
   library.bind("sqlite3_errcode", f.errcode);
   library.bind("sqlite3_errmsg", f.errmsg);
-  library.bind("sqlite3_system_errno", f.system_errno);
   library.bind("sqlite3_prepare_v2", f.prepare_v2);
   library.bind("sqlite3_step", f.step);
   library.bind("sqlite3_reset", f.reset);
@@ -32,6 +31,7 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_column_int64", f.column_int64);
   library.bind("sqlite3_column_text", f.column_text);
   library.bind("sqlite3_column_bytes", f.column_bytes);
+  library.bind("sqlite3_system_errno", f.system_errno);
   l.error = library.error();
   return l;
 }

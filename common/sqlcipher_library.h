@@ -22,8 +22,6 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_free) free;
   decltype(&::sqlite3_errcode) errcode;
   decltype(&::sqlite3_errmsg) errmsg;
-  // The system's error number behind the last I/O failure (0 when none).
-  decltype(&::sqlite3_system_errno) system_errno;
   decltype(&::sqlite3_prepare_v2) prepare_v2;
   decltype(&::sqlite3_step) step;
   decltype(&::sqlite3_reset) reset;
@@ -37,6 +35,8 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_column_int64) column_int64;
   decltype(&::sqlite3_column_text) column_text;
   decltype(&::sqlite3_column_bytes) column_bytes;
+  // The system's error number behind the last I/O failure (0 when none).
+  decltype(&::sqlite3_system_errno) system_errno;
 };
 
 // Loads the library once per process (thread-safe). Empty when it is
