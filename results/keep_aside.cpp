@@ -57,4 +57,21 @@ std::optional<std::string> keep_aside(const panel::PanelState& state, bool first
   return base;
 }
 
+bool keep_aside_adds_numbers(const panel::PanelState& state, std::string_view report) {
+  if (report.find(kCountMark) == std::string_view::npos) return false;
+  return !engine::parse_base_set(kept_listing(report), state.intersect, state.to_straight).empty();
+}
+
+std::string nothing_kept_reason(const panel::PanelState& state, std::string_view report) {
+  if (report.find(kCountMark) == std::string_view::npos)
+    return "还没有选号结果可以暂存：请先按“选号”，再暂存结果。";
+  const std::string listing = kept_listing(report);
+  const bool has_digits = listing.find_first_of("0123456789") != std::string::npos;
+  if (!has_digits) return "当前结果是 0 注，没有号码可以暂存。";
+  if (state.intersect)
+    return "没有暂存任何号码：“取 交 集”已勾选，暂存时结果按取交集读取，一份结果自己没有交集。"
+           "请先取消“取 交 集”，把各次结果暂存到大底后，再勾选它选号。";
+  return "当前结果中没有可以暂存的号码。";
+}
+
 }  // namespace numsieve::results

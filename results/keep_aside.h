@@ -34,4 +34,12 @@ std::string kept_listing(std::string_view report);
 std::optional<std::string> keep_aside(const panel::PanelState& state, bool first,
                                       std::string_view report);
 
+// True when keep-aside would put at least one number into the box.
+bool keep_aside_adds_numbers(const panel::PanelState& state, std::string_view report);
+
+// Why a keep-aside puts no number into the box, in Chinese, for the message
+// the window shows: no report yet, a result of 0 numbers, or 取 交 集 ticked
+// (the kept listing is read as the intersection of itself, which is empty).
+std::string nothing_kept_reason(const panel::PanelState& state, std::string_view report);
+
 }  // namespace numsieve::results

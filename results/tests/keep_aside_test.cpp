@@ -178,3 +178,41 @@ TEST(KeptListing, TakesTheTextAfterTheCountLineWithoutHeadings) {
 }
 
 }  // namespace
+
+namespace numsieve {
+namespace {
+
+// When keep-aside adds no number, the window says why.
+struct NothingKeptCase {
+  const char* name;
+  const char* report;
+  bool intersect;
+  bool adds;
+  const char* reason_has;  // a part of the reason, when nothing is added
+};
+
+class NothingKept : public testing::TestWithParam<NothingKeptCase> {};
+
+TEST_P(NothingKept, SaysWhy) {
+  const auto& c = GetParam();
+  panel::PanelState s;
+  s.intersect = c.intersect;
+  EXPECT_EQ(results::keep_aside_adds_numbers(s, c.report), c.adds);
+  if (!c.adds) {
+    const std::string why = results::nothing_kept_reason(s, c.report);
+    EXPECT_NE(why.find(c.reason_has), std::string::npos) << why;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingKept,
+    testing::Values(
+        NothingKeptCase{"no_report_yet", "欢迎使用！\r\n", false, false, "请先按“选号”"},
+        NothingKeptCase{"zero_numbers", "符合条件的直选号    共有0注\r\n", false, false, "0 注"},
+        NothingKeptCase{"numbers", "符合条件的直选号    共有2注\r\n123 456\r\n", false, true, ""},
+        NothingKeptCase{"numbers_with_intersect", "符合条件的直选号    共有2注\r\n123 456\r\n",
+                        true, false, "取 交 集"}),
+    [](const testing::TestParamInfo<NothingKeptCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace numsieve

@@ -114,7 +114,13 @@ void SelectionSession::keep_aside() {
   if (running_) return;
   // Replaces the box as a whole even when the result is empty (the first
   // keep-aside empties it): the box keeps the old text for Ctrl+Z.
-  auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), pages_.report_text());
+  const std::string report = pages_.report_text();
+  // A keep-aside that adds no number says why (no result yet, 0 numbers, or
+  // 取 交 集 ticked), or the player would think the result kept.
+  if (!results::keep_aside_adds_numbers(model_.state(), report))
+    dialogs_.inform(QStringLiteral("暂存结果"),
+                    to_q(results::nothing_kept_reason(model_.state(), report)));
+  auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), report);
   if (!base) return;
   model_.set_base(std::move(*base));
   model_.mark_kept_aside();

@@ -55,6 +55,7 @@ class ResultActionsTest : public QObject {
   void run_writes_normalised_boxes_back();
   void classification_radios_rebuild_the_report();
   void keep_aside_twice_then_intersect();
+  void keep_aside_that_keeps_nothing_says_why();
   void save_creates_then_appends_gbk();
   void save_cancelled_writes_nothing();
   void import_loads_the_file_and_cancel_keeps_the_box();
@@ -165,6 +166,33 @@ void ResultActionsTest::keep_aside_twice_then_intersect() {
   QCOMPARE(expected.size(), std::size_t{20});
   QCOMPARE(as_set(w.session().result_list()), expected);
   QCOMPARE(w.session().result_list().size(), expected.size());  // each once
+}
+
+void ResultActionsTest::keep_aside_that_keeps_nothing_says_why() {
+  Harness h;
+  MainWindow& w = *h.window;
+  InputPages* in = w.input_pages();
+  // Before any run: nothing to keep, and the box is left alone.
+  const QString example = in->base_box()->plain_text();
+  w.toolbar()->keep_aside_action()->trigger();
+  QCOMPARE(h.script->informed.size(), std::size_t{1});
+  QVERIFY2(h.script->informed.back().contains(QStringLiteral("选号")),
+           qPrintable(h.script->informed.back()));
+  QCOMPARE(in->base_box()->plain_text(), example);
+  // With 取 交 集 ticked, a result is read as its own intersection: nothing.
+  click_condition(w, 1);
+  run_from_toolbar(w);
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+  QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
+  w.toolbar()->keep_aside_action()->trigger();
+  QCOMPARE(h.script->informed.size(), std::size_t{2});
+  QVERIFY2(h.script->informed.back().contains(QStringLiteral("取 交 集")),
+           qPrintable(h.script->informed.back()));
+  // Without it the numbers are kept and nothing is said.
+  QTest::mouseClick(in->intersect_box(), Qt::LeftButton);
+  w.toolbar()->keep_aside_action()->trigger();
+  QCOMPARE(h.script->informed.size(), std::size_t{2});
+  QVERIFY(in->base_box()->plain_text().startsWith(QStringLiteral("100 101 ")));
 }
 
 void ResultActionsTest::save_creates_then_appends_gbk() {
