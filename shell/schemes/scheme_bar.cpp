@@ -23,6 +23,7 @@
 #include "engine/run.h"
 #include "engine/screening.h"
 #include "results/live_count.h"
+#include "scheme/chinese_reason.h"
 #include "scheme/explain.h"
 #include "scheme/scheme.h"
 #include "shell/common/dialogs.h"
@@ -215,9 +216,7 @@ bool SchemeBar::open_scheme(const QString& path) {
     // A file that cannot be read says why in Chinese; one that is not a
     // scheme quotes the loader's reason, which names the key or line.
     const Error& e = state.error();
-    const QString why = e.code == ErrorCode::input
-                            ? QStringLiteral("这不是可用的方案文件（%1）。").arg(q(e.message))
-                            : failure_text(e);
+    const QString why = e.code == ErrorCode::input ? q(scheme::chinese_reason(e)) : failure_text(e);
     dialogs_.warn(QStringLiteral("打开方案"),
                   QStringLiteral("无法打开方案文件“%1”，面板没有改变。\n%2").arg(path, why));
     return false;
