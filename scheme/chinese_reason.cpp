@@ -59,28 +59,36 @@ std::string chinese_reason(const Error& error) {
   static const std::regex too_many_boxes(R"(^"compound": at most 4 boxes, got (\d+)$)");
 
   const std::string expected =
-      "方案文件应是一个 JSON 对象，例如 {\"checked\": {\"和值\": [\"10\", \"11\"]}}（见 docs/scheme-format.md）";
+      "方案文件应是一个 JSON 对象，例如 {\"checked\": {\"和值\": [\"10\", \"11\"]}}（见 "
+      "docs/scheme-format.md）";
   if (std::regex_match(m, g, json_at))
-    return "这不是方案文件：第 " + g[1].str() + " 行第 " + g[2].str() + " 列不是 JSON 格式。" + expected + "。";
+    return "这不是方案文件：第 " + g[1].str() + " 行第 " + g[2].str() + " 列不是 JSON 格式。" +
+           expected + "。";
   if (std::regex_match(m, g, zero_byte))
     return "这不是方案文件：第 " + g[1].str() + " 个字节是零字节，文件不是文本。" + expected + "。";
   if (std::regex_match(m, g, twice)) return "键 " + g[1].str() + " 在同一个对象中出现了两次。";
-  if (std::regex_match(m, g, other_json)) return "这不是方案文件：内容不是可用的 JSON。" + expected + "。";
+  if (std::regex_match(m, g, other_json))
+    return "这不是方案文件：内容不是可用的 JSON。" + expected + "。";
   if (std::regex_match(m, g, unknown_key)) return "未知的键 " + g[1].str() + "。";
   if (std::regex_match(m, g, unknown_value))
     return g[1].str() + " 的值 " + g[2].str() + " 无效，应为以下之一：" + g[3].str() + "。";
-  if (std::regex_match(m, g, unknown_group)) return g[1].str() + " 中的条件组 " + g[2].str() + " 不存在。";
+  if (std::regex_match(m, g, unknown_group))
+    return g[1].str() + " 中的条件组 " + g[2].str() + " 不存在。";
   if (std::regex_match(m, g, no_select_all)) return "条件组 " + g[1].str() + " 没有全选按钮。";
-  if (std::regex_match(m, g, unknown_row)) return "\"include\" 中的行 " + g[1].str() + " 不存在（应为 二码、组三对码 或 组三单码）。";
-  if (std::regex_match(m, g, unknown_caption)) return g[1].str() + " 中没有按钮 " + g[2].str() + "。";
+  if (std::regex_match(m, g, unknown_row))
+    return "\"include\" 中的行 " + g[1].str() + " 不存在（应为 二码、组三对码 或 组三单码）。";
+  if (std::regex_match(m, g, unknown_caption))
+    return g[1].str() + " 中没有按钮 " + g[2].str() + "。";
   if (std::regex_match(m, g, not_a_count))
-    return "\"pick_count\" 的值 " + g[1].str() + " 不是注数（应为由数字组成的字符串，例如 \"20\"）。";
-  if (std::regex_match(m, g, too_many_boxes)) return "\"compound\" 最多 4 个框，文件中有 " + g[1].str() + " 个。";
+    return "\"pick_count\" 的值 " + g[1].str() +
+           " 不是注数（应为由数字组成的字符串，例如 \"20\"）。";
+  if (std::regex_match(m, g, too_many_boxes))
+    return "\"compound\" 最多 4 个框，文件中有 " + g[1].str() + " 个。";
   if (std::regex_match(m, g, out_of_range))
     return g[1].str() + " 的值 " + g[2].str() + " 超出范围 " + g[3].str() + "。";
   if (std::regex_match(m, g, wrong_type))
-    return where_in_chinese(g[1].str()) + " 的类型不对：应为" + type_in_chinese(g[2].str()) + "，文件中是" +
-           type_in_chinese(g[3].str()) + "。";
+    return where_in_chinese(g[1].str()) + " 的类型不对：应为" + type_in_chinese(g[2].str()) +
+           "，文件中是" + type_in_chinese(g[3].str()) + "。";
   return m;
 }
 

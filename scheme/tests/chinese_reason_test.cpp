@@ -24,7 +24,8 @@ TEST_P(ChineseReason, SaysWhatAndWhere) {
   const std::string why = chinese_reason(loaded.error());
   EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
   // None of the loader's English words is left.
-  static const std::regex english(R"(\b(invalid|expected|unknown|got|out of range|occurs|twice)\b)");
+  static const std::regex english(
+      R"(\b(invalid|expected|unknown|got|out of range|occurs|twice)\b)");
   EXPECT_FALSE(std::regex_search(why, english)) << why;
 }
 
@@ -33,14 +34,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReasonCase{"a_text_file", "123 456 789\n", "这不是方案文件：第 1 行第"},
         ReasonCase{"gbk_bytes", "\xD4\xAD\xCA\xBC", "不是 JSON 格式"},
-        ReasonCase{"broken_json_on_line_3", "{\n  \"type\": \"组选号\",\n  \"method\" \"大底\"\n}", "第 3 行"},
-        ReasonCase{"not_an_object", "[1, 2]", "整个文件 的类型不对：应为一个 JSON 对象，文件中是数组"},
+        ReasonCase{"broken_json_on_line_3", "{\n  \"type\": \"组选号\",\n  \"method\" \"大底\"\n}",
+                   "第 3 行"},
+        ReasonCase{"not_an_object", "[1, 2]",
+                   "整个文件 的类型不对：应为一个 JSON 对象，文件中是数组"},
         ReasonCase{"unknown_key", "{\"colour\": 1}", "未知的键 \"colour\""},
         ReasonCase{"unknown_value", "{\"type\": \"直选\"}", "\"type\" 的值 \"直选\" 无效"},
         ReasonCase{"unknown_group", "{\"checked\": {\"和数\": [\"1\"]}}", "条件组 \"和数\" 不存在"},
         ReasonCase{"unknown_caption", "{\"checked\": {\"和值\": [\"99\"]}}", "中没有按钮 \"99\""},
-        ReasonCase{"wrong_type", "{\"gold\": \"yes\"}", "\"gold\" 的类型不对：应为true 或 false，文件中是字符串"},
-        ReasonCase{"position_out_of_range", "{\"position\": 7}", "\"position\" 的值 7 超出范围 -1..3"},
+        ReasonCase{"wrong_type", "{\"gold\": \"yes\"}",
+                   "\"gold\" 的类型不对：应为true 或 false，文件中是字符串"},
+        ReasonCase{"position_out_of_range", "{\"position\": 7}",
+                   "\"position\" 的值 7 超出范围 -1..3"},
         ReasonCase{"pick_count", "{\"pick_count\": \"-5\"}", "不是注数"},
         ReasonCase{"twice", "{\"gold\": true, \"gold\": false}", "出现了两次"}),
     [](const testing::TestParamInfo<ReasonCase>& row) { return std::string(row.param.name); });

@@ -63,6 +63,9 @@ void StartUpdateOffer::run() {
     finish();
     return;
   }
+  // The check is bounded (1000 ms): the window waits for it, so that a
+  // press of 开 始 meanwhile cannot close it and lose the offer.
+  welcome_.start_button()->setEnabled(false);
   in_background([this] {
     const bool reachable = config_.server_reachable && config_.server_reachable();
     QMetaObject::invokeMethod(
@@ -74,10 +77,10 @@ void StartUpdateOffer::after_reachability(bool reachable) {
   if (!reachable || !config_.draw || !online::upgrade_draw_hits(config_.draw()) ||
       !desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kStartUpgradeTitle),
                                   crlf_to_box(online::kStartUpgradeText))) {
+    welcome_.start_button()->setEnabled(true);  // no offer: the window is free again
     finish();
     return;
   }
-  welcome_.start_button()->setEnabled(false);
   welcome_.exit_button()->setEnabled(false);
   if (auto* label = welcome_.findChild<QLabel*>(QStringLiteral("downloading"))) label->show();
   const std::string latest = welcome_.latest_version();

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <deque>
 #include <fstream>
+#include <thread>
 
 #include "loopback_http_server.h"
 #include "online/daily_file.h"
@@ -189,6 +191,7 @@ class OnlinePagesTest : public QObject {
   void upgrade_prompts();
   void start_offer_draw_and_reachability_data();
   void start_offer_draw_and_reachability();
+  void start_waits_for_the_reachability_check();
   void installer_checked_before_start_data();
   void installer_checked_before_start();
   void exit_during_slow_daily_fetch();
@@ -550,6 +553,32 @@ void OnlinePagesTest::start_offer_draw_and_reachability() {
   QTRY_VERIFY(offer->finished());
   QCOMPARE(desk.asked.size(), asked ? 1 : 0);
   QVERIFY(welcome.start_button()->isEnabled());
+}
+
+// 开 始 pressed while the start-up check still asks the server: the window
+// waits for the check (bounded), so the offer that follows is not lost.
+void OnlinePagesTest::start_waits_for_the_reachability_check() {
+  RecordingDesk desk;
+  desk.answers = {false};
+  WelcomeWindow welcome([] { return std::string("V3.64"); });
+  QSignalSpy started(&welcome, &WelcomeWindow::start_requested);
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  StartOfferConfig config;
+  config.server_reachable = [answer] {
+    while (!*answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+  };
+  config.draw = [] { return online::kUpgradeDrawHit; };
+  auto* offer = new StartUpdateOffer(welcome, desk, config);
+  welcome.read_latest_version_now();
+  offer->run();
+  QVERIFY(!welcome.start_button()->isEnabled());
+  QTest::mouseClick(welcome.start_button(), Qt::LeftButton);
+  QCOMPARE(started.count(), 0);  // the press is not lost in a closing window
+  *answer = true;
+  QTRY_VERIFY(offer->finished());
+  QCOMPARE(desk.asked.size(), 1);                // the offer was made
+  QVERIFY(welcome.start_button()->isEnabled());  // declined: 开 始 works again
 }
 
 void OnlinePagesTest::installer_checked_before_start_data() {
