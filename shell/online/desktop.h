@@ -18,8 +18,9 @@ class Desktop {
   virtual ~Desktop() = default;
 
   virtual Dialogs& dialogs() = 0;
-  // Opens an http/https address in the default web browser.
-  virtual void open_web_address(const QString& address) = 0;
+  // Opens an http/https address in the default web browser; false when it
+  // cannot (another kind of address, or no browser to hand it to).
+  virtual bool open_web_address(const QString& address) = 0;
   // Starts `program` with `arguments`, found on the search path; a failure to
   // start is not reported.
   virtual void start_program(const QString& program, const QStringList& arguments) = 0;
@@ -31,11 +32,15 @@ class QtDesktop final : public Desktop {
   explicit QtDesktop(QWidget* parent) : dialogs_(parent, QString()) {}
 
   Dialogs& dialogs() override { return dialogs_; }
-  void open_web_address(const QString& address) override;
+  bool open_web_address(const QString& address) override;
   void start_program(const QString& program, const QStringList& arguments) override;
 
  private:
   QtDialogs dialogs_;
 };
+
+// Opens `address` in the browser, or says that it could not and shows the
+// address so that it can be copied into a browser by hand.
+void open_or_show_address(Desktop& desktop, const QString& address);
 
 }  // namespace numsieve::shell

@@ -165,9 +165,15 @@ void ProductPage::set_download_caption(int tag, const QString& caption) {
 void ProductPage::open_download_address(int i) {
   const std::vector<std::string> entries =
       config_.download_entries ? config_.download_entries() : std::vector<std::string>{};
-  // No entry, or an address that is not http/https: nothing happens.
-  if (const auto address = online::download_entry_address(entries, i))
-    desk_.open_web_address(to_q(*address));
+  // An address that can be opened opens; otherwise the player is told why.
+  if (const auto address = online::download_entry_address(entries, i)) {
+    open_or_show_address(desk_, to_q(*address));
+    return;
+  }
+  desk_.dialogs().inform(
+      QStringLiteral("下载地址"),
+      QStringLiteral("今日信息中没有这个下载地址，或它不是网页地址（http/https）。"
+                     "请稍后再试，或使用其他下载地址。"));
 }
 
 void ProductPage::show_product_list() {
@@ -203,8 +209,12 @@ void ProductPage::after_reachability(bool reachable) {
 void ProductPage::start_product_download() {
   product_name_ = list_->currentText().trimmed();
   const online::Product* product = online::find_product(to_utf8(list_->currentText()));
-  if (!product) return;             // the prompt item
-  if (download_.running()) return;  // one transfer at a time
+  if (!product) return;       // the prompt item
+  if (download_.running()) {  // one transfer at a time
+    desk_.dialogs().inform(QStringLiteral("友情提示"),
+                           QString::fromUtf8(online::download_messages::kAlreadyDownloading));
+    return;
+  }
   cancel_->setText(QString::fromUtf8(online::kCancelCaption));
   cancel_->show();
   bar_->show();

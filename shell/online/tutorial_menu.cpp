@@ -34,7 +34,7 @@ void fill_tutorial_menu(QMenu& menu, Desktop& desk, const TutorialMenuConfig& co
 
 void open_today_video(Desktop& desk, const std::string& address) {
   if (const auto web = online::today_video_address(address)) {
-    desk.open_web_address(to_q(*web));
+    open_or_show_address(desk, to_q(*web));
     return;
   }
   desk.dialogs().inform(QString::fromUtf8(online::kVideoNotPublishedTitle),

@@ -75,12 +75,16 @@ class RecordingDesk final : public Desktop, public Dialogs {
   bool ask_yes_no(const QString& title, const QString& text) override {
     return answer(title, text);
   }
-  void open_web_address(const QString& address) override { opened << address; }
+  bool open_web_address(const QString& address) override {
+    opened << address;
+    return browser_found;
+  }
   void start_program(const QString& program, const QStringList& arguments) override {
     started << (QStringList{program} + arguments).join(QLatin1Char('|'));
   }
 
   QStringList informed, plain, warned, asked, opened, started;
+  bool browser_found = true;
   std::deque<bool> answers;
 
  private:
@@ -283,31 +287,50 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
 void OnlinePagesTest::address_buttons_data() {
   QTest::addColumn<QString>("entries");
   QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("browser");    // a browser takes the address
   QTest::addColumn<QString>("opened");  // "" for nothing
-  QTest::newRow("http") << QStringLiteral("http://pan.test/a") << 1
-                        << QStringLiteral("http://pan.test/a");
+  QTest::addColumn<QString>("says");    // part of the message, "" for none
+  const QString no_address = QStringLiteral("没有这个下载地址");
+  QTest::newRow("http") << QStringLiteral("http://pan.test/a") << 1 << true
+                        << QStringLiteral("http://pan.test/a") << QString();
   QTest::newRow("https with code") << QStringLiteral("http://x##HTTPS://pan.test/b&q7w8") << 2
-                                   << QStringLiteral("HTTPS://pan.test/b");
-  QTest::newRow("ftp") << QStringLiteral("ftp://pan.test/a") << 1 << QStringLiteral("");
-  QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << 1 << QStringLiteral("");
-  QTest::newRow("script") << QStringLiteral("javascript:alert(1)&x") << 1 << QStringLiteral("");
-  QTest::newRow("no scheme") << QStringLiteral("pan.test/a") << 1 << QStringLiteral("");
+                                   << true << QStringLiteral("HTTPS://pan.test/b") << QString();
+  QTest::newRow("ftp") << QStringLiteral("ftp://pan.test/a") << 1 << true << QString()
+                       << no_address;
+  QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << 1 << true << QString()
+                        << no_address;
+  QTest::newRow("script") << QStringLiteral("javascript:alert(1)&x") << 1 << true << QString()
+                          << no_address;
+  QTest::newRow("no scheme") << QStringLiteral("pan.test/a") << 1 << true << QString()
+                             << no_address;
   QTest::newRow("no such entry") << QStringLiteral("http://pan.test/a##http://pan.test/b") << 3
-                                 << QStringLiteral("");
+                                 << true << QString() << no_address;
+  // No browser: the address is shown so that it can be copied.
+  QTest::newRow("no browser") << QStringLiteral("http://pan.test/a") << 1 << false
+                              << QStringLiteral("http://pan.test/a")
+                              << QStringLiteral("http://pan.test/a");
 }
 
 void OnlinePagesTest::address_buttons() {
   QFETCH(QString, entries);
   QFETCH(int, button);
+  QFETCH(bool, browser);
   QFETCH(QString, opened);
+  QFETCH(QString, says);
   OnlineHarness h;
+  h.desk.browser_found = browser;
   online::DailyRecord rec = record_dated("2026-01-10", "2");
   rec[f::kDownloads] = to_utf8(entries);
   h.store(rec);
   h.open();
   QTest::mouseClick(h.side->product_page()->address_button(button), Qt::LeftButton);
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
-  QVERIFY(h.desk.informed.isEmpty());
+  if (says.isEmpty()) {
+    QVERIFY(h.desk.informed.isEmpty());
+  } else {
+    QCOMPARE(h.desk.informed.size(), 1);
+    QVERIFY2(h.desk.informed.first().contains(says), qPrintable(h.desk.informed.first()));
+  }
 }
 
 void OnlinePagesTest::product_download_with_progress() {
