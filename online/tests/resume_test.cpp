@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/file_bytes.h"
 #include "loopback_http_server.h"
 #include "online/block_decision.h"
 #include "online/range_downloader.h"
@@ -21,10 +22,8 @@ using testing::TestResponse;
 namespace msg = download_messages;
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+// The file's bytes; "" when there is none.
+std::string read_file(const fs::path& p) { return read_file_bytes(p).value_or(std::string()); }
 
 // What the server does with its file (`remote`, ETag "B" unless said).
 enum class Server {

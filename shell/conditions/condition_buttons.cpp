@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "shell/common/pictures.h"
+#include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
 
@@ -16,15 +17,11 @@ QColor to_qcolor(panel::Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 QString accessible_condition_name(int tag) {
   if (const panel::SelectAll* sa = panel::select_all_by_tag(tag)) {
     const panel::ConditionGroup* g = panel::group_of_tag(sa->first);
-    return (g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ')
-              : QString()) +
-           QStringLiteral("全选");
+    return (g ? to_q(g->name) + QLatin1Char(' ') : QString()) + QStringLiteral("全选");
   }
   const panel::ConditionGroup* g = panel::group_of_tag(tag);
-  const std::string_view caption = panel::caption_of_tag(tag);
-  const QString c = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
-  return g ? QString::fromUtf8(g->name.data(), qsizetype(g->name.size())) + QLatin1Char(' ') + c
-           : c;
+  const QString caption = to_q(panel::caption_of_tag(tag));
+  return g ? to_q(g->name) + QLatin1Char(' ') + caption : caption;
 }
 
 namespace {
