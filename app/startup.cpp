@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "panel/random_source.h"
 #include "shell/common/app_info.h"
 #include "shell/common/translations.h"
+#include "shell/common/window_platform.h"
 #include "shell/frame/main_window.h"
 #include "shell/welcome/welcome_window.h"
 
@@ -80,7 +80,8 @@ int run_program(QApplication& app, const StartOptions& options) {
     // The welcome window goes once the main window exists.
     welcome->close();
   });
-  welcome->move(welcome->screen()->geometry().center() - welcome->rect().center());
+  // Centred on X11; on Wayland where the compositor puts a new window.
+  shell::centre_on_screen(*welcome);
   welcome->show();
 
   if (options.start_check) end_on_start_check(app, welcome);

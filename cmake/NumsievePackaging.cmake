@@ -4,7 +4,8 @@
 # programs need without linking it is named here: a Chinese font, and the
 # libraries opened when first used: libcurl for the vendor's server, SQLCipher
 # for the daily file and the draw history, libsodium for the download checks
-# and libXrandr for the display mode.
+# and libXrandr for the display mode; and Qt's Wayland platform plugin, which
+# Qt loads in a Wayland session.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numsieve)
 set(CPACK_PACKAGE_VENDOR "numsieve")
@@ -22,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
 # The vendor's settings in /etc are the administrator's to edit: kept on upgrade.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-conffiles)

@@ -11,6 +11,9 @@ packages=(
   # through RandR (its header: the library is opened when first used)
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   qt6-svg-dev libxrandr-dev fonts-wqy-microhei
+  # Wayland sessions: Qt's Wayland platform plugin; a compositor the GUI tests
+  # start headless (weston's headless backend) to run on that platform too
+  qt6-wayland weston
   # online/: HTTP transfers, the encrypted daily file, installer signatures
   # (headers: these libraries are opened when first used; the tests link
   # libsodium to sign); the vendor stand-in and its per-machine keys

@@ -693,7 +693,9 @@ QVariant BaseSetEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
 void BaseSetEditor::mousePressEvent(QMouseEvent* e) {
   QClipboard* clipboard = QApplication::clipboard();
   if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
-    // X11's paste of the text last selected anywhere, where the click is.
+    // The paste of the text last selected anywhere, where the click is: X11's
+    // PRIMARY, or the primary selection of a Wayland compositor that offers
+    // one (GNOME, KDE Plasma and wlroots-based ones do; weston does not).
     const QString selected = clipboard->text(QClipboard::Selection);
     if (selected.isEmpty()) return;
     setFocus(Qt::MouseFocusReason);

@@ -1,6 +1,8 @@
 #include "shell/frame/display_mode.h"
 
 #include <QGuiApplication>
+#include <cstdlib>
+#include <string>
 
 #include "shell/frame/xrandr_library.h"
 
@@ -92,6 +94,10 @@ class XRandrModes final : public DisplayModes {
       if (!display) return;
       int event_base = 0, error_base = 0;
       if (!rr->query_extension(display, &event_base, &error_base)) return;
+      // XWayland (it names itself by this extension) only pretends to
+      // switch: a Wayland compositor owns the outputs.
+      int opcode = 0;
+      if (XQueryExtension(display, "XWAYLAND", &opcode, &event_base, &error_base)) return;
       root = DefaultRootWindow(display);
       config = rr->get_screen_info(display, root);
     }
@@ -118,8 +124,18 @@ class NoModes final : public DisplayModes {
 
 }  // namespace
 
+bool randr_session(std::string_view platform, std::string_view wayland_display,
+                   std::string_view session_type) {
+  return platform == "xcb" && wayland_display.empty() && session_type != "wayland";
+}
+
 std::unique_ptr<DisplayModes> platform_display_modes() {
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value ? value : "");
+  };
+  if (randr_session(QGuiApplication::platformName().toStdString(), env("WAYLAND_DISPLAY"),
+                    env("XDG_SESSION_TYPE")))
     return std::make_unique<XRandrModes>();
   return std::make_unique<NoModes>();
 }

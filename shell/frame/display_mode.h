@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace numsieve::shell {
 
@@ -28,6 +29,15 @@ class DisplayModes {
 // The display modes of the X server through RandR; on another platform (or
 // without RandR) it reports nothing and refuses every change.
 std::unique_ptr<DisplayModes> platform_display_modes();
+
+// Whether the display's mode is RandR's to read and change: only for a program
+// on Qt's X11 platform (`platform` "xcb") in an X11 session. Never in a Wayland
+// session (`wayland_display`, the WAYLAND_DISPLAY the program was started
+// with, not empty; or `session_type`, XDG_SESSION_TYPE, "wayland"), even when
+// the program runs on X11 there through XWayland: the compositor owns the
+// outputs, and XWayland's RandR only pretends to switch them.
+bool randr_session(std::string_view platform, std::string_view wayland_display,
+                   std::string_view session_type);
 
 // The mode the resolution check box switches to.
 inline constexpr DisplayMode kBestFitMode{1024, 768, 32, 75};

@@ -19,6 +19,7 @@
 #include "shell/common/dialogs.h"
 #include "shell/common/input_blocker.h"
 #include "shell/common/pictures.h"
+#include "shell/common/window_platform.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
@@ -300,7 +301,7 @@ void MainWindow::size_to_screen() {
   if (!s) return;
   const QRect g = s->geometry();
   resize(g.width(), g.height() - 6);
-  move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+  centre_on_screen(*this);  // on Wayland the compositor places it
 }
 
 }  // namespace numsieve::shell

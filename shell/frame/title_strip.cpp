@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "shell/common/window_platform.h"
 #include "shell/frame/frame_pictures.h"
 
 namespace numsieve::shell {
@@ -25,6 +26,9 @@ void TitleStrip::mousePressEvent(QMouseEvent* e) {
   if (top->isMaximized()) return;  // a maximised window stays where it is
   QWindow* handle = top->windowHandle();
   if (handle && handle->startSystemMove()) return;
+  // On Wayland only the compositor moves a window: when it does not take
+  // the press, the window stays (a move of our own would be ignored).
+  if (on_wayland()) return;
   // No window manager to do it: follow the mouse ourselves.
   following_ = true;
   grab_ = e->globalPosition().toPoint() - top->frameGeometry().topLeft();

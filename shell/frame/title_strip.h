@@ -1,8 +1,10 @@
 #pragma once
 // 顶边标题: the picture strip along the top of the main window. Pressing the
 // left mouse button on it moves the window with the mouse: through the
-// platform's own window move where it offers one, else by following the
-// mouse until the button is released.
+// platform's own window move where it offers one (a window manager on X11,
+// the compositor on Wayland), else by following the mouse until the button
+// is released (X11 without a window manager; never on Wayland, where a
+// window cannot place itself).
 
 #include <QPixmap>
 #include <QPoint>
