@@ -3,7 +3,8 @@
 # in four passes, each in a build folder of its own (run it again and each
 # pass only rebuilds what changed):
 #   build/       Release: the 64-bit tree (core, CLI, online, GUI under the
-#                offscreen platform) and the benchmark programs
+#                offscreen platform, and again on Wayland in a weston session
+#                the tests start and stop) and the benchmark programs
 #   build32/     the 32-bit thunk library, tests under qemu-i386
 #   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
 #                Sanitizer (leaks included): every 64-bit test, no benchmarks
@@ -15,6 +16,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
+# weston is installed above: the widget tests' Wayland session must start here
+# (elsewhere they are skipped with the reason when it cannot).
+export NUMSIEVE_WAYLAND_REQUIRED=1
 
 pass_done() {
   echo "test.sh: pass $1: $2 ($((SECONDS - $3)) s)"

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <optional>
 
+#include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/digit_box.h"
@@ -96,6 +97,7 @@ class FrameTest : public QObject {
   void exit_and_the_display_mode();
   void xrandr_library_loads();
   void window_buttons_and_the_tutorial_button();
+  void title_strip_drags_the_window_data();
   void title_strip_drags_the_window();
   void digit_box_filters_every_way_in_data();
   void digit_box_filters_every_way_in();
@@ -448,23 +450,35 @@ void FrameTest::window_buttons_and_the_tutorial_button() {
   QCOMPARE(exit.count(), 1);
 }
 
+// Without a window manager (offscreen) the strip moves the window itself. On
+// Wayland only the compositor moves a window, on a press it has seen itself
+// (platform_test drives a real pointer for that); the events a test sends
+// start nothing, and the window claims no place it cannot take.
+void FrameTest::title_strip_drags_the_window_data() {
+  QTest::addColumn<Qt::MouseButton>("button");
+  QTest::addColumn<QPoint>("moved_offscreen");
+  QTest::addColumn<QPoint>("moved_on_wayland");
+  QTest::newRow("left button") << Qt::LeftButton << QPoint(30, 20) << QPoint(0, 0);
+  QTest::newRow("right button") << Qt::RightButton << QPoint(0, 0) << QPoint(0, 0);
+}
+
 void FrameTest::title_strip_drags_the_window() {
-  // Without a window manager (offscreen) the strip moves the window itself.
+  QFETCH(Qt::MouseButton, button);
+  QFETCH(QPoint, moved_offscreen);
+  QFETCH(QPoint, moved_on_wayland);
+  const QPoint moved = on_wayland() ? moved_on_wayland : moved_offscreen;
   Harness h;
   MainWindow& w = *h.window;
   QWidget* strip = w.centralWidget()->findChild<QWidget*>(QStringLiteral("顶边标题"));
   QVERIFY(strip);
   const QPoint before = w.pos();
   const QPoint grab(560, 40);  // clear of the toolbar and the title line
-  QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, grab);
+  QTest::mousePress(strip, button, Qt::NoModifier, grab);
   QTest::mouseMove(strip, grab + QPoint(30, 20));
-  QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 20));
-  QTRY_COMPARE(w.pos(), before + QPoint(30, 20));
-  // A press of the right button does not start a move.
-  QTest::mousePress(strip, Qt::RightButton, Qt::NoModifier, grab);
-  QTest::mouseMove(strip, grab + QPoint(50, 50));
-  QTest::mouseRelease(strip, Qt::RightButton, Qt::NoModifier, grab + QPoint(50, 50));
-  QCOMPARE(w.pos(), before + QPoint(30, 20));
+  QTest::mouseRelease(strip, button, Qt::NoModifier, grab + QPoint(30, 20));
+  QTRY_COMPARE(w.pos(), before + moved);
+  QTest::qWait(50);
+  QCOMPARE(w.pos(), before + moved);
 }
 
 void FrameTest::digit_box_filters_every_way_in_data() {

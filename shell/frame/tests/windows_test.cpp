@@ -13,6 +13,7 @@
 
 #include "panel/catalogue.h"
 #include "shell/common/text_bridge.h"
+#include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/gold_panel.h"
@@ -117,9 +118,11 @@ void WindowsTest::main_window_as_created() {
   QCOMPARE(w.condition_frame()->palette().color(QPalette::Window), QColor(193, 225, 255));
   const QRect screen = w.screen()->geometry();
   QCOMPARE(w.size(), QSize(screen.width(), screen.height() - 6));
-  // Centred, without a frame of the platform.
+  // Without a frame of the platform; centred where a window places itself
+  // (on Wayland the compositor places it: platform_test).
   QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
-  QCOMPARE(w.pos(), QPoint((screen.width() - w.width()) / 2, (screen.height() - w.height()) / 2));
+  if (!on_wayland())
+    QCOMPARE(w.pos(), QPoint((screen.width() - w.width()) / 2, (screen.height() - w.height()) / 2));
   // The tutorial menu exists for the pop-up only.
   QVERIFY(w.tutorial_menu());
   QCOMPARE(w.tutorial_menu()->title(), QStringLiteral("视频教程"));
