@@ -7,7 +7,8 @@
 #                the tests start and stop) and the benchmark programs
 #   build32/     the 32-bit thunk library, tests under qemu-i386
 #   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
-#                Sanitizer (leaks included): every 64-bit test, no benchmarks
+#                Sanitizer (leaks included): every 64-bit test, no benchmarks,
+#                the widget tests offscreen only
 #   build-tsan/  Debug with assertions, ThreadSanitizer: the online tests
 # A sanitizer finding stops the test program and fails its test.
 # Each pass prints how long it took.
@@ -52,7 +53,11 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-sanitizer_pass asan+ubsan build-asan "address;undefined" all
+# The widget tests' Wayland twins run in the release pass only: they drive
+# the same widget code the offscreen run checks here, one twin at a time on
+# the session's one seat, and what they add (Qt's Wayland plugin, weston) is
+# not built with the sanitizers.
+sanitizer_pass asan+ubsan build-asan "address;undefined" all -DNUMSIEVE_WAYLAND_TESTS=OFF
 sanitizer_pass tsan build-tsan thread tests_online -DNUMSIEVE_BUILD_GUI=OFF
 
 exit $status

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
 
@@ -64,6 +65,11 @@ Harness::Harness() {
   window = std::make_unique<MainWindow>(random, std::make_unique<ScriptedDialogs>(script));
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get())) qWarning("main window not exposed");
+  // On Wayland the compositor makes a new window active (gives it the
+  // keyboard) a moment after it shows; widgets take the focus only in an
+  // active window. Offscreen it is active at once.
+  if (on_wayland() && !QTest::qWaitFor([this] { return window->isActiveWindow(); }, 5000))
+    qWarning("main window not activated by the compositor");
 }
 
 void click_condition(MainWindow& w, int tag) {
