@@ -51,10 +51,10 @@ stop_session() {
 # Records that no session could be had, and why.
 unavailable() {
   local reason=$1 log=${2:-}
+  echo "wayland session: $reason" >&2
+  if [ -n "$log" ] && [ -f "$log" ]; then tail -n 20 "$log" >&2; fi
   stop_session
   echo "UNAVAILABLE=$reason" >"$state"
-  echo "wayland session: $reason" >&2
-  [ -n "$log" ] && [ -f "$log" ] && tail -n 20 "$log" >&2
   if [ "${NUMSIEVE_WAYLAND_REQUIRED:-0}" = 1 ]; then
     echo "wayland session: required here (NUMSIEVE_WAYLAND_REQUIRED=1)" >&2
     exit 1
