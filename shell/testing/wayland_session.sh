@@ -75,6 +75,7 @@ start_session() {
   echo "XDG_RUNTIME_DIR=$runtime" >"$state"
 
   # Xvfb picks a free display number and writes it to fd 3.
+  : >"$runtime/display"
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
     3>"$runtime/display" </dev/null >"$runtime/xvfb.log" 2>&1 &
   local xvfb=$!
