@@ -145,6 +145,7 @@ struct OnlineHarness {
     o.settings.set(online::SettingKey::tutorial_player, player);
     o.settings.set(online::SettingKey::update_public_key, publisher.public_hex());
     o.program_folder = folder();
+    o.history_store = folder() / "history.db";  // never the user's own store
     o.user_downloads = folder() / "downloads";
     o.today = [] { return kToday; };
     o.reachable = [reachable](const std::string&) { return reachable; };
