@@ -56,10 +56,16 @@ std::string list_states_text(const ListStates& states) {
   std::string s = "# What the vendor's draw lists last answered (numsieve writes this file).\n";
   for (const auto& [name, v] : states) {
     if (!valid_list_name(name)) continue;
-    if (!clean_validator(v.etag).empty())
-      s += name + std::string(kEtagSuffix) + "=" + v.etag + "\n";
-    if (!clean_validator(v.last_modified).empty())
-      s += name + std::string(kModifiedSuffix) + "=" + v.last_modified + "\n";
+    // Appended piece by piece: GCC 12 warns falsely on chains of + here.
+    for (const auto& [suffix, value] :
+         {std::pair{kEtagSuffix, &v.etag}, std::pair{kModifiedSuffix, &v.last_modified}}) {
+      if (clean_validator(*value).empty()) continue;
+      s += name;
+      s += suffix;
+      s += '=';
+      s += *value;
+      s += '\n';
+    }
   }
   return s;
 }

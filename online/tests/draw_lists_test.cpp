@@ -269,3 +269,41 @@ TEST(DailyCheck, TheListsFollowEveryCheckOnItsWorker) {
 
 }  // namespace
 }  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+struct SwitchCase {
+  const char* name;
+  std::string line;
+  bool on;
+  bool warned;
+};
+
+class DrawUpdatesSetting : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(DrawUpdatesSetting, OnOffWordsAndAWarningForAnythingElse) {
+  const fs::path conf =
+      fs::temp_directory_path() / ("numsieve-switch-" + std::to_string(::getpid()) + ".conf");
+  std::ofstream(conf) << GetParam().line << "\n";
+  Settings s;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(s.load(conf, &warnings).ok());
+  fs::remove(conf);
+  EXPECT_EQ(setting_on(s, SettingKey::draw_updates), GetParam().on);
+  EXPECT_EQ(warnings.size(), GetParam().warned ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawUpdatesSetting,
+    ::testing::Values(SwitchCase{"off", "draw_updates=off", false, false},
+                      SwitchCase{"false_any_case", "draw_updates = FALSE", false, false},
+                      SwitchCase{"zero", "draw_updates=0", false, false},
+                      SwitchCase{"yes", "draw_updates=yes", true, false},
+                      // Not a switch word: the default (on) stays, with a warning.
+                      SwitchCase{"unknown_word", "draw_updates=sometimes", true, true},
+                      SwitchCase{"empty", "draw_updates=", true, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace numsieve::online
