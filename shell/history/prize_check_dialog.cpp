@@ -247,7 +247,7 @@ void PrizeCheckDialog::run_check() {
   // The heading and the totals of the saved text, around the table.
   const QString text = to_q(table_text());
   const QStringList parts = text.split(QStringLiteral("\n\n"));
-  summary_->setText((parts.front() + QLatin1Char('\n') + parts.back()).trimmed());
+  summary_->setText(QString(parts.front() + QLatin1Char('\n') + parts.back()).trimmed());
   fill_table();
 }
 
