@@ -1,5 +1,6 @@
-// Speed of 对奖. Goal on this machine: a list of 1,000 numbers checked
-// against 10,000 draws, table text included, under 20 ms.
+// Speed of 对奖. Goals on this machine: a list of 1,000 numbers checked
+// against 10,000 draws under 5 ms; with the table text of all 10,000 rows
+// under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "history/prize_check_text.h"
 
+#include <charconv>
+
 #include "common/gbk.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
@@ -34,15 +36,40 @@ std::string heading(const PrizeCheck& c, Lottery lottery, const DrawChoice& choi
   return s;
 }
 
-std::string row(const DrawCheck& c) {
+void append_number(std::string& s, long long v) {
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  s.append(buf, end);
+}
+
+// "007": the three digits of a number 0..999.
+void append_three_digits(std::string& s, int v) {
+  s += char('0' + v / 100 % 10);
+  s += char('0' + v / 10 % 10);
+  s += char('0' + v % 10);
+}
+
+// One row, appended in place: a table of 10,000 draws is built in a few ms.
+void append_row(std::string& s, const DrawCheck& c) {
   const bool three = c.form == DrawForm::group_three;
-  std::string s =
-      join(n(c.draw.issue), "\t", c.draw.date, "\t", draw_number_text(c.draw.number), "\t",
-           form_name(c.form), "\t", n(c.direct_hits), "\t", n(three ? c.group_hits : 0), "\t",
-           n(three ? 0 : c.group_hits), "\t", n(c.direct_prize), "\t", n(c.group_prize), "\t");
-  for (std::size_t i = 0; i < c.matching.size(); ++i)
-    s += join(i ? " " : "", draw_number_text(c.matching[i]));
-  return s + "\n";
+  append_number(s, c.draw.issue);
+  s += '\t';
+  s += c.draw.date;
+  s += '\t';
+  append_three_digits(s, c.draw.number);
+  s += '\t';
+  s += form_name(c.form);
+  for (const long long v : {(long long)c.direct_hits, (long long)(three ? c.group_hits : 0),
+                            (long long)(three ? 0 : c.group_hits), c.direct_prize, c.group_prize}) {
+    s += '\t';
+    append_number(s, v);
+  }
+  s += '\t';
+  for (std::size_t i = 0; i < c.matching.size(); ++i) {
+    if (i) s += ' ';
+    append_three_digits(s, c.matching[i]);
+  }
+  s += '\n';
 }
 
 }  // namespace
@@ -60,7 +87,8 @@ std::string prize_totals_text(const CheckTotals& t) {
 std::string prize_check_text(const PrizeCheck& check, Lottery lottery, const DrawChoice& choice) {
   std::string s = heading(check, lottery, choice);
   s += "\n期号\t日期\t开奖号\t形态\t直选中\t组三中\t组六中\t直选奖金\t组选奖金\t对上的号码\n";
-  for (const DrawCheck& c : check.draws) s += row(c);
+  s.reserve(s.size() + check.draws.size() * 64);
+  for (const DrawCheck& c : check.draws) append_row(s, c);
   s += join("\n", prize_totals_text(check.totals));
   return s;
 }

@@ -127,6 +127,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
                                      QStringLiteral("组选奖金"), QStringLiteral("对上的号码")});
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   v->addWidget(table_, 1);
 
   connect(from_base_, &QRadioButton::clicked, this, [this] { use_base_box(); });
