@@ -76,6 +76,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
   lottery_box_->setObjectName(QStringLiteral("check_lottery"));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::fc3d)));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::pl3)));
+  lottery_box_->setAccessibleName(QStringLiteral("彩种"));
   draws->addWidget(lottery_box_);
   draws->addSpacing(12);
   by_issue_ = new QRadioButton(QStringLiteral("第"), this);
@@ -86,11 +87,13 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,12}")), this));
   issue_edit_->setPlaceholderText(QStringLiteral("期号"));
   issue_edit_->setMaximumWidth(110);
+  issue_edit_->setAccessibleName(QStringLiteral("对奖的期号"));
   by_last_ = new QRadioButton(QStringLiteral("最近"), this);
   by_last_->setObjectName(QStringLiteral("check_by_last"));
   last_box_ = new QSpinBox(this);
   last_box_->setObjectName(QStringLiteral("check_last"));
   last_box_->setRange(1, 100000);
+  last_box_->setAccessibleName(QStringLiteral("对奖的期数（最近几期）"));
   auto* choices = new QButtonGroup(this);
   choices->addButton(by_issue_);
   choices->addButton(by_last_);
@@ -125,6 +128,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
                                      QStringLiteral("直选中"), QStringLiteral("组三中"),
                                      QStringLiteral("组六中"), QStringLiteral("直选奖金"),
                                      QStringLiteral("组选奖金"), QStringLiteral("对上的号码")});
+  table_->setAccessibleName(QStringLiteral("对奖结果"));
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->setVisible(false);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
@@ -132,7 +136,10 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
 
   connect(from_base_, &QRadioButton::clicked, this, [this] { use_base_box(); });
   connect(from_file_, &QRadioButton::clicked, this, [this] {
-    if (!file_list_ && !choose_file()) use_base_box();
+    if (file_list_)
+      show_file_source();
+    else if (!choose_file())
+      use_base_box();
   });
   connect(file_button_, &QPushButton::clicked, this, [this] { choose_file(); });
   connect(issue_edit_, &QLineEdit::textEdited, this, [this] { by_issue_->setChecked(true); });
@@ -174,11 +181,15 @@ bool PrizeCheckDialog::use_file(const QString& path) {
   }
   file_list_ = std::move(list).value();
   file_path_ = path;
+  show_file_source();
+  return true;
+}
+
+void PrizeCheckDialog::show_file_source() {
   from_file_->setChecked(true);
-  source_label_->setText(path + QStringLiteral("：") +
+  source_label_->setText(file_path_ + QStringLiteral("：") +
                          (file_list_->from_report ? QStringLiteral("报告中的 ") : QString()) +
                          count_text(*file_list_));
-  return true;
 }
 
 void PrizeCheckDialog::set_lottery(history::Lottery l) {

@@ -58,6 +58,7 @@ class PrizeCheckDialog final : public QDialog {
  private:
   history::Lottery lottery() const;
   history::DrawChoice choice() const;
+  void show_file_source();  // the chosen file is the source again
   void fill_table();
 
   panel::PanelModel& model_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,13 @@ void PrizeCheckDialogTest::a_saved_report_chosen_through_the_dialog() {
   QCOMPARE(f.dialog->table()->item(0, 6)->text(), QStringLiteral("3"));    // 组六 all three
   QCOMPARE(f.dialog->table()->item(0, 8)->text(), QStringLiteral("519"));  // 3 × 173
   QCOMPARE(f.dialog->table()->item(0, 9)->text(), QStringLiteral("123 132 213"));
+
+  // Back to the 大底 box and to the file again: the file is not asked for twice.
+  f.dialog->findChild<QRadioButton*>(QStringLiteral("check_from_base"))->click();
+  QVERIFY(f.dialog->source_label()->text().startsWith(QStringLiteral("大底框")));
+  f.dialog->findChild<QRadioButton*>(QStringLiteral("check_from_file"))->click();
+  QCOMPARE(f.dialog->source_label()->text(), path + QStringLiteral("：报告中的 3 注"));
+  QCOMPARE(f.script->open_asked, 1);
 }
 
 void PrizeCheckDialogTest::failures_are_said_and_nothing_is_lost() {
