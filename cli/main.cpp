@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/check_command.h"
 #include "cli/history_commands.h"
 #include "cli/options.h"
 #include "common/gbk.h"
@@ -29,10 +31,21 @@ int fail(const std::string& message) {
   return 2;
 }
 
+// numsieve-cli check (对奖): the table on stdout, errors on stderr.
+int run_check(std::span<const std::string_view> args) {
+  std::string out, err;
+  const int status = numsieve::cli::run_check_command(args, out, err);
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+    return 1;
+  return status;
+}
+
 int run(int argc, char** argv) {
   using namespace numsieve;
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
+  if (cli::is_check_command(args)) return run_check(args);
   if (cli::is_history_command(args)) {
     std::string out, err;
     const int status = cli::run_history_command(args, out, err);

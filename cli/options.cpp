@@ -12,18 +12,24 @@ numsieve::Error bad(std::string message) {
 }
 
 constexpr std::string_view kHelp =
-    R"(numsieve-cli: run a selection from a scheme file and print the report.
+    R"(numsieve-cli: the number sieve of 福彩3D and 排列3 on the command line: run a
+selection from a scheme file, keep past draws and backtest schemes on them,
+check numbers against them (对奖), chart their trend and merge schemes.
 
 Usage:
   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
   numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
-  numsieve-cli --help
-  numsieve-cli --version
   numsieve-cli history import FILE --lottery 3d|pl3 [--db PATH]
   numsieve-cli history list [--lottery 3d|pl3] [--last N] [--db PATH]
   numsieve-cli backtest SCHEME.json --lottery 3d|pl3 [--last N] [--json] [--seed N] [--db PATH]
-                  (past draws: numsieve-cli history --help)
+  numsieve-cli check FILE --lottery 3d|pl3 [--issue N | --last N] [--json] [--encoding utf-8|gbk] [--db PATH]
+  numsieve-cli trend --lottery 3d|pl3 [--last N] [...]
+  numsieve-cli merge A.json B.json ... [--agree a[-b]] [--json]
+  numsieve-cli --help
+  numsieve-cli --version
+  numsieve-cli COMMAND --help   the details of history, backtest, check, trend or merge
 
+Commands:
 run             Load the panel state listed in SCHEME.json, run the selection
                 exactly as the window's 选号结果 button does (the digit boxes
                 are normalised first) and print the result report on stdout.
@@ -36,6 +42,21 @@ explain         Load SCHEME.json and print, for every condition group the run
                 alone costs a number. Text lines, or with --json one object
                 {"candidates", "survivors", "groups": [{"group",
                 "removed_alone", "removed_only"}]}.
+history import  Read past draws from FILE (GBK or UTF-8, one draw a line) and
+                merge them into the history store by issue number.
+history list    Print the last N stored draws, of one lottery or of both.
+backtest        Run SCHEME.json once and show how it would have done on the
+                last N stored draws (default 100): hits, 注数, cost against the
+                prizes, what removed each miss, the 遗漏 of the checked values.
+check           对奖: check the numbers of FILE (a saved report or any text of
+                numbers) against one stored draw or the last N: hits by play
+                (直选, 组三, 组六), prizes, cost at 2 元 a bet, totals.
+trend           走势图: the last N stored draws as the digit chart or the chart
+                of a condition group, with 遗漏 and the summary rows.
+merge           多方案合并: run several schemes on the same base and keep the
+                numbers that enough of them selected.
+
+Options of run and explain:
 --encoding E    utf-8 (the default) or gbk: the encoding of the printed report.
 --seed N        Seed (0..4294967295) of the random generator used when
                 条件随机 trims the result to the pick count. Without it the
@@ -93,6 +114,8 @@ Exit status:
   3  history import only: draws were stored, but some lines were refused
      (unreadable, or in conflict with a stored draw); they are summarised on
      stdout. An import that stores nothing exits with 2.
+The other commands exit the same way (0 done, 1 stdout, 2 bad input with one
+line on stderr); COMMAND --help says what counts as bad input for each.
 )";
 
 std::optional<std::uint32_t> parse_seed(std::string_view s) {

@@ -5,7 +5,9 @@
 //   numsieve-cli --help
 //   numsieve-cli --version
 // Options may come before or after the scheme path, as "--opt value" or
-// "--opt=value".
+// "--opt=value". The other commands parse their own arguments (history and
+// backtest: history_commands.h; check: check_command.h); help_text() lists
+// every command.
 
 #include <cstdint>
 #include <optional>

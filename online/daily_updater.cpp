@@ -102,6 +102,7 @@ void DailyUpdater::on_video_clock_tick() {
   try {
     worker_ = std::thread([this] {
       run_check();
+      run_after_check();
       check_finished();
     });
   } catch (const std::system_error&) {
@@ -114,7 +115,17 @@ void DailyUpdater::on_video_clock_tick() {
 void DailyUpdater::check_daily_update() {
   if (check_running_.exchange(true)) return;
   run_check();
+  run_after_check();
   check_finished();
+}
+
+void DailyUpdater::run_after_check() {
+  if (!after_check_ || stopping_) return;
+  try {
+    after_check_(stopping_);
+  } catch (...) {
+    // Nothing may leave the worker; the next check tries again.
+  }
 }
 
 void DailyUpdater::run_check() {

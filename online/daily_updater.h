@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -74,6 +75,13 @@ class DailyUpdater {
   bool pl3_stale() const { return pl3_stale_.load(); }
   // Waits for a worker started by on_video_clock_tick() (for tests and exit).
   void wait_for_check();
+  // Work that follows every daily check on the same worker, whether or not
+  // the check fetched anything (the published draw lists); it gets the stop
+  // flag of the program's end. Set before the first tick.
+  void set_after_check(std::function<void(const std::atomic<bool>& stop)> work) {
+    after_check_ = std::move(work);
+  }
+
   // For the program's end: no new check starts, a running fetch is told to
   // stop and the view is not touched again. Waits at most `bound` for the
   // worker; true when it has ended (and is joined) by then.
@@ -81,6 +89,7 @@ class DailyUpdater {
 
  private:
   void run_check();
+  void run_after_check();
   void check_finished();
   bool store_if_daily_file(const std::string& body);
 
@@ -88,6 +97,7 @@ class DailyUpdater {
   DailyView& view_;
   Fetcher fetcher_;
   TodayFn today_;
+  std::function<void(const std::atomic<bool>& stop)> after_check_;
 
   mutable std::mutex info_mutex_;  // DailyInfo is read and written from both threads
   DailyInfo info_;

@@ -97,6 +97,18 @@ bool valid_public_key(std::string_view v) {
   return true;
 }
 
+std::string_view on_off_value(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  if (lower == "on" || lower == "true" || lower == "yes" || lower == "1") return "on";
+  if (lower == "off" || lower == "false" || lower == "no" || lower == "0") return "off";
+  return {};
+}
+
+bool setting_on(const Settings& settings, SettingKey key) {
+  return on_off_value(settings.get(key)) == "on";
+}
+
 namespace {
 
 bool valid_utf8(std::string_view s) {
@@ -132,6 +144,8 @@ const std::vector<SettingDef>& setting_table() {
        NUMSIEVE_DEFAULT_UPDATE_PUBLIC_KEY},
       // Program that plays the introductory tutorial movie; none: nothing plays.
       {SettingKey::tutorial_player, "tutorial_player", SettingType::text, false, ""},
+      // The published draw lists, merged into the history store.
+      {SettingKey::draw_updates, "draw_updates", SettingType::on_off, false, "on"},
   };
   return table;
 }
@@ -196,6 +210,15 @@ Result<Done> Settings::load_existing(const std::filesystem::path& path,
     }
     if (def->type == SettingType::public_key && !valid_public_key(value)) {
       warn(where + ": " + std::string(key) + " is not 64 hexadecimal digits, ignored");
+      continue;
+    }
+    if (def->type == SettingType::on_off) {
+      const std::string_view v = on_off_value(value);
+      if (v.empty()) {
+        warn(where + ": " + std::string(key) + " is not on or off, ignored");
+        continue;
+      }
+      set(def->key, std::string(v));
       continue;
     }
     if (def->type == SettingType::text && value.empty() && def->secret) {

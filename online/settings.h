@@ -28,9 +28,12 @@ enum class SettingKey {
   daily_file_password,  // key of the daily file (secret; no default)
   update_public_key,    // Ed25519 public key (64 hex digits) of installer signatures
   tutorial_player,      // command that plays the tutorial movie ("" = none)
+  draw_updates,         // "on"/"off": fetch the vendor's draw lists after each daily check
 };
 
-enum class SettingType { text, host_port, public_key };
+// on_off values are written on/off, true/false, yes/no or 1/0 and kept as
+// "on" or "off".
+enum class SettingType { text, host_port, public_key, on_off };
 
 struct SettingDef {
   SettingKey key;
@@ -110,5 +113,11 @@ bool valid_vendor_host(std::string_view text);
 
 // 64 hexadecimal digits.
 bool valid_public_key(std::string_view text);
+
+// "on" for on/true/yes/1, "off" for off/false/no/0 (any case), "" for
+// anything else.
+std::string_view on_off_value(std::string_view text);
+// True when the setting (of type on_off) is on.
+bool setting_on(const Settings& settings, SettingKey key);
 
 }  // namespace numsieve::online

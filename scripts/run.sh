@@ -14,7 +14,9 @@
 #                                             daily_file_password, update_public_key
 # Where the program has no daily file yet, one of the day before is put
 # beside it (as an installer ships one), so the first run fetches today's a
-# few seconds after the main window opens.
+# few seconds after the main window opens. The stand-in publishes its draw
+# lists up to yesterday (numsieve-vendor.sh writes them at start), so that
+# same first check seeds the history store, and each later day adds a draw.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${NUMSIEVE_NO_BUILD:-0}" != 1 ]; then

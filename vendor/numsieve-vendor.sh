@@ -10,10 +10,15 @@
 #                                version, file, length, SHA-256, expiry)
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
 #   /qmtsoft/*.jpg.sig           the Ed25519 signature of each installer's bytes
+#   /qmtdata/draws-3d.txt        the published draw lists of 福彩3D and 排列3 (GBK
+#   /qmtdata/draws-pl3.txt       text, one draw a line), one draw more each day;
+#                                nginx answers If-None-Match / If-Modified-Since
+#                                with 304 while a list is unchanged
 #
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
 #                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
+#   numsieve-vendor.sh draws --root DIR [--today YYYY-MM-DD]
 #   numsieve-vendor.sh stop --root DIR
 #
 # start   generates the site under DIR (installers are kept across restarts,
@@ -27,6 +32,10 @@
 #         without it, DIR/vendor.conf is made with fresh keys. DIR/numsieve.conf
 #         (mode 0600) is written for clients of this server: vendor_host,
 #         daily_file_password and update_public_key.
+#         --today also ends the draw lists (the draws of the days before it).
+# draws   writes the draw lists again as of --today (default: the real date),
+#         while the server runs or not: a list that gains a draw is replaced
+#         (new ETag and Last-Modified), an unchanged one is left as it is.
 # stop    ends the nginx started for DIR by its own pid.
 set -euo pipefail
 
@@ -72,8 +81,44 @@ stop_server() {
   rm -f "$pidfile"
 }
 
+# The published draw lists: one draw a day from $draws_from up to the day
+# before TODAY (tonight's draw is not made yet), issue = year and day of the
+# year (2026001 is 1 January 2026), numbers from a fixed generator per
+# lottery so that every start serves the same past. A list is replaced only
+# when its bytes change, so nginx keeps its ETag and Last-Modified and a
+# conditional request is answered 304.
+draws_from=2025-01-01
+write_draw_lists() {  # write_draw_lists HTML_FOLDER TODAY
+  local folder=$1 day=$2 days key name salt out
+  days=$(( ( $(date -u -d "$day" +%s) - $(date -u -d "$draws_from" +%s) ) / 86400 ))
+  mkdir -p "$folder/qmtdata"
+  for entry in 3d:福彩3D:7 pl3:排列3:13; do
+    IFS=: read -r key name salt <<< "$entry"
+    out="$folder/qmtdata/draws-$key.txt"
+    {
+      printf '# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$name"
+      if [ "$days" -gt 0 ]; then
+        seq 0 $((days - 1)) | sed "s/.*/$draws_from +& days/" | date -u -f - '+%Y%j %F' |
+          awk -v salt="$salt" '{
+            x = ($1 * 31 + salt) % 2147483647
+            for (i = 0; i < 3; i++) x = (x * 16807) % 2147483647
+            printf "%s %s %03d\n", $1, $2, x % 1000
+          }'
+      fi
+    } | iconv -f UTF-8 -t GBK > "$out.tmp"
+    if cmp -s "$out.tmp" "$out"; then rm -f "$out.tmp"; else mv "$out.tmp" "$out"; fi
+    chmod a+r "$out"
+  done
+}
+
 if [ "$cmd" = stop ]; then
   stop_server
+  exit 0
+fi
+if [ "$cmd" = draws ]; then
+  [ -n "$today" ] || today=$(date +%F)
+  date -d "$today" +%F >/dev/null 2>&1 || die "bad date '$today'"
+  write_draw_lists "$root/html" "$today"
   exit 0
 fi
 [ "$cmd" = start ] || die "unknown command $cmd"
@@ -158,8 +203,9 @@ for f in "$html"/qmtsoft/*.jpg; do
 done
 rm -f "$key_der"
 
-# Today's daily file.
+# Today's daily file and the draw lists up to yesterday.
 [ -n "$today" ] || today=$(date +%F)
+write_draw_lists "$html" "$today"
 day_name="$(date -d "$today" +%-m-%-d)daynews.jpg"
 later=$(date -d "$today +7 days" +%Y/%m/%d)
 rm -f "$html"/qmtdata/*daynews.jpg
@@ -207,13 +253,15 @@ http {
   scgi_temp_path $root/temp/scgi;
   default_type application/octet-stream;
   # Only the video pages are shown by a browser; everything else is bytes.
-  types { text/html html; }
+  types { text/html html; text/plain txt; }
   sendfile on;
   server {
     listen 127.0.0.1:$port;
     root $html;
     error_page 404 /404.html;
     location = /404.html { internal; types {} default_type text/html; charset gbk; }
+    # The draw lists are GBK text.
+    location ~ ^/qmtdata/draws-[a-z0-9]+[.]txt$ { charset gbk; }
   }
 }
 CONF

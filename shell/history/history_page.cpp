@@ -21,6 +21,7 @@
 #include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
+#include "shell/history/prize_check_dialog.h"
 
 namespace numsieve::shell {
 namespace {
@@ -80,6 +81,9 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   bar->addWidget(run_button_);
   bar->addWidget(import_button_);
   bar->addWidget(save_button_);
+  check_button_ = new QPushButton(QStringLiteral("对奖…"), this);
+  check_button_->setObjectName(QStringLiteral("history_check"));
+  bar->addWidget(check_button_);
   bar->addStretch();
   v->addLayout(bar);
 
@@ -93,6 +97,12 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   v->addWidget(summary_);
+  arrival_ = new QLabel(this);
+  arrival_->setObjectName(QStringLiteral("history_arrival"));
+  arrival_->setTextFormat(Qt::PlainText);
+  arrival_->setWordWrap(true);
+  arrival_->hide();
+  v->addWidget(arrival_);
 
   views_ = new QTabWidget(this);
   views_->setObjectName(QStringLiteral("history_views"));
@@ -137,6 +147,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   connect(run_button_, &QPushButton::clicked, this, [this] { run_backtest(); });
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
   connect(save_button_, &QPushButton::clicked, this, [this] { save_tables(); });
+  connect(check_button_, &QPushButton::clicked, this, [this] { open_prize_check(); });
   connect(group_box_, &QComboBox::activated, this, [this](int index) {
     const int group = group_box_->itemData(index).toInt();
     if (group >= 0 && group < int(panel::kGroupCount))
@@ -255,6 +266,21 @@ void HistoryPage::show_omission() {
   }
   bars.value_title = QStringLiteral("遗漏期数");
   omission_view_->show_bars(std::move(bars));
+}
+
+void HistoryPage::show_arrived_draws(const QString& summary) {
+  arrival_->setText(QStringLiteral("自动更新的开奖：") + summary);
+  arrival_->show();
+  if (backtest_) run_backtest();
+}
+
+void HistoryPage::open_prize_check() {
+  // One window, kept while the page lives; opened again it comes to the front.
+  if (!prize_check_)
+    prize_check_ = new PrizeCheckDialog(model_, dialogs_, store_path_, lottery(), this);
+  prize_check_->show();
+  prize_check_->raise();
+  prize_check_->activateWindow();
 }
 
 void HistoryPage::fill_tables() {

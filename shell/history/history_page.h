@@ -30,6 +30,7 @@ namespace numsieve::shell {
 
 class Dialogs;
 class StackedBarChart;
+class PrizeCheckDialog;
 
 class HistoryPage final : public QWidget {
   Q_OBJECT
@@ -50,11 +51,19 @@ class HistoryPage final : public QWidget {
   void save_tables();
   // Shows the 遗漏 of the values of this group.
   void choose_group(panel::GroupId group);
+  // Draws the vendor published were merged into the store: says so above the
+  // charts (plain text, one line per lottery) and backtests again when a
+  // backtest is shown.
+  void show_arrived_draws(const QString& summary);
+  // Opens 对奖 (a window of its own, not modal) for the lottery chosen here.
+  void open_prize_check();
+  PrizeCheckDialog* prize_check() const { return prize_check_; }
 
   // The text the page saves: the same as numsieve-cli backtest prints.
   std::string tables_text() const;
   const std::optional<history::Backtest>& last_backtest() const { return backtest_; }
   QLabel* summary() const { return summary_; }
+  QLabel* arrival() const { return arrival_; }
   QTableWidget* draws_table() const { return draws_table_; }
   QTableWidget* values_table() const { return values_table_; }
   QTabWidget* views() const { return views_; }
@@ -85,7 +94,10 @@ class HistoryPage final : public QWidget {
   QPushButton* import_button_;
   QPushButton* run_button_;
   QPushButton* save_button_;
+  QPushButton* check_button_;
   QLabel* summary_;
+  QLabel* arrival_;
+  PrizeCheckDialog* prize_check_ = nullptr;  // a child of the page
   QComboBox* group_box_;
   QTabWidget* views_;
   StackedBarChart* strip_view_;

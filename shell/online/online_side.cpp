@@ -4,12 +4,16 @@
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 
+#include "history/published_draws.h"
+#include "online/draw_lists.h"
 #include "online/links.h"
 #include "online/ping.h"
 #include "online/product_download.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
+#include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
 #include "shell/online/desktop.h"
 #include "shell/online/product_page.h"
@@ -65,6 +69,10 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
       online::daily_updater_config(options_.settings, options_.program_folder), *this,
       options_.fetcher, options_.today);
   updater_->read_latest_version();
+  if (options_.history_store.empty()) options_.history_store = history::default_store_path();
+  updater_->set_after_check([this](const std::atomic<bool>& stop) { merge_published_draws(stop); });
+  if (auto* page = window_.findChild<HistoryPage*>())
+    connect(this, &OnlineSide::draws_arrived, page, &HistoryPage::show_arrived_draws);
 
   TutorialMenuConfig tutorial;
   tutorial.info = [this] { return updater_->info(); };
@@ -111,6 +119,31 @@ void OnlineSide::on_window_thread(std::function<void()> work) {
     return;
   }
   QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
+  const std::filesystem::path store = options_.history_store;
+  // The validators describe what the store was given: they live beside it,
+  // and go with it, so a store removed by hand is filled whole again.
+  online::DrawListConfig config = online::draw_list_config(options_.settings, store.parent_path());
+  config.requests = options_.requests;
+  std::error_code ec;
+  if (!std::filesystem::exists(store, ec) && !ec) std::filesystem::remove(config.state_file, ec);
+  std::string arrived;
+  const auto sink = [&store, &arrived](const std::string& name,
+                                       std::string_view body) -> Result<std::string> {
+    const auto lottery = history::published_list_lottery(name);
+    if (!lottery) return Error{ErrorCode::input, "no lottery of that name: " + name};
+    auto merged = history::merge_published_list(store, *lottery, body);
+    if (!merged) return merged.error();
+    if (merged->merged.added > 0) arrived += (arrived.empty() ? "" : "\n") + merged->summary;
+    return merged->summary;
+  };
+  for (const online::ListReport& r : online::update_draw_lists(config, sink, stop))
+    if (r.outcome != online::ListReport::Outcome::not_modified)
+      std::fprintf(stderr, "numsieve: draw list %s: %s\n", r.name.c_str(), r.message.c_str());
+  if (!arrived.empty() && !stop.load())
+    on_window_thread([this, text = to_q(arrived)] { emit draws_arrived(text); });
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {

@@ -6,6 +6,7 @@
 // this object's DailyView side.
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,9 @@ struct OnlineOptions {
   // The 1000 ms reachability check of a host[:port]; null: online::ping.
   std::function<bool(const std::string& host)> reachable;
   online::HttpRequestFactory requests = online::make_curl_http_request;
+  // The history store the published draw lists are merged into; empty:
+  // history::default_store_path(), the store of the page " 历史回测 ".
+  std::filesystem::path history_store;
 };
 
 class OnlineSide final : public QObject, public online::DailyView {
@@ -71,12 +75,19 @@ class OnlineSide final : public QObject, public online::DailyView {
   void set_video_clock_period(int period_ms) override;
   void show_information(const std::string& text, const std::string& title) override;
 
+ signals:
+  // New draws of the vendor's lists were merged into the history store
+  // (one line per lottery that gained draws), on the window thread.
+  void draws_arrived(const QString& summary);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Runs `work` on the window thread: at once when called there, else queued.
   void on_window_thread(std::function<void()> work);
+  // After each daily check, on its worker: the vendor's draw lists.
+  void merge_published_draws(const std::atomic<bool>& stop);
 
   MainWindow& window_;
   Desktop& desk_;

@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
+#include "history/history_store.h"
+#include "history/published_draws.h"
 #include "online/daily_updater.h"
+#include "online/draw_lists.h"
 #include "online/ping.h"
 #include "online/product_download.h"
 #include "online/range_downloader.h"
@@ -234,6 +238,53 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   EXPECT_FALSE(up.updated_this_run());
   EXPECT_TRUE(read_bytes(stored) == before);
   EXPECT_TRUE(view.boxes.empty());
+}
+
+// The draw lists as nginx serves them: ETag and Last-Modified, 304 while a
+// list is unchanged, a new list once the stand-in publishes another day.
+TEST_F(VendorEndToEnd, DrawListsArriveOnceAndThen304UntilTheNextDay) {
+  const fs::path store = dir_ / "history.db";
+  DrawListConfig config;
+  config.vendor_host = server_->host();
+  config.state_file = dir_ / kListStateFileName;
+  std::map<std::string, int> added;
+  const DrawListSink sink = [&](const std::string& name,
+                                std::string_view body) -> Result<std::string> {
+    auto merged =
+        history::merge_published_list(store, *history::published_list_lottery(name), body);
+    if (!merged) return merged.error();
+    added[name] = merged->merged.added;
+    return merged->summary;
+  };
+  const std::atomic<bool> stop{false};
+  auto outcomes = [&] {
+    std::map<std::string, ListReport::Outcome> out;
+    for (const ListReport& r : update_draw_lists(config, sink, stop)) out[r.name] = r.outcome;
+    return out;
+  };
+  using O = ListReport::Outcome;
+  // 2025-01-01 to 2026-01-20: the days before the site's day.
+  EXPECT_EQ(outcomes(), (std::map<std::string, O>{{"3d", O::merged}, {"pl3", O::merged}}));
+  EXPECT_EQ(added, (std::map<std::string, int>{{"3d", 385}, {"pl3", 385}}));
+  const ListStates states = read_list_states(config.state_file);
+  EXPECT_FALSE(states.at("3d").etag.empty());
+  EXPECT_FALSE(states.at("3d").last_modified.empty());
+
+  added.clear();
+  EXPECT_EQ(outcomes(),
+            (std::map<std::string, O>{{"3d", O::not_modified}, {"pl3", O::not_modified}}));
+  EXPECT_TRUE(added.empty());
+
+  ASSERT_TRUE(server_->publish_draws("2026-01-22"));
+  EXPECT_EQ(outcomes(), (std::map<std::string, O>{{"3d", O::merged}, {"pl3", O::merged}}));
+  EXPECT_EQ(added, (std::map<std::string, int>{{"3d", 1}, {"pl3", 1}}));
+  auto opened = history::HistoryStore::open(store);
+  ASSERT_TRUE(opened.ok());
+  const auto last = (*opened)->last(history::Lottery::fc3d, 1);
+  ASSERT_TRUE(last.ok());
+  EXPECT_EQ(last->back().issue, 2026021);
+  EXPECT_EQ(last->back().date, "2026-01-21");
+  ASSERT_TRUE(server_->publish_draws(kPublished));  // as the other cases expect it
 }
 
 }  // namespace

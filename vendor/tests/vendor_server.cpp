@@ -72,6 +72,12 @@ VendorServer::VendorServer(const std::string& script, const std::string& daynews
   if (::pclose(out) != 0) pid_ = 0;
 }
 
+bool VendorServer::publish_draws(const std::string& today) const {
+  const std::string cmd = "bash " + shell_quoted(script_) + " draws --root " +
+                          shell_quoted(root_.string()) + " --today " + shell_quoted(today);
+  return std::system(cmd.c_str()) == 0;
+}
+
 online::Settings VendorServer::client_settings() const {
   online::Settings settings;
   (void)settings.load_existing(client_settings_file());

@@ -33,6 +33,9 @@ class VendorServer {
   // nginx's access log: one line a request, ending "conn=<n> req=<k>".
   std::filesystem::path access_log() const { return root_ / "logs" / "access.log"; }
   online::Settings client_settings() const;
+  // Writes the draw lists again as of `today` ("YYYY-MM-DD"): the script's
+  // draws command. True when it succeeded.
+  bool publish_draws(const std::string& today) const;
 
  private:
   std::string script_;

@@ -20,15 +20,19 @@
 #include <atomic>
 #include <deque>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
+#include "history/history_store.h"
 #include "loopback_http_server.h"
 #include "online/daily_file.h"
 #include "online/daily_updater.h"
+#include "online/draw_lists.h"
 #include "online/product_download.h"
 #include "online/range_downloader.h"
 #include "online/update.h"
 #include "shell/common/text_bridge.h"
+#include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
 #include "shell/online/desktop.h"
 #include "shell/online/online_side.h"
@@ -143,8 +147,10 @@ struct OnlineHarness {
     o.settings.set(online::SettingKey::vendor_host,
                    server ? "127.0.0.1:" + std::to_string(server->port()) : "127.0.0.1:9");
     o.settings.set(online::SettingKey::tutorial_player, player);
+    o.settings.set(online::SettingKey::draw_updates, draw_updates ? "on" : "off");
     o.settings.set(online::SettingKey::update_public_key, publisher.public_hex());
     o.program_folder = folder();
+    o.history_store = folder() / "history.db";  // never the user's own store
     o.user_downloads = folder() / "downloads";
     o.today = [] { return kToday; };
     o.reachable = [reachable](const std::string&) { return reachable; };
@@ -160,6 +166,7 @@ struct OnlineHarness {
   QTemporaryDir dir;
   std::unique_ptr<LoopbackHttpServer> server;
   std::string player;
+  bool draw_updates = false;  // the published draw lists: asked for only where a case says
   online::testing::SignedPublisher publisher;
   testing::Harness base;
   RecordingDesk desk;
@@ -200,6 +207,8 @@ class OnlinePagesTest : public QObject {
   void installer_checked_before_start();
   void exit_during_slow_daily_fetch();
   void network_text_shown_as_plain_text();
+  void draws_arrive_after_the_daily_check_data();
+  void draws_arrive_after_the_daily_check();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -706,6 +715,51 @@ void OnlinePagesTest::exit_during_slow_daily_fetch() {
   h.base.window.reset();  // the online side goes with the window
   QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
   QVERIFY(h.desk.informed.isEmpty());
+}
+
+void OnlinePagesTest::draws_arrive_after_the_daily_check_data() {
+  QTest::addColumn<bool>("switched_on");
+  QTest::newRow("on") << true;
+  QTest::newRow("off: no request") << false;
+}
+
+void OnlinePagesTest::draws_arrive_after_the_daily_check() {
+  QFETCH(bool, switched_on);
+  std::mutex m;
+  std::vector<std::string> list_requests;  // path and If-None-Match of each
+  OnlineHarness h([&](const TestRequest& r) {
+    if (r.path.rfind("/qmtdata/draws-", 0) != 0) return not_found();
+    std::lock_guard lock(m);
+    list_requests.push_back(r.path + " " + r.header("If-None-Match"));
+    if (r.path != "/qmtdata/draws-3d.txt") return not_found();
+    if (r.header("If-None-Match") == "\"v1\"") return TestResponse{304, "Not Modified"};
+    TestResponse ok;
+    ok.headers = {{"ETag", "\"v1\""}};
+    ok.body = "期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
+    return ok;
+  });
+  h.draw_updates = switched_on;
+  h.open();
+  auto* page = h.base.window->findChild<HistoryPage*>();
+  QVERIFY(page);
+  h.side->updater().check_daily_update();  // no daily file today; the lists follow
+  h.side->updater().check_daily_update();
+  const fs::path store = h.folder() / "history.db";
+  if (!switched_on) {
+    QVERIFY(list_requests.empty());
+    QVERIFY(!fs::exists(store));
+    QVERIFY(page->arrival()->isHidden());
+    return;
+  }
+  QCOMPARE(list_requests,
+           (std::vector<std::string>{"/qmtdata/draws-3d.txt ", "/qmtdata/draws-pl3.txt ",
+                                     "/qmtdata/draws-3d.txt \"v1\"", "/qmtdata/draws-pl3.txt "}));
+  QTRY_VERIFY(!page->arrival()->isHidden());
+  QVERIFY(page->arrival()->text().contains(QStringLiteral("福彩3D：读入 2 期，新增 2 期")));
+  auto opened = history::HistoryStore::open(store);
+  QVERIFY(opened.ok());
+  QCOMPARE((*opened)->size(history::Lottery::fc3d).value_or(0), 2);
+  QVERIFY(fs::exists(h.folder() / online::kListStateFileName));
 }
 
 QTEST_MAIN(OnlinePagesTest)

@@ -1,0 +1,35 @@
+#pragma once
+// The 对奖 table as text (UTF-8, LF line breaks, columns separated by tabs):
+// what numsieve-cli check prints and what the window shows and saves (as GBK
+// with CR LF, byte for byte what `check --encoding gbk` prints).
+
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "history/draw.h"
+#include "history/prize_check.h"
+
+namespace numsieve::history {
+
+class HistoryStore;
+
+// Heading (lottery, draws, the list's bets and cost a draw, the prizes), one
+// row per draw, the totals by play.
+std::string prize_check_text(const PrizeCheck& check, Lottery lottery, const DrawChoice& choice);
+
+// The same as GBK bytes with CR LF line breaks (the saved file).
+Result<std::string> prize_check_file(const PrizeCheck& check, Lottery lottery,
+                                     const DrawChoice& choice);
+
+// The totals lines alone (also shown above the window's table).
+std::string prize_totals_text(const CheckTotals& t);
+
+// The draws a choice names, oldest first: the stored draw of that issue
+// (ErrorCode::not_found when it is not stored), or the last N. No draw of
+// the lottery stored at all is ErrorCode::not_found too; the messages name
+// the store's path and the lottery.
+Result<std::vector<Draw>> chosen_draws(const HistoryStore& store, Lottery lottery,
+                                       const DrawChoice& choice);
+
+}  // namespace numsieve::history

@@ -1,0 +1,107 @@
+// Draws that arrive by themselves: the vendor publishes each lottery's draws
+// as a plain text list (one draw a line, as a player's file of past draws
+// reads), growing by one draw a day. After each daily check the program asks
+// for each list with a conditional request (If-None-Match with the ETag,
+// If-Modified-Since with the Last-Modified date of the answer it last took),
+// so an unchanged list costs one short 304 answer. A new list is handed to a
+// sink that merges it into the history store (history/ does that; this part
+// knows nothing of draws); the validators are kept only once the sink took
+// the list, so a list that could not be merged is asked for whole next time.
+//
+// A list is limited in size while it is received (kDrawListMaxBytes) and is
+// taken only when it is plain text: no control byte but tab, CR and LF, and
+// UTF-8 or GBK. Anything else is refused and nothing reaches the sink.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "online/http_request.h"
+#include "online/settings.h"
+
+namespace numsieve::online {
+
+// What an answer's validators were; empty members were not sent.
+struct ListValidators {
+  std::string etag;
+  std::string last_modified;
+  friend bool operator==(const ListValidators&, const ListValidators&) = default;
+};
+
+// A validator from a response header, fit to be sent back: at most 256
+// visible ASCII characters (and inner spaces); anything else (a line break
+// that would add a header of its own, a control character, bytes above
+// 0x7E) gives "", so nothing is kept or sent for it.
+std::string clean_validator(std::string_view header_value);
+
+// The validators of every list, kept between runs in a small file of
+// "name.etag=..." and "name.last_modified=..." lines beside the history's
+// other state. A missing or unreadable file is an empty state (every list is
+// then asked for whole once); lines that are not validators are ignored.
+using ListStates = std::map<std::string, ListValidators>;
+ListStates read_list_states(const std::filesystem::path& file);
+std::string list_states_text(const ListStates& states);
+// Written atomically (common/atomic_file.h).
+Result<Done> write_list_states(const std::filesystem::path& file, const ListStates& states);
+
+inline constexpr const char* kListStateFileName = "draw-lists.state";
+
+// True when `body` is a plain text: no byte 0x00-0x08, 0x0B, 0x0C, 0x0E-0x1F
+// or 0x7F, and valid UTF-8 or GBK.
+bool is_plain_text_list(std::string_view body);
+
+// One conditional GET.
+struct ListAnswer {
+  enum class Kind { not_modified, changed, refused, failed } kind = Kind::failed;
+  std::string body;           // changed: the list
+  ListValidators validators;  // changed: the answer's validators (cleaned)
+  std::string why;            // refused / failed: what happened, for the log
+};
+ListAnswer conditional_get(HttpRequest& request, const std::string& url,
+                           const ListValidators& known, const std::atomic<bool>& stop,
+                           int timeout_seconds = 60);
+
+// The lists the vendor publishes: "/qmtdata/draws-3d.txt" and
+// "/qmtdata/draws-pl3.txt" on vendor_host, named "3d" and "pl3".
+struct DrawList {
+  std::string name;
+  std::string url;
+};
+std::vector<DrawList> published_draw_lists(const std::string& vendor_host);
+
+// Takes a changed list: a line for the log saying what was merged, or an
+// error when the list cannot be used (nothing readable in it, the store
+// cannot be written); the store is then as it was.
+using DrawListSink =
+    std::function<Result<std::string>(const std::string& name, std::string_view body)>;
+
+struct DrawListConfig {
+  bool enabled = true;  // the setting draw_updates
+  std::string vendor_host;
+  std::filesystem::path state_file;
+  HttpRequestFactory requests = make_curl_http_request;
+  int timeout_seconds = 60;
+};
+
+// The configuration from the settings, with the state file in `data_folder`.
+DrawListConfig draw_list_config(const Settings& settings, const std::filesystem::path& data_folder);
+
+struct ListReport {
+  std::string name;
+  enum class Outcome { not_modified, merged, refused, failed } outcome = Outcome::failed;
+  std::string message;  // the sink's line, or what went wrong
+};
+
+// Asks for every published list (nothing at all when switched off or when
+// `stop` is set), hands changed lists to `sink`, and keeps the validators of
+// those it took. Blocking: runs on the daily check's worker.
+std::vector<ListReport> update_draw_lists(const DrawListConfig& config, const DrawListSink& sink,
+                                          const std::atomic<bool>& stop);
+
+}  // namespace numsieve::online
