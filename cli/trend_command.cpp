@@ -41,7 +41,8 @@ trend           Prints the trend chart (走势图) of the last N stored draws
                 one column per value of that group. A value shows as the
                 filter tests it; 废码 is marked where the draw holds the digit
                 (where its condition would remove the draw), the 组三 rows
-                only on a 组三 draw.
+                on a 组三 draw, and a 豹子 as 组三对码 00 and 组三单码 0 (as
+                the filter reads it).
 --last N        The number of draws, 1 to 100000 (fewer when fewer are stored).
 --json          One JSON object: {"lottery", "chart", "draws": [{"issue",
                 "date", "number"}], "sections": [{"group", "values":

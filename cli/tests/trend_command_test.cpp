@@ -129,10 +129,7 @@ TEST_P(TrendBadInput, OneLineAndStatusTwo) {
         std::pair{std::string("DIR"), dir.string()}, std::pair{std::string("DB"), db}})
     if (auto at = expected.find(word); at != std::string::npos)
       expected.replace(at, word.size(), path);
-  if (expected.ends_with("..."))
-    EXPECT_EQ(r.err.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3));
-  else
-    EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.err, expected);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
@@ -182,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
             "--lottery 3d)\n"},
         Bad{"store_is_a_folder",
             {"--lottery", "3d", "--db", "DIR"},
-            "numsieve-cli: cannot open DIR...\n"}),
+            "numsieve-cli: cannot open DIR: unable to open database file (Is a directory)\n"}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

@@ -102,10 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"banker_nine", "胆码", "9", {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0}, {3, 2, 3, 1, 0}},
         // Both digits: 123 and 112.
         Case{"pair_one_two", "二码", "12", {0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {2, 3, 9, 1, 9}},
-        // The leopards 000 and 555 are no 组三: their pair never shows.
+        // The filter reads a 豹子's 对码 as 00 and its 单码 as 0: 000 and 555
+        // mark both (and 330's single 0 the 单码 0); 555 never marks 55.
         Case{"trio_pair_leopard",
              "组三对码",
              "00",
+             {1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2},
+             {2, 3, 4, 1, 2}},
+        Case{"trio_single_leopard",
+             "组三单码",
+             "0",
+             {1, 2, 3, 4, 0, 1, 0, 1, 2, 0, 1, 2},
+             {3, 2, 4, 1, 2}},
+        Case{"trio_pair_five",
+             "组三对码",
+             "55",
              {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
              {0, 12, 12, 0, 12}},
         Case{"trio_pair_nine",
@@ -150,14 +161,30 @@ TEST(Trend, NoDrawsNoCells) {
   for (const TrendSummary& s : chart.summary) EXPECT_EQ(s, TrendSummary{});
 }
 
+bool leopard(int v) { return v % 111 == 0; }
+// The two values the chart (as the filter) marks on a 豹子 and the backtest's
+// statistics do not: the filter reads a 豹子's 对码 as 00 and its 单码 as 0.
+bool leopard_value(int tag) {
+  return tag == panel::tag_of_caption("组三对码", "00") ||
+         tag == panel::tag_of_caption("组三单码", "0");
+}
+
 // The marks agree with the backtest's reading of a draw for every value of
 // every group, and the summary with its statistics over a longer history.
 TEST(Trend, EveryGroupAgreesWithTheBacktest) {
+  std::string differ;
   for (const panel::ConditionGroup& g : panel::condition_groups())
     for (int tag = g.first; tag <= g.last; ++tag)
       for (int v = 0; v < 1000; ++v)
-        ASSERT_EQ(trend_hits(tag).test(std::size_t(v)), value_occurs(tag, v))
-            << g.name << " " << panel::caption_of_tag(tag) << " " << v;
+        if (trend_hits(tag).test(std::size_t(v)) != value_occurs(tag, v) &&
+            !(leopard_value(tag) && leopard(v)))
+          differ += std::string(g.name) + " " + std::string(panel::caption_of_tag(tag)) + " " +
+                    std::to_string(v) + "; ";
+  EXPECT_EQ(differ, "");
+  for (int v = 0; v < 1000; v += 111) {
+    EXPECT_TRUE(trend_hits(panel::tag_of_caption("组三对码", "00")).test(std::size_t(v)));
+    EXPECT_TRUE(trend_hits(panel::tag_of_caption("组三单码", "0")).test(std::size_t(v)));
+  }
 
   std::vector<Draw> draws = twelve_draws();
   unsigned x = 12345;
@@ -165,15 +192,25 @@ TEST(Trend, EveryGroupAgreesWithTheBacktest) {
     x = x * 1103515245u + 12345u;
     draws.push_back({2026100 + i, "", int((x >> 8) % 1000)});
   }
+  // Those two values are compared over the history without its 豹子.
+  std::vector<Draw> no_leopards;
+  for (const Draw& d : draws)
+    if (!leopard(d.number)) no_leopards.push_back(d);
+  ASSERT_LT(no_leopards.size(), draws.size());
   const panel::PanelState nothing;
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
     const TrendChart chart = group_trend(g.id, draws);
     const GroupStats stats = group_stats(nothing, g.id, draws);
+    const TrendChart chart_nl = group_trend(g.id, no_leopards);
+    const GroupStats stats_nl = group_stats(nothing, g.id, no_leopards);
     ASSERT_EQ(std::size_t(chart.columns()), stats.values.size()) << g.name;
-    for (const ValueStat& v : stats.values) {
-      const auto it = std::find(chart.tags.begin(), chart.tags.end(), v.tag);
-      ASSERT_NE(it, chart.tags.end());
-      const TrendSummary& s = chart.summary[std::size_t(it - chart.tags.begin())];
+    for (std::size_t i = 0; i < stats.values.size(); ++i) {
+      const bool differs = leopard_value(stats.values[i].tag);
+      const ValueStat& v = differs ? stats_nl.values[i] : stats.values[i];
+      const TrendChart& c = differs ? chart_nl : chart;
+      const auto it = std::find(c.tags.begin(), c.tags.end(), v.tag);
+      ASSERT_NE(it, c.tags.end());
+      const TrendSummary& s = c.summary[std::size_t(it - c.tags.begin())];
       EXPECT_EQ(s.occurrences, v.occurrences) << g.name << " " << v.caption;
       EXPECT_EQ(s.current_omission, v.omission) << g.name << " " << v.caption;
       EXPECT_LE(s.current_omission, s.max_omission);

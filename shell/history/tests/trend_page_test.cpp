@@ -209,7 +209,7 @@ void TrendPageTest::saved_table_is_the_command_text() {
   page->save_table();
   QCOMPARE(h.script->table_save_asked, 1);
   auto expected = utf8_to_gbk(results::to_crlf(printed.toStdString()));
-  QVERIFY(expected.has_value());
+  QVERIFY(bool(expected));
   QCOMPARE(read_all(path), QByteArray::fromStdString(*expected));
 }
 
