@@ -68,10 +68,11 @@ int column_of(const history::TrendChart& chart, int tag) {
   return -1;
 }
 
-// Scrolls the view so the column is in sight, and returns the point to click.
+// Scrolls the view so the column is first in sight (the window on the
+// offscreen screen is narrow), and returns the point to click.
 QPoint point_of(TrendView* view, int column, int summary_row) {
-  const int w = view->chart_painter()->column_width();
-  view->horizontalScrollBar()->setValue(std::max(0, column * w - 2 * w));
+  view->horizontalScrollBar()->setValue(column * view->chart_painter()->column_width());
+  if (view->header_point(column).x() >= view->viewport()->width()) qWarning("column not in sight");
   return summary_row < 0 ? view->header_point(column) : view->summary_point(column, summary_row);
 }
 
