@@ -26,11 +26,12 @@ using numsieve::panel::GroupId;
 
 constexpr int kDraws = 10000;
 
-std::vector<history::Draw> draws() {
+// The draws as the page reads them from the store, shared by the charts.
+history::DrawList draws() {
   std::mt19937 g(23);
   std::vector<history::Draw> d;
   for (int i = 0; i < kDraws; ++i) d.push_back({2000001 + i, "2026-01-01", int(g() % 1000)});
-  return d;
+  return std::make_shared<const std::vector<history::Draw>>(std::move(d));
 }
 
 void BM_AllCharts(benchmark::State& state) {

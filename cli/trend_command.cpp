@@ -118,7 +118,7 @@ Result<Options> parse(std::span<const std::string_view> args) {
 nlohmann::json chart_json(const history::TrendChart& chart, Lottery l) {
   using nlohmann::json;
   json draws = json::array();
-  for (const auto& d : chart.draws)
+  for (const auto& d : chart.draws())
     draws.push_back(
         {{"issue", d.issue}, {"date", d.date}, {"number", history::draw_number_text(d.number)}});
   json sections = json::array();
@@ -126,10 +126,11 @@ nlohmann::json chart_json(const history::TrendChart& chart, Lottery l) {
     json values = json::array();
     for (std::size_t k = 0; k < s.tags.size(); ++k) {
       const int column = s.first_column + int(k);
-      const auto first = chart.cells.begin() + std::ptrdiff_t(column) * chart.rows();
+      std::vector<int> omission;
+      for (int r = 0; r < chart.rows(); ++r) omission.push_back(chart.cell(r, column));
       const history::TrendSummary& m = chart.summary[std::size_t(column)];
       values.push_back({{"value", panel::caption_of_tag(s.tags[k])},
-                        {"omission", std::vector<int>(first, first + chart.rows())},
+                        {"omission", omission},
                         {"occurrences", m.occurrences},
                         {"average_omission", m.average_omission},
                         {"max_omission", m.max_omission},
@@ -184,7 +185,8 @@ int run_trend_command(std::span<const std::string_view> args, std::string& out, 
                       " stored (numsieve-cli history import FILE --lottery " + key + ")");
     return 2;
   }
-  const history::TrendChart chart = history::make_trend(o->choice, *draws);
+  const history::TrendChart chart = history::make_trend(
+      o->choice, std::make_shared<const std::vector<history::Draw>>(std::move(*draws)));
   if (o->json)
     out += chart_json(chart, *o->lottery).dump(2) + "\n";
   else

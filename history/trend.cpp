@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/group_masks.h"
 #include "engine/run_plan.h"
@@ -72,47 +73,66 @@ void add_section(TrendChart& chart, GroupId id) {
   chart.sections.push_back(std::move(s));
 }
 
-// Fills the cells and the summary of every column.
+// Fills the cells and the summary of every column, a row at a time: each
+// cell is the one above it plus one (a loop the compiler runs on several
+// columns at once), then the few cells the draw shows are set to 0 and
+// their figures updated. So the work grows with the cells written and the
+// values drawn, and nothing branches on the draws' numbers per cell.
 void fill(TrendChart& chart) {
   const int n = chart.rows();
-  const int columns = chart.columns();
-  chart.cells.assign(std::size_t(n) * std::size_t(columns), 0);
-  chart.summary.assign(std::size_t(columns), {});
-  std::vector<int> numbers(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const int v = chart.draws[std::size_t(i)].number;
-    numbers[std::size_t(i)] = v >= 0 && v <= 999 ? v : -1;
-  }
+  const std::size_t columns = chart.tags.size();
+  chart.cells.resize(std::size_t(n) * columns);
+  chart.summary.assign(columns, {});
+  // The columns each number shows, as one list with offsets by number.
   const HitTables& tables = hit_tables();
-  for (int c = 0; c < columns; ++c) {
-    const std::bitset<1000>& hits = tables.by_tag[std::size_t(chart.tags[std::size_t(c)])];
-    int* cell = chart.cells.data() + std::size_t(c) * std::size_t(n);
-    TrendSummary& s = chart.summary[std::size_t(c)];
-    int gap = 0, run = 0;
-    for (int i = 0; i < n; ++i) {
-      const int v = numbers[std::size_t(i)];
-      if (v >= 0 && hits.test(std::size_t(v))) {
-        gap = 0;
-        ++s.occurrences;
-        s.max_run = std::max(s.max_run, ++run);
-      } else {
-        run = 0;
-        s.max_omission = std::max(s.max_omission, ++gap);
-      }
-      cell[i] = gap;
+  std::array<int, 1002> first{};
+  std::vector<int> shown_columns;
+  for (std::size_t v = 0; v < 1000; ++v) {
+    first[v] = int(shown_columns.size());
+    for (std::size_t c = 0; c < columns; ++c)
+      if (tables.by_tag[std::size_t(chart.tags[c])].test(v)) shown_columns.push_back(int(c));
+  }
+  first[1000] = first[1001] = int(shown_columns.size());  // 1000: a number out of range
+
+  std::vector<int> run(columns, 0), last_shown(columns, -2);
+  const std::vector<int> zeros(columns, 0);
+  const int* above = zeros.data();
+  for (int i = 0; i < n; ++i) {
+    int* row = chart.cells.data() + std::size_t(i) * columns;
+    for (std::size_t c = 0; c < columns; ++c) row[c] = above[c] + 1;
+    const int number = chart.draws()[std::size_t(i)].number;
+    const std::size_t v = number >= 0 && number <= 999 ? std::size_t(number) : 1000;
+    for (int k = first[v]; k < first[v + 1]; ++k) {
+      const std::size_t c = std::size_t(shown_columns[std::size_t(k)]);
+      TrendSummary& s = chart.summary[c];
+      s.max_omission = std::max(s.max_omission, above[c]);  // the run of misses it ends
+      run[c] = last_shown[c] == i - 1 ? run[c] + 1 : 1;
+      last_shown[c] = i;
+      s.max_run = std::max(s.max_run, run[c]);
+      ++s.occurrences;
+      row[c] = 0;
     }
-    s.current_omission = gap;
+    above = row;
+  }
+  for (std::size_t c = 0; c < columns; ++c) {
+    TrendSummary& s = chart.summary[c];
+    s.current_omission = above[c];
+    s.max_omission = std::max(s.max_omission, above[c]);
     s.average_omission = (n - s.occurrences) / (s.occurrences + 1);
   }
 }
 
-TrendChart chart_of(TrendKind kind, std::span<const GroupId> groups, std::span<const Draw> draws) {
+TrendChart chart_of(TrendKind kind, std::span<const GroupId> groups, DrawList draws) {
   TrendChart chart;
   chart.kind = kind;
-  chart.draws.assign(draws.begin(), draws.end());
+  chart.history = draws ? std::move(draws) : std::make_shared<const std::vector<Draw>>();
   for (GroupId g : groups) add_section(chart, g);
   fill(chart);
   return chart;
+}
+
+DrawList list_of(std::span<const Draw> draws) {
+  return std::make_shared<const std::vector<Draw>>(draws.begin(), draws.end());
 }
 
 }  // namespace
@@ -142,14 +162,20 @@ const std::bitset<1000>& trend_hits(int tag) {
   return hit_tables().by_tag[std::size_t(tag)];
 }
 
-TrendChart digit_trend(std::span<const Draw> draws) {
+TrendChart digit_trend(DrawList draws) {
   static constexpr GroupId kPositions[] = {GroupId::hundreds, GroupId::tens, GroupId::units};
-  return chart_of(TrendKind::digits, kPositions, draws);
+  return chart_of(TrendKind::digits, kPositions, std::move(draws));
+}
+
+TrendChart digit_trend(std::span<const Draw> draws) { return digit_trend(list_of(draws)); }
+
+TrendChart group_trend(GroupId group, DrawList draws) {
+  const GroupId one[] = {group};
+  return chart_of(TrendKind::group, one, std::move(draws));
 }
 
 TrendChart group_trend(GroupId group, std::span<const Draw> draws) {
-  const GroupId one[] = {group};
-  return chart_of(TrendKind::group, one, draws);
+  return group_trend(group, list_of(draws));
 }
 
 bool parse_trend_name(std::string_view name, TrendChoice& choice) {
@@ -167,8 +193,9 @@ std::string_view trend_name(const TrendChoice& choice) {
   return choice.kind == TrendKind::digits ? kDigitTrendName : panel::group(choice.group).name;
 }
 
-TrendChart make_trend(const TrendChoice& choice, std::span<const Draw> draws) {
-  return choice.kind == TrendKind::digits ? digit_trend(draws) : group_trend(choice.group, draws);
+TrendChart make_trend(const TrendChoice& choice, DrawList draws) {
+  return choice.kind == TrendKind::digits ? digit_trend(std::move(draws))
+                                          : group_trend(choice.group, std::move(draws));
 }
 
 }  // namespace numsieve::history

@@ -37,6 +37,7 @@
 //   it, n when it never did (the 遗漏 of the backtest's statistics).
 
 #include <bitset>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,20 +68,24 @@ struct TrendSummary {
 
 enum class TrendKind { digits, group };
 
+// The draws of a chart, oldest first. Charts of the same draws share them.
+using DrawList = std::shared_ptr<const std::vector<Draw>>;
+
 struct TrendChart {
   TrendKind kind = TrendKind::digits;
-  std::vector<Draw> draws;  // the rows, oldest first
+  DrawList history;  // never null once made by the functions below
   std::vector<TrendSection> sections;
   std::vector<int> tags;  // by column, every section's tags in order
-  // By column, then row: cells[column * rows() + row]; 0 where the draw
+  // By row, then column: cells[row * columns() + column]; 0 where the draw
   // shows the value, else its 遗漏 at that draw.
   std::vector<int> cells;
   std::vector<TrendSummary> summary;  // by column
 
-  int rows() const { return int(draws.size()); }
+  const std::vector<Draw>& draws() const { return *history; }
+  int rows() const { return history ? int(history->size()) : 0; }
   int columns() const { return int(tags.size()); }
   int cell(int row, int column) const {
-    return cells[std::size_t(column) * draws.size() + std::size_t(row)];
+    return cells[std::size_t(row) * tags.size() + std::size_t(column)];
   }
   bool shows(int row, int column) const { return cell(row, column) == 0; }
   // The section that holds `column`.
@@ -90,8 +95,10 @@ struct TrendChart {
 };
 
 // The digit chart (百位, 十位, 个位 × 0..9) of `draws` (oldest first).
+TrendChart digit_trend(DrawList draws);
 TrendChart digit_trend(std::span<const Draw> draws);
 // The chart of one condition group.
+TrendChart group_trend(panel::GroupId group, DrawList draws);
 TrendChart group_trend(panel::GroupId group, std::span<const Draw> draws);
 
 // The numbers 0..999 that show the value of `tag` as the chart marks them
@@ -109,7 +116,7 @@ struct TrendChoice {
 };
 bool parse_trend_name(std::string_view name, TrendChoice& choice);
 std::string_view trend_name(const TrendChoice& choice);
-TrendChart make_trend(const TrendChoice& choice, std::span<const Draw> draws);
+TrendChart make_trend(const TrendChoice& choice, DrawList draws);
 
 // 冷热: how long a value has been missing against how long it usually is,
 // its 平均遗漏 over the chart (1 when that is 0). A 遗漏 of at most the

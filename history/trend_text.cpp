@@ -37,7 +37,7 @@ std::string trend_text(const TrendChart& chart, Lottery lottery) {
   for (int tag : chart.tags) s += join("\t", panel::caption_of_tag(tag));
   s += "\n";
   for (int r = 0; r < chart.rows(); ++r) {
-    const Draw& d = chart.draws[std::size_t(r)];
+    const Draw& d = chart.draws()[std::size_t(r)];
     s += join(std::to_string(d.issue), "\t", d.date, "\t", draw_number_text(d.number));
     for (int c = 0; c < chart.columns(); ++c) s += join("\t", trend_cell_text(chart, r, c));
     s += "\n";

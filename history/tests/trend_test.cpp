@@ -154,7 +154,7 @@ TEST(Trend, DigitChartIsThePositionsSideBySide) {
 }
 
 TEST(Trend, NoDrawsNoCells) {
-  const TrendChart chart = group_trend(panel::GroupId::digit_sum, {});
+  const TrendChart chart = group_trend(panel::GroupId::digit_sum, std::span<const Draw>());
   EXPECT_EQ(chart.rows(), 0);
   EXPECT_EQ(chart.columns(), 28);
   EXPECT_TRUE(chart.cells.empty());
@@ -222,9 +222,11 @@ TEST(Trend, LinesJoinOnlyGroupsOfOneValueADraw) {
   using panel::GroupId;
   for (GroupId g : {GroupId::digit_sum, GroupId::parity_pattern, GroupId::trio_feature,
                     GroupId::rank_six, GroupId::trio_pair})
-    EXPECT_TRUE(group_trend(g, {}).sections[0].one_per_draw) << panel::group(g).name;
+    EXPECT_TRUE(group_trend(g, std::span<const Draw>()).sections[0].one_per_draw)
+        << panel::group(g).name;
   for (GroupId g : {GroupId::banker, GroupId::dead, GroupId::pair, GroupId::any_sum})
-    EXPECT_FALSE(group_trend(g, {}).sections[0].one_per_draw) << panel::group(g).name;
+    EXPECT_FALSE(group_trend(g, std::span<const Draw>()).sections[0].one_per_draw)
+        << panel::group(g).name;
 }
 
 TEST(Trend, HeatAgainstTheAverage) {

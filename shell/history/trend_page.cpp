@@ -184,7 +184,8 @@ void TrendPage::refresh_chart() {
             .arg(draws->size())
             .arg(draws->front().issue)
             .arg(draws->back().issue));
-  view_->show_chart(history::make_trend(choice, *draws));
+  view_->show_chart(history::make_trend(
+      choice, std::make_shared<const std::vector<history::Draw>>(std::move(*draws))));
   update_marks();
 }
 

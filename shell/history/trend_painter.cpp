@@ -39,8 +39,11 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
   const QFontMetrics fb(bold_);
   row_h_ = fm.height() + 6;
   issue_w_ = fm.horizontalAdvance(QStringLiteral("2026001")) + 12;
-  for (const auto& d : chart.draws)
-    issue_w_ = std::max(issue_w_, fm.horizontalAdvance(QString::number(d.issue)) + 12);
+  // Digits are as wide as each other: the longest issue number decides.
+  std::size_t digits = 0;
+  for (const auto& d : chart.draws()) digits = std::max(digits, std::to_string(d.issue).size());
+  issue_w_ =
+      std::max(issue_w_, fm.horizontalAdvance(QString(qsizetype(digits), QLatin1Char('0'))) + 12);
   date_w_ = fm.horizontalAdvance(QStringLiteral("2026-01-01")) + 12;
   number_w_ = fb.horizontalAdvance(QStringLiteral("开奖号")) + 12;
   // The summary's names sit in the left columns too.
@@ -49,8 +52,12 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
 
   int widest = fm.horizontalAdvance(QStringLiteral("00"));
   for (int tag : chart.tags) {
-    captions_.push_back(to_q(panel::caption_of_tag(tag)));
-    widest = std::max(widest, fb.horizontalAdvance(captions_.back()));
+    const QString caption = to_q(panel::caption_of_tag(tag));
+    widest = std::max(widest, fb.horizontalAdvance(caption));
+    QStaticText text(caption);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), bold_);
+    captions_.push_back(std::move(text));
   }
   for (const auto& s : chart.summary)
     widest = std::max({widest, fm.horizontalAdvance(QString::number(s.max_omission)),
@@ -67,6 +74,62 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
     }
     drawn_.push_back(std::move(drawn));
   }
+}
+
+const QStaticText& TrendPainter::number_text(int value) const {
+  if (std::size_t(value) >= numbers_.size()) numbers_.resize(std::size_t(value) + 1);
+  QStaticText& text = numbers_[std::size_t(value)];
+  if (text.text().isEmpty()) {
+    text.setText(QString::number(value));
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font_);
+  }
+  return text;
+}
+
+const QStaticText& TrendPainter::text(const QString& s, bool bold) const {
+  auto& cache = texts_[bold ? 1 : 0];
+  // Scrolling through a long chart meets new issue numbers and dates: keep
+  // the cache to a few screens of them.
+  if (cache.size() > 4000) cache.clear();
+  auto it = cache.find(s);
+  if (it == cache.end()) {
+    QStaticText t(s);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), bold ? bold_ : font_);
+    it = cache.insert(s, t);
+  }
+  return *it;
+}
+
+void TrendPainter::draw_centred(QPainter& p, const QRect& cell, const QStaticText& text) {
+  const QSizeF size = text.size();
+  p.drawStaticText(QPointF(cell.x() + (cell.width() - size.width()) / 2.0,
+                           cell.y() + (cell.height() - size.height()) / 2.0),
+                   text);
+}
+
+void TrendPainter::paint_disc(QPainter& p, const QRect& cell) const {
+  const int d = row_h_ - 3;
+  if (cell.width() > row_h_ + 4)
+    p.drawRoundedRect(cell.adjusted(2, 1, -2, -2), d / 2.0, d / 2.0);
+  else
+    p.drawEllipse(QRectF(cell.center().x() - d / 2.0 + 0.5, cell.y() + 1.5, d, d));
+}
+
+const QImage& TrendPainter::disc(const QColor& colour) const {
+  for (const auto& [c, image] : discs_)
+    if (c == colour) return image;
+  QImage image(column_w_, row_h_, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  paint_disc(p, QRect(0, 0, column_w_, row_h_));
+  p.end();
+  discs_.emplace_back(colour, std::move(image));
+  return discs_.back().second;
 }
 
 QSize TrendPainter::size_for_rows(int rows) const {
@@ -134,17 +197,16 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
   // Cells and grid.
   p.save();
   p.setClipRect(QRect(left_width(), top, area.width() - left_width(), bottom - top));
-  for (int r = first; r < last; ++r) {
-    const int y = row_y(r);
-    for (int col = first_column; col < last_column; ++col) {
-      const int omission = c.cell(r, col);
-      if (omission == 0) continue;
-      const QRect cell(col_x(col), y, column_w_, row_h_);
-      if (heat_) p.fillRect(cell, heat_colour(omission, col));
-      p.setPen(kOmissionText);
-      p.drawText(cell, Qt::AlignCenter, QString::number(omission));
-    }
-  }
+  if (heat_)
+    for (int r = first; r < last; ++r)
+      for (int col = first_column; col < last_column; ++col)
+        if (const int omission = c.cell(r, col); omission != 0)
+          p.fillRect(QRect(col_x(col), row_y(r), column_w_, row_h_), heat_colour(omission, col));
+  p.setPen(kOmissionText);
+  for (int r = first; r < last; ++r)
+    for (int col = first_column; col < last_column; ++col)
+      if (const int omission = c.cell(r, col); omission != 0)
+        draw_centred(p, QRect(col_x(col), row_y(r), column_w_, row_h_), number_text(omission));
   p.setPen(kGrid);
   for (int col = first_column; col <= last_column; ++col)
     p.drawLine(col_x(col), top, col_x(col), bottom);
@@ -177,16 +239,17 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
     for (int col = first_column; col < last_column; ++col) {
       if (c.cell(r, col) != 0) continue;
       const QRect cell(col_x(col), y, column_w_, row_h_);
-      const QColor colour = section_colour(col);
-      p.setPen(Qt::NoPen);
-      p.setBrush(colour);
-      const int d = row_h_ - 3;
-      if (cell.width() > row_h_ + 4)
-        p.drawRoundedRect(cell.adjusted(2, 1, -2, -2), d / 2.0, d / 2.0);
-      else
-        p.drawEllipse(QRectF(cell.center().x() - d / 2.0 + 0.5, y + 1.5, d, d));
+      // On screen and in a picture a disc drawn once is copied; a printout
+      // (scaled) gets it drawn as a shape.
+      if (p.transform().isIdentity()) {
+        p.drawImage(cell.topLeft(), disc(section_colour(col)));
+      } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(section_colour(col));
+        paint_disc(p, cell);
+      }
       p.setPen(Qt::white);
-      p.drawText(cell, Qt::AlignCenter, captions_[std::size_t(col)]);
+      draw_centred(p, cell, captions_[std::size_t(col)]);
     }
   }
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -196,15 +259,15 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
   p.fillRect(QRect(0, top, left_width(), bottom - top), Qt::white);
   for (int r = first; r < last; ++r) {
     const int y = row_y(r);
-    const auto& d = c.draws[std::size_t(r)];
+    const auto& d = c.draws()[std::size_t(r)];
     p.setPen(Qt::black);
     p.setFont(font_);
-    p.drawText(QRect(0, y, issue_w_, row_h_), Qt::AlignCenter, QString::number(d.issue));
-    p.drawText(QRect(issue_w_, y, date_w_, row_h_), Qt::AlignCenter, to_q(d.date));
+    draw_centred(p, QRect(0, y, issue_w_, row_h_), text(QString::number(d.issue), false));
+    draw_centred(p, QRect(issue_w_, y, date_w_, row_h_), text(to_q(d.date), false));
     p.setFont(bold_);
     p.setPen(kDrawn[0]);
-    p.drawText(QRect(issue_w_ + date_w_, y, number_w_, row_h_), Qt::AlignCenter,
-               QStringLiteral("%1").arg(d.number, 3, 10, QLatin1Char('0')));
+    draw_centred(p, QRect(issue_w_ + date_w_, y, number_w_, row_h_),
+                 text(QStringLiteral("%1").arg(d.number, 3, 10, QLatin1Char('0')), true));
     p.setPen((r - begin) % 5 == 0 && r != begin ? kFifth : kGrid);
     p.drawLine(0, y, left_width(), y);
   }
@@ -220,16 +283,16 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   p.fillRect(QRect(0, 0, area.width(), 2 * h), kHeaderBack);
   p.setFont(bold_);
   p.setPen(Qt::black);
-  p.drawText(QRect(0, 0, issue_w_, 2 * h), Qt::AlignCenter, QStringLiteral("期号"));
-  p.drawText(QRect(issue_w_, 0, date_w_, 2 * h), Qt::AlignCenter, QStringLiteral("日期"));
-  p.drawText(QRect(issue_w_ + date_w_, 0, number_w_, 2 * h), Qt::AlignCenter,
-             QStringLiteral("开奖号"));
+  draw_centred(p, QRect(0, 0, issue_w_, 2 * h), text(QStringLiteral("期号"), true));
+  draw_centred(p, QRect(issue_w_, 0, date_w_, 2 * h), text(QStringLiteral("日期"), true));
+  draw_centred(p, QRect(issue_w_ + date_w_, 0, number_w_, 2 * h),
+               text(QStringLiteral("开奖号"), true));
   p.setClipRect(QRect(left_width(), 0, area.width() - left_width(), 2 * h));
   const auto col_x = [&](int col) { return left_width() + col * column_w_ - x_offset; };
   for (const auto& s : c.sections) {
     const QRect title(col_x(s.first_column), 0, column_w_ * int(s.tags.size()), h);
     p.setPen(Qt::black);
-    p.drawText(title, Qt::AlignCenter, to_q(s.title));
+    draw_centred(p, title, text(to_q(s.title), true));
     p.setPen(QPen(kFifth, 2));
     p.drawLine(title.left(), 0, title.left(), 2 * h);
   }
@@ -239,7 +302,7 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
     const bool checked = std::size_t(col) < marks_.size() && marks_[std::size_t(col)].checked;
     if (checked) p.fillRect(cell.adjusted(1, 1, 0, 0), marks_[std::size_t(col)].background);
     p.setPen(checked ? marks_[std::size_t(col)].text : Qt::black);
-    p.drawText(cell, Qt::AlignCenter, captions_[std::size_t(col)]);
+    draw_centred(p, cell, captions_[std::size_t(col)]);
     p.setPen(kGrid);
     p.drawLine(cell.topLeft(), cell.bottomLeft());
   }
@@ -264,8 +327,8 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
     p.drawLine(0, y, area.width(), y);
     p.setFont(bold_);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, y, left_width(), row_h_), Qt::AlignCenter,
-               to_q(history::kTrendSummaryNames[k]));
+    draw_centred(p, QRect(0, y, left_width(), row_h_),
+                 text(to_q(history::kTrendSummaryNames[k]), true));
     p.setFont(font_);
     p.setClipRect(QRect(left_width(), top, area.width() - left_width(), summary_height()));
     for (int col = 0; col < c.columns(); ++col) {
@@ -274,7 +337,7 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
       const int figure = history::summary_figure(c.summary[std::size_t(col)], k);
       if (heat_ && k == 4) p.fillRect(cell.adjusted(1, 1, 0, 0), heat_colour(figure, col));
       p.setPen(Qt::black);
-      p.drawText(cell, Qt::AlignCenter, QString::number(figure));
+      draw_centred(p, cell, number_text(figure));
       p.setPen(kGrid);
       p.drawLine(cell.topLeft(), cell.bottomLeft());
     }
@@ -290,12 +353,12 @@ void TrendPainter::paint_legend(QPainter& p, QSize area) const {
   p.save();
   p.fillRect(QRect(0, y, area.width(), row_h_), Qt::white);
   p.setFont(font_);
-  const QFontMetrics fm(font_);
   int x = 6;
-  const auto text = [&](const QString& t, const QColor& colour) {
+  const auto words = [&](const QString& t, const QColor& colour) {
+    const QStaticText& st = text(t, false);
     p.setPen(colour);
-    p.drawText(QRect(x, y, fm.horizontalAdvance(t) + 2, row_h_), Qt::AlignVCenter, t);
-    x += fm.horizontalAdvance(t) + 10;
+    p.drawStaticText(QPointF(x, y + (row_h_ - st.size().height()) / 2.0), st);
+    x += int(st.size().width()) + 10;
   };
   const int d = row_h_ - 6;
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -303,21 +366,21 @@ void TrendPainter::paint_legend(QPainter& p, QSize area) const {
   p.setBrush(kDrawn[0]);
   p.drawEllipse(QRectF(x, y + 3, d, d));
   x += d + 4;
-  text(QStringLiteral("开出的值；数字：遗漏期数（离上次开出的期数）"), Qt::black);
+  words(QStringLiteral("开出的值；数字：遗漏期数（离上次开出的期数）"), Qt::black);
   p.setRenderHint(QPainter::Antialiasing, false);
   if (heat_) {
-    text(QStringLiteral("冷热（遗漏与平均遗漏相比）："), Qt::black);
-    const QString words[] = {QStringLiteral("热 ≤ 平均"), QStringLiteral("温 ≤ 2 倍"),
+    words(QStringLiteral("冷热（遗漏与平均遗漏相比）："), Qt::black);
+    const QString names[] = {QStringLiteral("热 ≤ 平均"), QStringLiteral("温 ≤ 2 倍"),
                              QStringLiteral("冷 ≤ 3 倍"), QStringLiteral("极冷 > 3 倍")};
     for (int h = 0; h < 4; ++h) {
       p.fillRect(QRect(x, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
       p.setPen(kFifth);
       p.drawRect(QRect(x, y + 3, d + 4, d));
       x += d + 8;
-      text(words[h], Qt::black);
+      words(names[h], Qt::black);
     }
   } else {
-    text(QStringLiteral("冷热颜色已关闭"), kOmissionText);
+    words(QStringLiteral("冷热颜色已关闭"), kOmissionText);
   }
   p.restore();
 }

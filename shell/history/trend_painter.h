@@ -14,8 +14,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "history/trend.h"
@@ -74,6 +78,15 @@ class TrendPainter {
   void paint_summary(QPainter& p, QSize area, int x_offset) const;
   void paint_legend(QPainter& p, QSize area) const;
   QColor heat_colour(int omission, int column) const;
+  // Texts laid out once: a frame draws many of the same numbers and
+  // captions, and laying out a text costs far more than drawing it.
+  const QStaticText& number_text(int value) const;
+  // Any other text (issue numbers, dates, names, the legend), kept once drawn.
+  const QStaticText& text(const QString& s, bool bold) const;
+  static void draw_centred(QPainter& p, const QRect& cell, const QStaticText& text);
+  // The disc of a drawn value in a cell, and the same drawn once as a picture.
+  void paint_disc(QPainter& p, const QRect& cell) const;
+  const QImage& disc(const QColor& colour) const;
   QColor section_colour(int column) const;
 
   const history::TrendChart* chart_;
@@ -86,7 +99,10 @@ class TrendPainter {
   // By section, then row: the column of the one value the draw shows in
   // that section, or -1 (sections of one value a draw only).
   std::vector<std::vector<int>> drawn_;
-  std::vector<QString> captions_;  // by column
+  std::vector<QStaticText> captions_;         // by column, in the bold font
+  mutable std::vector<QStaticText> numbers_;  // by value, in the plain font, made when first drawn
+  mutable QHash<QString, QStaticText> texts_[2];          // plain, bold; emptied when large
+  mutable std::vector<std::pair<QColor, QImage>> discs_;  // by colour
 };
 
 // The colours of 冷热, hot to cold.

@@ -265,7 +265,7 @@ void TrendPageTest::the_newest_draw_is_at_the_bottom() {
   TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::digit_sum});
   TrendView* view = page->view();
   QCOMPARE(view->visible_rows().second, 100);
-  QCOMPARE(view->chart()->draws.back().issue, 2026100);
+  QCOMPARE(view->chart()->draws().back().issue, 2026100);
   view->verticalScrollBar()->setValue(0);
   QCOMPARE(view->visible_rows().first, 0);
   // Another lottery without draws: an empty chart and a line saying so.
