@@ -148,8 +148,13 @@ std::string_view TrendChart::title() const {
   return sections.front().title;
 }
 
-Heat heat_of(int omission, int average_omission) {
-  const long long base = std::max(1, average_omission);
+double theoretical_omission(int tag) {
+  const std::size_t k = trend_hits(tag).count();
+  return k == 0 ? 0.0 : double(1000 - k) / double(k);
+}
+
+Heat heat_of(int omission, double theoretical) {
+  const double base = std::max(1.0, theoretical);
   if (omission <= base) return Heat::hot;
   if (omission <= 2 * base) return Heat::warm;
   if (omission <= 3 * base) return Heat::cool;

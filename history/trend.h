@@ -118,12 +118,16 @@ bool parse_trend_name(std::string_view name, TrendChoice& choice);
 std::string_view trend_name(const TrendChoice& choice);
 TrendChart make_trend(const TrendChoice& choice, DrawList draws);
 
-// 冷热: how long a value has been missing against how long it usually is,
-// its 平均遗漏 over the chart (1 when that is 0). A 遗漏 of at most the
-// average is 热, at most twice it 温, at most three times 冷, more 极冷.
+// 冷热: how long a value has been missing against its 理论遗漏, the draws
+// it is missing on average when every number 0..999 is as likely: (1000 − k)
+// ÷ k for the k numbers that show it (和值 0: 999; 奇偶比 2:1: 1.67). Its
+// odds, not the chart's 平均遗漏, which is the whole chart for a value the
+// chart never saw. A 遗漏 of at most the 理论遗漏 (at least 1) is 热, at most
+// twice it 温, at most three times 冷, more 极冷.
 enum class Heat { hot, warm, cool, cold };
 inline constexpr std::string_view kHeatNames[] = {"热", "温", "冷", "极冷"};
-Heat heat_of(int omission, int average_omission);
+double theoretical_omission(int tag);  // 0 for a tag without a button
+Heat heat_of(int omission, double theoretical);
 
 // The most draws a chart takes (a whole store of either lottery fits many
 // times over; the cells of a chart stay below a few hundred megabytes).

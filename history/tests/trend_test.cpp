@@ -229,18 +229,24 @@ TEST(Trend, LinesJoinOnlyGroupsOfOneValueADraw) {
         << panel::group(g).name;
 }
 
-TEST(Trend, HeatAgainstTheAverage) {
+TEST(Trend, HeatAgainstTheOdds) {
+  // 和值 0 shows on 000 alone; 奇偶比 2:1 on 375 numbers; 胆码 5 on 271.
+  EXPECT_DOUBLE_EQ(theoretical_omission(panel::tag_of_caption("和值", "0")), 999.0);
+  EXPECT_DOUBLE_EQ(theoretical_omission(panel::tag_of_caption("奇偶比", "2:1")), 625.0 / 375.0);
+  EXPECT_DOUBLE_EQ(theoretical_omission(panel::tag_of_caption("胆码", "5")), 729.0 / 271.0);
+  EXPECT_DOUBLE_EQ(theoretical_omission(280), 0.0);  // no button
   struct Row {
-    int omission, average;
+    int omission;
+    double theoretical;
     Heat heat;
   };
   for (const Row& r :
-       {Row{0, 3, Heat::hot}, Row{3, 3, Heat::hot}, Row{4, 3, Heat::warm}, Row{6, 3, Heat::warm},
-        Row{7, 3, Heat::cool}, Row{9, 3, Heat::cool}, Row{10, 3, Heat::cold},
-        // An average of 0 (a value drawn nearly every time) counts as 1.
-        Row{1, 0, Heat::hot}, Row{2, 0, Heat::warm}, Row{4, 0, Heat::cold},
-        Row{100000, 40000, Heat::cool}})
-    EXPECT_EQ(heat_of(r.omission, r.average), r.heat) << r.omission << " " << r.average;
+       {Row{0, 9, Heat::hot}, Row{9, 9, Heat::hot}, Row{10, 9, Heat::warm}, Row{18, 9, Heat::warm},
+        Row{19, 9, Heat::cool}, Row{27, 9, Heat::cool}, Row{28, 9, Heat::cold},
+        // Below 1 (a value most numbers show) counts as 1.
+        Row{1, 0.6, Heat::hot}, Row{2, 0.6, Heat::warm}, Row{4, 0.6, Heat::cold},
+        Row{100, 999, Heat::hot}, Row{3000, 999, Heat::cold}})
+    EXPECT_EQ(heat_of(r.omission, r.theoretical), r.heat) << r.omission << " " << r.theoretical;
 }
 
 TEST(Trend, NamesReadBack) {

@@ -1,5 +1,6 @@
 #include "shell/history/trend_painter.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -33,7 +34,12 @@ QColor heat_colour(history::Heat heat) {
 }
 
 TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
-    : chart_(&chart), font_(font), bold_(font) {
+    : chart_(&chart), font_(font) {
+  // Sizes in pixels of the screen: a printer (or a picture) of another
+  // resolution scales the whole chart, texts included, instead of drawing
+  // points of its own resolution into cells measured on the screen.
+  font_.setPixelSize(QFontInfo(font).pixelSize());
+  bold_ = font_;
   bold_.setBold(true);
   const QFontMetrics fm(font_);
   const QFontMetrics fb(bold_);
@@ -52,6 +58,7 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
 
   int widest = fm.horizontalAdvance(QStringLiteral("00"));
   for (int tag : chart.tags) {
+    theoretical_.push_back(history::theoretical_omission(tag));
     const QString caption = to_q(panel::caption_of_tag(tag));
     widest = std::max(widest, fb.horizontalAdvance(caption));
     QStaticText text(caption);
@@ -152,8 +159,7 @@ TrendPainter::Part TrendPainter::part_at(QSize area, int y, int x) const {
 }
 
 QColor TrendPainter::heat_colour(int omission, int column) const {
-  return shell::heat_colour(
-      history::heat_of(omission, chart_->summary[std::size_t(column)].average_omission));
+  return shell::heat_colour(history::heat_of(omission, theoretical_[std::size_t(column)]));
 }
 
 QColor TrendPainter::section_colour(int column) const {
@@ -366,12 +372,13 @@ void TrendPainter::paint_legend(QPainter& p, QSize area) const {
   p.setBrush(kDrawn[0]);
   p.drawEllipse(QRectF(x, y + 3, d, d));
   x += d + 4;
-  words(QStringLiteral("开出的值；数字：遗漏期数（离上次开出的期数）"), Qt::black);
+  words(QStringLiteral("开出　数字：遗漏期数"), Qt::black);
   p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
   if (heat_) {
-    words(QStringLiteral("冷热（遗漏与平均遗漏相比）："), Qt::black);
-    const QString names[] = {QStringLiteral("热 ≤ 平均"), QStringLiteral("温 ≤ 2 倍"),
-                             QStringLiteral("冷 ≤ 3 倍"), QStringLiteral("极冷 > 3 倍")};
+    words(QStringLiteral("冷热（遗漏比理论遗漏）："), Qt::black);
+    const QString names[] = {QStringLiteral("热 ≤1倍"), QStringLiteral("温 ≤2倍"),
+                             QStringLiteral("冷 ≤3倍"), QStringLiteral("极冷 >3倍")};
     for (int h = 0; h < 4; ++h) {
       p.fillRect(QRect(x, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
       p.setPen(kFifth);

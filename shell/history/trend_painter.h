@@ -99,6 +99,7 @@ class TrendPainter {
   // By section, then row: the column of the one value the draw shows in
   // that section, or -1 (sections of one value a draw only).
   std::vector<std::vector<int>> drawn_;
+  std::vector<double> theoretical_;           // by column: the 理论遗漏 冷热 compares with
   std::vector<QStaticText> captions_;         // by column, in the bold font
   mutable std::vector<QStaticText> numbers_;  // by value, in the plain font, made when first drawn
   mutable QHash<QString, QStaticText> texts_[2];          // plain, bold; emptied when large
