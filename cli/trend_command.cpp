@@ -22,7 +22,7 @@ constexpr std::string_view kHelp =
     R"(numsieve-cli trend --lottery 3d|pl3 [--group NAME] [--last N] [--json] [--db PATH]
 
 trend           Prints the trend chart (走势图) of the last N stored draws
-                (default 100, at most 100000), oldest first, newest at the
+                (default 100, at most 50000), oldest first, newest at the
                 bottom: one row per draw with its 期号, date and number, one
                 column per value. A cell holds the value in brackets ("[6]")
                 where the draw shows it, else its 遗漏 at that draw (draws
@@ -43,7 +43,7 @@ trend           Prints the trend chart (走势图) of the last N stored draws
                 (where its condition would remove the draw), the 组三 rows
                 on a 组三 draw, and a 豹子 as 组三对码 00 and 组三单码 0 (as
                 the filter reads it).
---last N        The number of draws, 1 to 100000 (fewer when fewer are stored).
+--last N        The number of draws, 1 to 50000 (fewer when fewer are stored).
 --json          One JSON object: {"lottery", "chart", "draws": [{"issue",
                 "date", "number"}], "sections": [{"group", "values":
                 [{"value", "omission": [per draw, 0 where shown],

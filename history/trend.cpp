@@ -95,17 +95,17 @@ void fill(TrendChart& chart) {
   first[1000] = first[1001] = int(shown_columns.size());  // 1000: a number out of range
 
   std::vector<int> run(columns, 0), last_shown(columns, -2);
-  const std::vector<int> zeros(columns, 0);
-  const int* above = zeros.data();
+  const std::vector<std::uint16_t> zeros(columns, 0);
+  const std::uint16_t* above = zeros.data();
   for (int i = 0; i < n; ++i) {
-    int* row = chart.cells.data() + std::size_t(i) * columns;
-    for (std::size_t c = 0; c < columns; ++c) row[c] = above[c] + 1;
+    std::uint16_t* row = chart.cells.data() + std::size_t(i) * columns;
+    for (std::size_t c = 0; c < columns; ++c) row[c] = std::uint16_t(above[c] + 1);
     const int number = chart.draws()[std::size_t(i)].number;
     const std::size_t v = number >= 0 && number <= 999 ? std::size_t(number) : 1000;
     for (int k = first[v]; k < first[v + 1]; ++k) {
       const std::size_t c = std::size_t(shown_columns[std::size_t(k)]);
       TrendSummary& s = chart.summary[c];
-      s.max_omission = std::max(s.max_omission, above[c]);  // the run of misses it ends
+      s.max_omission = std::max(s.max_omission, int(above[c]));  // the run of misses it ends
       run[c] = last_shown[c] == i - 1 ? run[c] + 1 : 1;
       last_shown[c] = i;
       s.max_run = std::max(s.max_run, run[c]);
@@ -117,7 +117,7 @@ void fill(TrendChart& chart) {
   for (std::size_t c = 0; c < columns; ++c) {
     TrendSummary& s = chart.summary[c];
     s.current_omission = above[c];
-    s.max_omission = std::max(s.max_omission, above[c]);
+    s.max_omission = std::max(s.max_omission, int(above[c]));
     s.average_omission = (n - s.occurrences) / (s.occurrences + 1);
   }
 }
@@ -125,7 +125,11 @@ void fill(TrendChart& chart) {
 TrendChart chart_of(TrendKind kind, std::span<const GroupId> groups, DrawList draws) {
   TrendChart chart;
   chart.kind = kind;
-  chart.history = draws ? std::move(draws) : std::make_shared<const std::vector<Draw>>();
+  if (!draws) draws = std::make_shared<const std::vector<Draw>>();
+  // More draws than a chart takes: the newest of them.
+  if (draws->size() > std::size_t(kMaxTrendDraws))
+    draws = std::make_shared<const std::vector<Draw>>(draws->end() - kMaxTrendDraws, draws->end());
+  chart.history = std::move(draws);
   for (GroupId g : groups) add_section(chart, g);
   fill(chart);
   return chart;

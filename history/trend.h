@@ -37,6 +37,7 @@
 //   it, n when it never did (the 遗漏 of the backtest's statistics).
 
 #include <bitset>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,8 +78,8 @@ struct TrendChart {
   std::vector<TrendSection> sections;
   std::vector<int> tags;  // by column, every section's tags in order
   // By row, then column: cells[row * columns() + column]; 0 where the draw
-  // shows the value, else its 遗漏 at that draw.
-  std::vector<int> cells;
+  // shows the value, else its 遗漏 at that draw (at most kMaxTrendDraws).
+  std::vector<std::uint16_t> cells;
   std::vector<TrendSummary> summary;  // by column
 
   const std::vector<Draw>& draws() const { return *history; }
@@ -94,7 +95,8 @@ struct TrendChart {
   std::string_view title() const;
 };
 
-// The digit chart (百位, 十位, 个位 × 0..9) of `draws` (oldest first).
+// The digit chart (百位, 十位, 个位 × 0..9) of `draws` (oldest first; of
+// more than kMaxTrendDraws, the newest kMaxTrendDraws).
 TrendChart digit_trend(DrawList draws);
 TrendChart digit_trend(std::span<const Draw> draws);
 // The chart of one condition group.
@@ -129,9 +131,10 @@ inline constexpr std::string_view kHeatNames[] = {"热", "温", "冷", "极冷"}
 double theoretical_omission(int tag);  // 0 for a tag without a button
 Heat heat_of(int omission, double theoretical);
 
-// The most draws a chart takes (a whole store of either lottery fits many
-// times over; the cells of a chart stay below a few hundred megabytes).
-inline constexpr int kMaxTrendDraws = 100000;
+// The most draws a chart takes: either lottery's whole history several
+// times over (some 9,000 draws since the games began), and a 遗漏 always
+// fits a cell of 16 bits.
+inline constexpr int kMaxTrendDraws = 50000;
 inline constexpr int kDefaultTrendDraws = 100;
 
 }  // namespace numsieve::history

@@ -153,6 +153,17 @@ TEST(Trend, DigitChartIsThePositionsSideBySide) {
   EXPECT_EQ(digits.section_of(29).title, "个位");
 }
 
+TEST(Trend, TheNewestDrawsWhenThereAreTooMany) {
+  std::vector<Draw> many;
+  for (int i = 0; i <= kMaxTrendDraws; ++i) many.push_back({1000000 + i, "", i % 10 * 111});
+  const TrendChart chart = digit_trend(many);
+  ASSERT_EQ(chart.rows(), kMaxTrendDraws);
+  EXPECT_EQ(chart.draws().front().issue, 1000001);
+  // 百位 0 (the first column) shows every tenth draw; its 遗漏 never exceeds 9.
+  EXPECT_EQ(chart.summary[0].max_omission, 9);
+  EXPECT_EQ(chart.summary[0].occurrences, kMaxTrendDraws / 10);
+}
+
 TEST(Trend, NoDrawsNoCells) {
   const TrendChart chart = group_trend(panel::GroupId::digit_sum, std::span<const Draw>());
   EXPECT_EQ(chart.rows(), 0);
