@@ -12,6 +12,7 @@
 #include "cli/check_command.h"
 #include "cli/history_commands.h"
 #include "cli/options.h"
+#include "cli/trend_command.h"
 #include "common/gbk.h"
 #include "engine/screening.h"
 #include "scheme/explain.h"
@@ -46,9 +47,11 @@ int run(int argc, char** argv) {
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
   if (cli::is_check_command(args)) return run_check(args);
-  if (cli::is_history_command(args)) {
+  const bool trend = cli::is_trend_command(args);
+  if (trend || cli::is_history_command(args)) {
     std::string out, err;
-    const int status = cli::run_history_command(args, out, err);
+    const int status =
+        trend ? cli::run_trend_command(args, out, err) : cli::run_history_command(args, out, err);
     std::fwrite(err.data(), 1, err.size(), stderr);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
       return 1;

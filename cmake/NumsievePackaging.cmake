@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
 # The vendor's settings in /etc are the administrator's to edit: kept on upgrade.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-conffiles)

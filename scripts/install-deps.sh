@@ -7,9 +7,10 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
-  # texts; the icon rendered from its SVG at build time; the display mode
-  # through RandR (its header: the library is opened when first used)
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  # texts; printing the trend chart; the icon rendered from its SVG at build
+  # time; the display mode through RandR (its header: the library is opened
+  # when first used)
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6printsupport6
   qt6-svg-dev libxrandr-dev fonts-wqy-microhei
   # Wayland sessions: Qt's Wayland platform plugin; a compositor the GUI tests
   # start headless (weston's headless backend) to run on that platform too
@@ -29,8 +30,9 @@ packages=(
   clang-format
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
-  # a virtual X server for scripts/run.sh without a display; screenshots
-  xvfb xauth imagemagick
+  # a virtual X server for scripts/run.sh without a display; screenshots; the
+  # pages of a chart printed to PDF as pictures (pdftoppm)
+  xvfb xauth imagemagick poppler-utils
   # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
 )

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace numsieve::shell {
@@ -44,6 +46,7 @@ QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, con
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
 QString scheme_file_filter() { return QStringLiteral("方案文件 (*.json)"); }
+QString image_file_filter() { return QStringLiteral("PNG 图片 (*.png)"); }
 QString draws_file_filter() { return QStringLiteral("开奖记录 (*.txt *.csv);;所有文件 (*)"); }
 
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
@@ -129,6 +132,22 @@ std::optional<QString> QtDialogs::ask_draws_open_path() {
                               {draws_file_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_draws_path_ = *path;
   return path;
+}
+
+std::optional<QString> QtDialogs::ask_image_save_path() {
+  auto path =
+      run_file_dialog(parent_, save_start(last_image_path_), last_image_path_,
+                      {image_file_filter(), QFileDialog::AcceptSave, QStringLiteral("png"), false});
+  if (path) last_image_path_ = *path;
+  return path;
+}
+
+bool Dialogs::ask_print(QPrinter&) { return false; }
+
+bool QtDialogs::ask_print(QPrinter& printer) {
+  QPrintDialog dlg(&printer, parent_);
+  dlg.setWindowTitle(QStringLiteral("打印走势图"));
+  return dlg.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::confirm_replace(const QString& title, const QString& path) {

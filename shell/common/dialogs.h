@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace numsieve::shell {
@@ -31,6 +32,13 @@ class Dialogs {
   // is never offered the name of the report file (which it would replace).
   virtual std::optional<QString> ask_table_save_path() { return ask_save_path(); }
   virtual std::optional<QString> ask_draws_open_path() { return ask_open_path(); }
+  // The save dialog of a picture (filter "PNG 图片 (*.png)", default
+  // extension .png), with a last path of its own. By default the text-file one.
+  virtual std::optional<QString> ask_image_save_path() { return ask_save_path(); }
+  // The platform's print dialog for `printer` (printer or PDF file, page
+  // size, copies); true when the player chose to print. By default nothing
+  // is printed.
+  virtual bool ask_print(QPrinter& printer);
 
   // Asked before a save replaces the existing file `path` (a scheme, the
   // tables): a warning box with 是/否, 否 the default, so that one Enter
@@ -82,6 +90,8 @@ class QtDialogs final : public Dialogs {
   std::optional<QString> ask_scheme_open_path() override;
   std::optional<QString> ask_table_save_path() override;
   std::optional<QString> ask_draws_open_path() override;
+  std::optional<QString> ask_image_save_path() override;
+  bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
   void inform_plain(const QString& title, const QString& text) override;
@@ -102,6 +112,7 @@ class QtDialogs final : public Dialogs {
   QString last_scheme_path_;  // scheme files, opened or saved
   QString last_table_path_;   // backtest tables
   QString last_draws_path_;   // files of past draws
+  QString last_image_path_;   // pictures of the trend chart
 };
 
 // The filter of the file dialog in Qt's notation.
@@ -109,5 +120,6 @@ QString text_file_filter();
 QString scheme_file_filter();
 // Past draws come as text or CSV files (or with no ending at all).
 QString draws_file_filter();
+QString image_file_filter();
 
 }  // namespace numsieve::shell

@@ -30,6 +30,7 @@
 #include "shell/frame/toolbar.h"
 #include "shell/frame/window_buttons.h"
 #include "shell/history/history_page.h"
+#include "shell/history/trend_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
   results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
                    QStringLiteral(" 历史回测 "));
+  trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
+  results_->addTab(trend_page_, QStringLiteral(" 走势图 "));
   // Typing into a large 大底 reaches the model after a pause: the actions
   // that read the panel take it over first.
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
@@ -293,6 +296,7 @@ void MainWindow::refresh(std::uint32_t changes) {
   methods_->refresh(model_, changes);
   inputs_->refresh(model_, changes);
   results_->refresh(model_, changes);
+  trend_page_->refresh(changes);
   scheme_bar_->refresh(changes);
 }
 

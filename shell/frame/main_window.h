@@ -35,6 +35,7 @@ class SchemeBar;
 class SelectionSession;
 class TitleStrip;
 class Toolbar;
+class TrendPage;
 class WindowButtons;
 
 class MainWindow final : public QMainWindow {
@@ -54,6 +55,7 @@ class MainWindow final : public QMainWindow {
   ResultPages* result_pages() const { return results_; }
   Toolbar* toolbar() const { return toolbar_; }
   SchemeBar* scheme_bar() const { return scheme_bar_; }
+  TrendPage* trend_page() const { return trend_page_; }
   SelectionSession& session() { return *session_; }
   QLabel* title_line() const { return title_; }
   QMenu* tutorial_menu() const { return tutorial_menu_; }
@@ -107,6 +109,7 @@ class MainWindow final : public QMainWindow {
   PanelScroll* scroll_ = nullptr;
   InputPages* inputs_ = nullptr;
   ResultPages* results_ = nullptr;
+  TrendPage* trend_page_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;
   std::function<void(QMenu&)> tutorial_filler_;
   FrameControls controls_;

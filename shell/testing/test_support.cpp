@@ -1,5 +1,6 @@
 #include "shell/testing/test_support.h"
 
+#include <QPrinter>
 #include <QTest>
 
 #include "shell/common/window_platform.h"
@@ -38,6 +39,21 @@ std::optional<QString> ScriptedDialogs::ask_draws_open_path() {
   ++script_->draws_open_asked;
   --script_->open_asked;
   return ask_open_path();
+}
+
+std::optional<QString> ScriptedDialogs::ask_image_save_path() {
+  ++script_->image_save_asked;
+  --script_->save_asked;
+  return ask_save_path();
+}
+
+bool ScriptedDialogs::ask_print(QPrinter& printer) {
+  ++script_->print_asked;
+  if (script_->print_files.empty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(script_->print_files.front());
+  script_->print_files.pop_front();
+  return true;
 }
 
 bool ScriptedDialogs::confirm_replace(const QString&, const QString& path) {

@@ -31,6 +31,12 @@ class ScriptedDialogs final : public Dialogs {
     // asked about.
     std::deque<bool> replace_answers;
     std::deque<QString> replace_asked;
+    // The picture's save dialog answers from save_paths too, counted apart;
+    // the print dialog prints to each PDF file queued here in turn (an
+    // empty queue: the player cancels).
+    int image_save_asked = 0;
+    std::deque<QString> print_files;
+    int print_asked = 0;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
@@ -39,6 +45,8 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> ask_open_path() override;
   std::optional<QString> ask_table_save_path() override;
   std::optional<QString> ask_draws_open_path() override;
+  std::optional<QString> ask_image_save_path() override;
+  bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
   void inform_plain(const QString& title, const QString& text) override;

@@ -18,6 +18,7 @@
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
 #include "shell/history/history_page.h"
+#include "shell/history/trend_page.h"
 #include "shell/results/result_page.h"
 #include "shell/testing/test_support.h"
 
@@ -239,9 +240,12 @@ void HistoryPageTest::chosen_group_shows_its_omission() {
 void HistoryPageTest::main_window_has_the_page_beside_the_results() {
   numsieve::shell::testing::Harness h;
   ResultPages* pages = h.window->result_pages();
-  const int index = pages->count() - 1;
+  const int index = pages->count() - 2;
   QCOMPARE(pages->tabText(index), QStringLiteral(" 历史回测 "));
   QVERIFY(qobject_cast<HistoryPage*>(pages->widget(index)));
+  // The trend chart of the same store comes next, the last page.
+  QCOMPARE(pages->tabText(index + 1), QStringLiteral(" 走势图 "));
+  QVERIFY(qobject_cast<TrendPage*>(pages->widget(index + 1)));
 }
 
 QTEST_MAIN(HistoryPageTest)

@@ -1,0 +1,61 @@
+#include "history/trend_text.h"
+
+#include "common/gbk.h"
+#include "history/backtest.h"
+#include "history/backtest_text.h"
+#include "history/text_join.h"
+#include "results/saved_file.h"
+
+namespace numsieve::history {
+
+int summary_figure(const TrendSummary& s, int index) {
+  switch (index) {
+    case 0: return s.occurrences;
+    case 1: return s.average_omission;
+    case 2: return s.max_omission;
+    case 3: return s.max_run;
+    default: return s.current_omission;
+  }
+}
+
+std::string trend_cell_text(const TrendChart& chart, int row, int column) {
+  const int omission = chart.cell(row, column);
+  if (omission != 0) return std::to_string(omission);
+  return join("[", panel::caption_of_tag(chart.tags[std::size_t(column)]), "]");
+}
+
+std::string trend_text(const TrendChart& chart, Lottery lottery) {
+  std::string s = join("走势图：", lottery_name(lottery), "，", chart.title(), "，最近 ",
+                       std::to_string(chart.rows()), " 期\n");
+  s += join(kPastNotForecast, "\n\n");
+  s += "期号\t日期\t开奖号";
+  for (int c = 0; c < chart.columns(); ++c) {
+    const TrendSection& section = chart.section_of(c);
+    s += join("\t", c == section.first_column ? section.title : "");
+  }
+  s += "\n期号\t日期\t开奖号";
+  for (int tag : chart.tags) s += join("\t", panel::caption_of_tag(tag));
+  s += "\n";
+  for (int r = 0; r < chart.rows(); ++r) {
+    const Draw& d = chart.draws()[std::size_t(r)];
+    s += join(std::to_string(d.issue), "\t", d.date, "\t", draw_number_text(d.number));
+    for (int c = 0; c < chart.columns(); ++c) s += join("\t", trend_cell_text(chart, r, c));
+    s += "\n";
+  }
+  for (int k = 0; k < int(std::size(kTrendSummaryNames)); ++k) {
+    s += join(kTrendSummaryNames[k], "\t\t");
+    for (const TrendSummary& summary : chart.summary)
+      s += join("\t", std::to_string(summary_figure(summary, k)));
+    s += "\n";
+  }
+  return s;
+}
+
+Result<std::string> trend_file(const TrendChart& chart, Lottery lottery) {
+  auto gbk = utf8_to_gbk(results::to_crlf(trend_text(chart, lottery)));
+  if (!gbk)
+    return Error{ErrorCode::encoding, "the chart cannot be saved as GBK: " + gbk.error().message};
+  return std::move(gbk).value();
+}
+
+}  // namespace numsieve::history

@@ -1,0 +1,283 @@
+// The 走势图 page in the main window: a click on a value's caption or summary
+// cell leaves the same panel, live count and scheme file as a click on the
+// condition's button; the saved table is numsieve-cli trend's text in GBK
+// with CR LF; the picture and the printout hold the rows chosen.
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/gbk.h"
+#include "history/history_store.h"
+#include "history/trend.h"
+#include "results/saved_file.h"
+#include "shell/common/text_bridge.h"
+#include "shell/frame/main_window.h"
+#include "shell/history/trend_page.h"
+#include "shell/history/trend_view.h"
+#include "shell/results/result_page.h"
+#include "shell/schemes/scheme_bar.h"
+#include "shell/testing/test_support.h"
+
+using namespace numsieve;
+using namespace numsieve::shell;
+using numsieve::shell::testing::Harness;
+
+namespace {
+
+// A store of 100 draws of 福彩3D, numbered and dated as a player's are.
+struct Store {
+  Store() {
+    path = dir.filePath(QStringLiteral("history.db"));
+    auto store = history::HistoryStore::open(to_utf8(path));
+    if (!store) qFatal("cannot open the test store");
+    std::vector<history::Draw> draws;
+    unsigned x = 2026;
+    for (int i = 0; i < 100; ++i) {
+      x = x * 1103515245u + 12345u;
+      draws.push_back({2026001 + i,
+                       "2026-" + std::string(i < 31 ? "01-" : "02-") + std::to_string(10 + i % 18),
+                       int((x >> 8) % 1000)});
+    }
+    if (!(*store)->merge(history::Lottery::fc3d, draws)) qFatal("cannot fill the test store");
+    // The page opens the store the program would: the variable names it.
+    qputenv("NUMSIEVE_HISTORY_DB", path.toUtf8());
+  }
+  ~Store() { qunsetenv("NUMSIEVE_HISTORY_DB"); }
+  QTemporaryDir dir;
+  QString path;
+};
+
+TrendPage* open_page(Harness& h, const history::TrendChoice& choice) {
+  ResultPages* pages = h.window->result_pages();
+  TrendPage* page = h.window->trend_page();
+  pages->setCurrentWidget(page);
+  page->choose(choice);
+  page->refresh_chart();
+  return page;
+}
+
+int column_of(const history::TrendChart& chart, int tag) {
+  for (int c = 0; c < chart.columns(); ++c)
+    if (chart.tags[std::size_t(c)] == tag) return c;
+  return -1;
+}
+
+// Scrolls the view so the column is first in sight (the window on the
+// offscreen screen is narrow), and returns the point to click.
+QPoint point_of(TrendView* view, int column, int summary_row) {
+  view->horizontalScrollBar()->setValue(column * view->chart_painter()->column_width());
+  if (view->header_point(column).x() >= view->viewport()->width()) qWarning("column not in sight");
+  return summary_row < 0 ? view->header_point(column) : view->summary_point(column, summary_row);
+}
+
+QByteArray read_all(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TrendPageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void chart_click_is_the_button_click_data();
+  void chart_click_is_the_button_click();
+  void a_value_that_cannot_be_pressed_says_why();
+  void saved_table_is_the_command_text();
+  void picture_and_printout_hold_the_rows_chosen();
+  void the_newest_draw_is_at_the_bottom();
+};
+
+void TrendPageTest::chart_click_is_the_button_click_data() {
+  QTest::addColumn<QString>("chart");
+  QTest::addColumn<QString>("group");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("summary_row");  // -1: the caption in the header
+  QTest::addColumn<bool>("gold");
+  QTest::addColumn<int>("clicks");
+  QTest::newRow("和值 10, caption") << "和值"
+                                    << "和值"
+                                    << "10" << -1 << false << 1;
+  QTest::newRow("和值 10, twice: unchecked again") << "和值"
+                                                   << "和值"
+                                                   << "10" << -1 << false << 2;
+  QTest::newRow("跨度 3, 当前遗漏 cell") << "跨度"
+                                         << "跨度"
+                                         << "3" << 4 << false << 1;
+  QTest::newRow("digit chart, 百位 0") << "号码"
+                                       << "百位"
+                                       << "0" << -1 << false << 1;
+  QTest::newRow("digit chart, 个位 7, 出现次数 cell") << "号码"
+                                                      << "个位"
+                                                      << "7" << 0 << false << 1;
+  QTest::newRow("二码 12 (exclusion colours)") << "二码"
+                                               << "二码"
+                                               << "12" << -1 << false << 1;
+  QTest::newRow("组三对码 55") << "组三对码"
+                               << "组三对码"
+                               << "55" << 2 << false << 1;
+  QTest::newRow("百十合 5 with 金选 on") << "百十合"
+                                         << "百十合"
+                                         << "5" << -1 << true << 1;
+  QTest::newRow("大中小 小中大, 最大连出 cell") << "大中小"
+                                                << "大中小"
+                                                << "小中大" << 3 << false << 1;
+}
+
+void TrendPageTest::chart_click_is_the_button_click() {
+  QFETCH(QString, chart);
+  QFETCH(QString, group);
+  QFETCH(QString, caption);
+  QFETCH(int, summary_row);
+  QFETCH(bool, gold);
+  QFETCH(int, clicks);
+  Store store;
+  const int tag = panel::tag_of_caption(to_utf8(group), to_utf8(caption));
+  QVERIFY(tag > 0);
+  history::TrendChoice choice;
+  QVERIFY(history::parse_trend_name(to_utf8(chart), choice));
+
+  Harness by_chart, by_button;
+  // Something checked already, so the click is one step of a scheme.
+  for (Harness* h : {&by_chart, &by_button}) {
+    testing::click_condition(*h->window, panel::tag_of_caption("奇偶比", "2:1"));
+    if (gold) h->window->model().set_gold(true);
+  }
+  TrendPage* page = open_page(by_chart, choice);
+  TrendView* view = page->view();
+  QVERIFY(view->chart() && view->chart()->rows() == 100);
+  const int column = column_of(*view->chart(), tag);
+  QVERIFY(column >= 0);
+  for (int i = 0; i < clicks; ++i) {
+    const QPoint at = point_of(view, column, summary_row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    testing::click_condition(*by_button.window, tag);
+  }
+  QCOMPARE(by_chart.window->model().is_checked(tag), clicks % 2 == 1);
+  QVERIFY(by_chart.window->model().state() == by_button.window->model().state());
+  QCOMPARE(by_chart.window->model().is_select_all_checked(panel::select_all_for_tag(tag)),
+           by_button.window->model().is_select_all_checked(panel::select_all_for_tag(tag)));
+  QCOMPARE(by_chart.window->scheme_bar()->count_label()->text(),
+           by_button.window->scheme_bar()->count_label()->text());
+
+  // The same scheme file, byte for byte.
+  const QString a = store.dir.filePath(QStringLiteral("a.json"));
+  const QString b = store.dir.filePath(QStringLiteral("b.json"));
+  QVERIFY(by_chart.window->scheme_bar()->save_scheme(a));
+  QVERIFY(by_button.window->scheme_bar()->save_scheme(b));
+  QCOMPARE(read_all(a), read_all(b));
+  QVERIFY(!read_all(a).isEmpty());
+}
+
+void TrendPageTest::a_value_that_cannot_be_pressed_says_why() {
+  Store store;
+  Harness h;
+  TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::spread});
+  const panel::PanelState before = h.window->model().state();
+  const int tag = panel::tag_of_caption("散度", "4");
+  const QPoint at = point_of(page->view(), column_of(*page->view()->chart(), tag), -1);
+  QTest::mouseClick(page->view()->viewport(), Qt::LeftButton, {}, at);
+  QVERIFY(h.window->model().state() == before);
+  QVERIFY(page->status()->text().contains(QStringLiteral("启用金选")));
+  QVERIFY(page->status()->text().contains(QStringLiteral("散度 4")));
+}
+
+void TrendPageTest::saved_table_is_the_command_text() {
+  Store store;
+  Harness h;
+  TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::parity_pattern});
+  page->set_last(30);
+  page->refresh_chart();
+
+  QProcess cli;
+  cli.start(QStringLiteral(NUMSIEVE_CLI_PATH),
+            {QStringLiteral("trend"), QStringLiteral("--lottery"), QStringLiteral("3d"),
+             QStringLiteral("--group"), QStringLiteral("奇偶形态"), QStringLiteral("--last"),
+             QStringLiteral("30"), QStringLiteral("--db"), store.path});
+  QVERIFY(cli.waitForFinished(20000));
+  QCOMPARE(cli.exitCode(), 0);
+  const QByteArray printed = cli.readAllStandardOutput();
+  QCOMPARE(QByteArray::fromStdString(page->table_text()), printed);
+
+  const QString path = store.dir.filePath(QStringLiteral("trend.txt"));
+  h.script->save_paths.push_back(path);
+  page->save_table();
+  QCOMPARE(h.script->table_save_asked, 1);
+  auto expected = utf8_to_gbk(results::to_crlf(printed.toStdString()));
+  QVERIFY(bool(expected));
+  QCOMPARE(read_all(path), QByteArray::fromStdString(*expected));
+}
+
+void TrendPageTest::picture_and_printout_hold_the_rows_chosen() {
+  Store store;
+  Harness h;
+  TrendPage* page = open_page(h, {});
+  const TrendPainter* painter = page->view()->chart_painter();
+  const auto [first, end] = page->view()->visible_rows();
+  QVERIFY(end - first > 3 && end - first < 100);
+  QCOMPARE(end, 100);
+
+  const QString shown = store.dir.filePath(QStringLiteral("shown.png"));
+  h.script->save_paths.push_back(shown);
+  page->export_image();
+  QCOMPARE(h.script->image_save_asked, 1);
+  QImage image(shown);
+  QCOMPARE(image.size(), painter->size_for_rows(end - first));
+
+  page->set_export_all(true);
+  const QString all = store.dir.filePath(QStringLiteral("all.png"));
+  h.script->save_paths.push_back(all);
+  page->export_image();
+  QCOMPARE(QImage(all).size(), painter->size_for_rows(100));
+  QVERIFY(h.script->warned.empty());
+
+  // 冷热 off changes the picture, not its size.
+  const QImage hot = page->chart_image();
+  page->set_heat(false);
+  const QImage plain = page->chart_image();
+  QCOMPARE(plain.size(), hot.size());
+  QVERIFY(plain != hot);
+
+  const QString pdf = store.dir.filePath(QStringLiteral("chart.pdf"));
+  h.script->print_files.push_back(pdf);
+  page->print_chart();
+  QCOMPARE(h.script->print_asked, 1);
+  const QByteArray bytes = read_all(pdf);
+  QVERIFY(bytes.startsWith("%PDF"));
+  // 100 rows do not fit on one landscape page.
+  QVERIFY(bytes.count("/Type /Page") - bytes.count("/Type /Pages") >= 2);
+
+  // A cancelled dialog prints nothing and says nothing.
+  page->print_chart();
+  QCOMPARE(h.script->print_asked, 2);
+  QVERIFY(h.script->warned.empty());
+}
+
+void TrendPageTest::the_newest_draw_is_at_the_bottom() {
+  Store store;
+  Harness h;
+  TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::digit_sum});
+  TrendView* view = page->view();
+  QCOMPARE(view->visible_rows().second, 100);
+  QCOMPARE(view->chart()->draws().back().issue, 2026100);
+  view->verticalScrollBar()->setValue(0);
+  QCOMPARE(view->visible_rows().first, 0);
+  // Another lottery without draws: an empty chart and a line saying so.
+  page->set_lottery(history::Lottery::pl3);
+  page->refresh_chart();
+  QCOMPARE(view->chart()->rows(), 0);
+  QVERIFY(page->status()->text().contains(QStringLiteral("导入开奖")));
+  h.script->save_paths.push_back(store.dir.filePath(QStringLiteral("x.txt")));
+  page->save_table();
+  QCOMPARE(h.script->table_save_asked, 0);
+  QCOMPARE(h.script->informed.size(), std::size_t(1));
+}
+
+QTEST_MAIN(TrendPageTest)
+#include "trend_page_test.moc"
