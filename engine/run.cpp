@@ -11,6 +11,7 @@
 #include "engine/property_codes.h"
 #include "engine/run_plan.h"
 #include "engine/screening.h"
+#include "engine/tolerance_rule.h"
 
 namespace numsieve::engine {
 namespace {
@@ -62,26 +63,27 @@ struct Survivor {
 };
 
 // The survivors of the run over `state` in order of acceptance, before the
-// trim. With a tolerance k > 0, the candidate inputs, the type filter and the
-// 复式排除 boxes stay strict; a number passes the condition groups when it
-// fails at most k of them.
+// trim. With 容错 (a tolerance k > 0 or 容错组), the candidate inputs, the
+// type filter and the 复式排除 boxes stay strict; a number passes the
+// condition groups when the groups it fails are admitted by the tolerance
+// rule (at most k of them; or in range in every set and none strict).
 std::vector<Survivor> survivors(const PanelState& state) {
   const std::vector<int> candidates = build_candidate_values(state);
   const RunPlan plan(state);
   const TypeRule rule = type_rule(state.type);
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
-  const int tolerance = state.tolerance < 0 ? 0 : state.tolerance;
+  const ToleranceRule tolerance = tolerance_rule(state, plan.tested_groups());
 
   std::bitset<1000> accepted_forms;
   std::vector<Survivor> result;
   result.reserve(candidates.size());
   // 组选 types with 容错: where each accepted group number sits in `result`
   // (-1: it was dropped by the 单式排除 box). A group number is listed where
-  // its first arrangement within the tolerance is, with the fewest failed
-  // groups any of its arrangements has.
+  // its first arrangement admitted is, with the fewest failed groups any of
+  // its admitted arrangements has.
   std::array<std::int16_t, 1000> listed_at{};
-  const bool refine = rule.per_group && tolerance > 0;
+  const bool refine = rule.per_group && tolerance.active();
   for (int v : candidates) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds)) continue;
@@ -90,12 +92,12 @@ std::vector<Survivor> survivors(const PanelState& state) {
          result[std::size_t(listed_at[n.sorted])].failed == 0))
       continue;
     std::uint64_t failed = 0;
-    if (tolerance == 0) {
+    if (!tolerance.active()) {
       if (!plan.passes(v)) continue;
     } else {
       if (!plan.passes_ungrouped(v)) continue;
-      const RunPlan::Failures f = plan.failures(v, tolerance);
-      if (f.count > tolerance) continue;
+      const RunPlan::Failures f = plan.failures(v, tolerance.failure_limit);
+      if (f.count > tolerance.failure_limit || !tolerance.admits(f.groups)) continue;
       failed = f.groups;
     }
     const int form = rule.per_group ? n.sorted : v;
@@ -148,7 +150,7 @@ Selection run_selection(const PanelState& state, panel::RandomSource& random) {
   Selection out;
   out.result_list.reserve(result.size());
   for (const Survivor& v : result) out.result_list.push_back(number_text(v.form));
-  if (state.tolerance > 0) {
+  if (state.tolerant()) {
     out.failed.reserve(result.size());
     for (const Survivor& v : result) out.failed.push_back(v.failed);
   }
@@ -171,8 +173,12 @@ Screening screen_conditions(const PanelState& state) {
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
 
-  std::bitset<1000> reaching, surviving;
+  const ToleranceRule tolerance = tolerance_rule(state, groups);
+  const bool by_sets = !state.tolerance_sets.empty();
+  std::bitset<1000> reaching, surviving, admitted;
   std::vector<std::bitset<1000>> passing(groups.size()), only(groups.size());
+  std::vector<std::bitset<1000>> set_in_range(std::size_t(tolerance.count)),
+      set_only_out(std::size_t(tolerance.count));
   for (int v : build_candidate_values(state)) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds) || !masks.inputs.test(std::size_t(v))) continue;
@@ -181,16 +187,32 @@ Screening screen_conditions(const PanelState& state) {
     reaching.set(form);
     int fails = 0;
     std::size_t last_failed = 0;
+    std::uint64_t failed = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
       if (masks.passing(groups[i]).test(std::size_t(v))) {
         passing[i].set(form);
       } else {
         ++fails;
         last_failed = i;
+        failed |= panel::group_bit(groups[i]);
       }
     }
     if (fails == 0) surviving.set(form);
     if (fails == 1) only[last_failed].set(form);
+    if (!by_sets) continue;
+    int out_of_range = 0;
+    std::size_t last_out = 0;
+    for (int s = 0; s < tolerance.count; ++s) {
+      if (tolerance.in_range(s, failed)) {
+        set_in_range[std::size_t(s)].set(form);
+      } else {
+        ++out_of_range;
+        last_out = std::size_t(s);
+      }
+    }
+    const bool strict_passed = (failed & tolerance.strict) == 0;
+    if (strict_passed && out_of_range == 0) admitted.set(form);
+    if (strict_passed && out_of_range == 1) set_only_out[last_out].set(form);
   }
 
   Screening out;
@@ -199,6 +221,14 @@ Screening screen_conditions(const PanelState& state) {
   for (std::size_t i = 0; i < groups.size(); ++i)
     out.groups.push_back({groups[i], int(reaching.count() - passing[i].count()),
                           int((only[i] & ~surviving).count())});
+  if (by_sets) {
+    out.admitted = int(admitted.count());
+    for (std::size_t s = 0; s < set_in_range.size(); ++s)
+      out.sets.push_back({state.tolerance_sets[s].name, state.tolerance_sets[s].min,
+                          state.tolerance_sets[s].max,
+                          int(reaching.count() - set_in_range[s].count()),
+                          int((set_only_out[s] & ~admitted).count())});
+  }
   return out;
 }
 
