@@ -45,8 +45,7 @@ int run_merge_command(const Command& c, std::string& out, std::string& err) {
     base = std::move(text).value();
   }
   const std::uint32_t seed =
-      c.seed ? *c.seed
-             : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+      c.seed ? *c.seed : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
   scheme::run_sources(sources, seed, base);
   const scheme::Merge merge = scheme::merge_sources(sources, *range);
   out = c.json ? scheme::merge_json(sources, merge) : scheme::merge_report(sources, merge);

@@ -7,9 +7,8 @@ namespace {
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
 std::size_t characters(std::string_view s) {
-  return std::size_t(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return std::size_t(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void fit_range(ToleranceSet& set) {

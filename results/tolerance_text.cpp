@@ -44,8 +44,7 @@ std::string tolerance_set_lines(const panel::PanelState& state) {
   return out;
 }
 
-std::string tolerance_set_reasons(const panel::PanelState& state,
-                                  std::span<const std::string> list,
+std::string tolerance_set_reasons(const panel::PanelState& state, std::span<const std::string> list,
                                   std::span<const std::uint64_t> failed) {
   if (failed.size() != list.size()) failed = {};
   const std::vector<GroupId> tested = engine::tolerance_groups(state);

@@ -30,8 +30,7 @@ std::string tolerance_set_lines(const panel::PanelState& state);
 
 // `failed` is beside `list` (engine::Selection::failed); a list of another
 // size counts no failure.
-std::string tolerance_set_reasons(const panel::PanelState& state,
-                                  std::span<const std::string> list,
+std::string tolerance_set_reasons(const panel::PanelState& state, std::span<const std::string> list,
                                   std::span<const std::uint64_t> failed);
 
 }  // namespace numsieve::results

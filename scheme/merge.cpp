@@ -123,8 +123,8 @@ Result<AgreeRange> parse_agree(std::string_view text, std::size_t sources) {
   if (text.empty()) return AgreeRange{n, n};
   const auto dash = text.find('-');
   const auto a = whole_number(text.substr(0, dash));
-  const auto b = dash == std::string_view::npos ? std::optional<int>(n)
-                                                : whole_number(text.substr(dash + 1));
+  const auto b =
+      dash == std::string_view::npos ? std::optional<int>(n) : whole_number(text.substr(dash + 1));
   if (!a || !b)
     return bad("--agree: \"" + std::string(text) + "\" is not a count or range (e.g. 2 or 2-3)");
   if (*a < 1 || *b > n || *a > *b)

@@ -21,8 +21,8 @@
 namespace numsieve::engine {
 namespace {
 
-using panel::GroupId;
 using panel::group_bit;
+using panel::GroupId;
 using panel::NumberType;
 using panel::PanelState;
 using panel::ToleranceSet;
@@ -78,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 123 fails nothing.
         SetCase{"passes_everything", {set("a", kPositions, 0, 0)}, "123", true},
-        SetCase{"at_max_of_each", {set("a", kPositions, 0, 1), set("b", kShape, 0, 2)}, "124", true},
-        SetCase{"one_above_max", {set("a", kPositions, 0, 0), set("b", kShape, 0, 2)}, "124", false},
+        SetCase{
+            "at_max_of_each", {set("a", kPositions, 0, 1), set("b", kShape, 0, 2)}, "124", true},
+        SetCase{
+            "one_above_max", {set("a", kPositions, 0, 0), set("b", kShape, 0, 2)}, "124", false},
         SetCase{"one_above_max_second",
                 {set("a", kPositions, 0, 1), set("b", kShape, 0, 1)},
                 "124",
@@ -87,9 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         // min: 123 fails 0 positions, so a set asking for at least one miss drops it.
         SetCase{"one_below_min", {set("a", kPositions, 1, 3)}, "123", false},
         SetCase{"at_min", {set("a", kPositions, 1, 3), set("b", kShape, 0, 2)}, "124", true},
-        SetCase{"min_equals_count", {set("a", kPositions, 2, 2), set("b", kShape, 1, 1)}, "024",
-                true},
-        SetCase{"min_one_above_count", {set("a", kPositions, 3, 3), set("b", kShape, 1, 1)}, "024",
+        SetCase{
+            "min_equals_count", {set("a", kPositions, 2, 2), set("b", kShape, 1, 1)}, "024", true},
+        SetCase{"min_one_above_count",
+                {set("a", kPositions, 3, 3), set("b", kShape, 1, 1)},
+                "024",
                 false},
         // Groups in no set are strict: 133 fails 跨度, which is in no set.
         SetCase{"strict_outside_sets", {set("a", kPositions, 0, 1)}, "133", false},
@@ -98,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"empty_set_strict", {set("a", 0, 0, 0)}, "213", false},
         SetCase{"empty_set_passes", {set("a", 0, 0, 0)}, "123", true},
         // A set of unchecked groups counts no failure: with min 1 nothing passes.
-        SetCase{"unchecked_groups_min", {set("a", group_bit(GroupId::mod3_pattern), 1, 1)}, "123",
+        SetCase{"unchecked_groups_min",
+                {set("a", group_bit(GroupId::mod3_pattern), 1, 1)},
+                "123",
                 false}),
     testing::CaseName());
 
