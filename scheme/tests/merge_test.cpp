@@ -159,20 +159,15 @@ TEST_P(Agree, ReadsTheRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Agree,
-                         testing::Values(AgreeCase{"empty_is_all", "", 5, true, {5, 5}},
-                                         AgreeCase{"at_least", "2", 5, true, {2, 5}},
-                                         AgreeCase{"range", "2-3", 5, true, {2, 3}},
-                                         AgreeCase{"one_of_one", "1", 1, true, {1, 1}},
-                                         AgreeCase{"zero", "0", 5, false, {}},
-                                         AgreeCase{"above_sources", "2-6", 5, false, {}},
-                                         AgreeCase{"reversed", "3-2", 5, false, {}},
-                                         AgreeCase{"letters", "two", 5, false, {}},
-                                         AgreeCase{"open_end", "2-", 5, false, {}},
-                                         AgreeCase{"sign", "+2", 5, false, {}}),
-                         [](const testing::TestParamInfo<AgreeCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Agree,
+    testing::Values(
+        AgreeCase{"empty_is_all", "", 5, true, {5, 5}}, AgreeCase{"at_least", "2", 5, true, {2, 5}},
+        AgreeCase{"range", "2-3", 5, true, {2, 3}}, AgreeCase{"one_of_one", "1", 1, true, {1, 1}},
+        AgreeCase{"zero", "0", 5, false, {}}, AgreeCase{"above_sources", "2-6", 5, false, {}},
+        AgreeCase{"reversed", "3-2", 5, false, {}}, AgreeCase{"letters", "two", 5, false, {}},
+        AgreeCase{"open_end", "2-", 5, false, {}}, AgreeCase{"sign", "+2", 5, false, {}}),
+    [](const testing::TestParamInfo<AgreeCase>& i) { return std::string(i.param.name); });
 
 TEST(Merge, SchemesRunOnOneSeedAndTheCommonBase) {
   // Two 大底 schemes cut at random to 3 numbers: with one seed both keep the

@@ -16,8 +16,8 @@
 namespace numsieve::scheme {
 namespace {
 
-using panel::GroupId;
 using panel::group_bit;
+using panel::GroupId;
 
 TEST(ToleranceSetsFile, ReadAndWrittenBack) {
   const auto loaded = load_scheme_text(R"({
@@ -29,9 +29,9 @@ TEST(ToleranceSetsFile, ReadAndWrittenBack) {
   const auto& sets = loaded->tolerance_sets;
   ASSERT_EQ(sets.size(), 3u);
   EXPECT_EQ(sets[0], (panel::ToleranceSet{"稳胆", group_bit(GroupId::hundreds), 0, 1}));
-  EXPECT_EQ(sets[1], (panel::ToleranceSet{"容错组1",
-                                          group_bit(GroupId::digit_sum) | group_bit(GroupId::span),
-                                          1, 2}));
+  EXPECT_EQ(sets[1],
+            (panel::ToleranceSet{"容错组1",
+                                 group_bit(GroupId::digit_sum) | group_bit(GroupId::span), 1, 2}));
   EXPECT_EQ(sets[2], (panel::ToleranceSet{"空", 0, 0, 0}));
   const std::string saved = save_scheme(*loaded);
   EXPECT_NE(saved.find(R"("tolerance_sets": [
@@ -113,10 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                R"("tolerance_sets"[1]."name": "a" names two sets)", "和前面的容错组重复"},
         BadSet{"empty_name", R"({"tolerance_sets": [{"groups": [], "name": ""}]})",
                R"("tolerance_sets"[0]."name": the name is empty)", "名称是空的"},
-        BadSet{"long_name",
-               R"({"tolerance_sets": [{"groups": [], "name": "一二三四五六七八九十一二三四五六七"}]})",
-               R"("tolerance_sets"[0]."name": "一二三四五六七八九十一二三四五六七" is longer than 16 characters)",
-               "超过 16 个字"},
+        BadSet{
+            "long_name",
+            R"({"tolerance_sets": [{"groups": [], "name": "一二三四五六七八九十一二三四五六七"}]})",
+            R"("tolerance_sets"[0]."name": "一二三四五六七八九十一二三四五六七" is longer than 16 characters)",
+            "超过 16 个字"},
         BadSet{"line_break_in_name", R"({"tolerance_sets": [{"groups": [], "name": "a\nb"}]})",
                R"("tolerance_sets"[0]."name": "a\nb" holds a control character)", "控制字符"},
         BadSet{"negative_min", R"({"tolerance_sets": [{"groups": [], "min": -1}]})",
@@ -126,9 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                "的类型不对：应为整数 0..41，文件中是字符串"},
         BadSet{"not_a_list", R"({"tolerance_sets": {"groups": []}})",
                R"("tolerance_sets": expected an array of sets, got an object)", "容错组的数组"},
-        BadSet{"with_tolerance", R"({"tolerance": 1, "tolerance_sets": [{"groups": []}]})",
-               R"("tolerance_sets": cannot be used with "tolerance" above 0 (the single tolerance is one set of every group; write it as a set))",
-               "不能和大于 0 的 \"tolerance\" 同时使用"}),
+        BadSet{
+            "with_tolerance", R"({"tolerance": 1, "tolerance_sets": [{"groups": []}]})",
+            R"("tolerance_sets": cannot be used with "tolerance" above 0 (the single tolerance is one set of every group; write it as a set))",
+            "不能和大于 0 的 \"tolerance\" 同时使用"}),
     [](const testing::TestParamInfo<BadSet>& i) { return std::string(i.param.name); });
 
 // Every recorded scheme with "tolerance": its single tolerance selects what
