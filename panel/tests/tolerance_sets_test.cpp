@@ -48,9 +48,9 @@ TEST(ToleranceSets, AGroupIsInOneSetAndRangesFollowTheSize) {
 }
 
 TEST(ToleranceSets, MovingOneEndPastTheOtherMovesItAlong) {
-  ToleranceSet s{"a", group_bit(GroupId::hundreds) | group_bit(GroupId::tens) |
-                          group_bit(GroupId::units),
-                 1, 1};
+  ToleranceSet s{
+      "a", group_bit(GroupId::hundreds) | group_bit(GroupId::tens) | group_bit(GroupId::units), 1,
+      1};
   set_min(s, 3);
   EXPECT_EQ(s.min, 3);
   EXPECT_EQ(s.max, 3);

@@ -15,8 +15,8 @@
 namespace {
 
 using namespace numsieve;
-using panel::GroupId;
 using panel::group_bit;
+using panel::GroupId;
 using panel::PanelState;
 
 void check(PanelState& s, std::string_view group, std::string_view caption) {
