@@ -56,6 +56,53 @@ TypeRule type_rule(NumberType t) {
 
 static_assert(panel::kGroupCount <= 64, "a failed-group set is one 64-bit word");
 
+// With 容错: the numbers 0..999 whose failed groups the rule admits, and by
+// tested group (in run order) the numbers passing it. The counts of failures
+// in each range are kept bit-sliced (bit k of every number's count in one
+// set of numbers), so the whole panel takes a few word operations a group.
+struct Admission {
+  std::bitset<1000> admitted;
+  std::vector<std::bitset<1000>> passing;
+  std::vector<std::uint64_t> bits;  // beside passing: the group's bit
+};
+
+Admission admission(const RunPlan& plan, const ToleranceRule& rule) {
+  using Numbers = std::bitset<1000>;
+  constexpr std::size_t kCountBits = 6;  // counts up to 63 >= kGroupCount
+  Admission out;
+  out.passing = plan.group_pass_sets();
+  out.admitted.set();
+  std::array<std::array<Numbers, kCountBits>, panel::kMaxToleranceSets> counts{};
+  const auto groups = plan.tested_groups();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    out.bits.push_back(panel::group_bit(groups[i]));
+    const int range = rule.range_of[panel::index_of(groups[i])];
+    if (range < 0) {
+      out.admitted &= out.passing[i];
+      continue;
+    }
+    Numbers carry = ~out.passing[i];
+    for (Numbers& bit : counts[std::size_t(range)]) {
+      const Numbers sum = bit ^ carry;
+      carry &= bit;
+      bit = sum;
+      if (carry.none()) break;
+    }
+  }
+  for (int r = 0; r < rule.count; ++r) {
+    const auto& count = counts[std::size_t(r)];
+    Numbers in_range;
+    for (int n = rule.ranges[std::size_t(r)].min; n <= rule.ranges[std::size_t(r)].max; ++n) {
+      Numbers equal;
+      equal.set();
+      for (std::size_t k = 0; k < kCountBits; ++k) equal &= (n >> k & 1) ? count[k] : ~count[k];
+      in_range |= equal;
+    }
+    out.admitted &= in_range;
+  }
+  return out;
+}
+
 // A number accepted by the run, and the groups it failed (容错 only).
 struct Survivor {
   int form;
@@ -74,6 +121,7 @@ std::vector<Survivor> survivors(const PanelState& state) {
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
   const ToleranceRule tolerance = tolerance_rule(state, plan.tested_groups());
+  const Admission admit = tolerance.active() ? admission(plan, tolerance) : Admission{};
 
   std::bitset<1000> accepted_forms;
   std::vector<Survivor> result;
@@ -95,10 +143,9 @@ std::vector<Survivor> survivors(const PanelState& state) {
     if (!tolerance.active()) {
       if (!plan.passes(v)) continue;
     } else {
-      if (!plan.passes_ungrouped(v)) continue;
-      const RunPlan::Failures f = plan.failures(v, tolerance.failure_limit);
-      if (f.count > tolerance.failure_limit || !tolerance.admits(f.groups)) continue;
-      failed = f.groups;
+      if (!admit.admitted.test(std::size_t(v)) || !plan.passes_ungrouped(v)) continue;
+      for (std::size_t i = 0; i < admit.bits.size(); ++i)
+        if (!admit.passing[i].test(std::size_t(v))) failed |= admit.bits[i];
     }
     const int form = rule.per_group ? n.sorted : v;
     if (refine && accepted_forms.test(std::size_t(form))) {

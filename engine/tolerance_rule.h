@@ -22,9 +22,10 @@ struct ToleranceRule {
   std::uint64_t strict = 0;  // tested groups in no set
   std::array<Range, panel::kMaxToleranceSets> ranges{};
   int count = 0;  // sets in use; 0: every group strict (no 容错)
-  // No number failing more groups than this is admitted (the sum of the
-  // ranges' upper ends): the counting of failures may stop there.
-  int failure_limit = 0;
+
+  // By group (index_of): the range counting it, -1 for a strict or
+  // untested group.
+  std::array<std::int8_t, panel::kGroupCount> range_of{};
 
   bool active() const { return count > 0; }
   // Whether a number failing exactly `failed` (group bits) is admitted.

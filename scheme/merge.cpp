@@ -108,13 +108,19 @@ std::optional<std::string> joining_problem_chinese(std::span<const MergeSource> 
 
 void run_sources(std::span<MergeSource> sources, std::uint32_t seed,
                  const std::optional<std::string>& base) {
+  // The generator serves only the 条件随机 cut: it is seeded afresh for each
+  // scheme that cuts, so each sees the same draws.
+  panel::RandomSource random;
   for (MergeSource& s : sources) {
     if (!s.state) continue;
-    panel::PanelState state = *s.state;
-    if (base && state.method == panel::Method::base_set) state.base = *base;
-    panel::RandomSource random;
-    random.seed(seed);
-    s.numbers = engine::run_selection(state, random).result_list;
+    if (s.state->random_pick) random.seed(seed);
+    if (base && s.state->method == panel::Method::base_set) {
+      panel::PanelState state = *s.state;
+      state.base = *base;
+      s.numbers = engine::run_selection(state, random).result_list;
+    } else {
+      s.numbers = engine::run_selection(*s.state, random).result_list;
+    }
   }
 }
 
@@ -136,21 +142,32 @@ Result<AgreeRange> parse_agree(std::string_view text, std::size_t sources) {
 Merge merge_sources(std::span<const MergeSource> sources, AgreeRange range) {
   std::array<std::uint8_t, 1000> agreed{};
   std::array<std::uint32_t, 1000> chosen_by{};  // bit i: source i selected it
+  // Sources beyond kMaxMergeSources (which joining_problem refuses) are
+  // not counted.
+  sources = sources.first(std::min(sources.size(), kMaxMergeSources));
   for (std::size_t i = 0; i < sources.size(); ++i)
     for (const std::string& n : sources[i].numbers) {
-      const int v = engine::number_value(n);
+      // Numbers are three digits, as a run or a list gives them.
+      if (n.size() != 3) continue;
+      const int v = (n[0] - '0') * 100 + (n[1] - '0') * 10 + (n[2] - '0');
       if (v < 0 || v > 999 || (chosen_by[std::size_t(v)] >> i & 1u)) continue;
       chosen_by[std::size_t(v)] |= std::uint32_t{1} << i;
       ++agreed[std::size_t(v)];
     }
   Merge m;
   m.range = range;
-  for (int count = range.max; count >= range.min && count >= 1; --count)
-    for (int v = 0; v < 1000; ++v) {
-      if (agreed[std::size_t(v)] != count) continue;
+  // By count, most first; ascending within a count.
+  std::array<std::vector<std::uint16_t>, kMaxMergeSources + 1> by_count;
+  for (std::size_t v = 0; v < 1000; ++v)
+    if (agreed[v] >= range.min && agreed[v] <= range.max && agreed[v] > 0)
+      by_count[agreed[v]].push_back(std::uint16_t(v));
+  for (int count = std::min(range.max, int(kMaxMergeSources)); count >= range.min && count >= 1;
+       --count)
+    for (std::uint16_t v : by_count[std::size_t(count)]) {
       MergedNumber n{engine::number_text(v), count, {}};
+      n.missing.reserve(sources.size() - std::size_t(count));
       for (std::size_t i = 0; i < sources.size(); ++i)
-        if (!(chosen_by[std::size_t(v)] >> i & 1u)) n.missing.push_back(i);
+        if (!(chosen_by[v] >> i & 1u)) n.missing.push_back(i);
       m.numbers.push_back(std::move(n));
     }
   return m;
@@ -158,7 +175,9 @@ Merge merge_sources(std::span<const MergeSource> sources, AgreeRange range) {
 
 std::string merge_report(std::span<const MergeSource> sources, const Merge& merge) {
   const std::size_t total = sources.size();
-  std::string out = "多方案合并：" + std::to_string(total) + "个方案，保留被";
+  std::string out;
+  out.reserve(1024 + merge.numbers.size() * (8 + 4 * total));
+  out += "多方案合并：" + std::to_string(total) + "个方案，保留被";
   out += merge.range.min == merge.range.max
              ? std::to_string(merge.range.min)
              : std::to_string(merge.range.min) + "～" + std::to_string(merge.range.max);
@@ -190,7 +209,8 @@ std::string merge_report(std::span<const MergeSource> sources, const Merge& merg
     if (n.missing.empty()) continue;
     if (!heading) out += "\r\n未选明细：\r\n";
     heading = true;
-    out += n.number + " 未选：";
+    out += n.number;
+    out += " 未选：";
     for (std::size_t k = 0; k < n.missing.size(); ++k) {
       if (k > 0) out += ' ';
       out += sources[n.missing[k]].name;
