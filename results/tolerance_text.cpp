@@ -1,5 +1,6 @@
 #include "results/tolerance_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -85,6 +86,32 @@ std::string tolerance_set_reasons(const panel::PanelState& state, std::span<cons
     out += "\r\n";
   }
   return out;
+}
+
+std::string set_summary(const panel::ToleranceSet& set) {
+  return set.name + "：" + std::to_string(set.size()) + "个条件，允许不符合" +
+         std::to_string(set.min) + "～" + std::to_string(set.max) + "个";
+}
+
+std::vector<GroupId> groups_to_assign(const panel::PanelState& state) {
+  std::vector<GroupId> out = engine::tolerance_groups(state);
+  for (const panel::ConditionGroup& g : panel::condition_groups())
+    if (panel::set_of(state.tolerance_sets, g.id) < state.tolerance_sets.size() &&
+        std::find(out.begin(), out.end(), g.id) == out.end())
+      out.push_back(g.id);
+  return out;
+}
+
+std::string name_problem_text(panel::NameProblem problem) {
+  switch (problem) {
+    case panel::NameProblem::none: return {};
+    case panel::NameProblem::empty: return "名称不能为空。";
+    case panel::NameProblem::too_long:
+      return "名称最多 " + std::to_string(panel::kMaxSetNameCharacters) + " 个字。";
+    case panel::NameProblem::control_character: return "名称不能含有换行等控制字符。";
+    case panel::NameProblem::taken: return "已经有同名的容错组。";
+  }
+  return {};
 }
 
 }  // namespace numsieve::results

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "panel/panel_state.h"
 
@@ -32,5 +33,12 @@ std::string tolerance_set_lines(const panel::PanelState& state);
 // size counts no failure.
 std::string tolerance_set_reasons(const panel::PanelState& state, std::span<const std::string> list,
                                   std::span<const std::uint64_t> failed);
+
+// For the 容错组 editor: a set as its list shows it ("稳胆：2个条件，允许不符合
+// 0～1个"), the groups it offers (the tested groups in run order, then the
+// groups a set holds that are not tested) and why a name was not taken.
+std::string set_summary(const panel::ToleranceSet& set);
+std::vector<panel::GroupId> groups_to_assign(const panel::PanelState& state);
+std::string name_problem_text(panel::NameProblem problem);
 
 }  // namespace numsieve::results

@@ -29,7 +29,9 @@
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/frame/frame_layout.h"
+#include "shell/schemes/merge_dialog.h"
 #include "shell/schemes/recent_schemes.h"
+#include "shell/schemes/tolerance_sets_editor.h"
 
 namespace numsieve::shell {
 namespace {
@@ -93,6 +95,15 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
   tolerance_->setRange(0, 0);
   connect(tolerance_, &QSpinBox::valueChanged, this, [this](int k) { model_.set_tolerance(k); });
+  sets_action_ = new QAction(QStringLiteral("容错组"), this);
+  sets_action_->setToolTip(
+      QStringLiteral("把条件分成几组，每组各自允许不符合的个数（最少～最多）"));
+  connect(sets_action_, &QAction::triggered, this, [this] { show_tolerance_sets(); });
+  merge_action_ = new QAction(QStringLiteral("多方案合并"), this);
+  merge_action_->setToolTip(QStringLiteral("几个方案各自选号，保留被足够多方案同时选中的号码"));
+  connect(merge_action_, &QAction::triggered, this, [this] { show_merge(); });
+  sets_editor_ = new ToleranceSetsEditor(model_, window ? window : this);
+  merge_dialog_ = new MergeDialog(model_, dialogs_, window ? window : this);
 
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("当前条件"));
@@ -117,7 +128,9 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   more_menu->addAction(open_);
   more_menu->addAction(save_);
   more_menu->addMenu(recent_menu_);
+  more_menu->addAction(sets_action_);
   more_menu->addAction(screening);
+  more_menu->addAction(merge_action_);
   more_button_->setMenu(more_menu);
   more_button_->hide();
   row->addWidget(more_button_);
@@ -128,7 +141,11 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   row->addSpacing(6);
   row->addWidget(tolerance_label);
   row->addWidget(tolerance_);
+  sets_button_ = command_button(sets_action_, this);
+  row->addWidget(sets_button_);
   commands_shown_.push_back(command_button(screening, this));
+  row->addWidget(commands_shown_.back());
+  commands_shown_.push_back(command_button(merge_action_, this));
   row->addWidget(commands_shown_.back());
   row->addSpacing(6);
   row->addWidget(count_, 1);
@@ -147,7 +164,7 @@ int SchemeBar::width_for(Fit fit) const {
   int commands = 0;
   for (const QWidget* w : commands_shown_) commands += hint(w) + spacing;
   if (fit == Fit::compact) commands = hint(more_button_) + spacing;
-  commands += hint(tolerance_label_) + hint(tolerance_) + 2 * spacing;
+  commands += hint(tolerance_label_) + hint(tolerance_) + hint(sets_button_) + 3 * spacing;
   commands += 2 * 6 + 4;  // the two gaps and the bar's margins
   const int count =
       QFontMetrics(count_->font()).horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4;
@@ -206,7 +223,16 @@ void SchemeBar::refresh(std::uint32_t changes) {
     const int groups = int(engine::tolerance_groups(state).size());
     tolerance_->setMaximum(std::max(groups, state.tolerance));
     tolerance_->setValue(state.tolerance);
+    // 容错组 replace the single tolerance while there are any.
+    const bool sets = !state.tolerance_sets.empty();
+    tolerance_->setEnabled(!sets);
+    tolerance_->setToolTip(sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
+                                                 "可以再用这个数")
+                                : QStringLiteral("号码最多可以不符合几个选中的条件"));
+    sets_button_->setText(sets ? QStringLiteral("容错组(%1)").arg(state.tolerance_sets.size())
+                               : QStringLiteral("容错组"));
   }
+  sets_editor_->refresh(changes);
   count_->setText(q(results::live_count_text(state)));
 }
 
@@ -256,6 +282,20 @@ void SchemeBar::show_screening() {
   if (before_read_) before_read_();
   const engine::Screening s = engine::screen_conditions(model_.state());
   dialogs_.inform(QStringLiteral("单条件淘汰"), q(scheme::explain_text(s)).trimmed());
+}
+
+void SchemeBar::show_tolerance_sets() {
+  if (before_read_) before_read_();
+  sets_editor_->show();
+  sets_editor_->raise();
+  sets_editor_->activateWindow();
+}
+
+void SchemeBar::show_merge() {
+  if (before_read_) before_read_();
+  merge_dialog_->show();
+  merge_dialog_->raise();
+  merge_dialog_->activateWindow();
 }
 
 void SchemeBar::remember(const QString& path) {
