@@ -47,8 +47,8 @@ MergeDialog::MergeDialog(const panel::PanelModel& model, Dialogs& dialogs, QWidg
   at_most_->setAccessibleName(QStringLiteral("至多几个方案选中"));
   seed_ = new QSpinBox(this);
   seed_->setAccessibleName(QStringLiteral("随机种子"));
-  seed_->setToolTip(
-      QStringLiteral("条件随机的方案都用这个种子，numsieve-cli merge --seed 用同一个数得到同样的结果"));
+  seed_->setToolTip(QStringLiteral(
+      "条件随机的方案都用这个种子，numsieve-cli merge --seed 用同一个数得到同样的结果"));
   seed_->setRange(0, 2147483647);
   seed_->setValue(int(QDateTime::currentMSecsSinceEpoch() % 1000000));
   panel_base_ = new QCheckBox(QStringLiteral("大底方案用面板上的大底"), this);
@@ -144,11 +144,14 @@ void MergeDialog::show_sources() {
                                        ? QStringLiteral("（号码文件）")
                                        : QString()));
   const int n = int(sources_.size());
-  // A new source widens the range to all of them, as numsieve-cli does by default.
+  // A source added or removed sets the range back to all of them, the
+  // default of numsieve-cli merge.
   at_least_->setRange(n > 0 ? 1 : 0, n);
-  at_most_->setRange(n > 0 ? std::max(1, at_least_->value()) : 0, n);
+  at_least_->setValue(n);
+  at_most_->setRange(n, n);
+  at_most_->setMaximum(n);
+  at_most_->setMinimum(n > 0 ? at_least_->value() : 0);
   at_most_->setValue(n);
-  if (at_least_->value() == 0 || n == 1) at_least_->setValue(n);
   merge_button_->setEnabled(n > 0);
   save_button_->setEnabled(!report_text_.empty());
 }
@@ -167,11 +170,10 @@ void MergeDialog::merge() {
   save_button_->setEnabled(true);
 }
 
-
-
 void MergeDialog::save() {
   if (report_text_.empty()) {
-    dialogs_.inform(QStringLiteral("保存"), QStringLiteral("还没有合并结果可以保存：请先按“合并”。"));
+    dialogs_.inform(QStringLiteral("保存"),
+                    QStringLiteral("还没有合并结果可以保存：请先按“合并”。"));
     return;
   }
   const std::optional<QString> path = dialogs_.ask_save_path();

@@ -137,7 +137,13 @@ void ToleranceSetsEditor::refresh(std::uint32_t changes) {
   const int count = int(model_.state().tolerance_sets.size());
   if (current_ >= count) current_ = count - 1;
   if (current_ < 0 && count > 0) current_ = 0;
+  // A hidden editor is brought up to date when it shows.
+  if (isVisible()) show_state();
+}
+
+void ToleranceSetsEditor::showEvent(QShowEvent* event) {
   show_state();
+  QDialog::showEvent(event);
 }
 
 void ToleranceSetsEditor::show_state() {
@@ -151,9 +157,9 @@ void ToleranceSetsEditor::show_state() {
   }
   const bool editing = current_ >= 0;
   add_->setEnabled(sets.size() < panel::kMaxToleranceSets);
-  for (QWidget* w : {static_cast<QWidget*>(remove_), static_cast<QWidget*>(name_),
-                     static_cast<QWidget*>(min_), static_cast<QWidget*>(max_),
-                     static_cast<QWidget*>(groups_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(remove_), static_cast<QWidget*>(name_), static_cast<QWidget*>(min_),
+        static_cast<QWidget*>(max_), static_cast<QWidget*>(groups_)})
     w->setEnabled(editing);
   {
     const QSignalBlocker b1(name_), b2(min_), b3(max_), b4(groups_);

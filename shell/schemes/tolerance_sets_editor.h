@@ -44,6 +44,9 @@ class ToleranceSetsEditor final : public QDialog {
   QLabel* count_label() const { return count_; }
   QLabel* note_label() const { return note_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void show_state();
   void take_name();
