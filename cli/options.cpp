@@ -92,7 +92,7 @@ derived: a select-all listed is checked, a button not listed is unchecked.
   tolerance_sets  array of at most 8 容错组 {"name": "稳胆", "groups": ["百位",
                   "十位"], "min": 0, "max": 1}: a number survives when in every
                   set the count of groups it fails lies in min..max (0 <= min
-                  <= max <= the set's groups; name, min, max optional: 容错组N,
+                  <= max <= the set's groups; name, min, max optional: 组N,
                   0, 0); checked groups in no set must pass. A group in two
                   sets, an unknown group or member, a bad range or a repeated
                   name is refused; not together with tolerance above 0.

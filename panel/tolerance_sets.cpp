@@ -30,7 +30,7 @@ NameProblem name_problem(const ToleranceSets& sets, std::size_t index, std::stri
 
 std::string unused_set_name(const ToleranceSets& sets) {
   for (std::size_t n = 1;; ++n) {
-    std::string name = "容错组" + std::to_string(n);
+    std::string name = "组" + std::to_string(n);
     if (std::none_of(sets.begin(), sets.end(),
                      [&](const ToleranceSet& s) { return s.name == name; }))
       return name;

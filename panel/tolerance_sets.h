@@ -52,7 +52,7 @@ enum class NameProblem { none, empty, too_long, control_character, taken };
 // counted in characters.
 NameProblem name_problem(const ToleranceSets& sets, std::size_t index, std::string_view name);
 
-// "容错组N" for the smallest N >= 1 that no set of `sets` is called.
+// "组N" for the smallest N >= 1 that no set of `sets` is called.
 std::string unused_set_name(const ToleranceSets& sets);
 
 // Adds an empty set [0, 0] with an unused name; false when there are already

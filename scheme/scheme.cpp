@@ -172,7 +172,7 @@ Check read_tolerance(const json& v, panel::PanelState& state) {
 }
 
 // "tolerance_sets": [{"name": "稳胆", "groups": ["百位", "十位"], "min": 0,
-// "max": 1}, ...]; every member but "groups" may be left out (name: 容错组N,
+// "max": 1}, ...]; every member but "groups" may be left out (name: 组N,
 // min and max: 0).
 Check read_set_bound(const json& v, const std::string& where, int& out) {
   constexpr auto top = static_cast<std::int64_t>(panel::kGroupCount);

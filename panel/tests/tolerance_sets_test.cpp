@@ -12,10 +12,10 @@ TEST(ToleranceSets, AtMostEightWithUnusedNames) {
   for (std::size_t i = 0; i < kMaxToleranceSets; ++i) EXPECT_TRUE(add_set(sets));
   EXPECT_FALSE(add_set(sets));
   EXPECT_EQ(sets.size(), kMaxToleranceSets);
-  EXPECT_EQ(sets[0].name, "容错组1");
-  EXPECT_EQ(sets[7].name, "容错组8");
+  EXPECT_EQ(sets[0].name, "组1");
+  EXPECT_EQ(sets[7].name, "组8");
   remove_set(sets, 1);
-  EXPECT_EQ(unused_set_name(sets), "容错组2");
+  EXPECT_EQ(unused_set_name(sets), "组2");
   remove_set(sets, 99);  // nothing
   EXPECT_EQ(sets.size(), kMaxToleranceSets - 1);
 }
@@ -76,7 +76,7 @@ TEST_P(SetName, IsCheckedBeforeItIsTaken) {
   rename_set(sets, 0, "稳胆");
   EXPECT_EQ(rename_set(sets, 1, GetParam().text), GetParam().problem);
   if (GetParam().problem != NameProblem::none) {
-    EXPECT_EQ(sets[1].name, "容错组2");
+    EXPECT_EQ(sets[1].name, "组2");
   } else {
     EXPECT_EQ(sets[1].name, GetParam().text);
   }

@@ -29,9 +29,8 @@ TEST(ToleranceSetsFile, ReadAndWrittenBack) {
   const auto& sets = loaded->tolerance_sets;
   ASSERT_EQ(sets.size(), 3u);
   EXPECT_EQ(sets[0], (panel::ToleranceSet{"稳胆", group_bit(GroupId::hundreds), 0, 1}));
-  EXPECT_EQ(sets[1],
-            (panel::ToleranceSet{"容错组1",
-                                 group_bit(GroupId::digit_sum) | group_bit(GroupId::span), 1, 2}));
+  EXPECT_EQ(sets[1], (panel::ToleranceSet{
+                         "组1", group_bit(GroupId::digit_sum) | group_bit(GroupId::span), 1, 2}));
   EXPECT_EQ(sets[2], (panel::ToleranceSet{"空", 0, 0, 0}));
   const std::string saved = save_scheme(*loaded);
   EXPECT_NE(saved.find(R"("tolerance_sets": [

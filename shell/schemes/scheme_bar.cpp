@@ -286,6 +286,14 @@ void SchemeBar::show_screening() {
 
 void SchemeBar::show_tolerance_sets() {
   if (before_read_) before_read_();
+  // The first time at the lower right of the window: the rows' labels on the
+  // left stay free for clicks, and the top of the report stays in view.
+  if (QWidget* window = sets_editor_->parentWidget(); window && !sets_editor_placed_) {
+    sets_editor_placed_ = true;
+    const QRect area = window->geometry();
+    sets_editor_->move(std::max(area.left(), area.right() - sets_editor_->width() - 24),
+                       std::max(area.top(), area.bottom() - sets_editor_->height() - 24));
+  }
   sets_editor_->show();
   sets_editor_->raise();
   sets_editor_->activateWindow();

@@ -111,6 +111,7 @@ class SchemeBar final : public QWidget {
   QAction* merge_action_ = nullptr;
   QToolButton* sets_button_ = nullptr;
   ToleranceSetsEditor* sets_editor_ = nullptr;
+  bool sets_editor_placed_ = false;
   MergeDialog* merge_dialog_ = nullptr;
 };
 

@@ -68,14 +68,14 @@ ToleranceSetsEditor::ToleranceSetsEditor(panel::PanelModel& model, QWidget* pare
   right->addLayout(form);
   right->addWidget(groups_, 1);
   auto* columns = new QHBoxLayout();
-  columns->addLayout(left, 2);
-  columns->addLayout(right, 3);
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
   auto* all = new QVBoxLayout(this);
   all->addLayout(columns, 1);
   all->addWidget(hint);
   all->addWidget(note_);
   all->addWidget(count_);
-  resize(460, 360);
+  resize(600, 340);
 
   connect(add_, &QPushButton::clicked, this, [this] {
     note_->clear();

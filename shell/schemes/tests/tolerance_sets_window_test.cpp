@@ -93,10 +93,10 @@ void ToleranceSetsWindowTest::editor_builds_sets_from_labels_and_list() {
   QCOMPARE(w.scheme_bar()->count_label()->text(), QStringLiteral("当前条件：18 注"));
   w.toolbar()->run_action()->trigger();
   const std::string report = w.result_pages()->report_text();
-  QVERIFY(report.find("容错组 容错组1（百位 十位）：允许每注不符合1～1个条件\r\n") !=
+  QVERIFY(report.find("容错组 组1（百位 十位）：允许每注不符合1～1个条件\r\n") !=
           std::string::npos);
   QVERIFY(report.find("其余条件：每注必须全部符合\r\n") != std::string::npos);
-  QVERIFY(report.find("\r\n023 容错组1×百位\r\n") != std::string::npos);
+  QVERIFY(report.find("\r\n023 组1×百位\r\n") != std::string::npos);
   // A second click on the label takes the group out again.
   QTest::mouseClick(hundreds, Qt::LeftButton);
   QCOMPARE(w.model().state().tolerance_sets[0].groups, panel::group_bit(panel::GroupId::tens));
@@ -116,10 +116,9 @@ void ToleranceSetsWindowTest::names_and_ranges_stay_valid() {
   QTest::mouseClick(editor->add_button(), Qt::LeftButton);
   QCOMPARE(editor->current(), 1);
   // The name of the other set is refused, and the box shows the name kept.
-  editor->name_box()->setText(QStringLiteral("容错组1"));
+  editor->name_box()->setText(QStringLiteral("组1"));
   emit editor->name_box()->editingFinished();
-  QCOMPARE(QString::fromStdString(w.model().state().tolerance_sets[1].name),
-           QStringLiteral("容错组2"));
+  QCOMPARE(QString::fromStdString(w.model().state().tolerance_sets[1].name), QStringLiteral("组2"));
   QCOMPARE(editor->note_label()->text(), QStringLiteral("已经有同名的容错组。"));
   editor->name_box()->setText(QStringLiteral("冷门"));
   emit editor->name_box()->editingFinished();
