@@ -37,32 +37,50 @@ int agreeing(const std::string& n) {
   return 1;  // 555, 666
 }
 
+// The same five as schemes: 大底 schemes whose base holds the list's numbers,
+// run as a merge runs them.
+std::vector<MergeSource> five_schemes() {
+  std::vector<MergeSource> schemes;
+  for (const MergeSource& l : five()) {
+    MergeSource s;
+    s.name = l.name + ".json";
+    panel::PanelState state;
+    state.method = panel::Method::base_set;
+    for (const std::string& n : l.numbers) state.base = state.base.str() + n + " ";
+    s.state = state;
+    schemes.push_back(std::move(s));
+  }
+  run_sources(schemes, 1, std::nullopt);
+  return schemes;
+}
+
 TEST(Merge, EveryAgreementRangeOfOneTwoAndFiveSources) {
   const std::vector<std::string> all = {"111", "222", "333", "444", "555", "666"};
-  for (std::size_t n : {1u, 2u, 5u}) {
-    std::vector<MergeSource> sources = five();
-    sources.resize(n);
-    for (int a = 1; a <= int(n); ++a)
-      for (int b = a; b <= int(n); ++b) {
-        const Merge m = merge_sources(sources, {a, b});
-        std::vector<std::string> expected;
-        // Agreement among the first n lists, counted by hand from the table above.
-        for (const std::string& number : all) {
-          int count = 0;
-          for (const MergeSource& s : sources)
-            count += std::count(s.numbers.begin(), s.numbers.end(), number) > 0;
-          if (count >= a && count <= b) expected.push_back(number);
+  for (bool schemes : {false, true})
+    for (std::size_t n : {1u, 2u, 5u}) {
+      std::vector<MergeSource> sources = schemes ? five_schemes() : five();
+      sources.resize(n);
+      for (int a = 1; a <= int(n); ++a)
+        for (int b = a; b <= int(n); ++b) {
+          const Merge m = merge_sources(sources, {a, b});
+          std::vector<std::string> expected;
+          // Agreement among the first n lists, counted by hand from the table above.
+          for (const std::string& number : all) {
+            int count = 0;
+            for (const MergeSource& s : sources)
+              count += std::count(s.numbers.begin(), s.numbers.end(), number) > 0;
+            if (count >= a && count <= b) expected.push_back(number);
+          }
+          // Most agreeing first: the table's numbers are already in that order
+          // (555 and 666 tie at 1 and come ascending).
+          std::vector<std::string> got;
+          for (const MergedNumber& k : m.numbers) {
+            got.push_back(k.number);
+            EXPECT_EQ(k.missing.size(), n - std::size_t(k.agreed));
+          }
+          EXPECT_EQ(got, expected) << n << (schemes ? " schemes, " : " lists, ") << a << "-" << b;
         }
-        // Most agreeing first: the table's numbers are already in that order
-        // (555 and 666 tie at 1 and come ascending).
-        std::vector<std::string> got;
-        for (const MergedNumber& k : m.numbers) {
-          got.push_back(k.number);
-          EXPECT_EQ(k.missing.size(), n - std::size_t(k.agreed));
-        }
-        EXPECT_EQ(got, expected) << n << " sources, " << a << "-" << b;
-      }
-  }
+    }
   // Spot checks against the hand table with all five.
   const Merge m = merge_sources(five(), {1, 5});
   for (const MergedNumber& k : m.numbers) EXPECT_EQ(k.agreed, agreeing(k.number)) << k.number;
