@@ -97,7 +97,8 @@ class SchemeBar final : public QWidget {
   QStringList recent_;
   QAction* open_;
   QAction* save_;
-  QMenu* recent_menu_;
+  QMenu* recent_menu_;   // the recent schemes
+  QMenu* schemes_menu_;  // what 最近 shows: the recent schemes and 多方案合并
   QToolButton* recent_button_;
   QSpinBox* tolerance_;
   QLabel* count_;
@@ -105,11 +106,10 @@ class SchemeBar final : public QWidget {
   QHBoxLayout* second_line_ = nullptr;
   Fit fit_ = Fit::one_line;
   QToolButton* more_button_ = nullptr;
-  std::vector<QWidget*> commands_shown_;  // hidden when compact
-  QLabel* tolerance_label_ = nullptr;
+  std::vector<QWidget*> commands_shown_;    // hidden when compact
+  QToolButton* tolerance_label_ = nullptr;  // "容错": opens the 容错组 editor
   QAction* sets_action_ = nullptr;
   QAction* merge_action_ = nullptr;
-  QToolButton* sets_button_ = nullptr;
   ToleranceSetsEditor* sets_editor_ = nullptr;
   bool sets_editor_placed_ = false;
   MergeDialog* merge_dialog_ = nullptr;
