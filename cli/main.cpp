@@ -11,6 +11,7 @@
 
 #include "cli/check_command.h"
 #include "cli/history_commands.h"
+#include "cli/merge_command.h"
 #include "cli/options.h"
 #include "cli/trend_command.h"
 #include "common/gbk.h"
@@ -70,6 +71,16 @@ int run(int argc, char** argv) {
   }
 
   const auto& c = cmd.value();
+  if (c.kind == cli::Command::Kind::merge) {
+    std::string out, err;
+    const int status = cli::run_merge_command(c, out, err);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "numsieve-cli: cannot write the report to stdout\n");
+      return 1;
+    }
+    return status;
+  }
   auto state = scheme::load_scheme_file(c.scheme_path);
   if (!state) return fail(c.scheme_path + ": " + state.error().message);
 

@@ -23,8 +23,9 @@ Usage:
   numsieve-cli history list [--lottery 3d|pl3] [--last N] [--db PATH]
   numsieve-cli backtest SCHEME.json --lottery 3d|pl3 [--last N] [--json] [--seed N] [--db PATH]
   numsieve-cli check FILE --lottery 3d|pl3 [--issue N | --last N] [--json] [--encoding utf-8|gbk] [--db PATH]
-  numsieve-cli trend --lottery 3d|pl3 [--last N] [...]
-  numsieve-cli merge A.json B.json ... [--agree a[-b]] [--json]
+  numsieve-cli trend --lottery 3d|pl3 [--group NAME] [--last N] [--json] [--db PATH]
+  numsieve-cli merge A.json B.json|LIST.txt ... [--agree a[-b]] [--json]
+                  [--seed N] [--base FILE] [--encoding utf-8|gbk]
   numsieve-cli --help
   numsieve-cli --version
   numsieve-cli COMMAND --help   the details of history, backtest, check, trend or merge
@@ -53,10 +54,19 @@ check           对奖: check the numbers of FILE (a saved report or any text of
                 (直选, 组三, 组六), prizes, cost at 2 元 a bet, totals.
 trend           走势图: the last N stored draws as the digit chart or the chart
                 of a condition group, with 遗漏 and the summary rows.
-merge           多方案合并: run several schemes on the same base and keep the
-                numbers that enough of them selected.
-
-Options of run and explain:
+merge           多方案合并: run every scheme (*.json) with the same random seed
+                and read every saved list (any other file: a text of numbers
+                or a saved report, GBK or UTF-8); keep the numbers that between
+                a and b of them selected (--agree a-b; "a" alone: a to all;
+                default: all of them, the intersection). The report groups the
+                numbers by how many agreed ("3 个方案都选中：...") and names,
+                per number, the sources that did not select it (未选明细);
+                --json prints {"sources", "agree", "count", "numbers":
+                [{"number", "agreed", "missing"}]}. --base FILE gives the
+                大底 text the schemes with method 大底 run on. Schemes of 直选
+                and 组选 types are not merged together. At most 32 sources.
+                A source that cannot be read or is not a scheme, a bad
+                --agree or schemes of both kinds exit with 2 (one line).
 --encoding E    utf-8 (the default) or gbk: the encoding of the printed report.
 --seed N        Seed (0..4294967295) of the random generator used when
                 条件随机 trims the result to the pick count. Without it the
@@ -95,6 +105,13 @@ derived: a select-all listed is checked, a button not listed is unchecked.
                   (the digit inputs, the number type and the exclusion boxes
                   stay strict); the report then names the tolerance and lists
                   which groups each number failed.
+  tolerance_sets  array of at most 8 容错组 {"name": "稳胆", "groups": ["百位",
+                  "十位"], "min": 0, "max": 1}: a number survives when in every
+                  set the count of groups it fails lies in min..max (0 <= min
+                  <= max <= the set's groups; name, min, max optional: 组N,
+                  0, 0); checked groups in no set must pass. A group in two
+                  sets, an unknown group or member, a bad range or a repeated
+                  name is refused; not together with tolerance above 0.
 
 Group names: 百位 十位 个位 和尾 跨度 和值 除三余 大中小 奇偶形态 大小形态 质合形态
 大中小比 除三余比 二码 连号 奇偶比 大小比 质合比 废码 胆码 组三对码 组三单码 组三特征
@@ -123,6 +140,54 @@ std::optional<std::uint32_t> parse_seed(std::string_view s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
   return v;
+}
+
+numsieve::Result<std::string_view> encoding_value(std::string_view value, OutputEncoding& out) {
+  if (value == "utf-8" || value == "utf8" || value == "UTF-8")
+    out = OutputEncoding::utf8;
+  else if (value == "gbk" || value == "GBK")
+    out = OutputEncoding::gbk;
+  else
+    return bad("--encoding: unknown encoding \"" + std::string(value) + "\" (utf-8 or gbk)");
+  return value;
+}
+
+// merge SOURCE... [--agree a[-b]] [--json] [--seed N] [--base FILE] [--encoding E]
+numsieve::Result<Command> parse_merge(std::span<const std::string_view> args) {
+  Command cmd;
+  cmd.kind = Command::Kind::merge;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (!a.starts_with("--")) {
+      cmd.merge_paths.emplace_back(a);
+      continue;
+    }
+    const OptionArgument opt = split_option(a);
+    if (opt.name == "--json" && !opt.has_value) {
+      cmd.json = true;
+      continue;
+    }
+    if (opt.name != "--agree" && opt.name != "--seed" && opt.name != "--base" &&
+        opt.name != "--encoding")
+      return bad("unknown option \"" + std::string(opt.name) + "\"");
+    auto taken = take_value(opt, args, i);
+    if (!taken) return taken.error();
+    const std::string_view value = taken.value();
+    if (opt.name == "--agree") {
+      if (value.empty()) return bad("--agree: no count given (e.g. 2 or 2-3)");
+      cmd.agree = std::string(value);
+    } else if (opt.name == "--base") {
+      cmd.base_path = std::string(value);
+    } else if (opt.name == "--seed") {
+      cmd.seed = parse_seed(value);
+      if (!cmd.seed)
+        return bad("--seed: \"" + std::string(value) + "\" is not a number 0..4294967295");
+    } else if (auto e = encoding_value(value, cmd.encoding); !e) {
+      return e.error();
+    }
+  }
+  if (cmd.merge_paths.empty()) return bad("merge: no scheme or list given");
+  return cmd;
 }
 
 }  // namespace
@@ -157,6 +222,7 @@ numsieve::Result<Command> parse_command_line(std::span<const std::string_view> a
       cmd.kind = Command::Kind::version;
       return cmd;
     }
+  if (args[0] == "merge") return parse_merge(args);
   if (args[0] != "run" && args[0] != "explain")
     return bad("unknown command \"" + std::string(args[0]) + "\" (try numsieve-cli --help)");
   cmd.kind = args[0] == "run" ? Command::Kind::run : Command::Kind::explain;

@@ -2,6 +2,8 @@
 // The command line of numsieve-cli:
 //   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
 //   numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
+//   numsieve-cli merge A.json B.json|LIST.txt ... [--agree a[-b]] [--json]
+//                [--seed N] [--base FILE] [--encoding utf-8|gbk]
 //   numsieve-cli --help
 //   numsieve-cli --version
 // Options may come before or after the scheme path, as "--opt value" or
@@ -14,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 
@@ -22,11 +25,14 @@ namespace numsieve::cli {
 enum class OutputEncoding { utf8, gbk };
 
 struct Command {
-  enum class Kind { help, version, run, explain } kind = Kind::help;
-  std::string scheme_path;  // run, explain: the scheme file
+  enum class Kind { help, version, run, explain, merge } kind = Kind::help;
+  std::string scheme_path;               // run, explain: the scheme file
+  std::vector<std::string> merge_paths;  // merge: the schemes and lists, in order
+  std::string agree;                     // merge: "a" or "a-b" ("" all of them)
+  std::string base_path;                 // merge: a 大底 for the 大底 schemes ("" none)
   OutputEncoding encoding = OutputEncoding::utf8;
-  std::optional<std::uint32_t> seed;  // run: none = seeded from the clock
-  bool json = false;                  // explain: print JSON
+  std::optional<std::uint32_t> seed;  // run, merge: none = seeded from the clock
+  bool json = false;                  // explain, merge: print JSON
 };
 
 // `args` excludes the program name. Errors (ErrorCode::input) name the

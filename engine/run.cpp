@@ -11,6 +11,7 @@
 #include "engine/property_codes.h"
 #include "engine/run_plan.h"
 #include "engine/screening.h"
+#include "engine/tolerance_rule.h"
 
 namespace numsieve::engine {
 namespace {
@@ -55,6 +56,53 @@ TypeRule type_rule(NumberType t) {
 
 static_assert(panel::kGroupCount <= 64, "a failed-group set is one 64-bit word");
 
+// With 容错: the numbers 0..999 whose failed groups the rule admits, and by
+// tested group (in run order) the numbers passing it. The counts of failures
+// in each range are kept bit-sliced (bit k of every number's count in one
+// set of numbers), so the whole panel takes a few word operations a group.
+struct Admission {
+  std::bitset<1000> admitted;
+  std::vector<std::bitset<1000>> passing;
+  std::vector<std::uint64_t> bits;  // beside passing: the group's bit
+};
+
+Admission admission(const RunPlan& plan, const ToleranceRule& rule) {
+  using Numbers = std::bitset<1000>;
+  constexpr std::size_t kCountBits = 6;  // counts up to 63 >= kGroupCount
+  Admission out;
+  out.passing = plan.group_pass_sets();
+  out.admitted.set();
+  std::array<std::array<Numbers, kCountBits>, panel::kMaxToleranceSets> counts{};
+  const auto groups = plan.tested_groups();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    out.bits.push_back(panel::group_bit(groups[i]));
+    const int range = rule.range_of[panel::index_of(groups[i])];
+    if (range < 0) {
+      out.admitted &= out.passing[i];
+      continue;
+    }
+    Numbers carry = ~out.passing[i];
+    for (Numbers& bit : counts[std::size_t(range)]) {
+      const Numbers sum = bit ^ carry;
+      carry &= bit;
+      bit = sum;
+      if (carry.none()) break;
+    }
+  }
+  for (int r = 0; r < rule.count; ++r) {
+    const auto& count = counts[std::size_t(r)];
+    Numbers in_range;
+    for (int n = rule.ranges[std::size_t(r)].min; n <= rule.ranges[std::size_t(r)].max; ++n) {
+      Numbers equal;
+      equal.set();
+      for (std::size_t k = 0; k < kCountBits; ++k) equal &= (n >> k & 1) ? count[k] : ~count[k];
+      in_range |= equal;
+    }
+    out.admitted &= in_range;
+  }
+  return out;
+}
+
 // A number accepted by the run, and the groups it failed (容错 only).
 struct Survivor {
   int form;
@@ -62,26 +110,28 @@ struct Survivor {
 };
 
 // The survivors of the run over `state` in order of acceptance, before the
-// trim. With a tolerance k > 0, the candidate inputs, the type filter and the
-// 复式排除 boxes stay strict; a number passes the condition groups when it
-// fails at most k of them.
+// trim. With 容错 (a tolerance k > 0 or 容错组), the candidate inputs, the
+// type filter and the 复式排除 boxes stay strict; a number passes the
+// condition groups when the groups it fails are admitted by the tolerance
+// rule (at most k of them; or in range in every set and none strict).
 std::vector<Survivor> survivors(const PanelState& state) {
   const std::vector<int> candidates = build_candidate_values(state);
   const RunPlan plan(state);
   const TypeRule rule = type_rule(state.type);
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
-  const int tolerance = state.tolerance < 0 ? 0 : state.tolerance;
+  const ToleranceRule tolerance = tolerance_rule(state, plan.tested_groups());
+  const Admission admit = tolerance.active() ? admission(plan, tolerance) : Admission{};
 
   std::bitset<1000> accepted_forms;
   std::vector<Survivor> result;
   result.reserve(candidates.size());
   // 组选 types with 容错: where each accepted group number sits in `result`
   // (-1: it was dropped by the 单式排除 box). A group number is listed where
-  // its first arrangement within the tolerance is, with the fewest failed
-  // groups any of its arrangements has.
+  // its first arrangement admitted is, with the fewest failed groups any of
+  // its admitted arrangements has.
   std::array<std::int16_t, 1000> listed_at{};
-  const bool refine = rule.per_group && tolerance > 0;
+  const bool refine = rule.per_group && tolerance.active();
   for (int v : candidates) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds)) continue;
@@ -90,13 +140,12 @@ std::vector<Survivor> survivors(const PanelState& state) {
          result[std::size_t(listed_at[n.sorted])].failed == 0))
       continue;
     std::uint64_t failed = 0;
-    if (tolerance == 0) {
+    if (!tolerance.active()) {
       if (!plan.passes(v)) continue;
     } else {
-      if (!plan.passes_ungrouped(v)) continue;
-      const RunPlan::Failures f = plan.failures(v, tolerance);
-      if (f.count > tolerance) continue;
-      failed = f.groups;
+      if (!admit.admitted.test(std::size_t(v)) || !plan.passes_ungrouped(v)) continue;
+      for (std::size_t i = 0; i < admit.bits.size(); ++i)
+        if (!admit.passing[i].test(std::size_t(v))) failed |= admit.bits[i];
     }
     const int form = rule.per_group ? n.sorted : v;
     if (refine && accepted_forms.test(std::size_t(form))) {
@@ -148,7 +197,7 @@ Selection run_selection(const PanelState& state, panel::RandomSource& random) {
   Selection out;
   out.result_list.reserve(result.size());
   for (const Survivor& v : result) out.result_list.push_back(number_text(v.form));
-  if (state.tolerance > 0) {
+  if (state.tolerant()) {
     out.failed.reserve(result.size());
     for (const Survivor& v : result) out.failed.push_back(v.failed);
   }
@@ -171,8 +220,12 @@ Screening screen_conditions(const PanelState& state) {
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const auto& codes = number_codes();
 
-  std::bitset<1000> reaching, surviving;
+  const ToleranceRule tolerance = tolerance_rule(state, groups);
+  const bool by_sets = !state.tolerance_sets.empty();
+  std::bitset<1000> reaching, surviving, admitted;
   std::vector<std::bitset<1000>> passing(groups.size()), only(groups.size());
+  std::vector<std::bitset<1000>> set_in_range(std::size_t(tolerance.count)),
+      set_only_out(std::size_t(tolerance.count));
   for (int v : build_candidate_values(state)) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds) || !masks.inputs.test(std::size_t(v))) continue;
@@ -181,16 +234,32 @@ Screening screen_conditions(const PanelState& state) {
     reaching.set(form);
     int fails = 0;
     std::size_t last_failed = 0;
+    std::uint64_t failed = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
       if (masks.passing(groups[i]).test(std::size_t(v))) {
         passing[i].set(form);
       } else {
         ++fails;
         last_failed = i;
+        failed |= panel::group_bit(groups[i]);
       }
     }
     if (fails == 0) surviving.set(form);
     if (fails == 1) only[last_failed].set(form);
+    if (!by_sets) continue;
+    int out_of_range = 0;
+    std::size_t last_out = 0;
+    for (int s = 0; s < tolerance.count; ++s) {
+      if (tolerance.in_range(s, failed)) {
+        set_in_range[std::size_t(s)].set(form);
+      } else {
+        ++out_of_range;
+        last_out = std::size_t(s);
+      }
+    }
+    const bool strict_passed = (failed & tolerance.strict) == 0;
+    if (strict_passed && out_of_range == 0) admitted.set(form);
+    if (strict_passed && out_of_range == 1) set_only_out[last_out].set(form);
   }
 
   Screening out;
@@ -199,6 +268,14 @@ Screening screen_conditions(const PanelState& state) {
   for (std::size_t i = 0; i < groups.size(); ++i)
     out.groups.push_back({groups[i], int(reaching.count() - passing[i].count()),
                           int((only[i] & ~surviving).count())});
+  if (by_sets) {
+    out.admitted = int(admitted.count());
+    for (std::size_t s = 0; s < set_in_range.size(); ++s)
+      out.sets.push_back({state.tolerance_sets[s].name, state.tolerance_sets[s].min,
+                          state.tolerance_sets[s].max,
+                          int(reaching.count() - set_in_range[s].count()),
+                          int((set_only_out[s] & ~admitted).count())});
+  }
   return out;
 }
 

@@ -28,9 +28,9 @@ struct Selection {
   // three 组选 types each is the sorted form of the first arrangement, in
   // candidate order, that passed every test.
   std::vector<std::string> result_list;
-  // With 容错 (tolerance > 0) only: beside each entry of result_list, the
-  // checked groups that number failed, one bit per group (bit index_of(g)).
-  // Empty while the tolerance is 0.
+  // With 容错 (tolerance > 0 or 容错组; PanelState::tolerant) only: beside
+  // each entry of result_list, the checked groups that number failed, one bit
+  // per group (bit index_of(g)). Empty otherwise.
   std::vector<std::uint64_t> failed;
   // normalised_boxes(state): what the window writes back into its boxes, and
   // what the report's exclusion header shows.

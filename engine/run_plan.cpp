@@ -1,7 +1,10 @@
 #include "engine/run_plan.h"
 
+#include <bit>
+
 #include <cassert>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/inputs.h"
@@ -291,6 +294,81 @@ RunPlan::Failures RunPlan::failures(int value, int limit) const {
     if (++f.count > limit) break;
   }
   return f;
+}
+
+namespace {
+
+// The numbers 0..999 by each code of each property, by digit, by 二码 pair,
+// by pair value of 任意合/差/位和, and by kind: a test's pass set is a union
+// of a few of these.
+using Numbers = std::bitset<1000>;
+struct CodeSets {
+  std::array<std::array<Numbers, kMaxCodes>, kPropCount> code;
+  std::array<Numbers, 10> digit;
+  std::array<Numbers, 64> pair;
+  std::array<std::array<Numbers, 32>, 3> any_pair;
+  std::array<Numbers, 8> kinds;  // by a set of KindBit
+};
+
+const CodeSets& code_sets() {
+  // On the heap: the tables take some 170 KB, too much for a thread's stack.
+  static const std::unique_ptr<const CodeSets> sets = [] {
+    auto s = std::make_unique<CodeSets>();
+    const auto& codes = number_codes();
+    for (std::size_t v = 0; v < 1000; ++v) {
+      const NumberCodes& n = codes[v];
+      for (std::size_t p = 0; p < std::size_t(kPropCount); ++p) s->code[p][n.code[p]].set(v);
+      for (std::size_t d = 0; d < 10; ++d)
+        if (n.digit_mask >> d & 1u) s->digit[d].set(v);
+      for (std::size_t b = 0; b < 64; ++b)
+        if (n.pairs >> b & 1u) s->pair[b].set(v);
+      for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t b = 0; b < 32; ++b)
+          if (n.any_pair_values[i] >> b & 1u) s->any_pair[i][b].set(v);
+      for (std::size_t k = 0; k < 8; ++k)
+        if (k & n.kind) s->kinds[k].set(v);
+    }
+    return std::unique_ptr<const CodeSets>(std::move(s));
+  }();
+  return *sets;
+}
+
+template <typename Table, typename Mask>
+Numbers union_of(const Table& table, Mask mask) {
+  Numbers out;
+  for (; mask != 0; mask &= mask - 1) out |= table[std::size_t(std::countr_zero(mask))];
+  return out;
+}
+
+}  // namespace
+
+std::bitset<1000> RunPlan::pass_set(const Test& t) const {
+  const CodeSets& s = code_sets();
+  Numbers pass;
+  switch (t.kind) {
+    case Kind::code_in: pass = union_of(s.code[t.index], t.mask); break;
+    case Kind::digits_none: pass = ~union_of(s.digit, t.mask & 0x3FFu); break;
+    case Kind::digits_any: pass = union_of(s.digit, t.mask & 0x3FFu); break;
+    case Kind::pairs_none: pass = ~union_of(s.pair, t.wide); break;
+    case Kind::pairs_any: pass = union_of(s.pair, t.wide); break;
+    case Kind::any_pair_in: pass = union_of(s.any_pair[t.index], t.mask); break;
+    case Kind::compound:
+      for (int v = 0; v < 1000; ++v)
+        if (run_test(t, number_codes()[std::size_t(v)])) pass.set(std::size_t(v));
+      return pass;
+    case Kind::never: return pass;
+  }
+  // Numbers of the kinds the test does not apply to pass.
+  return pass | ~s.kinds[t.applies_to & 7u];
+}
+
+std::vector<std::bitset<1000>> RunPlan::group_pass_sets() const {
+  std::vector<std::bitset<1000>> out;
+  out.reserve(std::size_t(group_count_));
+  for (int g = 0; g < group_count_; ++g)
+    out.push_back(
+        pass_set(tests_[std::size_t(test_of_group_[panel::index_of(groups_[std::size_t(g)])])]));
+  return out;
 }
 
 bool RunPlan::passes(int value) const {

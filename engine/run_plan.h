@@ -14,9 +14,11 @@
 // per-group answers of group_masks.h.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/property_codes.h"
 #include "panel/panel_state.h"
@@ -85,6 +87,11 @@ class RunPlan {
   };
   Failures failures(int value, int limit) const;
 
+  // The numbers 0..999 that pass the test of each tested group, in the order
+  // of tested_groups(): built from sets of numbers by code made once, a few
+  // word operations a group rather than a test a number.
+  std::vector<std::bitset<1000>> group_pass_sets() const;
+
  private:
   enum class Kind : std::uint8_t {
     code_in,      // the property code is in `mask` (numbers of other kinds pass)
@@ -109,6 +116,7 @@ class RunPlan {
   // Adds a test; `group` is empty only for the compound boxes.
   void add(const Test& t, std::optional<panel::GroupId> group);
   bool run_test(const Test& t, const NumberCodes& n) const;
+  std::bitset<1000> pass_set(const Test& t) const;
 
   std::array<Test, kMaxTests> tests_{};
   int count_ = 0;

@@ -9,6 +9,7 @@
 // removes a group number when no arrangement of it among the candidates
 // passes the group.
 
+#include <string>
 #include <vector>
 
 #include "panel/catalogue.h"
@@ -22,10 +23,26 @@ struct GroupScreening {
   int removed_only = 0;   // fail this group and pass every other one
 };
 
+// With 容错组: for one set, how many of the numbers reaching the conditions
+// its range rules out (the count of groups they fail in it lies outside), and
+// how many only it rules out (every other set in range, every strict group
+// passed).
+struct SetScreening {
+  std::string name;  // the set as the panel holds it
+  int min = 0;
+  int max = 0;
+  int removed_alone = 0;
+  int removed_only = 0;
+};
+
 struct Screening {
   int candidates = 0;  // numbers reaching the conditions
   int survivors = 0;   // numbers passing every group (the run without trim at 容错 0)
   std::vector<GroupScreening> groups;  // the tested groups, in run order
+  // With 容错组 only: the numbers the sets admit (the run without trim), and
+  // each set's removals, in the order of the sets.
+  int admitted = 0;
+  std::vector<SetScreening> sets;
 };
 
 Screening screen_conditions(const panel::PanelState& state);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "engine/run_plan.h"
+#include "engine/tolerance_rule.h"
 #include "panel/catalogue.h"
 
 namespace numsieve::history {
@@ -153,6 +155,37 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
   for (panel::GroupId id : masks.groups)
     verdicts.push_back({panel::group(id).name, &masks.passing(id)});
 
+  // With 容错 an arrangement is admitted when its failed groups are; with
+  // 容错组 a miss names the strict groups it fails and each set whose range
+  // its count lies outside.
+  const e::ToleranceRule tolerance = e::tolerance_rule(state, masks.groups);
+  const auto failed_groups = [&](int a) {
+    std::uint64_t failed = 0;
+    for (panel::GroupId id : masks.groups)
+      if (!masks.passing(id).test(std::size_t(a))) failed |= panel::group_bit(id);
+    return failed;
+  };
+  const auto admitted = [&](int a) {
+    if (!masks.inputs.test(std::size_t(a))) return false;
+    return tolerance.active() ? tolerance.admits(failed_groups(a)) : failed_groups(a) == 0;
+  };
+  const bool by_sets = !state.tolerance_sets.empty();
+  const auto set_causes = [&](int a) {
+    std::vector<std::string> causes;
+    if (!masks.inputs.test(std::size_t(a))) causes.emplace_back("复式排除");
+    const std::uint64_t failed = failed_groups(a);
+    for (panel::GroupId id : masks.groups)
+      if (failed & tolerance.strict & panel::group_bit(id))
+        causes.emplace_back(panel::group(id).name);
+    for (int i = 0; i < tolerance.count; ++i)
+      if (!tolerance.in_range(i, failed))
+        causes.push_back(
+            "容错组 " + state.tolerance_sets[std::size_t(i)].name + "（不符合" +
+            std::to_string(std::popcount(failed & tolerance.ranges[std::size_t(i)].groups)) +
+            "个）");
+    return causes;
+  };
+
   const bool grouped = per_group(state.type);
   const unsigned kinds = kinds_of(state.type);
   const int bets = int(survivors.size());
@@ -179,18 +212,29 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
         o.removed_by.push_back("选号方式（" + std::string(panel::caption(state.method)) + "）");
       } else {
         std::vector<std::string> all, some;
-        for (const auto& g : verdicts) {
-          int fails = 0;
-          for (int a : tested) fails += !g.passes->test(std::size_t(a));
-          if (fails == int(tested.size())) all.emplace_back(g.name);
-          if (fails > 0) some.emplace_back(g.name);
+        if (by_sets) {
+          // The causes in order of their first arrangement; "all" keeps those
+          // every arrangement has.
+          std::vector<std::vector<std::string>> per;
+          for (int a : tested) per.push_back(set_causes(a));
+          for (const auto& causes : per)
+            for (const std::string& c : causes)
+              if (std::find(some.begin(), some.end(), c) == some.end()) some.push_back(c);
+          for (const std::string& c : some)
+            if (std::all_of(per.begin(), per.end(), [&](const std::vector<std::string>& p) {
+                  return std::find(p.begin(), p.end(), c) != p.end();
+                }))
+              all.push_back(c);
+        } else {
+          for (const auto& g : verdicts) {
+            int fails = 0;
+            for (int a : tested) fails += !g.passes->test(std::size_t(a));
+            if (fails == int(tested.size())) all.emplace_back(g.name);
+            if (fails > 0) some.emplace_back(g.name);
+          }
         }
         bool some_arrangement_passes = false;
-        for (int a : tested) {
-          bool ok = true;
-          for (const auto& g : verdicts) ok = ok && g.passes->test(std::size_t(a));
-          some_arrangement_passes = some_arrangement_passes || ok;
-        }
+        for (int a : tested) some_arrangement_passes = some_arrangement_passes || admitted(a);
         if (!some_arrangement_passes)
           o.removed_by = all.empty() ? std::move(some) : std::move(all);
         else if (state.single.find(e::number_text(form)) != std::string::npos)

@@ -11,7 +11,11 @@
 // the 条件随机 trimming. In the 组选 types a draw is hit when its group number
 // was selected; the groups named for a miss are those that fail every
 // arrangement the run tested, or, when no single group does, every group that
-// fails some arrangement.
+// fails some arrangement. With 容错 an arrangement is ruled out by the groups
+// only when the tolerance does not admit it (a miss then names the groups as
+// above); with 容错组 the causes are the strict groups it fails and each set
+// whose range its count lies outside ("容错组 冷门（不符合0个）"), chosen
+// across the arrangements the same way.
 
 #include <span>
 #include <string>

@@ -15,6 +15,7 @@
 
 #include "panel/catalogue.h"
 #include "panel/shared_text.h"
+#include "panel/tolerance_sets.h"
 
 namespace numsieve::panel {
 
@@ -102,6 +103,9 @@ struct PanelState {
   // 容错: a number survives when it fails at most this many of the checked
   // condition groups (0: it must pass all of them).
   int tolerance = 0;
+  // 容错组 (panel/tolerance_sets.h); empty: the single tolerance above, or
+  // none. While it holds a set, tolerance is 0.
+  ToleranceSets tolerance_sets;
 
   friend bool operator==(const PanelState&, const PanelState&) = default;
 
@@ -115,6 +119,9 @@ struct PanelState {
            select_all.test(static_cast<std::size_t>(tag - 1000));
   }
   bool is_included(IncludeBox b) const { return include[index_of(b)]; }
+  // True when some number may fail a condition group: a tolerance above 0
+  // or a 容错组.
+  bool tolerant() const { return tolerance > 0 || !tolerance_sets.empty(); }
   // True when the group has at least one checked button.
   bool any_checked(const ConditionGroup& g) const;
 

@@ -63,6 +63,9 @@ void PanelModel::take_state(const PanelState& state) {
     for (int t = g.first; t <= g.last; ++t)
       if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
   state_.tolerance = std::clamp(state.tolerance, 0, int(kGroupCount));
+  if (state_.tolerance_sets.size() > kMaxToleranceSets)
+    state_.tolerance_sets.resize(kMaxToleranceSets);
+  if (!state_.tolerance_sets.empty()) state_.tolerance = 0;
 
   for (IncludeBox box : kIncludeBoxes) include_mode(box);
 
@@ -89,9 +92,56 @@ void PanelModel::open_state(const PanelState& state) {
 void PanelModel::set_tolerance(int k) {
   Action a(*this);
   k = std::clamp(k, 0, int(kGroupCount));
-  if (state_.tolerance == k) return;
+  if (state_.tolerance == k || !state_.tolerance_sets.empty()) return;
   state_.tolerance = k;
   notify(kTolerance);
+}
+
+// Applies `edit` to the sets, heard when it changed them.
+template <typename Edit>
+void PanelModel::edit_tolerance_sets(Edit edit) {
+  Action a(*this);
+  const ToleranceSets before = state_.tolerance_sets;
+  edit(state_.tolerance_sets);
+  if (state_.tolerance_sets != before) notify(kTolerance);
+}
+
+bool PanelModel::add_tolerance_set() {
+  Action a(*this);
+  if (!add_set(state_.tolerance_sets)) return false;
+  state_.tolerance = 0;
+  notify(kTolerance);
+  return true;
+}
+
+void PanelModel::remove_tolerance_set(std::size_t index) {
+  edit_tolerance_sets([&](ToleranceSets& s) { remove_set(s, index); });
+}
+
+void PanelModel::assign_tolerance_group(GroupId group, std::size_t index) {
+  edit_tolerance_sets([&](ToleranceSets& s) { assign_group(s, group, index); });
+}
+
+void PanelModel::toggle_tolerance_group(GroupId group, std::size_t index) {
+  edit_tolerance_sets([&](ToleranceSets& s) { toggle_group(s, group, index); });
+}
+
+NameProblem PanelModel::rename_tolerance_set(std::size_t index, std::string_view name) {
+  NameProblem p = NameProblem::none;
+  edit_tolerance_sets([&](ToleranceSets& s) { p = rename_set(s, index, name); });
+  return p;
+}
+
+void PanelModel::set_tolerance_min(std::size_t index, int min) {
+  edit_tolerance_sets([&](ToleranceSets& s) {
+    if (index < s.size()) set_min(s[index], min);
+  });
+}
+
+void PanelModel::set_tolerance_max(std::size_t index, int max) {
+  edit_tolerance_sets([&](ToleranceSets& s) {
+    if (index < s.size()) set_max(s[index], max);
+  });
 }
 
 void PanelModel::set_observer(std::function<void(std::uint32_t)> observer) {
@@ -401,8 +451,9 @@ void PanelModel::reset_panel() {
   set_check_colours(kPairSelectAll, kPairSelectAll, Scheme::exclusion);
   choose_classification(Classification::regular);
   // 容错 back to 0: a panel that is "reset" lets no number fail a condition.
-  if (state_.tolerance != 0) notify(kTolerance);
+  if (state_.tolerance != 0 || !state_.tolerance_sets.empty()) notify(kTolerance);
   state_.tolerance = 0;
+  state_.tolerance_sets.clear();
   // Kept: 启用金选 and the 金选 panel, 取 交 集, 组选转直, 位置, the 大底 box,
   // the enabled state of the 胆码/废码 rows.
 }

@@ -154,8 +154,21 @@ class PanelModel {
   void mark_kept_aside();  // sets kept_aside_once for good
 
   // 容错: the number of checked condition groups a number may fail (taken
-  // into 0..kGroupCount).
+  // into 0..kGroupCount). Ignored while the panel has a 容错组.
   void set_tolerance(int k);
+
+  // 容错组 (panel/tolerance_sets.h), each heard as kTolerance when it changes
+  // something. Adding the first set takes the tolerance back to 0: the sets
+  // replace it. An index out of range changes nothing.
+  bool add_tolerance_set();  // false: there are kMaxToleranceSets already
+  void remove_tolerance_set(std::size_t index);
+  // Into set `index`, or out of every set when `index` is out of range.
+  void assign_tolerance_group(GroupId group, std::size_t index);
+  // Into set `index` when not there, out of it when it is (a click on the row's caption).
+  void toggle_tolerance_group(GroupId group, std::size_t index);
+  NameProblem rename_tolerance_set(std::size_t index, std::string_view name);
+  void set_tolerance_min(std::size_t index, int min);
+  void set_tolerance_max(std::size_t index, int max);
 
   // Opening a scheme file: every control takes the value `state` lists, as
   // the constructor from a state takes it (derived page, rows and colours
@@ -181,6 +194,8 @@ class PanelModel {
   void set_check_colours(int first, int last, Scheme scheme);
 
   void notify(std::uint32_t changes);  // records changes for the running action
+  template <typename Edit>
+  void edit_tolerance_sets(Edit edit);
   void set_input_page(InputPage page);
   void set_banker_rows_enabled(bool on);
   void show_method_page();

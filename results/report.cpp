@@ -8,6 +8,7 @@
 
 #include "engine/run.h"
 #include "results/listing_keys.h"
+#include "results/tolerance_text.h"
 
 namespace numsieve::results {
 namespace {
@@ -166,6 +167,10 @@ void append_reasons(std::string& out, const panel::PanelState& state,
   out += "\r\n";
   out += kReasonsHeading;
   out += "\r\n";
+  if (!state.tolerance_sets.empty()) {
+    out += tolerance_set_reasons(state, list, failed);
+    return;
+  }
   const std::vector<GroupId> groups = engine::tolerance_groups(state);
   for (GroupId g : groups) {
     const std::uint64_t bit = std::uint64_t{1} << panel::index_of(g);
@@ -216,7 +221,7 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list,
                         std::span<const std::uint64_t> failed) {
   if (result_list.empty()) return std::string(kEmptyReport);
-  const bool tolerant = state.tolerance > 0;
+  const bool tolerant = state.tolerant();
 
   std::string out;
   // Numbers take 4 bytes each; class headings and condition lines rarely
@@ -230,7 +235,9 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
     append_summary(out, state, g, line_label(state, g));
   }
 
-  if (tolerant) {
+  if (!state.tolerance_sets.empty()) {
+    out += tolerance_set_lines(state);
+  } else if (tolerant) {
     out += "容错：允许每注不符合";
     append_int(out, std::size_t(state.tolerance));
     out += "个条件\r\n";

@@ -14,6 +14,8 @@
 // blank line, the heading "容错明细：", a line "和值：3注不符合" for every
 // condition group the run tested, in run order, and a line "123 ×和值 ×跨度"
 // for every listed number that failed any group, in listing order.
+// With 容错组 the lines of results/tolerance_text.h take the place of the
+// tolerance line and of the reasons after the heading.
 // An empty result gives only "符合条件的号码共有0注\r\n条件太苛刻了！这是火星人登陆地球的条件。"
 // with no line break at its end.
 //
@@ -65,7 +67,8 @@ std::string gold_summary_line(const panel::PanelState& state, panel::GroupId gro
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list);
 
 // The same with the groups each number failed (engine::Selection::failed,
-// beside result_list), shown while the state's tolerance is above 0. A list
+// beside result_list), shown while the state is tolerant (a tolerance above 0
+// or 容错组). A list
 // without them (any other size) shows the tolerance and per-group counts of 0.
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list,
                         std::span<const std::uint64_t> failed);

@@ -1,6 +1,7 @@
 #include "scheme/scheme.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -170,6 +171,88 @@ Check read_tolerance(const json& v, panel::PanelState& state) {
   return std::nullopt;
 }
 
+// "tolerance_sets": [{"name": "稳胆", "groups": ["百位", "十位"], "min": 0,
+// "max": 1}, ...]; every member but "groups" may be left out (name: 组N,
+// min and max: 0).
+Check read_set_bound(const json& v, const std::string& where, int& out) {
+  constexpr auto top = static_cast<std::int64_t>(panel::kGroupCount);
+  if (!v.is_number_integer()) return wrong_type(where, "an integer 0.." + std::to_string(top), v);
+  const bool in_range = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= std::uint64_t(top)
+                            : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= top;
+  if (!in_range) return bad(where + ": " + v.dump() + " is out of range 0.." + std::to_string(top));
+  out = static_cast<int>(v.get<std::int64_t>());
+  return std::nullopt;
+}
+
+Check read_tolerance_set(const json& v, const std::string& where, panel::PanelState& state) {
+  if (!v.is_object()) return wrong_type(where, "an object with name, groups, min and max", v);
+  panel::ToleranceSet set;
+  const std::size_t index = state.tolerance_sets.size();
+  bool named = false;
+  if (!v.contains("groups")) return bad(where + ": no \"groups\" (an array of group names)");
+  for (const auto& [member, value] : v.items()) {
+    const std::string at = where + "." + in_quotes(member);
+    if (member == "name") {
+      if (!value.is_string()) return wrong_type(at, "a string", value);
+      set.name = value.get<std::string>();
+      named = true;
+      switch (panel::name_problem(state.tolerance_sets, index, set.name)) {
+        case panel::NameProblem::none: break;
+        case panel::NameProblem::empty: return bad(at + ": the name is empty");
+        case panel::NameProblem::too_long:
+          return bad(at + ": " + in_quotes(set.name) + " is longer than " +
+                     std::to_string(panel::kMaxSetNameCharacters) + " characters");
+        case panel::NameProblem::control_character:
+          return bad(at + ": " + in_quotes(set.name) + " holds a control character");
+        case panel::NameProblem::taken:
+          return bad(at + ": " + in_quotes(set.name) + " names two sets");
+      }
+    } else if (member == "groups") {
+      if (!value.is_array()) return wrong_type(at, "an array of group names", value);
+      for (const auto& n : value) {
+        if (!n.is_string()) return wrong_type(at, "group names as strings", n);
+        const auto& name = n.get_ref<const std::string&>();
+        const panel::ConditionGroup* group = panel::group_by_name(name);
+        if (!group) return bad(at + ": unknown group " + in_quotes(name));
+        if (set.holds(group->id))
+          return bad(at + ": group " + in_quotes(name) + " is listed twice");
+        const std::size_t other = panel::set_of(state.tolerance_sets, group->id);
+        if (other < index)
+          return bad(at + ": group " + in_quotes(name) + " is already in set " +
+                     std::to_string(other));
+        set.groups |= panel::group_bit(group->id);
+      }
+    } else if (member == "min") {
+      if (auto e = read_set_bound(value, at, set.min)) return e;
+    } else if (member == "max") {
+      if (auto e = read_set_bound(value, at, set.max)) return e;
+    } else {
+      return bad(where + ": unknown member " + in_quotes(member) + " (name, groups, min, max)");
+    }
+  }
+  if (set.min > set.max)
+    return bad(where + ": min " + std::to_string(set.min) + " is above max " +
+               std::to_string(set.max));
+  if (set.max > set.size())
+    return bad(where + ": max " + std::to_string(set.max) + " is above the number of its groups (" +
+               std::to_string(set.size()) + ")");
+  if (!named) set.name = panel::unused_set_name(state.tolerance_sets);
+  state.tolerance_sets.push_back(std::move(set));
+  return std::nullopt;
+}
+
+Check read_tolerance_sets(const json& v, panel::PanelState& state) {
+  if (!v.is_array()) return wrong_type("\"tolerance_sets\"", "an array of sets", v);
+  if (v.size() > panel::kMaxToleranceSets)
+    return bad("\"tolerance_sets\": at most " + std::to_string(panel::kMaxToleranceSets) +
+               " sets, got " + std::to_string(v.size()));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (auto e = read_tolerance_set(v[i], "\"tolerance_sets\"[" + std::to_string(i) + "]", state))
+      return e;
+  return std::nullopt;
+}
+
 using Reader = std::function<Check(const json&, panel::PanelState&)>;
 
 const std::map<std::string, Reader, std::less<>>& readers() {
@@ -216,6 +299,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"position", &read_position},
       {"compound", &read_compound},
       {"tolerance", &read_tolerance},
+      {"tolerance_sets", &read_tolerance_sets},
   };
   return table;
 }
@@ -293,6 +377,21 @@ std::string save_scheme(const panel::PanelState& state) {
   if (state.classification != initial.classification)
     doc["classification"] = std::string(panel::plain_name(state.classification));
   if (state.tolerance != initial.tolerance) doc["tolerance"] = state.tolerance;
+  if (!state.tolerance_sets.empty()) {
+    nlohmann::ordered_json sets = nlohmann::ordered_json::array();
+    for (const panel::ToleranceSet& set : state.tolerance_sets) {
+      nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+      for (const panel::ConditionGroup& g : panel::condition_groups())
+        if (set.holds(g.id)) groups.push_back(std::string(g.name));
+      nlohmann::ordered_json one = nlohmann::ordered_json::object();
+      one["name"] = set.name;
+      one["groups"] = groups;
+      one["min"] = set.min;
+      one["max"] = set.max;
+      sets.push_back(one);
+    }
+    doc["tolerance_sets"] = sets;
+  }
   // Invalid UTF-8 typed into a box is written as U+FFFD rather than failing.
   return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
@@ -305,6 +404,10 @@ Result<panel::PanelState> load_scheme(const nlohmann::json& scheme) {
     if (it == readers().end()) return bad("unknown key " + in_quotes(key));
     if (auto error = it->second(value, state)) return *error;
   }
+  if (state.tolerance > 0 && !state.tolerance_sets.empty())
+    return bad(
+        "\"tolerance_sets\": cannot be used with \"tolerance\" above 0 (the single "
+        "tolerance is one set of every group; write it as a set)");
   return state;
 }
 

@@ -3,9 +3,10 @@
 // load_scheme turns one into the PanelState it lists, exactly: nothing is
 // derived (a select-all listed is checked whatever its group holds, a button
 // not listed is unchecked). Any unknown key, group, caption or value, any value
-// of the wrong JSON type, a 位置 index out of -1..3 or more than four 复式排除
-// boxes is an error whose message names the culprit; no partial state is
-// returned.
+// of the wrong JSON type, a 位置 index out of -1..3, more than four 复式排除
+// boxes, or a 容错组 that breaks the rules of panel/tolerance_sets.h (or comes
+// with a tolerance above 0) is an error whose message names the culprit; no
+// partial state is returned.
 
 #include <cstddef>
 #include <filesystem>

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/gbk.h"
+#include "scheme/merge.h"
 
 extern char** environ;
 
@@ -408,3 +409,95 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadFileCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// 多方案合并 on the command line: the report is the one the window's merge
+// shows (the same library text), in UTF-8 or GBK; bad input exits with 2.
+namespace cli_merge {
+
+std::string merged_report(const std::vector<std::string>& files, std::string_view agree,
+                          std::uint32_t seed) {
+  std::vector<numsieve::scheme::MergeSource> sources;
+  for (const std::string& f : files) sources.push_back(*numsieve::scheme::load_source(f));
+  numsieve::scheme::run_sources(sources, seed, std::nullopt);
+  const auto range = numsieve::scheme::parse_agree(agree, sources.size());
+  return numsieve::scheme::merge_report(sources, numsieve::scheme::merge_sources(sources, *range));
+}
+
+TEST(CliMerge, ReportIsTheWindowsReport) {
+  const std::vector<std::string> files = {scheme("merge_sum.json"), scheme("merge_span.json"),
+                                          scheme("merge_list.txt")};
+  for (const char* agree : {"", "1", "2-3", "1-1"}) {
+    std::vector<std::string> args = {"merge"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.insert(args.end(), {"--seed", "3"});
+    if (*agree) args.insert(args.end(), {"--agree", agree});
+    const Outcome o = run_cli(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, merged_report(files, agree, 3)) << agree;
+  }
+  const Outcome gbk = run_cli({"merge", files[0], files[1], "--seed=3", "--encoding", "gbk"});
+  EXPECT_EQ(gbk.out, *numsieve::utf8_to_gbk(merged_report({files[0], files[1]}, "", 3)));
+  // The schemes with 条件随机 cut the same way on the same seed.
+  EXPECT_EQ(run_cli({"merge", files[0], files[0], "--seed", "8"}).out,
+            merged_report({files[0], files[0]}, "", 8));
+}
+
+TEST(CliMerge, JsonListsTheNumbersAndWhoMissedThem) {
+  const Outcome o = run_cli({"merge", scheme("merge_sum.json"), scheme("merge_list.txt"), "--agree",
+                             "1", "--json", "--seed", "1"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const auto doc = nlohmann::json::parse(o.out);
+  EXPECT_EQ(doc["sources"].size(), 2u);
+  EXPECT_EQ(doc["sources"][1]["kind"], "list");
+  EXPECT_EQ(doc["sources"][1]["count"], 11);
+  EXPECT_EQ(doc["agree"]["min"], 1);
+  EXPECT_EQ(doc["count"], doc["numbers"].size());
+  for (const auto& n : doc["numbers"])
+    EXPECT_EQ(n["agreed"].get<int>() + int(n["missing"].size()), 2) << n.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Merge, CliErrors,
+    testing::Values(
+        ErrorCase{"no_sources", {"merge"}, "merge: no scheme or list given"},
+        ErrorCase{"agree_above_sources",
+                  {"merge", scheme("merge_sum.json"), scheme("merge_span.json"), "--agree", "3"},
+                  "--agree: 3 is out of range 1..2"},
+        ErrorCase{"agree_reversed",
+                  {"merge", scheme("merge_sum.json"), scheme("merge_span.json"), "--agree=2-1"},
+                  "--agree: 2-1 is out of range"},
+        ErrorCase{"agree_not_a_count",
+                  {"merge", scheme("merge_sum.json"), "--agree", "all"},
+                  "--agree: \"all\" is not a count or range"},
+        ErrorCase{"agree_without_value",
+                  {"merge", scheme("merge_sum.json"), "--agree"},
+                  "option --agree needs a value"},
+        ErrorCase{"straight_and_group",
+                  {"merge", scheme("merge_sum.json"), scheme("merge_group.json")},
+                  "merge_group.json lists group numbers, merge_sum.json straight numbers"},
+        ErrorCase{"missing_source",
+                  {"merge", scheme("merge_sum.json"), "/nonexistent/b.json"},
+                  "cannot open /nonexistent/b.json"},
+        ErrorCase{"bad_scheme",
+                  {"merge", scheme("merge_sum.json"), scheme("bad_tolerance_sets.json")},
+                  "bad_tolerance_sets.json: \"tolerance_sets\"[1].\"groups\": group \"和值\" is "
+                  "already in set 0"},
+        ErrorCase{"bad_base",
+                  {"merge", scheme("merge_sum.json"), "--base", "/nonexistent/base.txt"},
+                  "--base: "},
+        ErrorCase{"unknown_option",
+                  {"merge", scheme("merge_sum.json"), "--all"},
+                  "unknown option \"--all\""},
+        ErrorCase{"run_bad_tolerance_sets",
+                  {"run", scheme("bad_tolerance_sets.json")},
+                  "\"tolerance_sets\"[1].\"groups\": group \"和值\" is already in set 0"}),
+    [](const testing::TestParamInfo<ErrorCase>& i) { return std::string(i.param.name); });
+
+TEST(CliMerge, HelpDescribesMergeAndTheSets) {
+  const Outcome o = run_cli({"--help"});
+  EXPECT_NE(o.out.find("numsieve-cli merge A.json"), std::string::npos);
+  EXPECT_NE(o.out.find("tolerance_sets"), std::string::npos);
+}
+
+}  // namespace cli_merge

@@ -78,6 +78,7 @@ TEST_P(HandWorked, HitsBetsAndCauses) {
 
 const std::string kBoth = "百位、十位";
 const std::string kSpanBanker = "跨度、胆码";
+const std::string kColdSet = "容错组 冷门（不符合0个）";
 
 INSTANTIATE_TEST_SUITE_P(
     TwelveDraws, HandWorked,
@@ -158,6 +159,25 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             {"", "", "号码类型（组六直选）", "", "号码类型（组六直选）", "", "号码类型（组六直选）",
              "", "号码类型（组六直选）", "号码类型（组六直选）", "", "号码类型（组六直选）"}},
+        // 百位 1 strict, 和值 6 or 15 in the set 冷门 asking for exactly one
+        // miss: 百位 1 and a sum other than 6 and 15, 100 - 6 - 5 = 89 numbers.
+        // Only 112 hits; a sum of 6 or 15 is out of the set's range.
+        Case{"ToleranceSets",
+             [] {
+               PanelState s;
+               check(s, "百位", "1");
+               check(s, "和值", "6");
+               check(s, "和值", "15");
+               s.tolerance_sets = {{"冷门", panel::group_bit(panel::GroupId::digit_sum), 1, 1}};
+               return s;
+             },
+             89,
+             1,
+             1040,
+             9,
+             {kColdSet, "百位、" + kColdSet, "", "百位", "百位", "百位、" + kColdSet,
+              "百位、" + kColdSet, "百位", kColdSet, "百位、" + kColdSet, "百位、" + kColdSet,
+              "百位"}},
         // 条件随机 with 选择注数 0: nothing is left, every draw was trimmed away.
         Case{"TrimmedToNothing",
              [] {

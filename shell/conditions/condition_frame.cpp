@@ -29,7 +29,14 @@ ConditionFrame::ConditionFrame(panel::PanelModel& model, QWidget* parent) : QWid
   gold_ = new GoldPanel(model, this);
   gold_->setGeometry(0, kGoldTop, kWidth, GoldPanel::kHeight);
   setFixedSize(kWidth, kGoldTop + GoldPanel::kHeight);
+  connect(rows_, &ConditionRows::caption_clicked, this, &ConditionFrame::caption_clicked);
+  connect(&gold_->rows(), &ConditionRows::caption_clicked, this, &ConditionFrame::caption_clicked);
   refresh(model, ~0u);
+}
+
+QWidget* ConditionFrame::caption(panel::GroupId group) const {
+  if (auto* c = rows_->caption(group)) return c;
+  return gold_->rows().caption(group);
 }
 
 ConditionButtonWidget* ConditionFrame::button(int tag) const {

@@ -26,11 +26,18 @@ class ConditionFrame final : public QWidget {
   SelectAllBall* select_all(int tag) const;
   QCheckBox* include_box(panel::IncludeBox box) const;
   QWidget* row(std::string_view group_name) const;
+  QWidget* caption(panel::GroupId group) const;  // the row's label, if it has one
   GoldPanel* gold_panel() const { return gold_; }
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
-  static constexpr int kWidth = 477;  // the width of the 胆码 row frame
+  static constexpr int kWidth = 477;
+
+ signals:
+  // A click on a group's label, in the frame or the 金选 panel.
+  void caption_clicked(panel::GroupId group);
+
+ public:  // the width of the 胆码 row frame
   static constexpr int kGoldTop = 780;
 
  private:

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -41,6 +42,23 @@ ConditionRows::ConditionRows(QWidget* container, panel::Place place, panel::Pane
   }
 }
 
+QWidget* ConditionRows::caption(panel::GroupId group) const {
+  for (const auto& [label, id] : captions_)
+    if (id == group) return static_cast<QWidget*>(label);
+  return nullptr;
+}
+
+bool ConditionRows::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto it = captions_.find(watched);
+    if (it != captions_.end() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      emit caption_clicked(it->second);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup& g, int start_x,
                                 int* end_x) {
   auto* row = new QWidget(container);
@@ -50,17 +68,26 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   const QFontMetrics fm(container->font());
   int x = 0;
   const QString label = to_q(g.label);
+  // The label takes clicks for 容错组: one click puts the group into the
+  // set being edited or takes it out.
+  const auto caption = [&](QLabel* l) {
+    l->setObjectName(QStringLiteral("caption_") + to_q(g.name));
+    l->installEventFilter(this);
+    captions_[l] = g.id;
+  };
   if (start_x == 0) {
     if (!label.isEmpty()) {
       auto* l = new QLabel(label, row);
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       l->setGeometry(0, geo_.top_margin, geo_.label_width, geo_.button_height);
+      caption(l);
     }
     x = geo_.first_x;
   } else if (!label.isEmpty()) {
     auto* l = new QLabel(label, row);
     const int w = fm.horizontalAdvance(label) + 6;
     l->setGeometry(0, geo_.top_margin, w, geo_.button_height);
+    caption(l);
     x = w;
   }
 

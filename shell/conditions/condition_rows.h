@@ -45,10 +45,19 @@ class ConditionRows final : public QObject {
   SelectAllBall* select_all(int tag) const;
   QCheckBox* include_box(panel::IncludeBox box) const;  // nullptr if not in this place
   QWidget* row(std::string_view group_name) const;      // the row's own frame
+  // The label at the left of a group's row ("和 值"), nullptr when it has none.
+  QWidget* caption(panel::GroupId group) const;
 
   void show_buttons(const panel::PanelModel& model);
   void show_select_alls(const panel::PanelModel& model);
   void show_include_boxes(const panel::PanelState& state);
+
+ signals:
+  // A click on a group's label (容错组 take a group this way).
+  void caption_clicked(panel::GroupId group);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_group(QWidget* container, const panel::ConditionGroup& g, int start_x, int* end_x);
@@ -59,6 +68,7 @@ class ConditionRows final : public QObject {
   std::map<int, SelectAllBall*> select_alls_;
   std::map<int, QCheckBox*> include_boxes_;  // by IncludeBox value
   std::map<std::string_view, QWidget*> rows_;
+  std::map<QObject*, panel::GroupId> captions_;
 };
 
 }  // namespace numsieve::shell

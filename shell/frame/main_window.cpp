@@ -35,6 +35,7 @@
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
 #include "shell/schemes/scheme_bar.h"
+#include "shell/schemes/tolerance_sets_editor.h"
 
 namespace numsieve::shell {
 namespace {
@@ -140,6 +141,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   scheme_bar_->setGeometry(frame::kSchemeBar);
   controls_.scheme_bar = scheme_bar_;
   scheme_bar_->set_before_read([this] { inputs_->flush_base(); });
+  connect(frame_, &ConditionFrame::caption_clicked, this,
+          [this](panel::GroupId g) { scheme_bar_->tolerance_sets_editor()->caption_clicked(g); });
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);

@@ -84,6 +84,7 @@ void SelectionSession::finish_run(results::RunReport run) {
   // The panel takes no input while a run is under way: its 容错 is the run's,
   // and the report was built from the panel as the run read it.
   run_tolerance_ = model_.state().tolerance;
+  run_sets_ = model_.state().tolerance_sets;
   set_busy(false);
   pages_.set_report_text(std::move(run.report));
 }
@@ -91,12 +92,13 @@ void SelectionSession::finish_run(results::RunReport run) {
 void SelectionSession::show_report() {
   // The 容错 line and reasons describe the run whose list is shown, even
   // when the box has changed since.
-  if (model_.state().tolerance == run_tolerance_) {
+  if (model_.state().tolerance == run_tolerance_ && model_.state().tolerance_sets == run_sets_) {
     pages_.set_report_text(results::show_report(model_.state(), result_list_, failed_));
     return;
   }
   panel::PanelState state = model_.state();
   state.tolerance = run_tolerance_;
+  state.tolerance_sets = run_sets_;
   pages_.set_report_text(results::show_report(state, result_list_, failed_));
 }
 

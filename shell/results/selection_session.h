@@ -77,6 +77,7 @@ class SelectionSession {
   std::vector<std::string> result_list_;
   std::vector<std::uint64_t> failed_;  // with 容错: the groups each listed number failed
   int run_tolerance_ = 0;              // the 容错 of the run that made the list
+  panel::ToleranceSets run_sets_;      // and its 容错组
   bool running_ = false;
   std::function<void(bool)> busy_listener_;
   std::thread worker_;

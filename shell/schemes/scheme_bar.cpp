@@ -29,7 +29,9 @@
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/frame/frame_layout.h"
+#include "shell/schemes/merge_dialog.h"
 #include "shell/schemes/recent_schemes.h"
+#include "shell/schemes/tolerance_sets_editor.h"
 
 namespace numsieve::shell {
 namespace {
@@ -79,13 +81,17 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   recent_menu_->setObjectName(QStringLiteral("最近方案"));
   recent_button_ = new QToolButton(this);
   recent_button_->setText(QStringLiteral("最近"));
-  recent_button_->setToolTip(QStringLiteral("最近打开或保存的方案"));
-  recent_button_->setMenu(recent_menu_);
+  recent_button_->setToolTip(QStringLiteral("最近打开或保存的方案，以及多方案合并"));
+  // The button's menu: the recent schemes (the same entries as
+  // recent_menu_), then 多方案合并, which starts from scheme files too.
+  schemes_menu_ = new QMenu(QStringLiteral("最近方案"), this);
+  schemes_menu_->setObjectName(QStringLiteral("最近方案与合并"));
+  recent_button_->setMenu(schemes_menu_);
   recent_button_->setPopupMode(QToolButton::InstantPopup);
   recent_button_->setAutoRaise(true);
-  fill_recent_menu();
 
-  auto* tolerance_label = new QLabel(QStringLiteral("容错"), this);
+  // The word before the 容错 box opens the 容错组 editor.
+  auto* tolerance_label = new QToolButton(this);
   tolerance_label_ = tolerance_label;
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
@@ -93,6 +99,18 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
   tolerance_->setRange(0, 0);
   connect(tolerance_, &QSpinBox::valueChanged, this, [this](int k) { model_.set_tolerance(k); });
+  sets_action_ = new QAction(QStringLiteral("容错组"), this);
+  connect(sets_action_, &QAction::triggered, this, [this] { show_tolerance_sets(); });
+  merge_action_ = new QAction(QStringLiteral("多方案合并"), this);
+  merge_action_->setToolTip(QStringLiteral("几个方案各自选号，保留被足够多方案同时选中的号码"));
+  connect(merge_action_, &QAction::triggered, this, [this] { show_merge(); });
+  sets_action_->setIconText(QStringLiteral("容错"));
+  tolerance_label->setDefaultAction(sets_action_);
+  tolerance_label->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  tolerance_label->setAutoRaise(true);
+  sets_editor_ = new ToleranceSetsEditor(model_, window ? window : this);
+  merge_dialog_ = new MergeDialog(model_, dialogs_, window ? window : this);
+  fill_recent_menu();
 
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("当前条件"));
@@ -116,7 +134,7 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   auto* more_menu = new QMenu(QStringLiteral("方案"), this);
   more_menu->addAction(open_);
   more_menu->addAction(save_);
-  more_menu->addMenu(recent_menu_);
+  more_menu->addMenu(schemes_menu_);
   more_menu->addAction(screening);
   more_button_->setMenu(more_menu);
   more_button_->hide();
@@ -206,7 +224,17 @@ void SchemeBar::refresh(std::uint32_t changes) {
     const int groups = int(engine::tolerance_groups(state).size());
     tolerance_->setMaximum(std::max(groups, state.tolerance));
     tolerance_->setValue(state.tolerance);
+    // 容错组 replace the single tolerance while there are any.
+    const bool sets = !state.tolerance_sets.empty();
+    tolerance_->setEnabled(!sets);
+    tolerance_->setToolTip(sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
+                                                 "可以再用这个数")
+                                : QStringLiteral("号码最多可以不符合几个选中的条件"));
+    sets_action_->setToolTip(
+        sets ? QStringLiteral("容错组：%1 组（点击修改）").arg(state.tolerance_sets.size())
+             : QStringLiteral("容错组：把条件分成几组，每组各自允许不符合的个数（最少～最多）"));
   }
+  sets_editor_->refresh(changes);
   count_->setText(q(results::live_count_text(state)));
 }
 
@@ -258,6 +286,28 @@ void SchemeBar::show_screening() {
   dialogs_.inform(QStringLiteral("单条件淘汰"), q(scheme::explain_text(s)).trimmed());
 }
 
+void SchemeBar::show_tolerance_sets() {
+  if (before_read_) before_read_();
+  // The first time at the lower right of the window: the rows' labels on the
+  // left stay free for clicks, and the top of the report stays in view.
+  if (QWidget* window = sets_editor_->parentWidget(); window && !sets_editor_placed_) {
+    sets_editor_placed_ = true;
+    const QRect area = window->geometry();
+    sets_editor_->move(std::max(area.left(), area.right() - sets_editor_->width() - 24),
+                       std::max(area.top(), area.bottom() - sets_editor_->height() - 24));
+  }
+  sets_editor_->show();
+  sets_editor_->raise();
+  sets_editor_->activateWindow();
+}
+
+void SchemeBar::show_merge() {
+  if (before_read_) before_read_();
+  merge_dialog_->show();
+  merge_dialog_->raise();
+  merge_dialog_->activateWindow();
+}
+
 void SchemeBar::remember(const QString& path) {
   recent_ = with_recent(recent_, QFileInfo(path).absoluteFilePath());
   if (!recent_file_.isEmpty()) write_recent_schemes(recent_file_, recent_);
@@ -266,11 +316,14 @@ void SchemeBar::remember(const QString& path) {
 
 void SchemeBar::fill_recent_menu() {
   recent_menu_->clear();
+  schemes_menu_->clear();
   for (const QString& path : std::as_const(recent_)) {
     QAction* a = recent_menu_->addAction(path);
     connect(a, &QAction::triggered, this, [this, path] { open_scheme(path); });
+    schemes_menu_->addAction(a);
   }
-  recent_button_->setEnabled(!recent_.isEmpty());
+  if (!recent_.isEmpty()) schemes_menu_->addSeparator();
+  schemes_menu_->addAction(merge_action_);
 }
 
 bool SchemeBar::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The 方案 bar: a small strip of its own beside the result header with the
 // scheme-file commands (打开方案 Ctrl+O, 保存方案 Ctrl+Shift+S, 最近方案), the
-// 容错 box, 单条件淘汰 and the live count "当前条件：N 注". It only forwards
+// 容错 box with its 容错组 editor, 单条件淘汰, 多方案合并 and the live count
+// "当前条件：N 注". It only forwards
 // actions to the panel model and shows what the core computes; a scheme file
 // dropped on the window opens as well.
 
@@ -24,6 +25,8 @@ class QToolButton;
 namespace numsieve::shell {
 
 class Dialogs;
+class MergeDialog;
+class ToleranceSetsEditor;
 
 class SchemeBar final : public QWidget {
   Q_OBJECT
@@ -45,6 +48,10 @@ class SchemeBar final : public QWidget {
   bool save_scheme(const QString& path);
   // 单条件淘汰: the per-group removal table in an information box.
   void show_screening();
+  // 容错组: shows the editor of the sets beside the window.
+  void show_tolerance_sets();
+  // 多方案合并: shows the merge dialog.
+  void show_merge();
 
   // Called before the bar reads the panel (save, 单条件淘汰), so text typed
   // into a box that hands it over after a pause is taken over first.
@@ -67,6 +74,10 @@ class SchemeBar final : public QWidget {
   // Right end of the count while it is on the second line.
   int second_line_right() const;
   QSpinBox* tolerance_box() const { return tolerance_; }
+  ToleranceSetsEditor* tolerance_sets_editor() const { return sets_editor_; }
+  MergeDialog* merge_dialog() const { return merge_dialog_; }
+  QAction* tolerance_sets_action() const { return sets_action_; }
+  QAction* merge_action() const { return merge_action_; }
   QAction* open_action() const { return open_; }
   QAction* save_action() const { return save_; }
   QMenu* recent_menu() const { return recent_menu_; }
@@ -86,7 +97,8 @@ class SchemeBar final : public QWidget {
   QStringList recent_;
   QAction* open_;
   QAction* save_;
-  QMenu* recent_menu_;
+  QMenu* recent_menu_;   // the recent schemes
+  QMenu* schemes_menu_;  // what 最近 shows: the recent schemes and 多方案合并
   QToolButton* recent_button_;
   QSpinBox* tolerance_;
   QLabel* count_;
@@ -94,8 +106,13 @@ class SchemeBar final : public QWidget {
   QHBoxLayout* second_line_ = nullptr;
   Fit fit_ = Fit::one_line;
   QToolButton* more_button_ = nullptr;
-  std::vector<QWidget*> commands_shown_;  // hidden when compact
-  QLabel* tolerance_label_ = nullptr;
+  std::vector<QWidget*> commands_shown_;    // hidden when compact
+  QToolButton* tolerance_label_ = nullptr;  // "容错": opens the 容错组 editor
+  QAction* sets_action_ = nullptr;
+  QAction* merge_action_ = nullptr;
+  ToleranceSetsEditor* sets_editor_ = nullptr;
+  bool sets_editor_placed_ = false;
+  MergeDialog* merge_dialog_ = nullptr;
 };
 
 }  // namespace numsieve::shell

@@ -1,0 +1,104 @@
+#pragma once
+// 多方案合并: several schemes (and saved lists of numbers) each give their
+// numbers; the merge keeps the numbers that between `min` and `max` of them
+// selected (by default all of them: the plain intersection), grouped by how
+// many agreed, and names for each number the sources that did not select it.
+// The window's merge dialog and `numsieve-cli merge` both build on this, so
+// the report text is the same in both.
+//
+// Every scheme runs with the same random seed (the generator is re-seeded
+// before each, so 条件随机 cuts are repeatable) and, when a common 大底 text
+// is given, the schemes whose method is 大底 run on it instead of their own.
+// Numbers are compared as the sources write them: a 组选 scheme lists each
+// group number once in sorted form, so schemes of 直选 and 组选 types are not
+// merged together.
+//
+// Report (UTF-8, CR LF):
+//   多方案合并：3个方案，保留被2～3个方案选中的号码
+//   方案1：A.json    共有120注
+//   方案2：B.json    共有98注
+//   方案3：C.txt（号码文件）    共有50注
+//   符合条件的号码    共有37注
+//   3 个方案都选中：123 456
+//   2 个方案选中：234 567
+//   (blank line)
+//   未选明细：
+//   234 未选：C.txt
+// Groups go from most to fewest agreeing sources, numbers ascending within a
+// group; "未选明细" lists, in the same order, every kept number some source
+// did not select (left out when there is none). With no number kept the
+// count line is followed by "没有号码被这么多方案同时选中。".
+//
+// JSON: {"sources": [{"name", "kind": "scheme"|"list", "count"}], "agree":
+// {"min", "max"}, "count", "numbers": [{"number", "agreed", "missing":
+// [names]}]} and a final LF.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "panel/panel_state.h"
+
+namespace numsieve::scheme {
+
+// No merge needs more sources than this.
+inline constexpr std::size_t kMaxMergeSources = 32;
+
+struct MergeSource {
+  std::string name;  // as the report names it: the file's name
+  enum class Kind { scheme, list } kind = Kind::scheme;
+  std::optional<panel::PanelState> state;  // a scheme's panel
+  std::vector<std::string> numbers;        // what it selected (run_sources fills a scheme's)
+};
+
+// Reads a scheme file (load_scheme_file) or a saved list: a text of numbers,
+// GBK or UTF-8 as the 大底 import reads it; a saved report gives the numbers
+// of its last listing. Errors name the path.
+Result<MergeSource> load_scheme_source(const std::filesystem::path& path);
+Result<MergeSource> load_list_source(const std::filesystem::path& path);
+// A file ending in .json (any case) is a scheme, anything else a list.
+Result<MergeSource> load_source(const std::filesystem::path& path);
+
+// Why `source` cannot join `sources` (English, for the command line), or
+// nullopt: a scheme of a 直选 type with one of a 组选 type, or more than
+// kMaxMergeSources.
+std::optional<std::string> joining_problem(std::span<const MergeSource> sources,
+                                           const MergeSource& source);
+// The same in Chinese, for the window.
+std::optional<std::string> joining_problem_chinese(std::span<const MergeSource> sources,
+                                                   const MergeSource& source);
+
+// Runs every scheme among `sources` with `seed`; `base`, when given, is the
+// 大底 text of the schemes whose method is 大底.
+void run_sources(std::span<MergeSource> sources, std::uint32_t seed,
+                 const std::optional<std::string>& base);
+
+struct AgreeRange {
+  int min = 1;
+  int max = 1;
+  friend bool operator==(const AgreeRange&, const AgreeRange&) = default;
+};
+// "a" (a to all of them) or "a-b", 1 <= a <= b <= sources; empty: all of them.
+Result<AgreeRange> parse_agree(std::string_view text, std::size_t sources);
+
+struct MergedNumber {
+  std::string number;
+  int agreed = 0;
+  std::vector<std::size_t> missing;  // indices of the sources that did not select it
+};
+struct Merge {
+  AgreeRange range;
+  std::vector<MergedNumber> numbers;  // most agreeing first, ascending within
+};
+
+Merge merge_sources(std::span<const MergeSource> sources, AgreeRange range);
+std::string merge_report(std::span<const MergeSource> sources, const Merge& merge);
+std::string merge_json(std::span<const MergeSource> sources, const Merge& merge);
+
+}  // namespace numsieve::scheme
