@@ -36,7 +36,7 @@ inline constexpr const char* kVideoNotPublishedText =
 inline constexpr const char* kVideoNotPublishedTitle = "友情提示";
 
 // The introductory tutorial movie in the program's folder; it is played by
-// the command of the setting tutorial_player (none: nothing is played).
+// the command of the setting tutorial_player (none: the desktop's opener).
 inline constexpr const char* kIntroTutorialFile = "选号缩水入门教程.swf";
 std::filesystem::path intro_tutorial_movie(const std::filesystem::path& program_folder);
 

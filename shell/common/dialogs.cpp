@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 
+#include "shell/common/file_dialog_look.h"
+
 namespace numsieve::shell {
-namespace {
 
 // What distinguishes the file dialogs; everything else is set up once in
 // run_file_dialog.
@@ -20,8 +22,11 @@ struct FileDialogKind {
   bool confirm_overwrite;
 };
 
+namespace {
+
 std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
-                                       const QString& proposed, const FileDialogKind& kind) {
+                                       const QString& proposed, const FileDialogKind& kind,
+                                       FileDialogLook& look) {
   QFileDialog dlg(parent, QString(), start, kind.filter);
   dlg.setAcceptMode(kind.mode);
   dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
@@ -29,7 +34,10 @@ std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
   if (!kind.default_suffix.isEmpty()) dlg.setDefaultSuffix(kind.default_suffix);
   if (!kind.confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (!proposed.isEmpty()) dlg.selectFile(proposed);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  apply_file_dialog_look(dlg, look);
+  const int answer = dlg.exec();
+  look = read_file_dialog_look(dlg);
+  if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().constFirst();
 }
 
@@ -74,8 +82,24 @@ bool Dialogs::confirm_replace(const QString& title, const QString& path) {
   return ask_yes_no(title, replace_question(path));
 }
 
-QtDialogs::QtDialogs(QWidget* parent, QString initial_folder)
-    : parent_(parent), initial_folder_(std::move(initial_folder)) {}
+bool Dialogs::inform_with_action(const QString& title, const QString& text, const QString&) {
+  inform(title, text);
+  return false;
+}
+
+QtDialogs::QtDialogs(QWidget* parent, QString initial_folder, QString look_file)
+    : parent_(parent),
+      initial_folder_(std::move(initial_folder)),
+      look_file_(std::move(look_file)),
+      look_(load_file_dialog_look(look_file_)) {}
+
+std::optional<QString> QtDialogs::run(const QString& start, const QString& proposed,
+                                      const FileDialogKind& kind) {
+  const FileDialogLook before = look_;
+  auto path = run_file_dialog(parent_, start, proposed, kind, look_);
+  if (look_ != before) keep_file_dialog_look(look_file_, look_);
+  return path;
+}
 
 QString QtDialogs::open_start(const QString& last) const {
   return last.isEmpty() ? initial_folder_ : last;
@@ -90,54 +114,50 @@ QString QtDialogs::save_start(const QString& last) const {
 // appended to (nothing is replaced), and the saves that replace a file ask
 // through confirm_replace, in the program's words and after the dialog.
 std::optional<QString> QtDialogs::ask_save_path() {
-  auto path =
-      run_file_dialog(parent_, save_start(last_path_), last_path_,
-                      {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
+  auto path = run(save_start(last_path_), last_path_,
+                  {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
   if (path) last_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_open_path() {
-  auto path = run_file_dialog(parent_, open_start(last_path_), last_path_,
-                              {text_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  auto path = run(open_start(last_path_), last_path_,
+                  {text_file_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_save_path() {
-  auto path = run_file_dialog(
-      parent_, save_start(last_scheme_path_), last_scheme_path_,
-      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), false});
+  auto path = run(save_start(last_scheme_path_), last_scheme_path_,
+                  {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), false});
   if (path) last_scheme_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_open_path() {
-  auto path = run_file_dialog(parent_, open_start(last_scheme_path_), last_scheme_path_,
-                              {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  auto path = run(open_start(last_scheme_path_), last_scheme_path_,
+                  {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_scheme_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_table_save_path() {
-  auto path =
-      run_file_dialog(parent_, save_start(last_table_path_), last_table_path_,
-                      {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
+  auto path = run(save_start(last_table_path_), last_table_path_,
+                  {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
   if (path) last_table_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_draws_open_path() {
-  auto path = run_file_dialog(parent_, open_start(last_draws_path_), last_draws_path_,
-                              {draws_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+  auto path = run(open_start(last_draws_path_), last_draws_path_,
+                  {draws_file_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_draws_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_image_save_path() {
-  auto path =
-      run_file_dialog(parent_, save_start(last_image_path_), last_image_path_,
-                      {image_file_filter(), QFileDialog::AcceptSave, QStringLiteral("png"), false});
+  auto path = run(save_start(last_image_path_), last_image_path_,
+                  {image_file_filter(), QFileDialog::AcceptSave, QStringLiteral("png"), false});
   if (path) last_image_path_ = *path;
   return path;
 }
@@ -175,6 +195,16 @@ bool QtDialogs::ask_ok_cancel(const QString& title, const QString& text) {
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {
   return run_box(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtDialogs::inform_with_action(const QString& title, const QString& text,
+                                   const QString& action) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent_);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* extra = box.addButton(action, QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == extra;
 }
 
 }  // namespace numsieve::shell

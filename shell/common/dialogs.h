@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "shell/common/file_dialog_look.h"
+
 class QPrinter;
 class QWidget;
 
@@ -56,6 +58,10 @@ class Dialogs {
   virtual bool ask_ok_cancel(const QString& title, const QString& text) = 0;
   // A question box with 是/否; true for 是.
   virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+  // An information box with OK and one more button captioned `action`
+  // (say "打开文件夹"); true when that button was chosen. By default the
+  // plain information box, which never chooses the action.
+  virtual bool inform_with_action(const QString& title, const QString& text, const QString& action);
 };
 
 // The question of confirm_replace, naming the file.
@@ -80,9 +86,13 @@ QString save_dialog_start(const QString& last_path, const QString& program_folde
 // see save_dialog_start for the save dialogs. Each kind of file keeps its own
 // last path: the report and the base-set import share one (the window's one
 // dialog of old), schemes, tables and past draws have one each.
+struct FileDialogKind;
+
 class QtDialogs final : public Dialogs {
  public:
-  QtDialogs(QWidget* parent, QString initial_folder);
+  // `look_file` keeps the file dialogs' size and columns between runs (see
+  // file_dialog_look.h); empty: they are kept for this run only.
+  QtDialogs(QWidget* parent, QString initial_folder, QString look_file = QString());
 
   std::optional<QString> ask_save_path() override;
   std::optional<QString> ask_open_path() override;
@@ -98,6 +108,8 @@ class QtDialogs final : public Dialogs {
   void warn(const QString& title, const QString& text) override;
   bool ask_ok_cancel(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
+  bool inform_with_action(const QString& title, const QString& text,
+                          const QString& action) override;
 
   // The last path of the report and base-set dialog.
   const QString& last_path() const { return last_path_; }
@@ -105,9 +117,13 @@ class QtDialogs final : public Dialogs {
  private:
   QString open_start(const QString& last) const;
   QString save_start(const QString& last) const;
+  std::optional<QString> run(const QString& start, const QString& proposed,
+                             const FileDialogKind& kind);
 
   QWidget* parent_;
   QString initial_folder_;
+  QString look_file_;
+  FileDialogLook look_;       // shared by every file dialog: one size, one set of columns
   QString last_path_;         // reports and the base-set import
   QString last_scheme_path_;  // scheme files, opened or saved
   QString last_table_path_;   // backtest tables

@@ -8,8 +8,9 @@ namespace numsieve::shell {
 
 // Installs Qt's Chinese translations from the system's translations folder
 // (the distribution's Qt translations package) and makes Chinese the default
-// locale. False when the translation file is not there; Qt then speaks
-// English in its own dialogs.
+// locale, then the program's own Chinese for the few texts of Qt's widgets
+// that translation lacks. False when the translation file is not there; Qt
+// then speaks English in most of its own dialogs.
 bool install_chinese_translations(QCoreApplication& app);
 
 }  // namespace numsieve::shell

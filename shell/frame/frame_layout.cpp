@@ -27,10 +27,18 @@ int parent_offset(const QWidget* w, const QWidget* ancestor) {
 void layout_info_page(const FrameControls& c, int pages_width, int pages_height) {
   QTabWidget* tab = c.recommendation_tab;
   if (!tab) return;
+  const int tab_width = std::max(pages_width - 3, 0);
+  // The red notice takes the lines its text needs at this width, and the
+  // tabs start right below it (no empty band when it wraps into fewer lines).
+  if (QWidget* notice = c.notice_label) {
+    notice->resize(std::max(tab_width - 3, 0), notice->height());
+    const int needed = notice->heightForWidth(notice->width());
+    if (needed > 0) notice->resize(notice->width(), needed);
+    tab->move(tab->x(), notice->y() + notice->height() + 4);
+  }
   // The page's own height: the result pages less their tab row.
   const int page_height = pages_height - parent_offset(tab, c.result_pages);
-  tab->resize(std::max(pages_width - 3, 0), std::max(page_height - tab->y() - 3, 0));
-  set_width(c.notice_label, tab->width() - 3);
+  tab->resize(tab_width, std::max(page_height - tab->y() - 3, 0));
   // 9 pixels below the tab row of the recommendation tab.
   const int below_tabs = tab->tabBar()->height() + 9;
   for (QWidget* box : c.announcement_boxes) {
@@ -47,22 +55,70 @@ void layout_info_page(const FrameControls& c, int pages_width, int pages_height)
   }
 }
 
+// The showcase keeps its picture tiles at the top. Below them come the
+// product list, the address buttons, the progress line and the bar: at the
+// page's bottom as designed while there is room, else right below the tiles
+// and the list. On a page too short for all of it the tiles are drawn
+// smaller (down to half their size), so that nothing covers anything.
 void layout_showcase_page(const FrameControls& c, int pages_width, int pages_height) {
   QWidget* bar = c.progress_bar;
   if (!bar) return;
+  const int gap = 6;
+  // The page inside the tab control's frame.
+  const int page_width = std::max(pages_width - 4, 0);
   const int page_height = pages_height - parent_offset(bar, c.result_pages);
-  bar->setGeometry(bar->x(), page_height - bar->height() - 6, std::max(pages_width - 134, 0),
-                   bar->height());
-  QWidget* label = c.progress_label;
-  if (label)
-    label->setGeometry(bar->x(), bar->y() - label->height() - 4, std::max(pages_width - 6, 0),
-                       label->height());
-  const int label_top = label ? label->y() : bar->y();
-  const int label_height = label ? label->height() : 0;
-  if (c.cancel_button) c.cancel_button->move(bar->width() + 28, label_top + label_height - 10);
+  // The four buttons on one row as designed, or two rows of two when the
+  // page is narrower than the row.
+  int button_height = 0;
   for (QWidget* b : c.download_buttons)
-    if (b) b->move(b->x(), label_top - b->height() - 6);
-  if (c.product_list) c.product_list->move(1, 176);
+    if (b) button_height = std::max(button_height, b->height());
+  const int row_right = frame::kDownloadButtonLefts[3] + frame::kDownloadButtonSize.width() + 3;
+  const bool two_rows = page_width < row_right;
+  const int buttons_height = two_rows ? 2 * button_height + gap : button_height;
+  QWidget* label = c.progress_label;
+  const int label_height = label ? label->height() : 0;
+  const int below_tiles = gap + (c.product_list ? c.product_list->height() + gap : 0) +
+                          buttons_height + gap + (label ? label_height + 4 : 0) + bar->height() +
+                          gap;
+  const int tiles_top = frame::kTileAt[0].y();
+  const int tiles_height = frame::kTileAt[2].y() + frame::kTileSize.height() - tiles_top;
+  const double scale =
+      std::clamp(double(page_height - below_tiles - tiles_top) / tiles_height, 0.5, 1.0);
+  int tiles_bottom = 0;
+  for (int i = 0; i < 4; ++i) {
+    QWidget* tile = c.product_tiles[i];
+    if (!tile) continue;
+    const QPoint at = frame::kTileAt[i];
+    tile->setGeometry(
+        int(at.x() * scale + 0.5), tiles_top + int((at.y() - tiles_top) * scale + 0.5),
+        int(frame::kTileSize.width() * scale + 0.5), int(frame::kTileSize.height() * scale + 0.5));
+    tiles_bottom = std::max(tiles_bottom, tile->geometry().bottom() + 1);
+  }
+  int free_top = tiles_bottom + gap;
+  if (c.product_list) {
+    c.product_list->move(1, free_top);
+    free_top += c.product_list->height() + gap;
+  }
+  // As designed: the bar at the bottom, the line above it, the buttons above.
+  int bar_top = page_height - bar->height() - gap;
+  int label_top = bar_top - (label ? label_height + 4 : 0);
+  int buttons_top = label_top - buttons_height - gap;
+  if (buttons_top < free_top) {  // too short: stack them below the list
+    buttons_top = free_top;
+    label_top = buttons_top + buttons_height + gap;
+    bar_top = label_top + (label ? label_height + 4 : 0);
+  }
+  bar->setGeometry(bar->x(), bar_top, std::max(pages_width - 134, 0), bar->height());
+  if (label) label->setGeometry(bar->x(), label_top, std::max(page_width - 6, 0), label_height);
+  if (c.cancel_button) c.cancel_button->move(bar->width() + 28, label_top + label_height - 10);
+  for (int i = 0; i < 4; ++i) {
+    QWidget* b = c.download_buttons[i];
+    if (!b) continue;
+    if (two_rows)
+      b->move(frame::kDownloadButtonLefts[i % 2], buttons_top + (i / 2) * (button_height + gap));
+    else
+      b->move(frame::kDownloadButtonLefts[i], buttons_top);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,16 @@ inline constexpr QRect kResultHeader{513, 77, 315, 75};
 inline constexpr QSize kResolutionBox{256, 16};
 inline constexpr int kResolutionBoxTop = 25;
 inline constexpr int kResolutionBoxRightGap = 8;
+// The smallest canvas the frame is laid out on; a smaller window scrolls it.
+// 800 wide holds the panel and a result side whose radios still fit two
+// lines; 500 high holds the toolbar, the type rows and a screen of conditions.
+inline constexpr QSize kSmallestCanvas{800, 500};
+// The picture tiles of 产品展区, two rows of two, as designed.
+inline constexpr QSize kTileSize{172, 118};
+inline constexpr QPoint kTileAt[4] = {{4, 6}, {184, 6}, {4, 130}, {184, 130}};
+// Its buttons 下载地址一/二/三 and 本地下载 (their top follows the page).
+inline constexpr int kDownloadButtonLefts[4] = {3, 91, 179, 267};
+inline constexpr QSize kDownloadButtonSize{84, 40};
 }  // namespace frame
 
 // Highest scroll position: the frame's height below the top of the 奇偶比 row,
@@ -108,6 +118,7 @@ struct FrameControls {
   QWidget* cancel_button = nullptr;
   QWidget* download_buttons[4] = {nullptr, nullptr, nullptr, nullptr};
   QWidget* product_list = nullptr;
+  QWidget* product_tiles[4] = {nullptr, nullptr, nullptr, nullptr};  // the picture tiles
 };
 
 // Moves and resizes the frame's controls for a window of `size`, in the

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -68,13 +69,27 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   setWindowIcon(program_icon());
   paint_background(this);
   if (!dialogs_)
-    dialogs_ = std::make_unique<QtDialogs>(this, folder_text(app_folders().documents_folder));
+    dialogs_ =
+        std::make_unique<QtDialogs>(this, folder_text(app_folders().documents_folder),
+                                    folder_text(app_folders().data_folder / "file-dialog.txt"));
   if (!modes_) modes_ = platform_display_modes();
   resolution_ = std::make_unique<ResolutionOption>(*modes_);
 
-  canvas_ = new QWidget(this);
+  // The frame is drawn on a canvas of at least kSmallestCanvas: a window
+  // smaller than that (1024 × 768 at a display scale of 1.5 or 2) shows the
+  // canvas with scroll bars instead of squeezing the panel and the results
+  // over each other; the toolbar's 退 出 (at the left) stays in sight.
+  canvas_view_ = new QScrollArea(this);
+  canvas_view_->setObjectName(QStringLiteral("canvas_view"));
+  canvas_view_->setFrameShape(QFrame::NoFrame);
+  canvas_view_->setWidgetResizable(true);
+  canvas_view_->setFocusPolicy(Qt::NoFocus);
+  paint_background(canvas_view_->viewport());
+  canvas_ = new QWidget;
   canvas_->setObjectName(QStringLiteral("canvas"));
-  setCentralWidget(canvas_);
+  canvas_->setMinimumSize(frame::kSmallestCanvas);
+  canvas_view_->setWidget(canvas_);
+  setCentralWidget(canvas_view_);
   build_frame(canvas_);
 
   // Used only as the pop-up menu of the tutorial button, never in a menu bar.

@@ -20,6 +20,7 @@
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QScrollBar;
 
 namespace numsieve::shell {
@@ -62,6 +63,10 @@ class MainWindow final : public QMainWindow {
   TitleStrip* title_strip() const { return title_strip_; }
   WindowButtons* window_buttons() const { return window_buttons_; }
   QScrollBar* scroll_bar() const { return scroll_bar_; }
+  // The frame's canvas, and the view that shows it (scrolling when the
+  // window is smaller than frame::kSmallestCanvas).
+  QWidget* canvas() const { return canvas_; }
+  QScrollArea* canvas_view() const { return canvas_view_; }
   QCheckBox* resolution_box() const;
   const ResolutionOption& resolution() const { return *resolution_; }
 
@@ -97,6 +102,7 @@ class MainWindow final : public QMainWindow {
   std::unique_ptr<DisplayModes> modes_;
   std::unique_ptr<ResolutionOption> resolution_;
   std::unique_ptr<SelectionSession> session_;
+  QScrollArea* canvas_view_ = nullptr;  // shows the canvas, scrolling when the window is small
   QWidget* canvas_ = nullptr;
   TitleStrip* title_strip_ = nullptr;
   SchemeBar* scheme_bar_ = nullptr;

@@ -22,9 +22,22 @@ void open_or_show_address(Desktop& desktop, const QString& address) {
                                address);
 }
 
-void QtDesktop::start_program(const QString& program, const QStringList& arguments) {
-  if (program.isEmpty()) return;
-  QProcess::startDetached(program, arguments);
+void open_or_show_folder(Desktop& desktop, const QString& folder) {
+  if (desktop.open_local_path(folder)) return;
+  desktop.dialogs().inform(QStringLiteral("打开文件夹"),
+                           QStringLiteral("无法打开文件管理器（没有找到可以打开文件夹的程序）。"
+                                          "文件所在的文件夹是：\n") +
+                               folder);
+}
+
+bool QtDesktop::start_program(const QString& program, const QStringList& arguments) {
+  if (program.isEmpty()) return false;
+  return QProcess::startDetached(program, arguments);
+}
+
+bool QtDesktop::open_local_path(const QString& path) {
+  if (path.isEmpty()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace numsieve::shell

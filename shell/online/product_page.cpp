@@ -16,20 +16,16 @@
 namespace numsieve::shell {
 namespace {
 
-constexpr QSize kPictureSize{172, 118};
-constexpr QPoint kPictureAt[4] = {{4, 6}, {184, 6}, {4, 130}, {184, 130}};
 constexpr int kButtonTop = 830;  // moved by layout_main_window, step 12
-constexpr int kButtonLefts[4] = {3, 91, 179, 267};
-constexpr QSize kButtonSize{84, 40};
 constexpr QRect kProgressLabel{3, 860, 358, 18};
 constexpr QRect kProgressBar{3, 882, 230, 20};
 constexpr QSize kCancelSize{90, 26};
-constexpr QRect kProductList{1, 176, 200, 24};
+constexpr QRect kProductList{1, 254, 200, 24};  // below the tiles (layout_showcase_page)
 
 // A product picture drawn by the program: a coloured card with the
 // product's name and its lottery's three digit balls.
 QPixmap product_picture(const QString& name, const QString (&balls)[3], QColor top, QColor bottom) {
-  QPixmap pm(kPictureSize);
+  QPixmap pm(frame::kTileSize);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient g(0, 0, 0, pm.height());
@@ -92,7 +88,9 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
     picture->setPixmap(product_picture(to_q(products[static_cast<size_t>(i)].name),
                                        i < 2 ? lottery_3d : lottery_pl3, tops[i],
                                        tops[i].darker(170)));
-    picture->setGeometry(QRect(kPictureAt[i], kPictureSize));
+    picture->setGeometry(QRect(frame::kTileAt[i], frame::kTileSize));
+    picture->setScaledContents(true);  // drawn smaller on a short page
+    tiles_[static_cast<size_t>(i)] = picture;
   }
 
   const QString names[3] = {QStringLiteral("按钮1"), QStringLiteral("按钮3"),
@@ -101,13 +99,15 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
                                QStringLiteral("下载地址三")};
   for (int i = 0; i < 3; ++i) {
     address_buttons_[static_cast<size_t>(i)] =
-        make_button(names[i], captions[i], {kButtonLefts[i], kButtonTop}, kButtonSize, page);
+        make_button(names[i], captions[i], {frame::kDownloadButtonLefts[i], kButtonTop},
+                    frame::kDownloadButtonSize, page);
     address_buttons_[static_cast<size_t>(i)]->setProperty("tag", 6001 + i);
     connect(address_buttons_[static_cast<size_t>(i)], &QPushButton::clicked, this,
             [this, i] { open_download_address(i + 1); });
   }
-  local_ = make_button(QStringLiteral("按钮5"), QStringLiteral("本地下载"),
-                       {kButtonLefts[3], kButtonTop}, kButtonSize, page);
+  local_ =
+      make_button(QStringLiteral("按钮5"), QStringLiteral("本地下载"),
+                  {frame::kDownloadButtonLefts[3], kButtonTop}, frame::kDownloadButtonSize, page);
   connect(local_, &QPushButton::clicked, this, &ProductPage::show_product_list);
 
   list_ = new QComboBox(page);
@@ -150,6 +150,7 @@ void ProductPage::enter_controls(FrameControls& c) const {
   for (int i = 0; i < 3; ++i) c.download_buttons[i] = address_buttons_[static_cast<size_t>(i)];
   c.download_buttons[3] = local_;
   c.product_list = list_;
+  for (int i = 0; i < 4; ++i) c.product_tiles[i] = tiles_[static_cast<size_t>(i)];
 }
 
 void ProductPage::set_download_caption(int tag, const QString& caption) {
@@ -246,8 +247,18 @@ void ProductPage::show_download_progress(int32_t total, int32_t speed, int32_t p
 
 void ProductPage::finish_product_download(const QString& message) {
   const std::string msg = to_utf8(message);
-  desk_.dialogs().inform(QString::fromUtf8(online::kFinishedTitle),
-                         to_q(online::download_finished_text(to_utf8(product_name_), msg)));
+  const QString title = QString::fromUtf8(online::kFinishedTitle);
+  const QString text = to_q(online::download_finished_text(to_utf8(product_name_), msg));
+  if (!online::download_succeeded(msg)) {
+    desk_.dialogs().inform(title, text);
+  } else {
+    // Where the installer went, and a way to get there.
+    const QString folder = QString::fromStdU16String(config_.downloads_folder.u16string());
+    if (desk_.dialogs().inform_with_action(
+            title, text + QStringLiteral("\n安装程序保存在文件夹：") + folder,
+            QStringLiteral("打开文件夹")))
+      open_or_show_folder(desk_, folder);
+  }
   if (online::download_succeeded(msg)) {
     bar_->hide();
     label_->hide();

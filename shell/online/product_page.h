@@ -82,6 +82,7 @@ class ProductPage final : public QObject {
   std::array<QPushButton*, 3> address_buttons_{};
   QPushButton* local_;
   QComboBox* list_;
+  std::array<QWidget*, 4> tiles_{};
   QLabel* label_;
   QProgressBar* bar_;
   QPushButton* cancel_;

@@ -43,15 +43,34 @@ void open_today_video(Desktop& desk, const std::string& address) {
 
 void play_intro_tutorial(Desktop& desk, const QString& player_command,
                          const std::filesystem::path& program_folder) {
-  QStringList command = QProcess::splitCommand(player_command);
-  if (command.isEmpty()) return;
+  const QString title = QStringLiteral("视频教程");
   const std::filesystem::path movie = online::intro_tutorial_movie(program_folder);
+  const QString movie_path = QString::fromStdU16String(movie.u16string());
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(movie, ec)) return;
+  if (!std::filesystem::is_regular_file(movie, ec)) {
+    desk.dialogs().inform(title, QStringLiteral("没有找到教程文件：\n%1\n"
+                                                "它随软件一起安装；请重新安装软件后再看。")
+                                     .arg(movie_path));
+    return;
+  }
+  QStringList command = QProcess::splitCommand(player_command);
+  if (command.isEmpty()) {
+    // No player of its own: the program the desktop plays such files with.
+    if (desk.open_local_path(movie_path)) return;
+    desk.dialogs().inform(title, QStringLiteral("没有找到能播放教程的程序。\n"
+                                                "教程文件是：%1\n"
+                                                "请安装能播放它的程序，或在设置 tutorial_player "
+                                                "中填写播放程序的命令。")
+                                     .arg(movie_path));
+    return;
+  }
   const QString program = command.takeFirst();
   // The movie is one argument of its own, never part of a command line.
-  command << QString::fromStdU16String(movie.u16string());
-  desk.start_program(program, command);
+  command << movie_path;
+  if (desk.start_program(program, command)) return;
+  desk.dialogs().inform(title, QStringLiteral("无法启动播放程序“%1”（设置 tutorial_player）。\n"
+                                              "教程文件是：%2")
+                                   .arg(program, movie_path));
 }
 
 }  // namespace numsieve::shell

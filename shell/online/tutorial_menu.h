@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up menu "视频教程" of the tutorial button: the day's two video
 // tutorials from today's information and the introductory tutorial, played
-// by the player command of the settings.
+// by the player command of the settings (by default the desktop's opener).
 
 #include <QString>
 #include <filesystem>
@@ -30,8 +30,9 @@ void fill_tutorial_menu(QMenu& menu, Desktop& desk, const TutorialMenuConfig& co
 // for an address that is not http/https (an empty one included).
 void open_today_video(Desktop& desk, const std::string& address);
 
-// Starts the player with the movie as its one argument. A missing player,
-// command or movie plays nothing and shows nothing.
+// Starts the player with the movie as its one argument; with no player set,
+// hands the movie to the desktop's opener. A missing movie, or no program
+// that could play it, is said in a box naming the file.
 void play_intro_tutorial(Desktop& desk, const QString& player_command,
                          const std::filesystem::path& program_folder);
 

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include <QDialogButtonBox>
@@ -49,6 +52,11 @@ class DialogsTest : public QObject {
   void save_dialog_start_data();
   void save_dialog_start();
   void qt_speaks_chinese();
+  void dialog_look_text_data();
+  void dialog_look_text();
+  void dialog_size_data();
+  void dialog_size();
+  void dialog_keeps_its_size_between_runs();
   void failure_texts_data();
   void failure_texts();
 };
@@ -216,6 +224,103 @@ void DialogsTest::qt_speaks_chinese() {
   QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("粘贴(&P)"));
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
+  // What Qt's translation lacks comes from the program's own table: the file
+  // dialog's type column names a folder, and nothing else is taken over.
+  QCOMPARE(QFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+  QCOMPARE(
+      QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+      QStringLiteral("文件夹"));
+  QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+  QCOMPARE(QCoreApplication::translate("NoSuchContext", "Folder"), QStringLiteral("Folder"));
+}
+
+void DialogsTest::dialog_look_text_data() {
+  using numsieve::shell::FileDialogLook;
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QByteArray>("state");
+  QTest::newRow("both") << QByteArray("size 900 600\nstate AAECAw==\n") << QSize(900, 600)
+                        << QByteArray("\x00\x01\x02\x03", 4);
+  QTest::newRow("nothing kept") << QByteArray() << QSize() << QByteArray();
+  QTest::newRow("CR LF and spaces")
+      << QByteArray("  size 700 500\r\n") << QSize(700, 500) << QByteArray();
+  QTest::newRow("size not a number") << QByteArray("size wide 500\n") << QSize() << QByteArray();
+  QTest::newRow("size zero") << QByteArray("size 0 500\n") << QSize() << QByteArray();
+  QTest::newRow("size absurd") << QByteArray("size 9999999 500\n") << QSize() << QByteArray();
+  QTest::newRow("state not base64")
+      << QByteArray("size 700 500\nstate ***\n") << QSize(700, 500) << QByteArray();
+  QTest::newRow("unknown lines dropped") << QByteArray("colour red\nsize 700 500 1\nsize 640 480\n")
+                                         << QSize(640, 480) << QByteArray();
+}
+
+void DialogsTest::dialog_look_text() {
+  QFETCH(QByteArray, text);
+  QFETCH(QSize, size);
+  QFETCH(QByteArray, state);
+  const auto look = numsieve::shell::parse_file_dialog_look(text);
+  QCOMPARE(look.size, size);
+  QCOMPARE(look.state, state);
+  // What is kept reads back the same.
+  QCOMPARE(numsieve::shell::parse_file_dialog_look(numsieve::shell::file_dialog_look_text(look)),
+           look);
+}
+
+void DialogsTest::dialog_size_data() {
+  QTest::addColumn<QSize>("remembered");
+  QTest::addColumn<QSize>("available");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("default") << QSize() << QSize(1920, 1050) << QSize(860, 560);
+  QTest::newRow("remembered") << QSize(1200, 800) << QSize(1920, 1050) << QSize(1200, 800);
+  QTest::newRow("1024x768 at scale 2 (512x384 free)")
+      << QSize() << QSize(512, 364) << QSize(486, 345);
+  QTest::newRow("remembered on a larger screen, now smaller")
+      << QSize(1800, 1000) << QSize(1280, 984) << QSize(1216, 934);
+  QTest::newRow("never below 480x320") << QSize(100, 100) << QSize(1920, 1050) << QSize(480, 320);
+  QTest::newRow("screen unknown") << QSize(1000, 700) << QSize() << QSize(1000, 700);
+}
+
+void DialogsTest::dialog_size() {
+  QFETCH(QSize, remembered);
+  QFETCH(QSize, available);
+  QFETCH(QSize, size);
+  QCOMPARE(numsieve::shell::file_dialog_size(remembered, available), size);
+}
+
+void DialogsTest::dialog_keeps_its_size_between_runs() {
+  QTemporaryDir start, data;
+  const QString look_file = data.filePath(QStringLiteral("kept/file-dialog.txt"));
+  QSize first_size;
+  int type_column = 0, name_column = 0;
+  {
+    QtDialogs dialogs(nullptr, start.path(), look_file);
+    when_dialog_shows([&](QFileDialog* dlg) {
+      first_size = dlg->size();
+      if (auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        name_column = view->header()->sectionSize(0);
+        type_column = view->header()->sectionSize(2);
+      }
+      QVERIFY(dlg->isSizeGripEnabled());
+      dlg->resize(700, 470);  // the player gives it another size
+      dlg->reject();
+    });
+    QVERIFY(!dialogs.ask_scheme_open_path());
+  }
+  QVERIFY(first_size.width() >= 480 && first_size.height() >= 320);
+  // The type column holds "纯文本文档" whole, and the name column is the widest.
+  QVERIFY2(type_column >=
+               QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("纯文本文档")),
+           qPrintable(QString::number(type_column)));
+  QVERIFY(name_column > type_column);
+  QVERIFY(QFile::exists(look_file));
+  // A later run, any kind of dialog, opens at the size the player gave it.
+  QtDialogs later(nullptr, start.path(), look_file);
+  QSize later_size;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    later_size = dlg->size();
+    dlg->reject();
+  });
+  QVERIFY(!later.ask_save_path());
+  QCOMPARE(later_size, QSize(700, 470));
 }
 
 void DialogsTest::failure_texts_data() {

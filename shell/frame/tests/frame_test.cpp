@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -75,7 +76,7 @@ void send_wheel(QWidget* target, int delta, std::optional<QPointF> where = std::
 }
 
 QRect in_window(QWidget* w, MainWindow& win) {
-  return QRect(w->mapTo(win.centralWidget(), QPoint()), w->size());
+  return QRect(w->mapTo(win.canvas(), QPoint()), w->size());
 }
 
 constexpr DisplayMode kDesk{1280, 1024, 24, 60};
@@ -158,6 +159,10 @@ void FrameTest::title_strip_holds_at_every_width_data() {
   QTest::newRow("960: the count below") << 960 << int(SchemeBar::Fit::two_lines);
   QTest::newRow("853: the commands in a menu") << 853 << int(SchemeBar::Fit::compact);
   QTest::newRow("819: the commands in a menu") << 819 << int(SchemeBar::Fit::compact);
+  // Narrower than the smallest canvas (1024 at 1.5 and at 2): the canvas
+  // scrolls, the window buttons and the title stay in the window.
+  QTest::newRow("683: the canvas scrolls") << 683 << int(SchemeBar::Fit::compact);
+  QTest::newRow("512: the canvas scrolls") << 512 << int(SchemeBar::Fit::compact);
 }
 
 void FrameTest::title_strip_holds_at_every_width() {
@@ -167,7 +172,11 @@ void FrameTest::title_strip_holds_at_every_width() {
   MainWindow& w = *h.window;
   w.model().press_condition(5);  // a count of another length than 1000
   w.resize(width, 700);
-  QTRY_COMPARE(w.centralWidget()->width(), width);
+  const int canvas_width = std::max(width, 800);
+  QTRY_COMPARE(w.canvas()->width(), canvas_width);
+  // What the window shows of the canvas (all of it unless it scrolls).
+  const QScrollArea* view = w.canvas_view();
+  QCOMPARE(view->horizontalScrollBar()->maximum() > 0, width < 800);
   SchemeBar* bar = w.scheme_bar();
   QCOMPARE(int(bar->fit()), fit);
   // Gathered or not, every command is there.
@@ -180,7 +189,7 @@ void FrameTest::title_strip_holds_at_every_width() {
   }
   const QRect buttons = w.window_buttons()->geometry();
   const auto in_canvas = [&w](QWidget* c) {
-    return QRect(c->mapTo(w.centralWidget(), QPoint()), c->size());
+    return QRect(c->mapTo(w.canvas(), QPoint()), c->size());
   };
   // The count and the title whole, and clear of the window buttons and of
   // each other.
@@ -194,7 +203,7 @@ void FrameTest::title_strip_holds_at_every_width() {
   QVERIFY2(title->width() >= title->fontMetrics().horizontalAdvance(title->text()),
            "the title is cut");
   QVERIFY(!title->geometry().intersects(buttons));
-  QVERIFY(title->geometry().right() < w.centralWidget()->width() - 10);
+  QVERIFY(title->geometry().right() < w.canvas()->width() - 10);
   const QRect count_text(
       count_at.topLeft(),
       QSize(count->fontMetrics().horizontalAdvance(count->text()), count->height()));
@@ -204,6 +213,15 @@ void FrameTest::title_strip_holds_at_every_width() {
     if (!c->isVisible() || c == count) continue;
     QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
     QVERIFY2(bar->rect().contains(c->geometry()), qPrintable(c->objectName()));
+  }
+  if (width < 800) {
+    // The toolbar's 退 出 is in sight without scrolling.
+    QToolButton* exit = w.toolbar()->button_for(w.toolbar()->exit_action());
+    QVERIFY(view->viewport()->rect().contains(
+        QRect(exit->mapTo(view->viewport(), QPoint()), exit->size())));
+    // The panel and the result side keep their places side by side.
+    QVERIFY(w.canvas()->findChild<QTabWidget*>(QStringLiteral("选择夹1"))->x() >=
+            w.condition_frame()->geometry().right());
   }
 }
 
@@ -259,11 +277,11 @@ void FrameTest::layout_follows_the_window_size() {
   MainWindow& w = *h.window;
   w.resize(first);
   w.resize(second);
-  QTRY_COMPARE(w.centralWidget()->size(), second);
+  QTRY_COMPARE(w.canvas()->size(), second);
   const int W = second.width();
   const int H = second.height();
   auto child = [&w](const char* name) {
-    return w.centralWidget()->findChild<QWidget*>(QString::fromUtf8(name));
+    return w.canvas()->findChild<QWidget*>(QString::fromUtf8(name));
   };
   QCOMPARE(child("顶边标题")->width(), W);
   QWidget* right = child("右边框");
@@ -302,12 +320,12 @@ void FrameTest::layout_follows_the_window_size() {
 void FrameTest::condition_frame_lies_beneath_the_rest() {
   Harness h;
   MainWindow& w = *h.window;
-  const QObjectList& children = w.centralWidget()->children();
+  const QObjectList& children = w.canvas()->children();
   QCOMPARE(children.indexOf(w.condition_frame()), 0);  // the lowest of all
   // Scrolled far down (a low window), rows that reach above the frame's own
   // place lie under the title strip and the type and method rows.
   w.resize(1024, 540);
-  QTRY_COMPARE(w.centralWidget()->height(), 540);
+  QTRY_COMPARE(w.canvas()->height(), 540);
   w.scroll_bar()->setValue(808);
   QCOMPARE(w.condition_frame()->y(), -679);
   const struct {
@@ -315,8 +333,8 @@ void FrameTest::condition_frame_lies_beneath_the_rest() {
     const char* above;
   } cases[] = {{744 + 5, "顶边标题"}, {780 + 5, "method_bar"}};
   for (const auto& c : cases) {
-    const QPoint at = w.condition_frame()->mapTo(w.centralWidget(), QPoint(100, c.frame_y));
-    QWidget* top = w.centralWidget()->childAt(at);
+    const QPoint at = w.condition_frame()->mapTo(w.canvas(), QPoint(100, c.frame_y));
+    QWidget* top = w.canvas()->childAt(at);
     QVERIFY2(top, c.above);
     QVERIFY2(!w.condition_frame()->isAncestorOf(top) && top != w.condition_frame(), c.above);
     QWidget* holder = top;
@@ -469,7 +487,7 @@ void FrameTest::title_strip_drags_the_window() {
   const QPoint moved = on_wayland() ? moved_on_wayland : moved_offscreen;
   Harness h;
   MainWindow& w = *h.window;
-  QWidget* strip = w.centralWidget()->findChild<QWidget*>(QStringLiteral("顶边标题"));
+  QWidget* strip = w.canvas()->findChild<QWidget*>(QStringLiteral("顶边标题"));
   QVERIFY(strip);
   const QPoint before = w.pos();
   const QPoint grab(560, 40);  // clear of the toolbar and the title line

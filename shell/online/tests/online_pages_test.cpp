@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -83,12 +84,26 @@ class RecordingDesk final : public Desktop, public Dialogs {
     opened << address;
     return browser_found;
   }
-  void start_program(const QString& program, const QStringList& arguments) override {
+  bool start_program(const QString& program, const QStringList& arguments) override {
     started << (QStringList{program} + arguments).join(QLatin1Char('|'));
+    return program_starts;
+  }
+  bool open_local_path(const QString& path) override {
+    opened_locally << path;
+    return opener_found;
+  }
+  bool inform_with_action(const QString& title, const QString& text,
+                          const QString& action) override {
+    informed << title + QLatin1Char('|') + text;
+    offered << action;
+    return choose_action;
   }
 
-  QStringList informed, plain, warned, asked, opened, started;
+  QStringList informed, plain, warned, asked, opened, started, opened_locally, offered;
   bool browser_found = true;
+  bool program_starts = true;
+  bool opener_found = true;
+  bool choose_action = false;
   std::deque<bool> answers;
 
  private:
@@ -196,6 +211,9 @@ class OnlinePagesTest : public QObject {
   void product_download_with_progress();
   void cancel_during_transfer();
   void unreachable_server_keeps_list_hidden();
+  void open_folder_or_name_it();
+  void pages_hold_at_every_size_data();
+  void pages_hold_at_every_size();
   void tutorial_menu_data();
   void tutorial_menu();
   void upgrade_prompts_data();
@@ -383,8 +401,14 @@ void OnlinePagesTest::product_download_with_progress() {
   for (const QString& l : labels)
     if (progress.match(l).hasMatch()) ++shown;
   QVERIFY2(shown >= 1, qPrintable(labels.join(QLatin1Char('/'))));
+  // The finish box names the folder and offers to open it.
+  const QString folder = QString::fromStdU16String(h.folder().u16string());
   QCOMPARE(h.desk.informed,
-           QStringList{QStringLiteral("友情提前|福彩3D云算子已经下载完毕，请及时安装！")});
+           QStringList{QStringLiteral("友情提前|福彩3D云算子已经下载完毕，请及时安装！\n"
+                                      "安装程序保存在文件夹：") +
+                       folder});
+  QCOMPARE(h.desk.offered, QStringList{QStringLiteral("打开文件夹")});
+  QCOMPARE(h.desk.opened_locally, QStringList{});  // not chosen
   QCOMPARE(read_bytes(h.folder() / "3dqmtsetup.exe"), content);
   QVERIFY(!on_page(p->progress_bar()));
   QVERIFY(!on_page(p->progress_label()));
@@ -411,6 +435,11 @@ void OnlinePagesTest::cancel_during_transfer() {
   p->start_product_download();
   QTRY_VERIFY_WITH_TIMEOUT(p->progress_bar()->value() > 0, 10000);
   QVERIFY(p->downloading());
+  // Choosing a product again while one downloads says so and starts nothing.
+  p->product_list()->setCurrentIndex(1);
+  p->start_product_download();
+  QCOMPARE(h.desk.informed, QStringList{QStringLiteral("友情提示|已经正在下载中……")});
+  h.desk.informed.clear();
   QElapsedTimer t;
   t.start();
   QTest::mouseClick(p->cancel_button(), Qt::LeftButton);
@@ -432,6 +461,92 @@ void OnlinePagesTest::cancel_during_transfer() {
   QCOMPARE(h.desk.informed.size(), 1);
 }
 
+void OnlinePagesTest::open_folder_or_name_it() {
+  for (const bool found : {true, false}) {
+    RecordingDesk desk;
+    desk.opener_found = found;
+    open_or_show_folder(desk, QStringLiteral("/home/玩家/下载"));
+    QCOMPARE(desk.opened_locally, QStringList{QStringLiteral("/home/玩家/下载")});
+    if (found) {
+      QCOMPARE(desk.informed, QStringList{});
+    } else {
+      QCOMPARE(desk.informed.size(), 1);
+      QVERIFY(desk.informed.first().startsWith(QStringLiteral("打开文件夹|无法打开文件管理器")));
+      QVERIFY(desk.informed.first().endsWith(QStringLiteral("\n/home/玩家/下载")));
+    }
+  }
+}
+
+void OnlinePagesTest::pages_hold_at_every_size_data() {
+  QTest::addColumn<QSize>("window");
+  // Logical sizes: 1280 × 1024 and 1024 × 768 at scale 1, 1920 × 1080 at 2,
+  // 1366 × 768 at 1.5, and the smallest canvas (smaller windows scroll it).
+  QTest::newRow("1280x1024") << QSize(1280, 994);
+  QTest::newRow("1024x768") << QSize(1024, 738);
+  QTest::newRow("1920x1080 at 2") << QSize(960, 537);
+  QTest::newRow("1366x768 at 1.5") << QSize(910, 509);
+  QTest::newRow("1024x768 at 2: the smallest canvas") << QSize(512, 381);
+}
+
+void OnlinePagesTest::pages_hold_at_every_size() {
+  QFETCH(QSize, window);
+  OnlineHarness h;
+  h.store(record_dated("2026-01-10", "2"));
+  h.open();
+  h.base.window->resize(window);
+  h.base.window->show();
+  QTRY_COMPARE(h.base.window->canvas()->size(), window.expandedTo(QSize(800, 500)));
+  const auto at = [](QWidget* w, QWidget* page) {
+    return QRect(w->mapTo(page, QPoint()), w->size());
+  };
+  // 产品展区 with everything shown at once (a download running from the list).
+  ProductPage* p = h.side->product_page();
+  QWidget* page = p->local_download_button()->parentWidget();
+  // A page is laid out when it first shows.
+  const auto show_page = [&h](QWidget* shown) {
+    auto* tabs = qobject_cast<QTabWidget*>(shown->parentWidget()->parentWidget());
+    QVERIFY(tabs);
+    tabs->setCurrentWidget(shown);
+    QTRY_VERIFY(shown->height() > 100);
+    h.base.window->relayout();
+  };
+  show_page(page);
+  for (QWidget* w : std::initializer_list<QWidget*>{p->product_list(), p->progress_label(),
+                                                    p->progress_bar(), p->cancel_button()})
+    w->show();
+  h.base.window->relayout();
+  QList<QWidget*> parts;
+  for (QLabel* tile : page->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^图片框"))))
+    parts << tile;
+  QCOMPARE(parts.size(), 4);
+  parts << p->product_list() << p->address_button(1) << p->address_button(2) << p->address_button(3)
+        << p->local_download_button() << p->progress_label() << p->progress_bar();
+  for (QWidget* a : parts) {
+    QVERIFY2(page->rect().contains(at(a, page)),
+             qPrintable(a->objectName() + QStringLiteral(" %1,%2 %3x%4 in %5x%6")
+                                              .arg(at(a, page).x())
+                                              .arg(at(a, page).y())
+                                              .arg(a->width())
+                                              .arg(a->height())
+                                              .arg(page->width())
+                                              .arg(page->height())));
+    for (QWidget* b : parts)
+      if (a != b && a != p->progress_label() && b != p->progress_label())
+        QVERIFY2(!at(a, page).intersects(at(b, page)),
+                 qPrintable(a->objectName() + QLatin1Char('/') + b->objectName()));
+  }
+  // The line of text above the bar covers no button and no tile.
+  for (QWidget* a : parts)
+    if (a != p->progress_label() && a != p->progress_bar() && a != p->cancel_button())
+      QVERIFY2(!at(p->progress_label(), page).intersects(at(a, page)), qPrintable(a->objectName()));
+  // 今日信息: the tabs start right below the notice, whose text is whole.
+  DailyPage* d = h.side->daily_page();
+  show_page(d->notice()->parentWidget());
+  QLabel* notice = d->notice();
+  QCOMPARE(notice->height(), notice->heightForWidth(notice->width()));
+  QCOMPARE(d->recommendation_tab()->y(), notice->geometry().bottom() + 1 + 4);
+}
+
 void OnlinePagesTest::unreachable_server_keeps_list_hidden() {
   OnlineHarness h;
   h.open(false);
@@ -445,30 +560,48 @@ void OnlinePagesTest::tutorial_menu_data() {
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("player");
   QTest::addColumn<bool>("with_movie");
+  QTest::addColumn<bool>("player_starts");  // and the desktop's opener is found
   QTest::addColumn<QString>("opened");
   QTest::addColumn<bool>("not_published_box");
   QTest::addColumn<bool>("player_started");
-  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false
-                             << QStringLiteral("http://video.test/pl3") << false << false;
-  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << QStringLiteral("") << true
-                                  << false;
-  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << QStringLiteral("")
-                         << false << true;
+  QTest::addColumn<bool>("movie_opened");  // handed to the desktop's opener
+  QTest::addColumn<QString>("box");        // the start of the one box shown; "" none
+  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false << true
+                             << QStringLiteral("http://video.test/pl3") << false << false << false
+                             << QString();
+  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << true << QStringLiteral("")
+                                  << true << false << false
+                                  << QStringLiteral("友情提示|今日视频尚未发布");
+  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << true
+                         << QStringLiteral("") << false << true << false << QString();
   QTest::newRow("intro without movie")
-      << 2 << QStringLiteral("swfplayer") << false << QStringLiteral("") << false << false;
-  QTest::newRow("intro without player")
-      << 2 << QStringLiteral("") << true << QStringLiteral("") << false << false;
+      << 2 << QStringLiteral("swfplayer") << false << true << QStringLiteral("") << false << false
+      << false << QStringLiteral("视频教程|没有找到教程文件：");
+  QTest::newRow("intro without player: the desktop's opener")
+      << 2 << QStringLiteral("") << true << true << QStringLiteral("") << false << false << true
+      << QString();
+  QTest::newRow("intro without player, no opener")
+      << 2 << QStringLiteral("") << true << false << QStringLiteral("") << false << false << true
+      << QStringLiteral("视频教程|没有找到能播放教程的程序。");
+  QTest::newRow("intro, player does not start")
+      << 2 << QStringLiteral("swfplayer") << true << false << QStringLiteral("") << false << true
+      << false << QStringLiteral("视频教程|无法启动播放程序“swfplayer”");
 }
 
 void OnlinePagesTest::tutorial_menu() {
   QFETCH(int, item);
   QFETCH(QString, player);
   QFETCH(bool, with_movie);
+  QFETCH(bool, player_starts);
   QFETCH(QString, opened);
   QFETCH(bool, not_published_box);
   QFETCH(bool, player_started);
+  QFETCH(bool, movie_opened);
+  QFETCH(QString, box);
   OnlineHarness h;
   h.player = to_utf8(player);
+  h.desk.program_starts = player_starts;
+  h.desk.opener_found = player_starts;
   h.store(record_dated("2026-01-10", "2"));
   if (with_movie) std::ofstream(h.folder() / "选号缩水入门教程.swf") << "movie";
   h.open();
@@ -482,15 +615,26 @@ void OnlinePagesTest::tutorial_menu() {
   QCOMPARE(actions[2]->text(), QStringLiteral("选号缩水使用教程"));
   actions[item]->trigger();
   menu->hide();
+  const QString movie =
+      QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string());
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
   QCOMPARE(h.desk.informed.contains(
                QStringLiteral("友情提示|今日视频尚未发布，软件自动更新视频，请稍等.....")),
            not_published_box);
   QCOMPARE(h.desk.started.size(), player_started ? 1 : 0);
-  if (player_started)
-    QCOMPARE(h.desk.started.first(),
-             QStringLiteral("swfplayer|--full|") +
-                 QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string()));
+  if (player_started) {
+    const QStringList words = QProcess::splitCommand(player);
+    QCOMPARE(h.desk.started.first(), (words + QStringList{movie}).join(QLatin1Char('|')));
+  }
+  QCOMPARE(h.desk.opened_locally, movie_opened ? QStringList{movie} : QStringList{});
+  // Every way the tutorial cannot be played is said, naming the file.
+  if (box.isEmpty()) {
+    QCOMPARE(h.desk.informed, QStringList{});
+  } else {
+    QCOMPARE(h.desk.informed.size(), 1);
+    QVERIFY2(h.desk.informed.first().startsWith(box), qPrintable(h.desk.informed.first()));
+    if (item == 2) QVERIFY(h.desk.informed.first().contains(movie));
+  }
 }
 
 void OnlinePagesTest::upgrade_prompts_data() {
