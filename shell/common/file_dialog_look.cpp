@@ -34,8 +34,9 @@ void widen_columns(QFileDialog& dialog) {
   header->resizeSection(2, fm.horizontalAdvance(QStringLiteral("纯文本文档文件")) + pad);
   header->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + pad);
   const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
-  header->resizeSection(0, std::max(fm.horizontalAdvance(QStringLiteral("选号方案名称示例.numsieve")),
-                                    view->viewport()->width() - others));
+  header->resizeSection(0,
+                        std::max(fm.horizontalAdvance(QStringLiteral("选号方案名称示例.numsieve")),
+                                 view->viewport()->width() - others));
 }
 
 }  // namespace
