@@ -43,7 +43,10 @@ QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, con
 }  // namespace
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
-QString scheme_file_filter() { return QStringLiteral("方案文件 (*.json)"); }
+// Schemes are saved as .numsieve (the file type the desktop knows them by);
+// those saved before as .json, or under any name, still open.
+QString scheme_file_filter() { return QStringLiteral("方案文件 (*.numsieve *.json)"); }
+QString scheme_open_filter() { return scheme_file_filter() + QStringLiteral(";;所有文件 (*)"); }
 QString draws_file_filter() { return QStringLiteral("开奖记录 (*.txt *.csv);;所有文件 (*)"); }
 
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
@@ -104,14 +107,14 @@ std::optional<QString> QtDialogs::ask_open_path() {
 std::optional<QString> QtDialogs::ask_scheme_save_path() {
   auto path = run_file_dialog(
       parent_, save_start(last_scheme_path_), last_scheme_path_,
-      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), false});
+      {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("numsieve"), false});
   if (path) last_scheme_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_open_path() {
   auto path = run_file_dialog(parent_, open_start(last_scheme_path_), last_scheme_path_,
-                              {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+                              {scheme_open_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_scheme_path_ = *path;
   return path;
 }

@@ -31,6 +31,10 @@ class ScriptedDialogs final : public Dialogs {
     // asked about.
     std::deque<bool> replace_answers;
     std::deque<QString> replace_asked;
+    // Answers to the 是/否 questions (an empty queue answers 否) and the
+    // questions asked.
+    std::deque<bool> yes_no_answers;
+    std::deque<QString> yes_no_asked;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
