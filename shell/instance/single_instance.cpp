@@ -58,7 +58,16 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths,
     const bool held = errno == EWOULDBLOCK;
     ::close(fd);
     if (!held) return Role::alone;
-    return hand_over(socket_path_, paths, wait, user_) ? Role::handed_over : Role::alone;
+    // What one message can carry: a path no message can hold names no file
+    // the program could open, and past the first kHandoverMaxFiles the
+    // window would only list the files as not opened.
+    QStringList sent;
+    for (const QString& p : paths)
+      if (sent.size() < kHandoverMaxFiles && encode_handover({p})) sent << p;
+    if (sent.size() != paths.size())
+      qWarning("numsieve: %lld of the files given are not handed over",
+               static_cast<long long>(paths.size() - sent.size()));
+    return hand_over(socket_path_, sent, wait, user_) ? Role::handed_over : Role::alone;
   }
   lock_fd_ = fd;
   // Holding the lock, nothing else listens here: a socket left by a program

@@ -36,7 +36,8 @@ class SingleInstance final : public QObject {
     alone,        // neither (no private folder, no answer in time): run without
   };
   // Takes the lock and listens, or hands `paths` to the program holding it,
-  // waiting at most `wait` for it to listen and answer.
+  // waiting at most `wait` for it to listen and answer. Only the first
+  // kHandoverMaxFiles paths a message can carry are handed over.
   Role start(const QStringList& paths, std::chrono::milliseconds wait);
 
   QString socket_path() const { return socket_path_; }

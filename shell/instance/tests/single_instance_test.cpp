@@ -243,6 +243,10 @@ void SingleInstanceTest::hand_over_data() {
                                  << int(Role::handed_over) << true;
   QTest::newRow("no files: to the front only")
       << QString() << QStringList{} << int(Role::handed_over) << true;
+  QStringList many;
+  for (int i = 0; i < kHandoverMaxFiles + 6; ++i) many << QStringLiteral("/f%1").arg(i);
+  QTest::newRow("more files than a message carries: the first ones")
+      << QString() << many << int(Role::handed_over) << true;
   QTest::newRow("socket left by a crashed run")
       << QStringLiteral("stale") << L({"/a/s.numsieve"}) << int(Role::handed_over) << true;
   QTest::newRow("first run of another user")
@@ -284,7 +288,7 @@ void SingleInstanceTest::hand_over() {
     QVERIFY(std::chrono::steady_clock::now() - started >= 700ms);  // it waited, then gave up
   if (received) {
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toStringList(), files);
+    QCOMPARE(spy.at(0).at(0).toStringList(), files.mid(0, kHandoverMaxFiles));
   } else {
     QTest::qWait(100);
     QCOMPARE(spy.count(), 0);
