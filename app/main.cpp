@@ -1,12 +1,16 @@
 // numsieve: the desktop program. `numsieve --version` prints the version and
 // ends without opening a window; otherwise app/startup.cpp runs the windows.
+// `numsieve FILE…` opens a scheme file (or offers a text of numbers for 大底),
+// in the window already running when there is one.
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 #include <string_view>
 
 #include "app/startup.h"
 #include "common/version.h"
+#include "shell/instance/given_paths.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   QApplication app(argc, argv);
-  return numsieve::app::run_program(app,
-                                    {.start_check = has_argument(argc, argv, "--start-check")});
+  // Qt has taken its own options out of the arguments by now.
+  return numsieve::app::run_program(
+      app, {.start_check = has_argument(argc, argv, "--start-check"),
+            .files = numsieve::shell::given_paths(QCoreApplication::arguments().mid(1),
+                                                  QDir::currentPath())});
 }

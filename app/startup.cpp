@@ -1,11 +1,16 @@
 #include "app/startup.h"
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/online_wiring.h"
 #include "common/app_paths.h"
@@ -14,6 +19,8 @@
 #include "shell/common/translations.h"
 #include "shell/common/window_platform.h"
 #include "shell/frame/main_window.h"
+#include "shell/instance/instance_folder.h"
+#include "shell/instance/single_instance.h"
 #include "shell/welcome/welcome_window.h"
 
 namespace numsieve::app {
@@ -41,9 +48,50 @@ void end_on_start_check(QApplication& app, shell::WelcomeWindow* welcome) {
   });
 }
 
+// The display this program shows on, for the name of its socket.
+QString display_name(const QString& platform) {
+  if (platform == QLatin1String("xcb")) return qEnvironmentVariable("DISPLAY");
+  if (platform == QLatin1String("wayland"))
+    return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+  return {};
+}
+
+// The running program, when there is one for this user and display, takes
+// `files` (null: this program ends); otherwise this program listens for
+// later starts (or runs on its own when it cannot).
+std::unique_ptr<shell::SingleInstance> take_place_or_hand_over(const QStringList& files,
+                                                               bool& handed_over) {
+  using namespace std::chrono_literals;
+  handed_over = false;
+  const auto folder = shell::instance_folder(::getuid());
+  if (!folder) return nullptr;
+  const QString platform = QGuiApplication::platformName();
+  auto instance = std::make_unique<shell::SingleInstance>(
+      *folder, shell::instance_key(platform, display_name(platform)), ::getuid());
+  switch (instance->start(files, 3s)) {
+    case shell::SingleInstance::Role::first: return instance;
+    case shell::SingleInstance::Role::handed_over: handed_over = true; return nullptr;
+    case shell::SingleInstance::Role::alone: return nullptr;
+  }
+  return nullptr;
+}
+
+void bring_to_front(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace
 
 int run_program(QApplication& app, const StartOptions& options) {
+  // The install check looks at this program's own window, whatever else runs.
+  bool handed_over = false;
+  const std::unique_ptr<shell::SingleInstance> instance =
+      options.start_check ? nullptr : take_place_or_hand_over(options.files, handed_over);
+  if (handed_over) return 0;
+
   shell::install_chinese_translations(app);
   panel::RandomSource random;  // seeded from the clock
 
@@ -65,6 +113,9 @@ int run_program(QApplication& app, const StartOptions& options) {
   online->attach_to_welcome(*welcome);
 
   std::unique_ptr<shell::MainWindow> main_window;
+  // Files waiting for the main window: opened once the welcome window hands over.
+  QStringList pending = options.files;
+  const QPointer<shell::WelcomeWindow> welcome_alive = welcome;
   QObject::connect(welcome, &shell::WelcomeWindow::exit_requested, &app,
                    [] { QCoreApplication::exit(0); });
   QObject::connect(welcome, &shell::WelcomeWindow::start_requested, &app, [&] {
@@ -79,7 +130,21 @@ int run_program(QApplication& app, const StartOptions& options) {
     main_window->show();
     // The welcome window goes once the main window exists.
     welcome->close();
+    if (!pending.isEmpty())
+      QTimer::singleShot(0, main_window.get(),
+                         [&] { main_window->open_files(std::exchange(pending, {})); });
   });
+  if (instance)
+    QObject::connect(instance.get(), &shell::SingleInstance::files_handed, &app,
+                     [&](const QStringList& files) {
+                       if (main_window) {
+                         bring_to_front(main_window.get());
+                         if (!files.isEmpty()) main_window->open_files(files);
+                       } else {
+                         pending += files;
+                         if (welcome_alive) bring_to_front(welcome_alive);
+                       }
+                     });
   // Centred on X11; on Wayland where the compositor puts a new window.
   shell::centre_on_screen(*welcome);
   welcome->show();

@@ -24,7 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcurl4, libsqlcipher0, libsodium23, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
+# The scheme files' type and the menu entry's MimeType= take effect through
+# the triggers of shared-mime-info and desktop-file-utils (the type database
+# and the programs for each type); xdg-utils opens a file with its program.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils, shared-mime-info, desktop-file-utils")
 # The vendor's settings in /etc are the administrator's to edit: kept on upgrade.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-conffiles)
 include(CPack)

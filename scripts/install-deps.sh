@@ -26,6 +26,9 @@ packages=(
   # start-up benchmark
   libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
   libxtst-dev dbus-daemon
+  # the scheme files' type: its database compiled in a test, and the installed
+  # package checked as a desktop does (xdg-mime through File::MimeInfo, xdg-open)
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
   # the format check of the sources (scripts/check-format.sh)
   clang-format
   # sanitizer runtimes for the Debug passes of scripts/test.sh

@@ -51,9 +51,14 @@ expect_file bin/numsieve
 expect_file bin/numsieve-daynews
 expect_file share/applications/numsieve.desktop
 expect_file share/icons/hicolor/scalable/apps/numsieve.svg
+# The scheme files' type and its icon (the program's picture again).
+expect_file share/mime/packages/numsieve.xml
+expect_file share/icons/hicolor/scalable/mimetypes/application-x-numsieve-scheme.svg
 for size in 16 22 24 32 48 64 128 256; do
   png=share/icons/hicolor/${size}x${size}/apps/numsieve.png
   expect_file "$png"
+  cmp -s "$prefix/$png" "$prefix/share/icons/hicolor/${size}x${size}/mimetypes/application-x-numsieve-scheme.png" ||
+    fail "no ${size}x${size} icon of the scheme files' type"
   # PNG header: width and height are the big-endian words at bytes 16 and 20.
   dims=$(od -An -tu1 -j16 -N8 "$prefix/$png" | tr -s ' ' | sed 's/^ //')
   [ "$dims" = "0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||

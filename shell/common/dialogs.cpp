@@ -53,7 +53,10 @@ QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, con
 }  // namespace
 
 QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
-QString scheme_file_filter() { return QStringLiteral("方案文件 (*.json)"); }
+// Schemes are saved as .numsieve (the file type the desktop knows them by);
+// those saved before as .json, or under any name, still open.
+QString scheme_file_filter() { return QStringLiteral("方案文件 (*.numsieve *.json)"); }
+QString scheme_open_filter() { return scheme_file_filter() + QStringLiteral(";;所有文件 (*)"); }
 QString image_file_filter() { return QStringLiteral("PNG 图片 (*.png)"); }
 QString draws_file_filter() { return QStringLiteral("开奖记录 (*.txt *.csv);;所有文件 (*)"); }
 
@@ -128,15 +131,16 @@ std::optional<QString> QtDialogs::ask_open_path() {
 }
 
 std::optional<QString> QtDialogs::ask_scheme_save_path() {
-  auto path = run(save_start(last_scheme_path_), last_scheme_path_,
-                  {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("json"), false});
+  auto path =
+      run(save_start(last_scheme_path_), last_scheme_path_,
+          {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("numsieve"), false});
   if (path) last_scheme_path_ = *path;
   return path;
 }
 
 std::optional<QString> QtDialogs::ask_scheme_open_path() {
   auto path = run(open_start(last_scheme_path_), last_scheme_path_,
-                  {scheme_file_filter(), QFileDialog::AcceptOpen, QString(), true});
+                  {scheme_open_filter(), QFileDialog::AcceptOpen, QString(), true});
   if (path) last_scheme_path_ = *path;
   return path;
 }

@@ -25,8 +25,9 @@ class Dialogs {
   // The open dialog with the same filter. nullopt when the user cancels.
   virtual std::optional<QString> ask_open_path() = 0;
 
-  // The same dialogs for scheme files (filter "方案文件 (*.json)"); by
-  // default the text-file ones.
+  // The same dialogs for scheme files (filter "方案文件 (*.numsieve
+  // *.json)", default extension .numsieve; the open dialog also offers
+  // every file); by default the text-file ones.
   virtual std::optional<QString> ask_scheme_save_path() { return ask_save_path(); }
   virtual std::optional<QString> ask_scheme_open_path() { return ask_open_path(); }
   // The save dialog of the backtest tables and the open dialog of past
@@ -134,6 +135,7 @@ class QtDialogs final : public Dialogs {
 // The filter of the file dialog in Qt's notation.
 QString text_file_filter();
 QString scheme_file_filter();
+QString scheme_open_filter();
 // Past draws come as text or CSV files (or with no ending at all).
 QString draws_file_filter();
 QString image_file_filter();

@@ -35,6 +35,7 @@
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
+#include "shell/schemes/given_files.h"
 #include "shell/schemes/scheme_bar.h"
 #include "shell/schemes/tolerance_sets_editor.h"
 
@@ -296,6 +297,10 @@ void MainWindow::exit_program() {
   exiting_ = true;
   resolution_->restore_at_exit();
   emit exit_requested();
+}
+
+void MainWindow::open_files(const QStringList& paths) {
+  open_given_files(paths, {*scheme_bar_, *session_, model_, *dialogs_});
 }
 
 void MainWindow::set_tutorial_menu_filler(std::function<void(QMenu&)> filler) {

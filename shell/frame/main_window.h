@@ -9,6 +9,7 @@
 // change. Every change of the window size runs layout_main_window.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -83,6 +84,11 @@ class MainWindow final : public QMainWindow {
   // The exit of the close button, 退出1 and the task bar: the recorded
   // display mode back if it was switched, then exit_requested.
   void exit_program();
+
+  // Files handed to the program (its command line, a second start): the
+  // first scheme opens, or a text of numbers is offered for 大底
+  // (shell/schemes/given_files.h).
+  void open_files(const QStringList& paths);
 
  signals:
   void exit_requested();

@@ -132,7 +132,12 @@ void SelectionSession::import_base_set() {
   if (running_) return;
   const std::optional<QString> path = dialogs_.ask_open_path();
   if (!path) return;
-  const std::filesystem::path file = to_path(*path);
+  import_base_set_file(*path);
+}
+
+void SelectionSession::import_base_set_file(const QString& path, std::function<void()> then) {
+  if (running_) return;
+  const std::filesystem::path file = to_path(path);
   auto import = [file] {
     auto r = results::import_base_set(file);
     if (r.ok()) return Result<std::string>(fold_full_width(std::move(r).value()));
@@ -141,21 +146,22 @@ void SelectionSession::import_base_set() {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size <= kInlineBytes) {
-    finish_import(import());
+    finish_import(import(), then);
     return;
   }
   set_busy(true);
   auto text = std::make_shared<Result<std::string>>(Error{ErrorCode::io, {}});
   start_work([import, text] { *text = import(); },
-             [this, text] {
+             [this, text, then = std::move(then)] {
                set_busy(false);
-               finish_import(std::move(*text));
+               finish_import(std::move(*text), then);
              });
 }
 
-void SelectionSession::finish_import(Result<std::string> r) {
+void SelectionSession::finish_import(Result<std::string> r, const std::function<void()>& then) {
   if (r.ok()) {
     model_.set_base(std::move(r).value());
+    if (then) then();
   } else {  // the box keeps its text when the file cannot be read or decoded; say why
     dialogs_.warn(QStringLiteral("导入大底"),
                   QStringLiteral("导入失败：") + failure_text(r.error()));

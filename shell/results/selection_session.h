@@ -6,6 +6,7 @@
 // and puts outputs back.
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,9 @@ class SelectionSession {
   // digits and separators as their ASCII forms). A cancelled dialog, or a
   // file refused, leaves the box as it is.
   void import_base_set();
+  // The same import of a given file, without the dialog; `then` runs after
+  // the box has taken the text (not when the file is refused).
+  void import_base_set_file(const QString& path, std::function<void()> then = {});
 
   const std::vector<std::string>& result_list() const { return result_list_; }
   // True from the start of a run or import until its result is in.
@@ -67,7 +71,7 @@ class SelectionSession {
   // Runs `work` on a thread of its own, then `done` on the window's thread.
   void start_work(std::function<void()> work, std::function<void()> done);
   void finish_run(results::RunReport run);
-  void finish_import(Result<std::string> text);
+  void finish_import(Result<std::string> text, const std::function<void()>& then);
 
   panel::PanelModel& model_;
   panel::RandomSource& random_;

@@ -249,9 +249,13 @@ bool SchemeBar::open_scheme(const QString& path) {
                   QStringLiteral("无法打开方案文件“%1”，面板没有改变。\n%2").arg(path, why));
     return false;
   }
-  model_.open_state(state.value());
-  remember(path);
+  take_scheme(path, state.value());
   return true;
+}
+
+void SchemeBar::take_scheme(const QString& path, const panel::PanelState& state) {
+  model_.open_state(state);
+  remember(path);
 }
 
 void SchemeBar::open_with_dialog() {

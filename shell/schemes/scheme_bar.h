@@ -42,6 +42,9 @@ class SchemeBar final : public QWidget {
   // Opens a scheme file into the panel. A file that cannot be read or is
   // not a scheme gets a message and leaves the panel as it was (false).
   bool open_scheme(const QString& path);
+  // Opens a scheme already read from `path` (a file handed to the program)
+  // and puts the path on the recent list.
+  void take_scheme(const QString& path, const panel::PanelState& state);
   // 打开方案 / 保存方案 (asks for a path) / saving to a given path.
   void open_with_dialog();
   void save_with_dialog();

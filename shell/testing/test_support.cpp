@@ -75,7 +75,13 @@ void ScriptedDialogs::inform_plain(const QString&, const QString& text) {
 }
 
 bool ScriptedDialogs::ask_ok_cancel(const QString&, const QString&) { return false; }
-bool ScriptedDialogs::ask_yes_no(const QString&, const QString&) { return false; }
+bool ScriptedDialogs::ask_yes_no(const QString&, const QString& text) {
+  script_->yes_no_asked.push_back(text);
+  if (script_->yes_no_answers.empty()) return false;
+  const bool yes = script_->yes_no_answers.front();
+  script_->yes_no_answers.pop_front();
+  return yes;
+}
 
 Harness::Harness() {
   window = std::make_unique<MainWindow>(random, std::make_unique<ScriptedDialogs>(script));

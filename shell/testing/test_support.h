@@ -37,6 +37,10 @@ class ScriptedDialogs final : public Dialogs {
     int image_save_asked = 0;
     std::deque<QString> print_files;
     int print_asked = 0;
+    // Answers to the 是/否 questions (an empty queue answers 否) and the
+    // questions asked.
+    std::deque<bool> yes_no_answers;
+    std::deque<QString> yes_no_asked;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}

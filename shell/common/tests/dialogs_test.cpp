@@ -46,6 +46,9 @@ class DialogsTest : public QObject {
  private slots:
   void save_adds_txt_and_remembers_the_path();
   void cancel_gives_nothing_and_keeps_the_path();
+  void scheme_save_adds_numsieve_data();
+  void scheme_save_adds_numsieve();
+  void scheme_open_takes_any_name();
   void each_kind_of_file_remembers_its_own_path_data();
   void each_kind_of_file_remembers_its_own_path();
   void replace_question_names_the_file();
@@ -93,6 +96,55 @@ void DialogsTest::cancel_gives_nothing_and_keeps_the_path() {
   when_dialog_shows([](QFileDialog* dlg) { dlg->reject(); });
   QVERIFY(!dialogs.ask_save_path());
   QVERIFY(dialogs.last_path().isEmpty());
+}
+
+void DialogsTest::scheme_save_adds_numsieve_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("no extension") << QStringLiteral("我的方案")
+                                << QStringLiteral("我的方案.numsieve");
+  QTest::newRow("named as before")
+      << QStringLiteral("旧方案.json") << QStringLiteral("旧方案.json");
+  QTest::newRow("numsieve already") << QStringLiteral("a.numsieve") << QStringLiteral("a.numsieve");
+}
+
+void DialogsTest::scheme_save_adds_numsieve() {
+  QFETCH(QString, typed);
+  QFETCH(QString, saved);
+  QTemporaryDir start;
+  QtDialogs dialogs(nullptr, start.path());
+  QString filter;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    filter = dlg->nameFilters().join(QLatin1Char(';'));
+    dlg->selectFile(start.filePath(typed));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  const auto path = dialogs.ask_scheme_save_path();
+  QCOMPARE(filter, QStringLiteral("方案文件 (*.numsieve *.json)"));
+  QVERIFY(path);
+  QCOMPARE(*path, start.filePath(saved));
+}
+
+void DialogsTest::scheme_open_takes_any_name() {
+  // Schemes saved before under any name still open.
+  QTemporaryDir start;
+  const QString old = start.filePath(QStringLiteral("方案-2024"));
+  QFile f(old);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("{}\n");
+  f.close();
+  QtDialogs dialogs(nullptr, start.path());
+  QStringList filters;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    filters = dlg->nameFilters();
+    dlg->selectNameFilter(filters.value(1));
+    dlg->selectFile(old);
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  const auto path = dialogs.ask_scheme_open_path();
+  QCOMPARE(filters, (QStringList{QStringLiteral("方案文件 (*.numsieve *.json)"),
+                                 QStringLiteral("所有文件 (*)")}));
+  QCOMPARE(path.value_or(QString()), old);
 }
 
 namespace {

@@ -1,0 +1,134 @@
+#include "shell/schemes/given_files.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "panel_model/panel_model.h"
+#include "scheme/chinese_reason.h"
+#include "scheme/scheme.h"
+#include "shell/common/dialogs.h"
+#include "shell/common/failure_text.h"
+#include "shell/common/text_bridge.h"
+#include "shell/results/selection_session.h"
+#include "shell/schemes/scheme_bar.h"
+
+namespace numsieve::shell {
+namespace {
+
+using scheme::GivenKind;
+
+struct Seen {
+  QString path;
+  scheme::GivenFile given;
+};
+
+// Where the file went, for the box that lists the files not taken.
+enum class Outcome { none, opened, imported, import_declined };
+
+QString megabytes(std::size_t bytes) { return QString::number(bytes >> 20); }
+
+// The line of the box for a file other than the one taken.
+QString note_for(const QString& path, const Seen* seen, bool declined) {
+  QString what;
+  if (!seen)
+    what = QStringLiteral("没有打开（一次只打开一个方案）");
+  else if (seen->given.kind == GivenKind::base_set)
+    what = declined ? QStringLiteral("是号码文本，按你的选择没有导入大底")
+                    : QStringLiteral("是号码文本，没有导入大底（一次只打开一个文件）");
+  else
+    what = given_file_reason(seen->given);
+  return QStringLiteral("“%1”：%2").arg(path, what);
+}
+
+}  // namespace
+
+QString given_file_reason(const scheme::GivenFile& given) {
+  switch (given.kind) {
+    case GivenKind::scheme:
+    case GivenKind::base_set: return {};
+    case GivenKind::broken_scheme:
+      return QStringLiteral("不是可以打开的方案文件。") + to_q(scheme::chinese_reason(given.error));
+    case GivenKind::not_text:
+      return QStringLiteral("既不是方案文件，也不是号码文本（%1）。")
+          .arg(to_q(given.error.message));
+    case GivenKind::unreadable: return failure_text(given.error);
+    case GivenKind::not_a_file:
+      return QStringLiteral("这不是普通文件（而是文件夹、设备或管道），程序不读取它。");
+    case GivenKind::too_large:
+      return QStringLiteral("文件太大：方案文件最多 %1 MB，大底最多 %2 MB。")
+          .arg(megabytes(scheme::kMaxSchemeFileBytes), megabytes(panel::kBaseTextMax));
+  }
+  return {};
+}
+
+void open_given_files(const QStringList& paths, const GivenFileTargets& t) {
+  if (paths.isEmpty()) return;
+  // Read in order up to the first scheme; the files after it stay unread.
+  std::vector<Seen> seen;
+  qsizetype taken = -1;
+  for (const QString& path : paths) {
+    seen.push_back(
+        {path, scheme::examine_given_file(std::filesystem::path(path.toStdU16String()))});
+    if (seen.back().given.kind == GivenKind::scheme) {
+      taken = qsizetype(seen.size()) - 1;
+      break;
+    }
+  }
+
+  Outcome outcome = Outcome::none;
+  qsizetype declined = -1;
+  if (taken >= 0) {
+    t.bar.take_scheme(seen[taken].path, seen[taken].given.state);
+    outcome = Outcome::opened;
+  } else {
+    for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
+      if (seen[i].given.kind != GivenKind::base_set) continue;
+      const bool yes =
+          t.dialogs.ask_yes_no(QStringLiteral("导入大底"),
+                               QStringLiteral("“%1”不是方案文件，而是一份号码文本。\n"
+                                              "要把它导入大底吗？大底框里原来的文字会被替换。")
+                                   .arg(seen[i].path));
+      if (yes) {
+        taken = i;
+        outcome = Outcome::imported;
+        panel::PanelModel& model = t.model;
+        // The 大底 page shows once the box holds the file's numbers.
+        t.session.import_base_set_file(seen[i].path,
+                                       [&model] { model.choose_method(panel::Method::base_set); });
+      } else {
+        declined = i;
+        outcome = Outcome::import_declined;
+      }
+      break;
+    }
+  }
+
+  if (paths.size() == 1) {
+    if (outcome == Outcome::none)
+      t.dialogs.warn(QStringLiteral("打开文件"),
+                     QStringLiteral("无法打开文件“%1”，面板没有改变。\n%2")
+                         .arg(paths.constFirst(), given_file_reason(seen.front().given)));
+    return;
+  }
+
+  QStringList lines;
+  if (outcome == Outcome::opened)
+    lines << QStringLiteral("已打开方案“%1”。").arg(paths[taken]);
+  else if (outcome == Outcome::imported)
+    lines << QStringLiteral("已把“%1”导入大底。").arg(paths[taken]);
+  else
+    lines << QStringLiteral("没有打开任何文件，面板没有改变。");
+  lines << QStringLiteral("以下文件没有打开：");
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    if (i == taken) continue;
+    const Seen* s = i < qsizetype(seen.size()) ? &seen[i] : nullptr;
+    lines << note_for(paths[i], s, i == declined);
+  }
+  const QString title = QStringLiteral("打开文件");
+  if (outcome == Outcome::opened || outcome == Outcome::imported)
+    t.dialogs.inform(title, lines.join(QLatin1Char('\n')));
+  else
+    t.dialogs.warn(title, lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace numsieve::shell
