@@ -22,6 +22,10 @@ packages=(
   # start-up benchmark
   libgtest-dev libgmock-dev googletest libbenchmark-dev desktop-file-utils xdotool libxdamage-dev
   libxtst-dev dbus-daemon
+  # the screen reader test: the accessibility bus and its registry, and the
+  # library a screen reader reads a program's tree with (Qt's side of the bus
+  # comes with libqt6gui6, which depends on libqt6dbus6)
+  at-spi2-core libatspi2.0-dev
   # the format check of the sources (scripts/check-format.sh)
   clang-format
   # sanitizer runtimes for the Debug passes of scripts/test.sh
