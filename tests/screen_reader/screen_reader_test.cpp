@@ -9,9 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -112,11 +113,17 @@ bool is_control(AtspiRole role) {
     case ATSPI_ROLE_COMBO_BOX:
     case ATSPI_ROLE_LIST:
     case ATSPI_ROLE_SLIDER:
-    case ATSPI_ROLE_MENU_ITEM:
-      return true;
-    default:
-      return false;
+    case ATSPI_ROLE_MENU_ITEM: return true;
+    default: return false;
   }
+}
+
+// The main window's tree as first shown, read once (a full read takes a
+// while): the checks of a later state read the values they need afresh.
+std::unique_ptr<Tree> g_tree;
+const Tree& main_window_tree() {
+  if (!g_tree) g_tree = std::make_unique<Tree>(g_main);
+  return *g_tree;
 }
 
 const Control* only(const Tree& tree, const std::string& name) {
@@ -134,9 +141,12 @@ TEST(ScreenReader, TheWelcomeWindowsStartButtonOpensTheMainWindow) {
   ASSERT_TRUE(start) << "no single control named 开 始 on the welcome window";
   EXPECT_EQ(start->role, ATSPI_ROLE_PUSH_BUTTON) << start->describe();
   EXPECT_TRUE(start->where.find("数码精筛") != std::string::npos) << start->describe();
-  ASSERT_TRUE(wait_until([&] { return start->has(ATSPI_STATE_ENABLED) ||
-                                      (states_of(start->object) >> ATSPI_STATE_ENABLED) & 1u; },
-                         10s))
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return start->has(ATSPI_STATE_ENABLED) ||
+               (states_of(start->object) >> ATSPI_STATE_ENABLED) & 1u;
+      },
+      10s))
       << "开 始 stays disabled";
   ASSERT_TRUE(do_action(start->object, "Press")) << "开 始 has no Press action";
   ASSERT_TRUE(wait_until([] { return (g_main = top_level("云算子选号缩水")) != nullptr; }, 15s))
@@ -145,7 +155,7 @@ TEST(ScreenReader, TheWelcomeWindowsStartButtonOpensTheMainWindow) {
 
 TEST(ScreenReader, EveryControlAPlayerUsesHasAChineseName) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   int checked = 0;
   for (const Control& c : tree.controls()) {
     if (!is_control(c.role) || !c.has(ATSPI_STATE_SHOWING)) continue;
@@ -170,8 +180,8 @@ std::string trimmed(const std::string& s) {
 std::vector<const Control*> find_all(const Tree& tree, const std::string& name, AtspiRole role) {
   std::vector<const Control*> out;
   for (const auto& c : tree.controls())
-    if (c.role == role && (role == ATSPI_ROLE_COMBO_BOX ? trimmed(label_of(c.object))
-                                                        : trimmed(c.name)) == name)
+    if (c.role == role &&
+        (role == ATSPI_ROLE_COMBO_BOX ? trimmed(label_of(c.object)) : trimmed(c.name)) == name)
       out.push_back(&c);
   return out;
 }
@@ -184,7 +194,8 @@ const Control* find(const Tree& tree, const std::string& name, AtspiRole role) {
 std::string states_text(std::uint64_t bits) {
   std::string text;
   for (int s = 0; s < 64; ++s)
-    if ((bits >> s) & 1u) text.append(text.empty() ? "" : " ").append(state_name(AtspiStateType(s)));
+    if ((bits >> s) & 1u)
+      text.append(text.empty() ? "" : " ").append(state_name(AtspiStateType(s)));
   return text;
 }
 
@@ -194,7 +205,9 @@ std::uint64_t fresh_states(AtspiAccessible* object) {
   atspi_accessible_clear_cache(object);
   return states_of(object);
 }
-bool fresh_has(AtspiAccessible* object, AtspiStateType s) { return (fresh_states(object) >> s) & 1u; }
+bool fresh_has(AtspiAccessible* object, AtspiStateType s) {
+  return (fresh_states(object) >> s) & 1u;
+}
 std::string fresh_name(AtspiAccessible* object) {
   atspi_accessible_clear_cache(object);
   return name_of(object);
@@ -322,7 +335,7 @@ std::string row_of(const std::string& name) {
 
 TEST(ScreenReader, ControlsHaveTheirNamesRolesAndStates) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   for (const Expected& row : main_window_table()) {
     const std::string what = std::string(row.name) + " (" + role_name(row.role) + ")";
     const auto found = find_all(tree, row.name, row.role);
@@ -344,7 +357,7 @@ TEST(ScreenReader, ControlsHaveTheirNamesRolesAndStates) {
 
 TEST(ScreenReader, EveryConditionButtonReadsItsGroupValueAndState) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   int buttons = 0;
   const auto check = [&](const std::string& name, bool in_gold_panel) {
     const Control* c = find(tree, name, ATSPI_ROLE_CHECK_BOX);
@@ -378,7 +391,7 @@ TEST(ScreenReader, EveryConditionButtonReadsItsGroupValueAndState) {
 
 TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   // The window takes the keyboard once clicked (no window manager runs to
   // give it the focus): a click on a caption that does nothing.
   const Control* caption = find(tree, "结果分类：", ATSPI_ROLE_LABEL);
@@ -401,20 +414,20 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
     AtspiAccessible* focused = g_focus->wait_for_move_after(moves, 3s);
     ASSERT_TRUE(focused) << "Tab after " << (cycle.empty() ? "选号" : cycle.back().name)
                          << " moved the focus nowhere";
-    cycle.push_back({trimmed(name_of(focused)), atspi_accessible_get_role(focused, nullptr),
-                     box_of(focused)});
+    cycle.push_back(
+        {trimmed(name_of(focused)), atspi_accessible_get_role(focused, nullptr), box_of(focused)});
     if (cycle.back().name == "选号" && cycle.back().role == ATSPI_ROLE_PUSH_BUTTON) break;
   }
 
   // The order by name: the title strip left to right, the left column top to
   // bottom, then the right column, and round to 选号 again.
-  std::vector<std::string> expected = {
-      "保存结果", "暂存结果", "重置条件", "视频教程", "退出",     "打开方案",
-      "保存方案", "容错",     "单条件淘汰", "最小化",   "最大化",   "关闭",
-      "直选号",   "定位",     "排 除",    "条件随机", "启用金选"};
+  std::vector<std::string> expected = {"保存结果", "暂存结果", "重置条件", "视频教程",   "退出",
+                                       "打开方案", "保存方案", "容错",     "单条件淘汰", "最小化",
+                                       "最大化",   "关闭",     "直选号",   "定位",       "排 除",
+                                       "条件随机", "启用金选"};
   for (const auto& stop : condition_row_stops()) expected.push_back(stop);
-  for (const char* stop : {"切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果", "选号结果",
-                           "选号"})
+  for (const char* stop :
+       {"切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果", "选号结果", "选号"})
     expected.push_back(stop);
   std::vector<std::string> seen;
   for (const auto& s : cycle) seen.push_back(s.name);
@@ -447,8 +460,7 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
   std::set<std::string> rows;
   for (const auto& s : seen) rows.insert(row_of(s));
   for (const Control& c : tree.controls()) {
-    if (!is_control(c.role) || !c.has(kShowing) || !c.has(kEnabled) || !c.has(kFocusable))
-      continue;
+    if (!is_control(c.role) || !c.has(kShowing) || !c.has(kEnabled) || !c.has(kFocusable)) continue;
     const std::string name = trimmed(c.name);
     if (stops.count(name) || c.role == ATSPI_ROLE_RADIO_BUTTON || c.role == ATSPI_ROLE_PAGE_TAB)
       continue;
@@ -459,7 +471,7 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
 
 TEST(ScreenReader, AConditionPressedByItsActionIsCheckedAndTheCountFollows) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   const Control* sum10 = find(tree, "和值 10", ATSPI_ROLE_CHECK_BOX);
   ASSERT_TRUE(sum10);
   const Control* count = nullptr;
@@ -485,7 +497,7 @@ TEST(ScreenReader, AConditionPressedByItsActionIsCheckedAndTheCountFollows) {
 
 TEST(ScreenReader, TheBaseSetBoxOffersItsText) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   const Control* method = find(tree, "大底", ATSPI_ROLE_RADIO_BUTTON);
   const Control* box = find(tree, "大底", ATSPI_ROLE_TEXT);
   ASSERT_TRUE(method && box);
@@ -513,14 +525,13 @@ TEST(ScreenReader, TheBaseSetBoxOffersItsText) {
   ASSERT_TRUE(type_text("123 456"));
   EXPECT_TRUE(wait_until([&] { return content() == "123 456" + example; }, 5s)) << content();
   // Counted in characters, not bytes.
-  EXPECT_EQ(atspi_text_get_character_count(text, nullptr),
-            g_utf8_strlen(content().c_str(), -1));
+  EXPECT_EQ(atspi_text_get_character_count(text, nullptr), g_utf8_strlen(content().c_str(), -1));
   g_object_unref(text);
 }
 
 TEST(ScreenReader, ExitEndsTheProgram) {
   ASSERT_TRUE(g_main);
-  Tree tree(g_main);
+  const Tree& tree = main_window_tree();
   const Control* exit = find(tree, "退出", ATSPI_ROLE_PUSH_BUTTON);
   ASSERT_TRUE(exit);
   ASSERT_TRUE(do_action(exit->object, "Press"));
@@ -532,13 +543,13 @@ TEST(ScreenReader, DISABLED_PrintTheTree) {
   for (const auto& c : tree.controls()) {
     std::string states;
     for (int s = 0; s < ATSPI_STATE_LAST_DEFINED; ++s)
-      if (c.has(static_cast<AtspiStateType>(s))) states.append(" ").append(state_name(static_cast<AtspiStateType>(s)));
+      if (c.has(static_cast<AtspiStateType>(s)))
+        states.append(" ").append(state_name(static_cast<AtspiStateType>(s)));
     std::string actions;
     for (const auto& a : action_names(c.object)) actions.append(" ").append(a);
     const Box b = box_of(c.object);
     std::printf("%s | %s | %s |%s |%s | %d,%d %dx%d\n", c.where.c_str(), c.name.c_str(),
-                c.role_name.c_str(), states.c_str(), actions.c_str(), b.x, b.y, b.width,
-                b.height);
+                c.role_name.c_str(), states.c_str(), actions.c_str(), b.x, b.y, b.width, b.height);
   }
 }
 
@@ -548,8 +559,7 @@ int main(int argc, char** argv) {
   Session session(60s);
   std::string why;
   switch (session.start(&why)) {
-    case Session::Outcome::started:
-      break;
+    case Session::Outcome::started: break;
     case Session::Outcome::no_session_bus:
       std::printf("SKIPPED: %s\n", why.c_str());
       return kSkipped;
@@ -583,6 +593,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--- the program's output ---\n%s\n",
                      session.program_output().c_str());
     }
+    g_tree.reset();
     if (g_main) g_object_unref(g_main);
     if (g_app) g_object_unref(g_app);
   }

@@ -201,10 +201,10 @@ Session::Outcome Session::start(std::string* why) {
     return Outcome::failed;
   }
   const std::string bus_socket = (folder_ / "session-bus").string();
-  session_bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                        "--address=unix:path=" + bus_socket,
-                        "--print-address=" + std::to_string(fds[1])},
-                       environment_with({}), fds[1], folder_ / "session-bus.log");
+  session_bus_ =
+      spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=unix:path=" + bus_socket, "--print-address=" + std::to_string(fds[1])},
+            environment_with({}), fds[1], folder_ / "session-bus.log");
   close(fds[1]);
   const std::string bus_address = read_line(fds[0], 10s);
   close(fds[0]);

@@ -110,7 +110,8 @@ std::vector<std::string> action_names(AtspiAccessible* object) {
   AtspiAction* action = atspi_accessible_get_action_iface(object);
   if (!action) return names;
   const gint n = atspi_action_get_n_actions(action, nullptr);
-  for (gint i = 0; i < n; ++i) names.push_back(take(atspi_action_get_action_name(action, i, nullptr)));
+  for (gint i = 0; i < n; ++i)
+    names.push_back(take(atspi_action_get_action_name(action, i, nullptr)));
   g_object_unref(action);
   return names;
 }
