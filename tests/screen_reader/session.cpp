@@ -156,6 +156,8 @@ Session::Session(std::chrono::seconds deadline) {
                  static_cast<long long>(deadline.count()));
     end_everything();
     std::fprintf(stderr, "--- the program's output ---\n%s\n", program_output().c_str());
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
     _exit(1);
   });
 }
@@ -209,8 +211,9 @@ Session::Outcome Session::start(std::string* why) {
   const std::string bus_address = read_line(fds[0], 10s);
   close(fds[0]);
   if (bus_address.empty()) {
-    *why = "no D-Bus session bus could be started (dbus-daemon --session: " +
-           read_text(folder_ / "session-bus.log") +
+    const std::string said = read_text(folder_ / "session-bus.log");
+    *why = "no D-Bus session bus could be started (dbus-daemon --session " +
+           (said.empty() ? std::string("could not be run") : "said: " + said) +
            "); scripts/install-deps.sh installs dbus-daemon";
     return Outcome::no_session_bus;
   }
