@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -130,42 +129,6 @@ const Control* only(const Tree& tree, const std::string& name) {
   const auto found = tree.named(name);
   return found.size() == 1 ? found.front() : nullptr;
 }
-
-}  // namespace
-
-TEST(ScreenReader, TheWelcomeWindowsStartButtonOpensTheMainWindow) {
-  // The welcome window is named after the product; 开 始 is a button whose
-  // press action does what a click does.
-  Tree tree(g_app);
-  const Control* start = only(tree, "开 始");
-  ASSERT_TRUE(start) << "no single control named 开 始 on the welcome window";
-  EXPECT_EQ(start->role, ATSPI_ROLE_PUSH_BUTTON) << start->describe();
-  EXPECT_TRUE(start->where.find("数码精筛") != std::string::npos) << start->describe();
-  ASSERT_TRUE(wait_until(
-      [&] {
-        return start->has(ATSPI_STATE_ENABLED) ||
-               (states_of(start->object) >> ATSPI_STATE_ENABLED) & 1u;
-      },
-      10s))
-      << "开 始 stays disabled";
-  ASSERT_TRUE(do_action(start->object, "Press")) << "开 始 has no Press action";
-  ASSERT_TRUE(wait_until([] { return (g_main = top_level("云算子选号缩水")) != nullptr; }, 15s))
-      << "the main window did not come after 开 始";
-}
-
-TEST(ScreenReader, EveryControlAPlayerUsesHasAChineseName) {
-  ASSERT_TRUE(g_main);
-  const Tree& tree = main_window_tree();
-  int checked = 0;
-  for (const Control& c : tree.controls()) {
-    if (!is_control(c.role) || !c.has(ATSPI_STATE_SHOWING)) continue;
-    ++checked;
-    EXPECT_TRUE(has_chinese(c.name)) << "no Chinese name: " << c.describe();
-  }
-  EXPECT_GT(checked, 300) << "too few controls showing: the tree was not read";
-}
-
-namespace {
 
 // Names as a screen reader says them: some captions are padded with spaces
 // (" 选号结果 ").
@@ -332,6 +295,37 @@ std::string row_of(const std::string& name) {
 }
 
 }  // namespace
+
+TEST(ScreenReader, TheWelcomeWindowsStartButtonOpensTheMainWindow) {
+  // The welcome window is named after the product; 开 始 is a button whose
+  // press action does what a click does.
+  Tree tree(g_app);
+  const Control* start = only(tree, "开 始");
+  ASSERT_TRUE(start) << "no single control named 开 始 on the welcome window";
+  EXPECT_EQ(start->role, ATSPI_ROLE_PUSH_BUTTON) << start->describe();
+  // A window of its own, not a filler inside one.
+  const Control& welcome = tree.controls().at(1);
+  EXPECT_EQ(welcome.role, ATSPI_ROLE_FRAME) << welcome.describe();
+  EXPECT_NE(welcome.name.find("数码精筛"), std::string::npos) << welcome.describe();
+  // 开 始 waits while the start-up check for an update runs.
+  ASSERT_TRUE(wait_until([&] { return fresh_has(start->object, kEnabled); }, 10s))
+      << "开 始 stays disabled";
+  ASSERT_TRUE(do_action(start->object, "Press")) << "开 始 has no Press action";
+  ASSERT_TRUE(wait_until([] { return (g_main = top_level("云算子选号缩水")) != nullptr; }, 15s))
+      << "the main window did not come after 开 始";
+}
+
+TEST(ScreenReader, EveryControlAPlayerUsesHasAChineseName) {
+  ASSERT_TRUE(g_main);
+  const Tree& tree = main_window_tree();
+  int checked = 0;
+  for (const Control& c : tree.controls()) {
+    if (!is_control(c.role) || !c.has(ATSPI_STATE_SHOWING)) continue;
+    ++checked;
+    EXPECT_TRUE(has_chinese(c.name)) << "no Chinese name: " << c.describe();
+  }
+  EXPECT_GT(checked, 300) << "too few controls showing: the tree was not read";
+}
 
 TEST(ScreenReader, ControlsHaveTheirNamesRolesAndStates) {
   ASSERT_TRUE(g_main);
