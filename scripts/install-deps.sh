@@ -29,6 +29,10 @@ packages=(
   # the scheme files' type: its database compiled in a test, and the installed
   # package checked as a desktop does (xdg-mime through File::MimeInfo, xdg-open)
   shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # the screen reader test: the accessibility bus and its registry, and the
+  # library a screen reader reads a program's tree with (Qt's side of the bus
+  # comes with libqt6gui6, which depends on libqt6dbus6)
+  at-spi2-core libatspi2.0-dev
   # the format check of the sources (scripts/check-format.sh)
   clang-format
   # sanitizer runtimes for the Debug passes of scripts/test.sh

@@ -42,16 +42,21 @@ const std::map<std::string, std::set<std::string>, std::less<>>& allowed() {
       {"fuzz",
        {"common", "panel", "panel_model", "engine", "results", "history", "scheme", "online",
         "shell"}},
-      {"tests", {}},
+      // The checks of the built program (tests/screen_reader/) read the
+      // catalogue to know which condition buttons the window shows.
+      {"tests", {"common", "panel"}},
   };
   return table;
 }
 
-// Core folders: no Qt header may appear in them.
-bool is_core(std::string_view owner) {
-  static constexpr std::array<std::string_view, 9> core = {
-      "common", "panel", "engine", "panel_model", "results", "history", "scheme", "cli", "online"};
-  return std::find(core.begin(), core.end(), owner) != core.end();
+// Folders where no Qt header may appear: the core, and tests/, whose checks
+// of the built program read it from outside as a user's tools do (the
+// screen reader test reads the window over the accessibility bus only).
+bool is_plain(std::string_view owner) {
+  static constexpr std::array<std::string_view, 10> plain = {
+      "common",  "panel",  "engine", "panel_model", "results",
+      "history", "scheme", "cli",    "online",      "tests"};
+  return std::find(plain.begin(), plain.end(), owner) != plain.end();
 }
 
 std::string_view top_folder(std::string_view path) { return path.substr(0, path.find('/')); }
@@ -108,7 +113,7 @@ std::vector<std::string> violations(std::string_view path, std::string_view text
     const std::string_view header = line.substr(open + 1, close - open - 1);
     const auto where = std::string(path) + ":" + std::to_string(line_number) + ": ";
     if (line[open] == '<') {
-      if (is_core(owner) && !is_test_file(path) && header.size() > 1 && header[0] == 'Q' &&
+      if (is_plain(owner) && !is_test_file(path) && header.size() > 1 && header[0] == 'Q' &&
           header[1] >= 'A' && header[1] <= 'Z')
         out.push_back(where + owner + " is plain C++ and may not include <" + std::string(header) +
                       ">");

@@ -59,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cli_tests_see_cli", "cli/tests/options_test.cpp", "#include \"cli/options.h\"\n",
              true},
         Case{"the_line_is_named", "common/gbk.cpp", "// x\n\n#include \"engine/run.h\"\n", false},
+        Case{"the_screen_reader_test_never_sees_qt", "tests/screen_reader/tree.cpp",
+             "#include <QAccessible>\n", false},
+        Case{"the_screen_reader_test_never_sees_the_window",
+             "tests/screen_reader/screen_reader_test.cpp",
+             "#include \"shell/conditions/condition_buttons.h\"\n", false},
+        Case{"the_screen_reader_test_reads_the_catalogue",
+             "tests/screen_reader/screen_reader_test.cpp", "#include \"panel/catalogue.h\"\n",
+             true},
         Case{"local_and_system_headers_pass", "engine/tests/run_test.cpp",
              "#include \"reference/group_tests.h\"\n#include <vector>\n", true}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
@@ -75,7 +83,7 @@ TEST(IncludeArrows, TheTreeKeepsThem) {
   std::vector<std::string> found;
   for (const char* folder :
        {"common", "panel", "engine", "panel_model", "results", "history", "scheme", "cli", "online",
-        "vendor", "shell", "app", "bench", "fuzz"}) {
+        "vendor", "shell", "app", "bench", "fuzz", "tests"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const auto ext = entry.path().extension();
       if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".in")) continue;

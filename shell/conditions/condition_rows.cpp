@@ -151,6 +151,8 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
     forward_changes(cb, [this, which](bool) { model_.click_include_box(which); });
     include_boxes_[static_cast<int>(which)] = cb;
     row_width = geo_.right_edge - start_x;
+    // Tab reads the row left to right: the 包含 box, then the select-all.
+    if (g.select_all != 0) QWidget::setTabOrder(cb, select_alls_[g.select_all]);
   }
   const int lines = static_cast<int>(g.lines.size());
   row->setGeometry(start_x, g.offset, row_width,

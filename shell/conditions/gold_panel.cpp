@@ -1,12 +1,27 @@
 #include "shell/conditions/gold_panel.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 #include "shell/conditions/condition_rows.h"
 
 namespace numsieve::shell {
+namespace {
+
+// The panel is a group of rows inside the window; as a plain QFrame a screen
+// reader would announce it as a frame, a window of its own.
+QAccessibleInterface* gold_panel_accessible(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String(GoldPanel::staticMetaObject.className()) && object &&
+      object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+  return nullptr;
+}
+
+}  // namespace
 
 GoldPanel::GoldPanel(panel::PanelModel& model, QWidget* parent) : QFrame(parent) {
+  static const bool accessible = (QAccessible::installFactory(gold_panel_accessible), true);
+  (void)accessible;
   setObjectName(QStringLiteral("金选面板"));
   setAccessibleName(QStringLiteral("金选面板"));
   // The 组六 and 组三 lines of the 高中低 block sit 24 pixels apart; the

@@ -86,9 +86,13 @@ QWidget* InputPages::banker_page(panel::PanelModel& model) {
   banker_->setAccessibleName(QStringLiteral("胆码"));
   g->addWidget(banker_, 0, 1);
   g->addWidget(label(QStringLiteral("(胆码最多3个)"), page), 0, 2);
-  g->addWidget(label(QStringLiteral("位置"), page), 0, 3);
+  QLabel* position_label = label(QStringLiteral("位置"), page);
+  g->addWidget(position_label, 0, 3);
   position_ = new QComboBox(page);
   position_->setAccessibleName(QStringLiteral("位置"));
+  // On Linux a screen reader reads a combo box by its current entry and
+  // names it by the label that points to it.
+  position_label->setBuddy(position_);
   position_->setObjectName(QStringLiteral("position"));
   for (std::string_view e : panel::kPositionEntries) position_->addItem(to_q(e));
   g->addWidget(position_, 0, 4);

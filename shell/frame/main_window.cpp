@@ -27,6 +27,7 @@
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
 #include "shell/frame/border_strip.h"
+#include "shell/frame/tab_order.h"
 #include "shell/frame/title_strip.h"
 #include "shell/frame/toolbar.h"
 #include "shell/frame/window_buttons.h"
@@ -159,6 +160,12 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   scheme_bar_->set_before_read([this] { inputs_->flush_base(); });
   connect(frame_, &ConditionFrame::caption_clicked, this,
           [this](panel::GroupId g) { scheme_bar_->tolerance_sets_editor()->caption_clicked(g); });
+  // Tab reads the window as it is laid out: the title strip left to right
+  // (toolbar, 方案 bar, window buttons), the left column top to bottom
+  // (type and method rows, the input page, the condition rows), then the
+  // right column (the result header above the pages).
+  chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_,
+                   results_->header(), results_});
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
@@ -150,6 +151,12 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   row->addWidget(commands_shown_.back());
   row->addSpacing(6);
   row->addWidget(count_, 1);
+  // Tab goes through the bar as it reads, left to right.
+  const std::array<QWidget*, 6> tab_order = {more_button_,       commands_shown_[0],
+                                             commands_shown_[1], recent_button_,
+                                             tolerance_,         commands_shown_.back()};
+  for (std::size_t i = 1; i < tab_order.size(); ++i)
+    QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
 
   if (window) {
     window->setAcceptDrops(true);

@@ -1,6 +1,7 @@
 #include "shell/welcome/welcome_window.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -110,6 +111,15 @@ QLabel* make_label(const QString& text, const QFont& font, QColor colour, QWidge
   return l;
 }
 
+// A window of its own: without this a screen reader would read the welcome
+// window as a filler, the role of a plain widget.
+QAccessibleInterface* welcome_accessible(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String(WelcomeWindow::staticMetaObject.className()) && object &&
+      object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  return nullptr;
+}
+
 }  // namespace
 
 // The pictures in the order the cache keeps them.
@@ -132,6 +142,8 @@ std::optional<WelcomeWindow::Pictures> WelcomeWindow::from_list(const std::vecto
 WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
                              std::filesystem::path picture_cache, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), picture_cache_(std::move(picture_cache)) {
+  static const bool accessible = (QAccessible::installFactory(welcome_accessible), true);
+  (void)accessible;
   setObjectName(QStringLiteral("welcome"));
   setFixedSize(kWindowSize);
   setWindowTitle(product_title());

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
+#include <vector>
 
 #include "panel/catalogue.h"
 #include "shell/conditions/condition_buttons.h"
@@ -49,6 +51,7 @@ class AccessibilityTest : public QObject {
   void actions_do_what_a_click_does();
   void arrows_move_within_a_row_and_space_presses();
   void tab_leaves_the_report_box();
+  void tab_follows_the_screen_order();
   void toolbar_actions_have_shortcuts_in_their_tips();
 };
 
@@ -174,6 +177,44 @@ void AccessibilityTest::tab_leaves_the_report_box() {
   QVERIFY(!box->hasFocus());
   QCOMPARE(box->toPlainText(), before);
   QVERIFY(!box->isReadOnly());  // the report stays editable
+}
+
+void AccessibilityTest::tab_follows_the_screen_order() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QWidget* first = w.toolbar()->button_for(w.toolbar()->run_action());
+  first->setFocus();
+  QVERIFY(first->hasFocus());
+  // Once round the window from 选号.
+  std::vector<QWidget*> stops{first};
+  for (int i = 0; i < 200; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f);
+    if (f == first) break;
+    stops.push_back(f);
+  }
+  QVERIFY2(stops.size() > 50, qPrintable(QString::number(stops.size())));
+  // The title strip left to right, the left column, then the right column;
+  // within each, line by line and left to right on a line.
+  const int right_column = w.result_pages()->mapTo(&w, QPoint(0, 0)).x();
+  const auto region = [&](QPoint p) { return p.y() < 40 ? 0 : p.x() < right_column ? 1 : 2; };
+  const auto name = [](QWidget* c) -> QString {
+    QWidget* named = qobject_cast<QAbstractSpinBox*>(c->parentWidget()) ? c->parentWidget() : c;
+    if (!named->accessibleName().isEmpty()) return named->accessibleName();
+    return QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(' ') + c->objectName();
+  };
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    const QPoint a = stops[i - 1]->mapTo(&w, QPoint(0, 0));
+    const QPoint b = stops[i]->mapTo(&w, QPoint(0, 0));
+    const bool same_line = std::abs(b.y() - a.y()) <= 6;
+    const bool in_order = region(b) > region(a) ||
+                          (region(b) == region(a) && (same_line ? b.x() > a.x() : b.y() > a.y()));
+    QVERIFY2(in_order, qPrintable(QStringLiteral("Tab from %1 to %2 goes against the screen order")
+                                      .arg(name(stops[i - 1]), name(stops[i]))));
+  }
 }
 
 void AccessibilityTest::toolbar_actions_have_shortcuts_in_their_tips() {
