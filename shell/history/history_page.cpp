@@ -59,15 +59,19 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(new QLabel(QStringLiteral("彩种："), this));
+  auto* lottery_label = new QLabel(QStringLiteral("彩种："), this);
+  bar->addWidget(lottery_label);
   lottery_box_ = new QComboBox(this);
   lottery_box_->setObjectName(QStringLiteral("history_lottery"));
+  lottery_box_->setAccessibleName(QStringLiteral("彩种"));
+  lottery_label->setBuddy(lottery_box_);
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::fc3d)));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::pl3)));
   bar->addWidget(lottery_box_);
   bar->addWidget(new QLabel(QStringLiteral("最近"), this));
   last_box_ = new QSpinBox(this);
   last_box_->setObjectName(QStringLiteral("history_last"));
+  last_box_->setAccessibleName(QStringLiteral("最近期数"));
   last_box_->setRange(1, 100000);
   last_box_->setValue(history::kDefaultLast);
   bar->addWidget(last_box_);
@@ -106,15 +110,19 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
 
   views_ = new QTabWidget(this);
   views_->setObjectName(QStringLiteral("history_views"));
+  views_->setAccessibleName(QStringLiteral("回测图表与明细"));
   auto* charts = new QWidget(views_);
   auto* cv = new QVBoxLayout(charts);
   cv->setContentsMargins(0, 0, 0, 0);
   strip_view_ = make_chart(charts, QStringLiteral("history_strip"));
   cv->addWidget(strip_view_, 1);
   auto* group_row = new QHBoxLayout;
-  group_row->addWidget(new QLabel(QStringLiteral("遗漏："), charts));
+  auto* group_label = new QLabel(QStringLiteral("遗漏："), charts);
+  group_row->addWidget(group_label);
   group_box_ = new QComboBox(charts);
   group_box_->setObjectName(QStringLiteral("history_group"));
+  group_box_->setAccessibleName(QStringLiteral("遗漏的条件组"));
+  group_label->setBuddy(group_box_);
   for (const engine::GroupRow& row : engine::group_rows())
     group_box_->addItem(to_q(panel::group(row.group).name), int(panel::index_of(row.group)));
   group_row->addWidget(group_box_);
@@ -126,6 +134,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
 
   draws_table_ = new QTableWidget(views_);
   draws_table_->setObjectName(QStringLiteral("history_draws_table"));
+  draws_table_->setAccessibleName(QStringLiteral("回测明细"));
   draws_table_->setColumnCount(6);
   draws_table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("日期"),
                                            QStringLiteral("开奖号"), QStringLiteral("结果"),
@@ -135,6 +144,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   views_->addTab(draws_table_, QStringLiteral(" 回测明细 "));
   values_table_ = new QTableWidget(views_);
   values_table_->setObjectName(QStringLiteral("history_values_table"));
+  values_table_->setAccessibleName(QStringLiteral("条件统计"));
   values_table_->setColumnCount(5);
   values_table_->setHorizontalHeaderLabels({QStringLiteral("条件"), QStringLiteral("值"),
                                             QStringLiteral("已选"), QStringLiteral("出现次数"),

@@ -64,7 +64,9 @@ DailyPage::DailyPage(QWidget* page) : QObject(page) {
     tab_->addTab(inner, titles[i]);
     auto* caption = new QLabel(QStringLiteral("公  告"), inner);
     caption->setGeometry(kNoticeCaption);
+    const QString lottery = i == 0 ? QStringLiteral("福彩3D") : QStringLiteral("排列3");
     notices_[i] = make_box(notice_names[i], kAnnouncementBox, inner);
+    notices_[i]->setAccessibleName(lottery + QStringLiteral(" 公告"));
     dates_[i] = new QLabel(inner);
     dates_[i]->setObjectName(date_names[i]);
     dates_[i]->setTextFormat(Qt::PlainText);  // the recommenders' names come from the daily file
@@ -73,6 +75,7 @@ DailyPage::DailyPage(QWidget* page) : QObject(page) {
     dp.setColor(QPalette::WindowText, QColor(0, 0, 160));
     dates_[i]->setPalette(dp);
     boxes_[i] = make_box(box_names[i], kRecommendationBox, inner);
+    boxes_[i]->setAccessibleName(lottery + QStringLiteral(" 推荐"));
     QFont f = boxes_[i]->font();
     f.setPixelSize(15);
     boxes_[i]->setFont(f);

@@ -93,6 +93,8 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
 
   // The word before the 容错 box opens the 容错组 editor.
   auto* tolerance_label = new QToolButton(this);
+  tolerance_label->setObjectName(QStringLiteral("容错组"));
+  tolerance_label->setAccessibleName(QStringLiteral("容错组"));
   tolerance_label_ = tolerance_label;
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
@@ -152,9 +154,9 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   row->addSpacing(6);
   row->addWidget(count_, 1);
   // Tab goes through the bar as it reads, left to right.
-  const std::array<QWidget*, 6> tab_order = {more_button_,       commands_shown_[0],
-                                             commands_shown_[1], recent_button_,
-                                             tolerance_,         commands_shown_.back()};
+  const std::array<QWidget*, 7> tab_order = {
+      more_button_,    commands_shown_[0], commands_shown_[1],    recent_button_,
+      tolerance_label, tolerance_,         commands_shown_.back()};
   for (std::size_t i = 1; i < tab_order.size(); ++i)
     QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
 

@@ -205,10 +205,11 @@ const std::vector<Expected>& main_window_table() {
       {"最小化", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
       {"最大化", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
       {"关闭", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
-      // The 方案 bar; 最近 waits for a first scheme.
+      // The 方案 bar; 最近 also holds 多方案合并, so it is usable from the start.
       {"打开方案", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
       {"保存方案", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
-      {"最近", ATSPI_ROLE_PUSH_BUTTON, {kShowing}, {kEnabled}},
+      {"最近", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
+      {"容错组", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
       {"容错", ATSPI_ROLE_SPIN_BUTTON, kUsable, {}},
       {"单条件淘汰", ATSPI_ROLE_PUSH_BUTTON, kUsable, {}},
       // The type and method rows.
@@ -415,10 +416,10 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
 
   // The order by name: the title strip left to right, the left column top to
   // bottom, then the right column, and round to 选号 again.
-  std::vector<std::string> expected = {"保存结果", "暂存结果", "重置条件", "视频教程",   "退出",
-                                       "打开方案", "保存方案", "容错",     "单条件淘汰", "最小化",
-                                       "最大化",   "关闭",     "直选号",   "定位",       "排 除",
-                                       "条件随机", "启用金选"};
+  std::vector<std::string> expected = {"保存结果",   "暂存结果", "重置条件", "视频教程", "退出",
+                                       "打开方案",   "保存方案", "最近",     "容错组",   "容错",
+                                       "单条件淘汰", "最小化",   "最大化",   "关闭",     "直选号",
+                                       "定位",       "排 除",    "条件随机", "启用金选"};
   for (const auto& stop : condition_row_stops()) expected.push_back(stop);
   for (const char* stop :
        {"切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果", "选号结果", "选号"})

@@ -59,19 +59,29 @@ void AccessibilityTest::every_control_the_keyboard_reaches_has_a_name() {
   Harness h;
   MainWindow& w = *h.window;
   int checked = 0;
-  for (QWidget* c : w.findChildren<QWidget*>()) {
-    if (!c->isVisible() || !(c->focusPolicy() & Qt::TabFocus)) continue;
-    // A spin box's own text field is read as the spin box.
-    if (qobject_cast<QAbstractSpinBox*>(c->parentWidget())) continue;
-    QAccessibleInterface* i = a11y(c);
-    QVERIFY2(i, qPrintable(c->objectName()));
-    QVERIFY2(
-        !i->text(QAccessible::Name).trimmed().isEmpty(),
-        qPrintable(QStringLiteral("no name: ") + QString::fromLatin1(c->metaObject()->className()) +
-                   QLatin1Char(' ') + c->objectName()));
-    ++checked;
-  }
+  const auto check_shown = [&w, &checked] {
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      if (!c->isVisible() || !(c->focusPolicy() & Qt::TabFocus)) continue;
+      // A spin box's own text field is read as the spin box.
+      if (qobject_cast<QAbstractSpinBox*>(c->parentWidget())) continue;
+      QAccessibleInterface* i = a11y(c);
+      QVERIFY2(i, qPrintable(c->objectName()));
+      QVERIFY2(!i->text(QAccessible::Name).trimmed().isEmpty(),
+               qPrintable(QStringLiteral("no name: ") +
+                          QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(' ') +
+                          c->objectName()));
+      ++checked;
+    }
+  };
+  check_shown();
   QVERIFY2(checked > 60, qPrintable(QString::number(checked)));
+  // Every page of the result side in turn (历史回测, 走势图 ...).
+  for (int page = 1; page < w.result_pages()->count(); ++page) {
+    w.result_pages()->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    check_shown();
+  }
+  w.result_pages()->setCurrentIndex(0);
   // The boxes a player types into, and the window's own buttons.
   QCOMPARE(name_of(w.result_pages()->result_box()), QStringLiteral("选号结果"));
   QCOMPARE(name_of(w.input_pages()->base_box()), QStringLiteral("大底"));
