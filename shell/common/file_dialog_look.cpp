@@ -30,13 +30,17 @@ void widen_columns(QFileDialog& dialog) {
   const QFontMetrics fm(view->font());
   const int pad = fm.horizontalAdvance(QLatin1Char('M')) * 2;
   QHeaderView* header = view->header();
-  header->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1023.99 KiB")) + pad);
-  header->resizeSection(2, fm.horizontalAdvance(QStringLiteral("纯文本文档文件")) + pad);
-  header->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + pad);
-  const int others = header->sectionSize(1) + header->sectionSize(2) + header->sectionSize(3);
   header->resizeSection(0,
                         std::max(fm.horizontalAdvance(QStringLiteral("选号方案名称示例.numsieve")),
-                                 view->viewport()->width() - others));
+                                 dialog.width() * 2 / 5));
+  header->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1023.99 KiB")) + pad);
+  header->resizeSection(2, fm.horizontalAdvance(QStringLiteral("纯文本文档文件")) + pad);
+  // The date in the locale's long or short form, whichever the model uses;
+  // the last column also takes whatever room is left.
+  header->resizeSection(3, std::max(fm.horizontalAdvance(QStringLiteral("2026/12/31 23:59")),
+                                    fm.horizontalAdvance(QStringLiteral("31 Dec 2026 23:59:59"))) +
+                               pad);
+  header->setStretchLastSection(true);
 }
 
 }  // namespace
