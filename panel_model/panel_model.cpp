@@ -83,6 +83,7 @@ void PanelModel::take_state(const PanelState& state) {
 
 void PanelModel::open_state(const PanelState& state) {
   Action a(*this);
+  condition_undo_.clear();
   set_base(state.base);
   take_state(state);
   notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled |
@@ -316,9 +317,28 @@ void PanelModel::run_method_handler() {
 // ---------------------------------------------------------------------------
 // User actions
 
+void PanelModel::remember_conditions() {
+  condition_undo_.push_back({state_.checked, state_.select_all, state_.include});
+  if (condition_undo_.size() > kConditionUndoSteps) condition_undo_.pop_front();
+}
+
+bool PanelModel::undo_condition_click() {
+  if (condition_undo_.empty()) return false;
+  Action a(*this);
+  PanelState before = state_;
+  before.checked = condition_undo_.back().checked;
+  before.select_all = condition_undo_.back().select_all;
+  before.include = condition_undo_.back().include;
+  condition_undo_.pop_back();
+  take_state(before);
+  notify(kButtons | kSelectAlls | kSwitches);
+  return true;
+}
+
 void PanelModel::press_condition(int tag) {
   Action a(*this);
   if (!is_clickable(tag)) return;
+  remember_conditions();
   set_checked(tag, !is_checked(tag));
   if (group(GroupId::consecutive).contains(tag)) return;  // 连号 buttons only toggle
   condition_click(tag);
@@ -328,12 +348,14 @@ void PanelModel::click_select_all(int select_all_tag) {
   Action a(*this);
   const SelectAll* sa = select_all_by_tag(select_all_tag);
   if (!sa || !is_clickable(select_all_tag)) return;
+  remember_conditions();
   set_select_all(select_all_tag, !is_select_all_checked(select_all_tag));
   apply_select_all(select_all_tag, sa->first, sa->count);
 }
 
 void PanelModel::click_include_box(IncludeBox box) {
   Action a(*this);
+  remember_conditions();
   auto i = static_cast<std::size_t>(box);
   state_.include[i] = !state_.include[i];
   notify(kSwitches);
@@ -422,6 +444,7 @@ void PanelModel::press_digits_box() {
 
 void PanelModel::reset_panel() {
   Action a(*this);
+  condition_undo_.clear();
   random_.seed_from_clock();
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t) set_checked(t, false);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -176,6 +177,15 @@ class PanelModel {
   // of its whole text. One action: the observer hears it once.
   void open_state(const PanelState& state);
 
+  // Ctrl+Z on the panel: the conditions (the buttons, the select-alls and the
+  // 包含 boxes) as they were before the last click on one of them, wherever
+  // the click came from (a button, the trend chart). False when there is
+  // nothing to undo. The last kConditionUndoSteps clicks are kept; opening a
+  // scheme and 重置 start afresh.
+  bool undo_condition_click();
+  bool can_undo_condition_click() const { return !condition_undo_.empty(); }
+  static constexpr std::size_t kConditionUndoSteps = 200;
+
  private:
   class Action;  // collects the Change bits of one action, notifies at its end
 
@@ -206,7 +216,16 @@ class PanelModel {
   void set_text(std::string& box, std::string s);
   void set_text(SharedText& box, std::string s, std::uint32_t changes);
 
+  // What undo_condition_click puts back.
+  struct ConditionMarks {
+    decltype(PanelState::checked) checked;
+    decltype(PanelState::select_all) select_all;
+    decltype(PanelState::include) include;
+  };
+  void remember_conditions();
+
   RandomSource& random_;
+  std::deque<ConditionMarks> condition_undo_;
   ConditionStore store_;  // captions and check colours
   PanelState state_;
   InputPage input_page_ = kInputHidden;

@@ -880,3 +880,75 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace numsieve::panel
+
+namespace numsieve::panel {
+namespace {
+
+struct Marks {
+  decltype(PanelState::checked) checked;
+  decltype(PanelState::select_all) select_all;
+  decltype(PanelState::include) include;
+  bool operator==(const Marks&) const = default;
+};
+Marks marks(const PanelModel& m) {
+  return {m.state().checked, m.state().select_all, m.state().include};
+}
+
+// Every kind of condition click, undone one at a time back to the start.
+TEST(PanelModelUndo, EachClickIsUndoneInTurn) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  const std::vector<Step> clicks = {
+      [&](PanelModel& p) { p.press_condition(sum_10); },
+      [&](PanelModel& p) { p.press_condition(sum_10 + 1); },
+      [](PanelModel& p) { p.click_select_all(select_alls().front().tag); },
+      [](PanelModel& p) { p.click_include_box(IncludeBox::pair); },
+      [&](PanelModel& p) { p.press_condition(sum_10); },  // off again
+  };
+  std::vector<Marks> seen = {marks(m)};
+  for (const Step& c : clicks) {
+    c(m);
+    seen.push_back(marks(m));
+    ASSERT_NE(seen.back(), seen[seen.size() - 2]) << "a click that changed nothing";
+  }
+  m.choose_type(NumberType::group);  // not a condition click: undo leaves it
+  for (std::size_t i = seen.size() - 1; i-- > 0;) {
+    ASSERT_TRUE(m.undo_condition_click()) << i;
+    EXPECT_EQ(marks(m), seen[i]) << "after undoing click " << i + 1;
+    EXPECT_EQ(m.state().type, NumberType::group);
+  }
+  EXPECT_FALSE(m.undo_condition_click());
+  EXPECT_FALSE(m.can_undo_condition_click());
+}
+
+TEST(PanelModelUndo, ASchemeOrResetStartsAfresh) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  m.press_condition(sum_10);
+  m.open_state(PanelState{});
+  EXPECT_FALSE(m.undo_condition_click());
+  m.press_condition(sum_10);
+  m.reset_panel();
+  EXPECT_FALSE(m.undo_condition_click());
+  EXPECT_FALSE(m.is_checked(sum_10));
+  // A click that cannot change anything (金选 while off) is no step.
+  m.press_condition(group(GroupId::sum_bs).first);
+  EXPECT_FALSE(m.can_undo_condition_click());
+}
+
+TEST(PanelModelUndo, KeepsTheLastStepsOnly) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  for (std::size_t i = 0; i < PanelModel::kConditionUndoSteps + 5; ++i) m.press_condition(sum_10);
+  std::size_t undone = 0;
+  while (m.undo_condition_click()) ++undone;
+  EXPECT_EQ(undone, PanelModel::kConditionUndoSteps);
+  // 205 clicks leave 和值 10 checked; undoing 200 of them leaves it as after click 5.
+  EXPECT_TRUE(m.is_checked(sum_10));
+}
+
+}  // namespace
+}  // namespace numsieve::panel

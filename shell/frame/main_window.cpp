@@ -115,6 +115,14 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
     session_->keep_aside();
   });
   connect(toolbar_->reset_action(), &QAction::triggered, this, [this] { model_.reset_panel(); });
+  // Ctrl+Z on the panel takes back the last condition click (a text box
+  // with the focus keeps Ctrl+Z for its own text).
+  auto* undo = new QAction(QStringLiteral("撤销条件"), this);
+  undo->setObjectName(QStringLiteral("undo_condition_click"));
+  undo->setShortcut(QKeySequence::Undo);
+  undo->setShortcutContext(Qt::WindowShortcut);
+  connect(undo, &QAction::triggered, this, [this] { model_.undo_condition_click(); });
+  addAction(undo);
   connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
   connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
   connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);

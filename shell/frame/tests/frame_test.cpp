@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <optional>
 
+#include "panel/catalogue.h"
 #include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
@@ -93,6 +94,7 @@ class FrameTest : public QObject {
   void title_strip_holds_at_every_width_data();
   void title_strip_holds_at_every_width();
   void condition_frame_lies_beneath_the_rest();
+  void ctrl_z_takes_back_the_last_condition_click();
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
   void exit_and_the_display_mode();
@@ -315,6 +317,27 @@ void FrameTest::layout_follows_the_window_size() {
     QVERIFY(!r->geometry().intersects(taken));
     taken = r->geometry();
   }
+}
+
+void FrameTest::ctrl_z_takes_back_the_last_condition_click() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const int sum_10 = panel::group(panel::GroupId::digit_sum).first + 10;
+  const int sum_11 = sum_10 + 1;
+  QTest::mouseClick(w.condition_frame()->button(sum_10), Qt::LeftButton);
+  QTest::mouseClick(w.condition_frame()->button(sum_11), Qt::LeftButton);
+  QVERIFY(w.model().is_checked(sum_10) && w.model().is_checked(sum_11));
+  w.condition_frame()->button(sum_11)->setFocus();
+  QTest::keyClick(w.condition_frame()->button(sum_11), Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(w.model().is_checked(sum_10));
+  QVERIFY(!w.model().is_checked(sum_11));
+  QVERIFY(!w.condition_frame()->button(sum_11)->isChecked());
+  // In the report box Ctrl+Z is the box's own.
+  w.result_pages()->result_box()->setFocus();
+  QTest::keyClick(w.result_pages()->result_box(), Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(w.model().is_checked(sum_10));
 }
 
 void FrameTest::condition_frame_lies_beneath_the_rest() {
