@@ -19,6 +19,7 @@
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
 #include "shell/history/prize_check_dialog.h"
@@ -372,16 +373,8 @@ void HistoryPage::save_tables() {
   }
   // The tables replace the file chosen: its own dialog memory (never the
   // report file, which is appended to) and a question before an old file goes.
-  const auto path = dialogs_.ask_table_save_path();
-  if (!path || !may_replace(dialogs_, title, *path)) return;
-  auto bytes = history::backtest_tables_file(*backtest_, lottery());
-  if (!bytes) {
-    dialogs_.warn(title, QStringLiteral("无法保存表格：") + failure_text(bytes.error()));
-    return;
-  }
-  // Written beside and renamed over: a failure leaves an old file as it was.
-  if (auto written = write_file_atomically(std::filesystem::path(to_utf8(*path)), *bytes); !written)
-    dialogs_.warn(title, QStringLiteral("保存表格失败：") + failure_text(written.error()));
+  shell::save_table(dialogs_, title,
+                    [this] { return history::backtest_tables_file(*backtest_, lottery()); });
 }
 
 }  // namespace numsieve::shell

@@ -19,6 +19,7 @@
 #include "history/prize_check_text.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -301,15 +302,9 @@ void PrizeCheckDialog::save_table() {
     dialogs_.inform(title, QStringLiteral("还没有对奖结果可以保存，请先点“对奖”。"));
     return;
   }
-  const auto path = dialogs_.ask_table_save_path();
-  if (!path || !may_replace(dialogs_, title, *path)) return;
-  auto bytes = history::prize_check_file(*check_, checked_lottery_, checked_choice_);
-  if (!bytes) {
-    dialogs_.warn(title, QStringLiteral("无法保存表格：") + failure_text(bytes.error()));
-    return;
-  }
-  if (auto written = write_file_atomically(std::filesystem::path(to_utf8(*path)), *bytes); !written)
-    dialogs_.warn(title, QStringLiteral("保存表格失败：") + failure_text(written.error()));
+  shell::save_table(dialogs_, title, [this] {
+    return history::prize_check_file(*check_, checked_lottery_, checked_choice_);
+  });
 }
 
 }  // namespace numsieve::shell

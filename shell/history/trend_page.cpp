@@ -20,6 +20,7 @@
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/trend_view.h"
 
@@ -235,15 +236,8 @@ void TrendPage::save_table() {
     dialogs_.inform(title, QStringLiteral("还没有走势图可以保存：请先导入开奖。"));
     return;
   }
-  const auto path = dialogs_.ask_table_save_path();
-  if (!path || !may_replace(dialogs_, title, *path)) return;
-  auto bytes = history::trend_file(*view_->chart(), lottery());
-  if (!bytes) {
-    dialogs_.warn(title, QStringLiteral("无法保存表格：") + failure_text(bytes.error()));
-    return;
-  }
-  if (auto written = write_file_atomically(std::filesystem::path(to_utf8(*path)), *bytes); !written)
-    dialogs_.warn(title, QStringLiteral("保存表格失败：") + failure_text(written.error()));
+  shell::save_table(dialogs_, title,
+                    [this] { return history::trend_file(*view_->chart(), lottery()); });
 }
 
 std::pair<int, int> TrendPage::export_rows() const {
