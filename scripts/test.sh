@@ -21,16 +21,28 @@ status=0
 # (elsewhere they are skipped with the reason when it cannot).
 export NUMSIEVE_WAYLAND_REQUIRED=1
 
+failed_tests=()
+
 pass_done() {
   echo "test.sh: pass $1: $2 ($((SECONDS - $3)) s)"
+}
+
+# Notes the tests a pass's ctest run left failing, so the summary at the end
+# names them even when the log is read from its tail.
+note_failures() {
+  local pass=$1 dir=$2 list="$2/Testing/Temporary/LastTestsFailed.log" line
+  [ -f "$list" ] || return 0
+  while IFS= read -r line; do
+    failed_tests+=("$pass: ${line#*:}")
+  done <"$list"
 }
 
 start=$SECONDS
 bash scripts/build.sh
 result=passed
-(cd build && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; }
+(cd build && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; note_failures release build; }
 if [ -d build32 ]; then
-  (cd build32 && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; }
+  (cd build32 && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; note_failures thunk build32; }
 fi
 pass_done release "$result" "$start"
 
@@ -43,7 +55,11 @@ sanitizer_pass() {
   cmake --build "$dir" -j "$jobs" --target "$target"
   local label=()
   [ "$target" = all ] || label=(-L "${target#tests_}")
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${label[@]}") || { status=1; result=FAILED; }
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "${label[@]}") || {
+    status=1
+    result=FAILED
+    note_failures "$name" "$dir"
+  }
   pass_done "$name" "$result" "$start"
 }
 
@@ -60,4 +76,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 sanitizer_pass asan+ubsan build-asan "address;undefined" all -DNUMSIEVE_WAYLAND_TESTS=OFF
 sanitizer_pass tsan build-tsan thread tests_online -DNUMSIEVE_BUILD_GUI=OFF
 
+if ((${#failed_tests[@]})); then
+  echo "test.sh: failed tests:"
+  printf '  %s\n' "${failed_tests[@]}"
+fi
+echo "test.sh: all passes: $( ((status == 0)) && echo passed || echo FAILED) ($SECONDS s)"
 exit $status

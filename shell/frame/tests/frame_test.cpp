@@ -324,10 +324,10 @@ void FrameTest::ctrl_z_takes_back_the_last_condition_click() {
   MainWindow& w = *h.window;
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  // A window shortcut needs the window active (on Wayland the compositor
-  // decides when).
+  // A window shortcut needs the window active. On Wayland the compositor
+  // decides when, and Qt cannot ask for it: wait until the focus arrives.
   w.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
   const int sum_10 = panel::group(panel::GroupId::digit_sum).first + 10;
   const int sum_11 = sum_10 + 1;
   QTest::mouseClick(w.condition_frame()->button(sum_10), Qt::LeftButton);
