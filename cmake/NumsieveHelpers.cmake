@@ -27,6 +27,16 @@ if(NUMSIEVE_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${numsieve_sanitizers})
 endif()
+# LLVM's linker when it is installed (scripts/install-deps.sh installs it):
+# it links the Qt programs and the test programs, debug information and
+# sanitizer runtimes included, in well under half the time of GNU ld.
+option(NUMSIEVE_USE_LLD "Link with ld.lld when it is found" ON)
+if(NUMSIEVE_USE_LLD)
+  find_program(NUMSIEVE_LLD NAMES ld.lld)
+  if(NUMSIEVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -37,6 +47,20 @@ target_link_libraries(numsieve_qt_flags INTERFACE numsieve_flags)
 target_compile_definitions(numsieve_qt_flags INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+
+# numsieve_test_program_flags(<target>): how a test program's own sources
+# are compiled. The code under test comes from the libraries, built like the
+# product; the test bodies (assertion macros by the hundred) are not what is
+# measured, so in Release they are optimised at -O1, which halves their
+# compile time. Under AddressSanitizer + UndefinedBehaviorSanitizer they keep
+# AddressSanitizer and leave the undefined-behaviour checks to the libraries'
+# code, where they belong and where they cost the build a third as much.
+function(numsieve_test_program_flags target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  if("undefined" IN_LIST NUMSIEVE_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
 
 # numsieve_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <l...>])
 # Builds a GoogleTest program linked with gtest_main and registers its cases
@@ -49,6 +73,7 @@ function(numsieve_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE numsieve_flags GTest::gtest_main GTest::gmock ${T_LIBS})
+  numsieve_test_program_flags(${name})
   set(props "")
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")

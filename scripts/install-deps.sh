@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build pkg-config
+  # build (LLVM's linker: the many Qt and test programs link much faster)
+  build-essential cmake ninja-build pkg-config lld
   # the desktop program; a CJK font so its Chinese texts show; Qt's own Chinese
   # texts; printing the trend chart; the icon rendered from its SVG at build
   # time; the display mode through RandR (its header: the library is opened

@@ -7,8 +7,8 @@
 #                the tests start and stop) and the benchmark programs
 #   build32/     the 32-bit thunk library, tests under qemu-i386
 #   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
-#                Sanitizer (leaks included): every 64-bit test, no benchmarks,
-#                the widget tests offscreen only
+#                Sanitizer (leaks included): every 64-bit test but the checks of the
+#                sources, no benchmarks, the widget tests offscreen only
 #   build-tsan/  Debug with assertions, ThreadSanitizer: the online tests
 # A sanitizer finding stops the test program and fails its test.
 # Each pass prints how long it took.
@@ -53,7 +53,9 @@ sanitizer_pass() {
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DNUMSIEVE_SANITIZE="$sanitize" -DNUMSIEVE_BUILD_BENCH=OFF "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" --target "$target"
-  local label=()
+  # The checks of the tree itself (the format, the include arrows) read the
+  # sources, which the release pass has checked already.
+  local label=(-LE '^tree$')
   [ "$target" = all ] || label=(-L "${target#tests_}")
   (cd "$dir" && ctest --output-on-failure -j "$jobs" "${label[@]}") || {
     status=1

@@ -101,7 +101,7 @@ PanelState without_groups(PanelState s) {
 TEST(GroupMasks, IntersectionWithTheInputsIsTheRun) {
   std::mt19937 g(20261216);
   int compared = 0, restricted = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < testing::rounds(1500); ++i) {
     PanelState s = testing::random_state(g);
     // The 组选 types keep the first passing arrangement of a group number,
     // which depends on the order of the tests; the direct types keep every
@@ -128,8 +128,8 @@ TEST(GroupMasks, IntersectionWithTheInputsIsTheRun) {
     compared += !run.empty();
     restricted += !m.groups.empty();
   }
-  EXPECT_GT(compared, 300) << compared;
-  EXPECT_GT(restricted, 1000) << restricted;
+  EXPECT_GT(compared, testing::rounds(1500) / 5) << compared;
+  EXPECT_GT(restricted, testing::rounds(1500) * 2 / 3) << restricted;
 }
 
 // Taken together, the masks are the compiled plan in every state, the 组选

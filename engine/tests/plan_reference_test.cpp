@@ -45,7 +45,7 @@ std::vector<std::string> reference_run(PanelState s) {
 TEST(PlanAgreesWithRules, RandomPanelStates) {
   std::mt19937 g(20261215);
   int non_empty = 0;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < testing::rounds(2000); ++i) {
     const PanelState s = testing::random_state(g);
     panel::RandomSource random(1);
     const auto expected = reference_run(s);
@@ -53,7 +53,7 @@ TEST(PlanAgreesWithRules, RandomPanelStates) {
     non_empty += !expected.empty();
   }
   // The states must leave survivors often enough to compare something.
-  EXPECT_GT(non_empty, 500) << non_empty;
+  EXPECT_GT(non_empty, testing::rounds(2000) / 4) << non_empty;
 }
 
 }  // namespace

@@ -44,4 +44,17 @@ inline panel::PanelState random_state(std::mt19937& g) {
   return s;
 }
 
+// How many random states a comparison draws. Under AddressSanitizer or
+// ThreadSanitizer every step of the slow reference side costs some thirty
+// times more, so those builds draw a fifth of the states (the first ones of
+// the same sequence): enough to reach every group's code with instrumented
+// memory, while the release build compares them all.
+constexpr int rounds(int states) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return states / 5;
+#else
+  return states;
+#endif
+}
+
 }  // namespace numsieve::engine::testing

@@ -146,7 +146,7 @@ TEST(ToleranceSets, SingleToleranceIsOneSetOnRandomStates) {
 // set's range and miss every strict group.
 TEST(ToleranceSets, AgreesWithTheGroupMasksOnRandomStates) {
   std::mt19937 g(1818);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < testing::rounds(300); ++i) {
     PanelState s = testing::random_state(g);
     s.type = NumberType::direct;
     s.random_pick = false;

@@ -126,7 +126,7 @@ TEST(Tolerance, CountsOfTheHandCases) {
 // that pass the ungrouped tests and fail at most k of the group masks.
 TEST(Tolerance, AgreesWithTheGroupMasksOnRandomStates) {
   std::mt19937 g(1313);
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < testing::rounds(300); ++i) {
     PanelState s = testing::random_state(g);
     s.type = NumberType::direct;
     s.random_pick = false;
