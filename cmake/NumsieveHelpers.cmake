@@ -62,6 +62,43 @@ function(numsieve_test_program_flags target)
   endif()
 endfunction()
 
+# Precompiled headers: the headers that nearly every source of a target
+# includes (GoogleTest and GoogleMock, or Qt's widgets, and the standard
+# library) are parsed once per target instead of once per source file.
+option(NUMSIEVE_PCH "Precompile the headers most sources include" ON)
+
+# The GoogleTest programs share one precompiled header, made by the object
+# library numsieve_gtest_pch with exactly their compile flags.
+function(numsieve_gtest_pch target)
+  if(NOT NUMSIEVE_PCH)
+    return()
+  endif()
+  if(NOT TARGET numsieve_gtest_pch)
+    add_library(numsieve_gtest_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/empty.cpp)
+    target_link_libraries(numsieve_gtest_pch PRIVATE numsieve_flags GTest::gtest_main GTest::gmock)
+    numsieve_test_program_flags(numsieve_gtest_pch)
+    target_precompile_headers(numsieve_gtest_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+      <optional> <random> <set> <sstream> <string> <string_view> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM numsieve_gtest_pch)
+endfunction()
+
+# The window layer's libraries: Qt's widgets and painting, each library its
+# own precompiled header. (Not the widget test programs: Qt Test gives each
+# its own test-case folder on the command line, and GCC takes a precompiled
+# header only where every macro defined there is defined the same way.)
+function(numsieve_qt_pch target)
+  if(NOT NUMSIEVE_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <QApplication> <QCheckBox> <QFile> <QHBoxLayout> <QLabel> <QMenu> <QPainter>
+    <QPushButton> <QString> <QTimer> <QVBoxLayout> <QWidget>
+    <functional> <memory> <optional> <string> <vector>)
+endfunction()
+
 # numsieve_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <l...>])
 # Builds a GoogleTest program linked with gtest_main and registers its cases
 # with ctest (discovered when the tests run, not at build time). Each label
@@ -74,6 +111,7 @@ function(numsieve_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE numsieve_flags GTest::gtest_main GTest::gmock ${T_LIBS})
   numsieve_test_program_flags(${name})
+  numsieve_gtest_pch(${name})
   set(props "")
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
