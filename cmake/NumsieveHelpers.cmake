@@ -51,12 +51,13 @@ target_compile_definitions(numsieve_qt_flags INTERFACE
 # numsieve_test_program_flags(<target>): how a test program's own sources
 # are compiled. The code under test comes from the libraries, built like the
 # product; the test bodies (assertion macros by the hundred) are not what is
-# measured, so in Release they are optimised at -O1, which halves their
-# compile time. Under AddressSanitizer + UndefinedBehaviorSanitizer they keep
+# measured, so in Release they are not optimised (-O0, as in the sanitizer
+# builds, which also keeps GCC's optimiser-driven false warnings out), and
+# compile in about half the time. Under AddressSanitizer + UndefinedBehaviorSanitizer they keep
 # AddressSanitizer and leave the undefined-behaviour checks to the libraries'
 # code, where they belong and where they cost the build a third as much.
 function(numsieve_test_program_flags target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
   if("undefined" IN_LIST NUMSIEVE_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
