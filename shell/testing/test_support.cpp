@@ -94,6 +94,18 @@ Harness::Harness() {
     qWarning("main window not activated by the compositor");
 }
 
+Harness::~Harness() {
+  // On Wayland, Qt 6.4's client can abort (libwayland's "proxy->refcount > 0")
+  // when its frame-callback thread dispatches an event for the window while
+  // the window's buffers are being freed. Hidden first, with a moment for the
+  // compositor's last events to be read and dispatched, the window has none
+  // in flight when it is destroyed.
+  if (window && on_wayland()) {
+    window->hide();
+    QTest::qWait(50);
+  }
+}
+
 void click_condition(MainWindow& w, int tag) {
   ConditionButtonWidget* b = w.condition_frame()->button(tag);
   QVERIFY2(b, qPrintable(QStringLiteral("no button for tag %1").arg(tag)));

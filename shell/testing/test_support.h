@@ -65,6 +65,9 @@ class ScriptedDialogs final : public Dialogs {
 // A main window on scripted dialogs, with a fixed random seed.
 struct Harness {
   Harness();
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
   panel::RandomSource random{12345};
   std::shared_ptr<ScriptedDialogs::Script> script = std::make_shared<ScriptedDialogs::Script>();
   std::unique_ptr<MainWindow> window;
