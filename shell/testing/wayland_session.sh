@@ -74,9 +74,16 @@ start_session() {
   chmod 0700 "$runtime"
   echo "XDG_RUNTIME_DIR=$runtime" >"$state"
 
-  # Xvfb picks a free display number and writes it to fd 3.
+  # Xvfb picks a free display number and writes it to fd 3. Its screen is
+  # taller than the compositor's window (1280 x 1024 at its top left corner,
+  # as nothing places it): a test that drives the pointer puts it on the
+  # strip below the window first and then into it. Weston's X11 backend
+  # follows the X pointer only by its relative motion inside the window and
+  # takes the pointer's absolute place when it enters; without an entry its
+  # own pointer starts elsewhere and sticks to an edge of the output while
+  # the X pointer is where the test put it.
   : >"$runtime/display"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -screen 0 1280x1088x24 -nolisten tcp \
     3>"$runtime/display" </dev/null >"$runtime/xvfb.log" 2>&1 &
   local xvfb=$!
   echo "PIDS=$xvfb" >>"$state"

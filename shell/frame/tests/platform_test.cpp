@@ -73,7 +73,23 @@ class PointerWatch final : public QObject {
 bool xdotool(const QStringList& args) {
   return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
+// Weston's X11 backend moves its own pointer by the X pointer's relative
+// motion inside its window, clamped to the output, and takes the X
+// pointer's absolute place only when the pointer enters the window; that
+// place alone tells a client nothing unless the surface under the pointer
+// changes. So a move with the button up leaves the window first, to the
+// strip of the X screen below it (wayland_session.sh makes the screen
+// taller than the output), enters it one pixel above the point and moves
+// onto the point, which the client sees as motion. While the button is
+// down the compositor sees no entry, and a drag moves by relative motion
+// from the point where it was pressed.
+constexpr int outside_the_output_y = 1056;
 bool pointer_to(QPoint at) {
+  const QString x = QString::number(at.x()), move = QStringLiteral("mousemove");
+  return xdotool({move, x, QString::number(outside_the_output_y), move, x,
+                  QString::number(at.y() - 1), move, x, QString::number(at.y())});
+}
+bool pointer_drags_to(QPoint at) {
   return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 bool left_button(bool down) {
@@ -207,7 +223,7 @@ void PlatformTest::title_strip_moves_through_the_compositor() {
   QTest::qWait(100);
   for (int step = 1; step <= 4; ++step) {
     const QPoint to = grab + shift * step / 4;
-    QVERIFY(pointer_to(to));
+    QVERIFY(pointer_drags_to(to));
     QTest::qWait(50);
   }
   QVERIFY(left_button(false));
