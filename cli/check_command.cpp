@@ -12,6 +12,7 @@
 #include "history/prize_check.h"
 #include "history/prize_check_text.h"
 #include "results/saved_file.h"
+#include "scheme/given_file.h"
 #include "scheme/message.h"
 
 namespace numsieve::cli {
@@ -184,8 +185,11 @@ int run_check_command(std::span<const std::string_view> args, std::string& out, 
     }
   auto o = parse_check_options(args.subspan(1));
   if (!o) return fail(err, o.error().message);
-  auto list = history::read_check_list_file(o->positional[0]);
-  if (!list) return fail(err, list.error().message);
+  // Whatever the file is (a text of numbers, a saved report, a scheme), the
+  // classifier of handed files says what it lists.
+  auto listed = scheme::listed_numbers_of_file(o->positional[0], std::nullopt);
+  if (!listed) return fail(err, listed.error().message);
+  const history::CheckList list = history::check_list(*listed);
   const std::filesystem::path db =
       o->db.empty() ? history::default_store_path() : std::filesystem::path(o->db);
   auto store = history::HistoryStore::open(db);
@@ -193,7 +197,7 @@ int run_check_command(std::span<const std::string_view> args, std::string& out, 
   auto draws = history::chosen_draws(**store, *o->lottery, o->choice);
   if (!draws) return fail(err, draws.error().message);
 
-  const history::PrizeCheck check = history::check_numbers(*list, *draws);
+  const history::PrizeCheck check = history::check_numbers(list, *draws);
   if (o->json) {
     out += check_json(check, *o->lottery).dump(2) + "\n";
     return 0;

@@ -4,8 +4,6 @@
 #include <array>
 #include <bit>
 #include <bitset>
-#include <mutex>
-#include <optional>
 
 #include "engine/digit_properties.h"
 #include "engine/group_masks.h"
@@ -13,6 +11,7 @@
 #include "engine/run.h"
 #include "engine/run_plan.h"
 #include "engine/tolerance_rule.h"
+#include "history/trend.h"
 #include "panel/catalogue.h"
 
 namespace numsieve::history {
@@ -73,30 +72,10 @@ std::vector<int> arrangements(int v) {
 
 }  // namespace
 
-bool value_occurs(int tag, int number) { return e::shows_caption(tag, number); }
-
-namespace {
-
-// For each tag of a group, the numbers that show its value. Built once per
-// group, on first use, from value_occurs; later look-ups are bit tests.
-const std::vector<std::bitset<1000>>& occurrence_sets(const panel::ConditionGroup& g) {
-  static std::mutex mutex;
-  static std::array<std::optional<std::vector<std::bitset<1000>>>, panel::kGroupCount> sets;
-  std::lock_guard lock(mutex);
-  auto& group_sets = sets[panel::index_of(g.id)];
-  if (!group_sets) {
-    group_sets.emplace();
-    for (int tag = g.first; tag <= g.last; ++tag) {
-      std::bitset<1000> b;
-      for (int v = 0; v < 1000; ++v)
-        if (value_occurs(tag, v)) b.set(std::size_t(v));
-      group_sets->push_back(b);
-    }
-  }
-  return *group_sets;
+// The filter's own verdict, as the trend chart marks its cells.
+bool value_occurs(int tag, int number) {
+  return number >= 0 && number <= 999 && trend_hits(tag).test(std::size_t(number));
 }
-
-}  // namespace
 
 GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
                        std::span<const Draw> draws) {
@@ -116,9 +95,8 @@ GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
     if (count[std::size_t(v)]++ == 0) drawn.push_back(v);
     latest[std::size_t(v)] = i;
   }
-  const auto& sets = occurrence_sets(g);
   for (int tag = g.first; tag <= g.last; ++tag) {
-    const auto& shows = sets[std::size_t(tag - g.first)];
+    const std::bitset<1000>& shows = trend_hits(tag);
     ValueStat v;
     v.tag = tag;
     v.caption = std::string(panel::caption_of_tag(tag));

@@ -80,11 +80,13 @@ struct Backtest {
 Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draws,
                       panel::RandomSource& random);
 
-// True when the number shows the value of `tag`: its property text equals the
-// caption (废码/胆码: contains the digit; 二码: contains both digits; 组三对码,
-// 组三单码, 组三特征 and the 组三 高中低 row: only for a 组三; the 组六 row only
-// for a 组六; 任意合/差/位和: one of the three pairs has the value). The
-// property is the one the run compares for the group (engine::shows_caption).
+// True when the number shows the value of `tag`: the filter's own verdict
+// with only that value checked, as the trend chart marks it (trend_hits):
+// the property text equals the caption (废码/胆码: contains the digit; 二码:
+// contains both digits; 组三特征 and the 组三 高中低 row: only for a 组三;
+// the 组六 row only for a 组六; 任意合/差/位和: one of the three pairs has the
+// value). The filter reads a 豹子's 组三对码 as 00 and its 组三单码 as 0, so
+// those two values show on a 豹子 too.
 bool value_occurs(int tag, int number);
 
 // The statistics of one group's values over `draws` (oldest first).

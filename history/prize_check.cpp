@@ -5,39 +5,10 @@
 
 #include "history/backtest.h"
 #include "panel/panel_state.h"
-#include "results/import.h"
-#include "results/keep_aside.h"
+#include "results/listed_numbers.h"
 
 namespace numsieve::history {
 namespace {
-
-constexpr std::string_view kCountLineStart = "符合条件的";
-
-// A report's count line starts a line: "符合条件的" + type word + "号    共有".
-bool holds_count_line(std::string_view text) {
-  for (std::size_t at = text.find(kCountLineStart); at != std::string_view::npos;
-       at = text.find(kCountLineStart, at + 1))
-    if ((at == 0 || text[at - 1] == '\n') && text.find("共有", at) < text.find('\n', at))
-      return true;
-  return false;
-}
-
-// U+FF10..U+FF19 are EF BC 90..99 in UTF-8.
-int digit_at(std::string_view s, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c >= '0' && c <= '9') {
-    ++i;
-    return c - '0';
-  }
-  if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBC) {
-    const auto d = static_cast<unsigned char>(s[i + 2]);
-    if (d >= 0x90 && d <= 0x99) {
-      i += 3;
-      return d - 0x90;
-    }
-  }
-  return -1;
-}
 
 int sorted_digits(int v) {
   std::array<int, 3> d = {v / 100, v / 10 % 10, v % 10};
@@ -47,44 +18,18 @@ int sorted_digits(int v) {
 
 }  // namespace
 
-CheckList read_check_list(std::string_view text) {
+CheckList check_list(const results::ListedNumbers& listed) {
   CheckList out;
-  std::string listing;
-  if (holds_count_line(text)) {
-    listing = results::kept_listing(text);
-    text = listing;
-    out.from_report = true;
-  }
-  std::array<bool, 1000> seen{};
-  int group = 0, digits = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const int d = digit_at(text, i);
-    if (d < 0) {
-      group = digits = 0;
-      ++i;
-      continue;
-    }
-    group = group * 10 + d;
-    if (++digits < 3) continue;
-    if (seen[std::size_t(group)])
-      ++out.repeats;
-    else
-      out.numbers.push_back(group);
-    seen[std::size_t(group)] = true;
-    group = digits = 0;
-  }
+  out.numbers = listed.numbers;
+  out.repeats = listed.repeats;
+  out.from_report = listed.kind == results::ListedKind::report ||
+                    listed.kind == results::ListedKind::merge_report;
+  out.from_scheme = listed.kind == results::ListedKind::scheme;
   return out;
 }
 
-std::size_t max_check_list_bytes() { return panel::kBaseTextMax; }
-
-Result<CheckList> read_check_list_file(const std::string& path) {
-  auto text = results::read_import_file(path, max_check_list_bytes());
-  if (!text) return text.error();
-  CheckList list = read_check_list(*text);
-  if (list.numbers.empty())
-    return Error{ErrorCode::input, path + ": no number of three digits in the file"};
-  return list;
+CheckList read_check_list(std::string_view text) {
+  return check_list(results::listed_numbers(text));
 }
 
 DrawForm draw_form(int number) {

@@ -20,6 +20,7 @@
 
 #include "common/result.h"
 #include "history/draw.h"
+#include "results/listed_numbers.h"
 
 namespace numsieve::history {
 
@@ -27,23 +28,21 @@ struct CheckList {
   std::vector<int> numbers;  // distinct, in the order of first occurrence
   int repeats = 0;           // numbers left out because they were listed before
   bool from_report = false;  // the text was a report: its listing was read
+  bool from_scheme = false;  // the numbers a scheme's run selected
 };
 
-// The numbers of a text. A report of this program (a saved report file holds
-// one or more) gives the listing of its last report, the numbers after the
-// count line "符合条件的…号    共有N注" with the class headings left out; any
-// other text gives every number in it as the 大底 box reads them (three
-// digits in a row make a number, a longer run its complete triples, any other
-// character ends an unfinished group). Full-width digits read as digits.
+// A list as results/listed_numbers.h reads it (or as scheme/given_file.h
+// makes it of any file handed to 对奖).
+CheckList check_list(const results::ListedNumbers& listed);
+
+// The numbers of a text (the 大底 box's, for one), read by
+// results::listed_numbers: a report of this program (a saved report file
+// holds one or more) gives the listing of its last report, a merge report
+// the numbers it kept; any other text gives every number in it as the 大底
+// box reads them (three digits in a row make a number, a longer run its
+// complete triples, any other character ends an unfinished group).
+// Full-width digits read as digits.
 CheckList read_check_list(std::string_view text);
-
-// The most bytes a list file may have: as much as the 大底 box holds.
-std::size_t max_check_list_bytes();
-
-// A list file: its text as an imported 大底 file is taken (GBK or UTF-8; a
-// file that is not text is refused), then read_check_list. Errors name the
-// path; a file without any number is ErrorCode::input.
-Result<CheckList> read_check_list_file(const std::string& path);
 
 enum class DrawForm { leopard, group_three, group_six };
 DrawForm draw_form(int number);

@@ -14,12 +14,11 @@
 // group's property has its caption, 胆码 and 二码 when the number holds the
 // digit(s), the 组三 rows on a 组三 and the 组六 row only on a 组六. The filter
 // reads a 豹子's 对码 as 00 and its 单码 as 0 (a checked 00 removes every
-// 豹子), so those two columns mark a 豹子 too, where value_occurs and the
-// backtest's statistics, which count the 组三 rows on a 组三 only, do not.
-// 废码 is the one group whose checked value removes the numbers that show it:
-// its column is marked where its condition would have removed the draw
-// (the draw holds the digit). Apart from the 豹子 above, the chart marks
-// exactly what history::value_occurs and the backtest's statistics count.
+// 豹子), so those two columns mark a 豹子 too. 废码 is the one group whose
+// checked value removes the numbers that show it: its column is marked
+// where its condition would have removed the draw (the draw holds the
+// digit). history::value_occurs and the backtest's statistics read a draw
+// from the same sets, so the chart marks exactly what they count.
 //
 // The figures, all counted within the rows of the chart (n draws):
 // - 遗漏 of a cell: the draws since the value last showed, this one

@@ -45,7 +45,7 @@ bool has_digit(std::string_view utf8) {
 
 }  // namespace
 
-Result<std::string> import_text_from_bytes(std::string_view bytes) {
+Result<std::string> text_from_bytes(std::string_view bytes) {
   // Control bytes are never part of a GBK or UTF-8 character, so they are
   // looked for in the file's own bytes and reported at the file's offset.
   const std::string_view text = cut_at_stop_byte(bytes);
@@ -61,8 +61,13 @@ Result<std::string> import_text_from_bytes(std::string_view bytes) {
   if (!decoded)
     return Error{ErrorCode::encoding,
                  "既不是 GBK 也不是 UTF-8 文本（" + decoded.error().message + "）"};
-  if (!has_digit(*decoded)) return Error{ErrorCode::encoding, "文件里没有任何数字"};
   return decoded;
+}
+
+Result<std::string> import_text_from_bytes(std::string_view bytes) {
+  auto text = text_from_bytes(bytes);
+  if (text && !has_digit(*text)) return Error{ErrorCode::encoding, "文件里没有任何数字"};
+  return text;
 }
 
 Result<std::string> read_import_file(const std::filesystem::path& path, std::size_t max_bytes) {

@@ -27,6 +27,12 @@ std::string_view cut_at_stop_byte(std::string_view bytes);
 // offending byte.
 Result<std::string> decode_import_bytes(std::string_view bytes);
 
+// The text of a file's bytes, or why they are no text (ErrorCode::encoding,
+// message in Chinese): a control byte other than tab, CR and LF before the
+// text's end, or bytes that are neither GBK nor UTF-8. Decoded as
+// decode_import_bytes does; whether the text holds a digit is not asked.
+Result<std::string> text_from_bytes(std::string_view bytes);
+
 // What an import makes of a file's bytes: the text of the box, decoded as
 // decode_import_bytes does, or the reason the file is refused
 // (ErrorCode::encoding, message in Chinese for the window): a control byte

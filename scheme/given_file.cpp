@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "common/file_bytes.h"
+#include "engine/run.h"
+#include "panel/random_source.h"
 #include "results/import.h"
 #include "scheme/scheme.h"
 
@@ -34,14 +36,18 @@ GivenFile examine_given_bytes(std::string_view bytes) {
     }
     return given;
   }
-  // Only asked whether the import would take the file: the import itself
-  // reads it again (on a thread of its own when it is large).
-  auto text = results::import_text_from_bytes(bytes);
-  if (text) {
-    given.kind = GivenKind::base_set;
-  } else {
+  auto text = results::text_from_bytes(bytes);
+  if (!text) {
     given.kind = GivenKind::not_text;
     given.error = text.error();
+    return given;
+  }
+  given.listed = results::listed_numbers(*text);
+  if (given.listed.numbers.empty()) {
+    given.kind = GivenKind::no_numbers;
+    given.error = Error{ErrorCode::input, std::string(kNoNumbersReason)};
+  } else {
+    given.kind = GivenKind::numbers;
   }
   return given;
 }
@@ -78,6 +84,36 @@ GivenFile examine_given_file(const std::filesystem::path& path) {
     return given;
   }
   return examine_given_bytes(*bytes);
+}
+
+Error given_file_error(const std::filesystem::path& path, const GivenFile& given) {
+  const std::string& m = given.error.message;
+  const std::string name = path.string();
+  // The reading and the loader may name the path already.
+  return Error{given.error.code, m.starts_with(name) ? m : name + ": " + m, given.error.os_error};
+}
+
+std::optional<results::ListedNumbers> listed_numbers_of(const GivenFile& given,
+                                                        std::optional<std::uint32_t> seed) {
+  if (given.kind == GivenKind::numbers) return given.listed;
+  if (given.kind != GivenKind::scheme) return std::nullopt;
+  panel::RandomSource random;
+  if (seed) random.seed(*seed);
+  results::ListedNumbers out;
+  out.kind = results::ListedKind::scheme;
+  for (const std::string& n : engine::run_selection(given.state, random).result_list)
+    out.numbers.push_back((n[0] - '0') * 100 + (n[1] - '0') * 10 + (n[2] - '0'));
+  return out;
+}
+
+Result<results::ListedNumbers> listed_numbers_of_file(const std::filesystem::path& path,
+                                                      std::optional<std::uint32_t> seed) {
+  const GivenFile given = examine_given_file(path);
+  auto listed = listed_numbers_of(given, seed);
+  if (!listed) return given_file_error(path, given);
+  if (listed->numbers.empty())
+    return Error{ErrorCode::input, path.string() + ": " + std::string(kSchemeSelectsNothing)};
+  return std::move(*listed);
 }
 
 }  // namespace numsieve::scheme

@@ -1,37 +1,52 @@
 #pragma once
-// What a file handed to the program is: a path on its command line (a file
-// manager's double-click starts `numsieve FILE`) or one a second start hands
-// to the running window. It is a scheme to open, a text of numbers the player
-// may import into 大底, or neither, and then the reason.
+// What a file handed to the program is, told by its content and never by
+// its name: a scheme to open, a text that lists numbers, or neither, and
+// then the reason. Every road by which a file reaches the program asks
+// here: 打开方案 and a file dropped on the window or named on its command
+// line, the sources of 多方案合并 (both front ends) and the list of 对奖.
 //
 // A scheme is a JSON object, so a file whose first character that is not
 // blank (after a UTF-8 byte-order mark) is '{' or '[' is taken for a scheme
-// and refused with the loader's reason when it is not a valid one; any other
-// file is a base set when an import would take it (results/import.h).
+// and refused with the loader's reason when it is not a valid one. Any other
+// file is a text (GBK or UTF-8, as the 大底 import reads it) and lists the
+// numbers results/listed_numbers.h reads in it: a saved report its listing,
+// a saved merge report the numbers it kept, any other text every number in
+// it. A text that lists no number of three digits is refused with one
+// reason wherever it is handed.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/result.h"
 #include "panel/panel_state.h"
+#include "results/listed_numbers.h"
 
 namespace numsieve::scheme {
 
 enum class GivenKind {
   scheme,         // `state` is the panel it lists
-  base_set,       // an import would take it as it stands
+  numbers,        // a text that lists numbers: `listed`
   broken_scheme,  // written as JSON but refused by the loader: `error`
-  not_text,       // no scheme and no text of numbers: `error` (the import's Chinese reason)
+  not_text,       // no text: `error` (the import's Chinese reason)
+  no_numbers,     // a text without a number of three digits
   unreadable,     // cannot be opened or read: `error`
   not_a_file,     // a folder, a device, a pipe: nothing is read
-  too_large,      // larger than any scheme or base set (`error` names the limit)
+  too_large,      // larger than any scheme or text of numbers (`error` names the limit)
 };
 
 struct GivenFile {
   GivenKind kind = GivenKind::unreadable;
   panel::PanelState state;
+  results::ListedNumbers listed;
   Error error{ErrorCode::io, {}};
 };
+
+// The reason a text without a number is refused, for the command line.
+inline constexpr std::string_view kNoNumbersReason = "no number of three digits in the file";
+// The reason a scheme whose run selects nothing gives no list.
+inline constexpr std::string_view kSchemeSelectsNothing = "the scheme selects no number";
 
 // True when the bytes are written as JSON: the first character that is not
 // blank, after a UTF-8 byte-order mark, is '{' or '['.
@@ -44,5 +59,23 @@ GivenFile examine_given_bytes(std::string_view bytes);
 // Reads the file (at most panel::kBaseTextMax bytes, a regular file only)
 // and examines its bytes.
 GivenFile examine_given_file(const std::filesystem::path& path);
+
+// Why a file that is neither a scheme nor a text of numbers was refused,
+// in English for the command line: "PATH: " and the reason. Only for the
+// kinds other than scheme and numbers.
+Error given_file_error(const std::filesystem::path& path, const GivenFile& given);
+
+// The numbers a file contributes where a list of numbers is wanted (对奖):
+// a text the numbers it lists, a scheme those its run selects (with `seed`
+// for its 条件随机 cut, from the clock when none; possibly none at all).
+// nullopt for every other kind.
+std::optional<results::ListedNumbers> listed_numbers_of(const GivenFile& given,
+                                                        std::optional<std::uint32_t> seed);
+
+// examine_given_file and listed_numbers_of, for the command line: anything
+// else is given_file_error, and a scheme that selects nothing is refused
+// with kSchemeSelectsNothing.
+Result<results::ListedNumbers> listed_numbers_of_file(const std::filesystem::path& path,
+                                                      std::optional<std::uint32_t> seed);
 
 }  // namespace numsieve::scheme

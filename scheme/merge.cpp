@@ -11,8 +11,7 @@
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/random_source.h"
-#include "results/import.h"
-#include "results/keep_aside.h"
+#include "scheme/given_file.h"
 #include "scheme/scheme.h"
 
 namespace numsieve::scheme {
@@ -41,43 +40,23 @@ std::optional<int> whole_number(std::string_view s) {
 
 }  // namespace
 
-Result<MergeSource> load_scheme_source(const std::filesystem::path& path) {
-  auto state = load_scheme_file(path);
-  if (!state) {
-    const std::string& m = state.error().message;
-    return Error{state.error().code, m.starts_with(path.string()) ? m : path.string() + ": " + m};
+Result<MergeSource> merge_source(const std::filesystem::path& path, GivenFile given) {
+  MergeSource s;
+  s.name = file_name(path);
+  if (given.kind == GivenKind::scheme) {
+    s.kind = MergeSource::Kind::scheme;
+    s.state = std::move(given.state);
+    return s;
   }
-  MergeSource s;
-  s.name = file_name(path);
-  s.kind = MergeSource::Kind::scheme;
-  s.state = std::move(state).value();
-  return s;
-}
-
-Result<MergeSource> load_list_source(const std::filesystem::path& path) {
-  auto text = results::read_import_file(path, kMaxSchemeFileBytes);
-  if (!text) return text.error();
-  // A saved report: the numbers of its (last) listing; any other text: every
-  // number in it.
-  std::string listing = results::kept_listing(*text);
-  if (listing.empty()) listing = *text;
-  MergeSource s;
-  s.name = file_name(path);
+  if (given.kind != GivenKind::numbers) return given_file_error(path, given);
   s.kind = MergeSource::Kind::list;
-  std::bitset<1000> seen;
-  for (int v : engine::base_set_values(listing, false, false))
-    if (v >= 0 && v < 1000 && !seen.test(std::size_t(v))) {
-      seen.set(std::size_t(v));
-      s.numbers.push_back(engine::number_text(v));
-    }
+  s.numbers.reserve(given.listed.numbers.size());
+  for (int v : given.listed.numbers) s.numbers.push_back(engine::number_text(v));
   return s;
 }
 
 Result<MergeSource> load_source(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return ext == ".json" ? load_scheme_source(path) : load_list_source(path);
+  return merge_source(path, examine_given_file(path));
 }
 
 std::optional<std::string> joining_problem(std::span<const MergeSource> sources,

@@ -44,6 +44,7 @@
 
 #include "common/result.h"
 #include "panel/panel_state.h"
+#include "scheme/given_file.h"
 
 namespace numsieve::scheme {
 
@@ -57,12 +58,13 @@ struct MergeSource {
   std::vector<std::string> numbers;        // what it selected (run_sources fills a scheme's)
 };
 
-// Reads a scheme file (load_scheme_file) or a saved list: a text of numbers,
-// GBK or UTF-8 as the 大底 import reads it; a saved report gives the numbers
-// of its last listing. Errors name the path.
-Result<MergeSource> load_scheme_source(const std::filesystem::path& path);
-Result<MergeSource> load_list_source(const std::filesystem::path& path);
-// A file ending in .json (any case) is a scheme, anything else a list.
+// A source from a file handed to the merge, told by its content
+// (scheme/given_file.h): a scheme, or a text whose listed numbers are the
+// source's (a saved report its listing, a saved merge report the numbers it
+// kept). Anything else, a text without a number included, is refused with
+// the reason in English naming the path (given_file_error); the window
+// words the same GivenFile in Chinese.
+Result<MergeSource> merge_source(const std::filesystem::path& path, GivenFile given);
 Result<MergeSource> load_source(const std::filesystem::path& path);
 
 // Why `source` cannot join `sources` (English, for the command line), or

@@ -237,7 +237,8 @@ Check read_tolerance_set(const json& v, const std::string& where, panel::PanelSt
   if (set.max > set.size())
     return bad(where + ": max " + std::to_string(set.max) + " is above the number of its groups (" +
                std::to_string(set.size()) + ")");
-  if (!named) set.name = panel::unused_set_name(state.tolerance_sets);
+  // An unnamed set is named once every set is read (read_tolerance_sets).
+  if (!named) set.name.clear();
   state.tolerance_sets.push_back(std::move(set));
   return std::nullopt;
 }
@@ -250,6 +251,10 @@ Check read_tolerance_sets(const json& v, panel::PanelState& state) {
   for (std::size_t i = 0; i < v.size(); ++i)
     if (auto e = read_tolerance_set(v[i], "\"tolerance_sets\"[" + std::to_string(i) + "]", state))
       return e;
+  // The unnamed sets, in order, get the smallest 组N that no set is called,
+  // the names given later in the file included.
+  for (panel::ToleranceSet& set : state.tolerance_sets)
+    if (set.name.empty()) set.name = panel::unused_set_name(state.tolerance_sets);
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "history/history_store.h"
 #include "history/prize_check.h"
 #include "history/prize_check_text.h"
+#include "scheme/given_file.h"
 
 namespace numsieve::cli {
 namespace {
@@ -81,11 +82,11 @@ TEST_F(CheckCli, PrintsTheWindowsTableAndItsSavedBytes) {
   const Outcome text = run({"check", list, "--lottery", "3d", "--last", "3", "--db", db});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.err, "");
-  const auto parsed = history::read_check_list_file(list);
+  const auto parsed = scheme::listed_numbers_of_file(list, std::nullopt);
   ASSERT_TRUE(parsed.ok());
   const std::vector<history::Draw> draws = {
       {2026001, "2026-01-01", 123}, {2026002, "2026-01-02", 112}, {2026003, "2026-01-03", 999}};
-  const history::PrizeCheck check = history::check_numbers(*parsed, draws);
+  const history::PrizeCheck check = history::check_numbers(history::check_list(*parsed), draws);
   EXPECT_EQ(text.out, history::prize_check_text(check, history::Lottery::fc3d, {0, 3}));
   EXPECT_NE(text.out.find("2026002\t2026-01-02\t112\t组三\t0\t1\t0\t0\t346\t121\n"),
             std::string::npos);

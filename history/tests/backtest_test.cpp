@@ -256,6 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OccursCase{"TrioPair", "组三对码", "11", 112, true},
                       OccursCase{"TrioPairNotOnLeopard", "组三对码", "11", 111, false},
                       OccursCase{"TrioPairNotOnSix", "组三对码", "00", 123, false},
+                      // The filter reads a 豹子's 对码 as 00 and its 单码 as 0.
+                      OccursCase{"TrioPairZeroOnLeopard", "组三对码", "00", 555, true},
+                      OccursCase{"TrioSingleZeroOnLeopard", "组三单码", "0", 555, true},
+                      OccursCase{"TrioSingleDigitNotOnLeopard", "组三单码", "5", 555, false},
                       OccursCase{"TrioSingle", "组三单码", "2", 121, true},
                       OccursCase{"TrioFeature", "组三特征", "单号大", 112, true},
                       OccursCase{"RankSix", "组六高低形态", "低中高", 123, true},

@@ -172,16 +172,5 @@ TEST_F(ChosenDraws, IssueLastAndNothingStored) {
   EXPECT_EQ(none.error().code, ErrorCode::not_found);
 }
 
-TEST(CheckListFile, RefusesFilesWithoutNumbersOrText) {
-  testing::TempFolder folder;
-  EXPECT_TRUE(
-      read_check_list_file(folder.file("ok.txt", *utf8_to_gbk("号码：123 456")).string()).ok());
-  EXPECT_FALSE(read_check_list_file(folder.file("words.txt", "no numbers").string()).ok());
-  EXPECT_FALSE(read_check_list_file(
-                   folder.file("bin.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10)).string())
-                   .ok());
-  EXPECT_FALSE(read_check_list_file((folder.path() / "missing.txt").string()).ok());
-}
-
 }  // namespace
 }  // namespace numsieve::history

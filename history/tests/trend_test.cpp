@@ -172,29 +172,15 @@ TEST(Trend, NoDrawsNoCells) {
   for (const TrendSummary& s : chart.summary) EXPECT_EQ(s, TrendSummary{});
 }
 
-bool leopard(int v) { return v % 111 == 0; }
-// The two values the chart (as the filter) marks on a 豹子 and the backtest's
-// statistics do not: the filter reads a 豹子's 对码 as 00 and its 单码 as 0.
-bool leopard_value(int tag) {
-  return tag == panel::tag_of_caption("组三对码", "00") ||
-         tag == panel::tag_of_caption("组三单码", "0");
-}
-
-// The marks agree with the backtest's reading of a draw for every value of
-// every group, and the summary with its statistics over a longer history.
+// The chart and the backtest's statistics read a draw the filter's way:
+// over a history with 豹子 in it, every value of every group has the same
+// 出现次数 and 当前遗漏 in both (the 豹子 among them marking 组三对码 00 and
+// 组三单码 0).
 TEST(Trend, EveryGroupAgreesWithTheBacktest) {
-  std::string differ;
-  for (const panel::ConditionGroup& g : panel::condition_groups())
-    for (int tag = g.first; tag <= g.last; ++tag)
-      for (int v = 0; v < 1000; ++v)
-        if (trend_hits(tag).test(std::size_t(v)) != value_occurs(tag, v) &&
-            !(leopard_value(tag) && leopard(v)))
-          differ += std::string(g.name) + " " + std::string(panel::caption_of_tag(tag)) + " " +
-                    std::to_string(v) + "; ";
-  EXPECT_EQ(differ, "");
   for (int v = 0; v < 1000; v += 111) {
     EXPECT_TRUE(trend_hits(panel::tag_of_caption("组三对码", "00")).test(std::size_t(v)));
     EXPECT_TRUE(trend_hits(panel::tag_of_caption("组三单码", "0")).test(std::size_t(v)));
+    EXPECT_TRUE(value_occurs(panel::tag_of_caption("组三对码", "00"), v));
   }
 
   std::vector<Draw> draws = twelve_draws();
@@ -203,30 +189,28 @@ TEST(Trend, EveryGroupAgreesWithTheBacktest) {
     x = x * 1103515245u + 12345u;
     draws.push_back({2026100 + i, "", int((x >> 8) % 1000)});
   }
-  // Those two values are compared over the history without its 豹子.
-  std::vector<Draw> no_leopards;
-  for (const Draw& d : draws)
-    if (!leopard(d.number)) no_leopards.push_back(d);
-  ASSERT_LT(no_leopards.size(), draws.size());
+  draws.push_back({2026900, "", 555});
+  draws.push_back({2026901, "", 123});
   const panel::PanelState nothing;
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
     const TrendChart chart = group_trend(g.id, draws);
     const GroupStats stats = group_stats(nothing, g.id, draws);
-    const TrendChart chart_nl = group_trend(g.id, no_leopards);
-    const GroupStats stats_nl = group_stats(nothing, g.id, no_leopards);
     ASSERT_EQ(std::size_t(chart.columns()), stats.values.size()) << g.name;
-    for (std::size_t i = 0; i < stats.values.size(); ++i) {
-      const bool differs = leopard_value(stats.values[i].tag);
-      const ValueStat& v = differs ? stats_nl.values[i] : stats.values[i];
-      const TrendChart& c = differs ? chart_nl : chart;
-      const auto it = std::find(c.tags.begin(), c.tags.end(), v.tag);
-      ASSERT_NE(it, c.tags.end());
-      const TrendSummary& s = c.summary[std::size_t(it - c.tags.begin())];
+    for (const ValueStat& v : stats.values) {
+      const auto it = std::find(chart.tags.begin(), chart.tags.end(), v.tag);
+      ASSERT_NE(it, chart.tags.end());
+      const TrendSummary& s = chart.summary[std::size_t(it - chart.tags.begin())];
       EXPECT_EQ(s.occurrences, v.occurrences) << g.name << " " << v.caption;
       EXPECT_EQ(s.current_omission, v.omission) << g.name << " " << v.caption;
       EXPECT_LE(s.current_omission, s.max_omission);
     }
   }
+  // The 豹子 two draws back is the last 00 of 组三对码.
+  const GroupStats pairs = group_stats(nothing, panel::GroupId::trio_pair, draws);
+  const auto zero = std::find_if(pairs.values.begin(), pairs.values.end(),
+                                 [](const ValueStat& v) { return v.caption == "00"; });
+  ASSERT_NE(zero, pairs.values.end());
+  EXPECT_EQ(zero->omission, 1);
 }
 
 TEST(Trend, LinesJoinOnlyGroupsOfOneValueADraw) {

@@ -3,7 +3,11 @@
 // schemes run on one seed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +227,47 @@ TEST(Merge, StraightAndGroupSchemesDoNotMix) {
   EXPECT_FALSE(joining_problem(have, list("x.txt", {"123"})).has_value());
   const std::vector<MergeSource> full(kMaxMergeSources, list("x", {}));
   EXPECT_TRUE(joining_problem(full, list("y", {})).has_value());
+}
+
+// Schemes are told by their content: the same two schemes saved as
+// .numsieve (as 保存方案 proposes) and as .json merge to the same report,
+// apart from the names; a list of numbers ending in .json is still a list.
+TEST(Merge, SchemesAreToldByTheirContentNotTheirEnding) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("numsieve-merge-endings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const std::string& name, std::string_view text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  };
+  const std::string sum = R"({"checked": {"和值": ["10"]}})";
+  const std::string span = R"({"checked": {"跨度": ["5"]}})";
+  const auto report = [](std::vector<std::filesystem::path> paths) {
+    std::vector<MergeSource> sources;
+    for (const auto& p : paths) {
+      auto s = load_source(p);
+      EXPECT_TRUE(s.ok()) << s.error().message;
+      if (!s.ok()) return std::string();
+      sources.push_back(std::move(s).value());
+    }
+    run_sources(sources, 1, std::nullopt);
+    return merge_report(sources, merge_sources(sources, AgreeRange{2, 2}));
+  };
+  std::string as_numsieve = report({write("a.numsieve", sum), write("b.numsieve", span)});
+  const std::string as_json = report({write("a.json", sum), write("b.json", span)});
+  for (std::size_t at; (at = as_numsieve.find(".numsieve")) != std::string::npos;)
+    as_numsieve.replace(at, 9, ".json");
+  EXPECT_EQ(as_numsieve, as_json);
+  EXPECT_NE(as_json.find("符合条件的号码    共有9注"), std::string::npos) << as_json;
+  EXPECT_EQ(as_json.find("号码文件"), std::string::npos) << as_json;
+
+  const auto list = load_source(write("list.json.txt", "123 456"));
+  ASSERT_TRUE(list.ok());
+  EXPECT_EQ(list->kind, MergeSource::Kind::list);
+  const auto numbers_named_json = load_source(write("numbers.json", "123 456"));
+  ASSERT_TRUE(numbers_named_json.ok());
+  EXPECT_EQ(numbers_named_json->kind, MergeSource::Kind::list);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <bit>
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "common/file_bytes.h"
 #include "engine/run.h"
@@ -47,6 +49,32 @@ TEST(ToleranceSetsFile, ReadAndWrittenBack) {
   const auto again = load_scheme_text(saved);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(*again, *loaded);
+}
+
+// An unnamed set is called by the smallest 组N no set of the file takes,
+// whether the set that takes a name comes before or after it.
+TEST(ToleranceSetsFile, UnnamedSetsTakeTheSmallestFreeName) {
+  struct Case {
+    const char* sets;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {
+           Case{R"([{"groups": ["百位"]}, {"name": "组1", "groups": ["十位"]}])", {"组2", "组1"}},
+           Case{R"([{"groups": ["百位"]}, {"groups": ["十位"]}, {"name": "组2", "groups": []}])",
+                {"组1", "组3", "组2"}},
+           Case{R"([{"name": "组1", "groups": ["百位"]}, {"groups": ["十位"]}])", {"组1", "组2"}},
+           Case{R"([{"groups": ["百位"]}, {"groups": ["十位"]}])", {"组1", "组2"}},
+       }) {
+    const auto loaded = load_scheme_text(std::string(R"({"tolerance_sets": )") + c.sets + "}");
+    ASSERT_TRUE(loaded.ok()) << c.sets << ": " << loaded.error().message;
+    std::vector<std::string> names;
+    for (const panel::ToleranceSet& s : loaded->tolerance_sets) names.push_back(s.name);
+    EXPECT_EQ(names, c.names) << c.sets;
+  }
+  // Two sets given one name stay refused.
+  EXPECT_FALSE(load_scheme_text(R"({"tolerance_sets": [{"name": "组1", "groups": []},
+                                                      {"name": "组1", "groups": []}]})")
+                   .ok());
 }
 
 TEST(ToleranceSetsFile, WithoutTheKeyNothingIsWritten) {

@@ -166,6 +166,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   scheme_bar_->setGeometry(frame::kSchemeBar);
   controls_.scheme_bar = scheme_bar_;
   scheme_bar_->set_before_read([this] { inputs_->flush_base(); });
+  // 打开方案 or a drop of a text of numbers: as if it was handed to the window.
+  scheme_bar_->set_other_file([this](const QString& path) { open_files({path}); });
   connect(frame_, &ConditionFrame::caption_clicked, this,
           [this](panel::GroupId g) { scheme_bar_->tolerance_sets_editor()->caption_clicked(g); });
   // Tab reads the window as it is laid out: the title strip left to right

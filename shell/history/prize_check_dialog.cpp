@@ -17,10 +17,12 @@
 #include "history/backtest_text.h"
 #include "history/history_store.h"
 #include "history/prize_check_text.h"
+#include "scheme/given_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
+#include "shell/schemes/given_files.h"
 
 namespace numsieve::shell {
 namespace {
@@ -173,14 +175,23 @@ bool PrizeCheckDialog::choose_file() {
 }
 
 bool PrizeCheckDialog::use_file(const QString& path) {
-  auto list = history::read_check_list_file(to_utf8(path));
-  if (!list) {
-    dialogs_.warn(QStringLiteral("对奖"),
-                  QStringLiteral("这个文件不能用来对奖：") + failure_text(list.error()));
+  // Told by its content, as every file handed to the program: a text of
+  // numbers, a saved report (its listing), a saved merge (the numbers it
+  // kept) or a scheme (what it selects now).
+  const scheme::GivenFile given =
+      scheme::examine_given_file(std::filesystem::path(path.toStdU16String()));
+  const auto listed = scheme::listed_numbers_of(given, std::nullopt);
+  QString refused;
+  if (!listed)
+    refused = given_file_reason(given);
+  else if (listed->numbers.empty())
+    refused = QStringLiteral("这个方案现在选不出号码。");
+  if (!refused.isEmpty()) {
+    dialogs_.warn(QStringLiteral("对奖"), QStringLiteral("这个文件不能用来对奖：") + refused);
     (file_list_ ? from_file_ : from_base_)->setChecked(true);
     return false;
   }
-  file_list_ = std::move(list).value();
+  file_list_ = history::check_list(*listed);
   file_path_ = path;
   show_file_source();
   return true;
@@ -189,7 +200,9 @@ bool PrizeCheckDialog::use_file(const QString& path) {
 void PrizeCheckDialog::show_file_source() {
   from_file_->setChecked(true);
   source_label_->setText(file_path_ + QStringLiteral("：") +
-                         (file_list_->from_report ? QStringLiteral("报告中的 ") : QString()) +
+                         (file_list_->from_report   ? QStringLiteral("报告中的 ")
+                          : file_list_->from_scheme ? QStringLiteral("方案选出的 ")
+                                                    : QString()) +
                          count_text(*file_list_));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/digit_properties.h"
 #include "panel_model/panel_model.h"
 #include "scheme/chinese_reason.h"
 #include "scheme/scheme.h"
@@ -32,7 +33,7 @@ QString note_for(const QString& path, const Seen* seen, bool declined) {
   QString what;
   if (!seen)
     what = QStringLiteral("没有打开（一次只打开一个方案）");
-  else if (seen->given.kind == GivenKind::base_set)
+  else if (seen->given.kind == GivenKind::numbers)
     what = declined ? QStringLiteral("是号码文本，按你的选择没有导入大底")
                     : QStringLiteral("是号码文本，没有导入大底（一次只打开一个文件）");
   else
@@ -40,17 +41,57 @@ QString note_for(const QString& path, const Seen* seen, bool declined) {
   return QStringLiteral("“%1”：%2").arg(path, what);
 }
 
+// What 是 would put into 大底: a text of numbers as 导入大底 reads it, a
+// saved report the numbers it lists.
+QString import_question(const Seen& seen) {
+  const results::ListedNumbers& listed = seen.given.listed;
+  const QString count = QString::number(listed.numbers.size());
+  QString what;
+  switch (listed.kind) {
+    case results::ListedKind::report:
+      what = QStringLiteral(
+                 "“%1”不是方案文件，而是一份保存的选号结果（%2 注号码）。\n"
+                 "要把结果中的号码导入大底吗？")
+                 .arg(seen.path, count);
+      break;
+    case results::ListedKind::merge_report:
+      what = QStringLiteral(
+                 "“%1”不是方案文件，而是一份保存的多方案合并结果（保留 %2 注号码）。\n"
+                 "要把保留的号码导入大底吗？")
+                 .arg(seen.path, count);
+      break;
+    case results::ListedKind::numbers:
+    case results::ListedKind::scheme:
+      what =
+          QStringLiteral("“%1”不是方案文件，而是一份号码文本。\n要把它导入大底吗？").arg(seen.path);
+      break;
+  }
+  return what + QStringLiteral("大底框里原来的文字会被替换。");
+}
+
+// The numbers as the 大底 box lists them: each followed by one space.
+std::string numbers_text(const results::ListedNumbers& listed) {
+  std::string out;
+  out.reserve(listed.numbers.size() * 4);
+  for (int v : listed.numbers) {
+    out += engine::number_text(v);
+    out += ' ';
+  }
+  return out;
+}
+
 }  // namespace
 
 QString given_file_reason(const scheme::GivenFile& given) {
   switch (given.kind) {
     case GivenKind::scheme:
-    case GivenKind::base_set: return {};
+    case GivenKind::numbers: return {};
     case GivenKind::broken_scheme:
       return QStringLiteral("不是可以打开的方案文件。") + to_q(scheme::chinese_reason(given.error));
     case GivenKind::not_text:
       return QStringLiteral("既不是方案文件，也不是号码文本（%1）。")
           .arg(to_q(given.error.message));
+    case GivenKind::no_numbers: return QStringLiteral("文件里没有三位数的号码。");
     case GivenKind::unreadable: return failure_text(given.error);
     case GivenKind::not_a_file:
       return QStringLiteral("这不是普通文件（而是文件夹、设备或管道），程序不读取它。");
@@ -82,19 +123,23 @@ void open_given_files(const QStringList& paths, const GivenFileTargets& t) {
     outcome = Outcome::opened;
   } else {
     for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
-      if (seen[i].given.kind != GivenKind::base_set) continue;
-      const bool yes =
-          t.dialogs.ask_yes_no(QStringLiteral("导入大底"),
-                               QStringLiteral("“%1”不是方案文件，而是一份号码文本。\n"
-                                              "要把它导入大底吗？大底框里原来的文字会被替换。")
-                                   .arg(seen[i].path));
+      if (seen[i].given.kind != GivenKind::numbers) continue;
+      const results::ListedNumbers& listed = seen[i].given.listed;
+      const bool yes = t.dialogs.ask_yes_no(QStringLiteral("导入大底"), import_question(seen[i]));
       if (yes) {
         taken = i;
         outcome = Outcome::imported;
         panel::PanelModel& model = t.model;
-        // The 大底 page shows once the box holds the file's numbers.
-        t.session.import_base_set_file(seen[i].path,
-                                       [&model] { model.choose_method(panel::Method::base_set); });
+        if (listed.kind == results::ListedKind::numbers) {
+          // The 大底 page shows once the box holds the file's numbers.
+          t.session.import_base_set_file(
+              seen[i].path, [&model] { model.choose_method(panel::Method::base_set); });
+        } else {
+          // A saved report gives the numbers it lists, never the digits of
+          // its header, conditions or the 未选明细 of a merge.
+          model.set_base(numbers_text(listed));
+          model.choose_method(panel::Method::base_set);
+        }
       } else {
         declined = i;
         outcome = Outcome::import_declined;

@@ -20,6 +20,7 @@
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
+#include "shell/schemes/given_files.h"
 
 namespace numsieve::shell {
 namespace {
@@ -97,17 +98,12 @@ MergeDialog::MergeDialog(const panel::PanelModel& model, Dialogs& dialogs, QWidg
 }
 
 bool MergeDialog::add_file(const QString& path) {
-  auto source = scheme::load_source(to_path(path));
+  // Told by its content, as every file handed to the program.
+  const std::filesystem::path file = to_path(path);
+  scheme::GivenFile given = scheme::examine_given_file(file);
+  const QString why = given_file_reason(given);
+  auto source = scheme::merge_source(file, std::move(given));
   if (!source) {
-    const Error& e = source.error();
-    // A scheme that is not one says why in Chinese, as 打开方案 does.
-    QString why = failure_text(e);
-    if (e.code == ErrorCode::input) {
-      Error inner = e;
-      const std::string prefix = to_path(path).string() + ": ";
-      if (inner.message.starts_with(prefix)) inner.message.erase(0, prefix.size());
-      why = to_q(scheme::chinese_reason(inner));
-    }
     dialogs_.warn(QStringLiteral("多方案合并"),
                   QStringLiteral("无法加入“%1”，没有加入合并。\n%2").arg(path, why));
     return false;

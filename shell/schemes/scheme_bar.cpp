@@ -26,10 +26,12 @@
 #include "results/live_count.h"
 #include "scheme/chinese_reason.h"
 #include "scheme/explain.h"
+#include "scheme/given_file.h"
 #include "scheme/scheme.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/frame/frame_layout.h"
+#include "shell/schemes/given_files.h"
 #include "shell/schemes/merge_dialog.h"
 #include "shell/schemes/recent_schemes.h"
 #include "shell/schemes/tolerance_sets_editor.h"
@@ -248,18 +250,26 @@ void SchemeBar::refresh(std::uint32_t changes) {
 }
 
 bool SchemeBar::open_scheme(const QString& path) {
-  auto state = scheme::load_scheme_file(path.toStdString());
-  if (!state) {
-    // A file that cannot be read says why in Chinese; one that is not a
-    // scheme quotes the loader's reason, which names the key or line.
-    const Error& e = state.error();
-    const QString why = e.code == ErrorCode::input ? q(scheme::chinese_reason(e)) : failure_text(e);
-    dialogs_.warn(QStringLiteral("打开方案"),
-                  QStringLiteral("无法打开方案文件“%1”，面板没有改变。\n%2").arg(path, why));
+  // Told by its content, as every file handed to the program: a text of
+  // numbers goes where such files go (offered for 大底).
+  scheme::GivenFile given =
+      scheme::examine_given_file(std::filesystem::path(path.toStdU16String()));
+  if (given.kind == scheme::GivenKind::scheme) {
+    take_scheme(path, given.state);
+    return true;
+  }
+  if (given.kind == scheme::GivenKind::numbers && other_file_) {
+    other_file_(path);
     return false;
   }
-  take_scheme(path, state.value());
-  return true;
+  // A file that cannot be read says why in Chinese; one that is not a
+  // scheme quotes the loader's reason, which names the key or line.
+  const QString why = given.kind == scheme::GivenKind::broken_scheme
+                          ? q(scheme::chinese_reason(given.error))
+                          : given_file_reason(given);
+  dialogs_.warn(QStringLiteral("打开方案"),
+                QStringLiteral("无法打开方案文件“%1”，面板没有改变。\n%2").arg(path, why));
+  return false;
 }
 
 void SchemeBar::take_scheme(const QString& path, const panel::PanelState& state) {

@@ -39,9 +39,13 @@ class SchemeBar final : public QWidget {
   // After every panel action: the live count and the 容错 box.
   void refresh(std::uint32_t changes);
 
-  // Opens a scheme file into the panel. A file that cannot be read or is
-  // not a scheme gets a message and leaves the panel as it was (false).
+  // Opens a scheme file into the panel (打开方案, a recent scheme, a file
+  // dropped on the window), told by its content. A text of numbers goes to
+  // the handler set_other_file gives (the window offers it for 大底); a file
+  // that cannot be read or is neither gets a message and leaves the panel
+  // as it was. True when a scheme opened.
   bool open_scheme(const QString& path);
+  void set_other_file(std::function<void(const QString&)> f) { other_file_ = std::move(f); }
   // Opens a scheme already read from `path` (a file handed to the program)
   // and puts the path on the recent list.
   void take_scheme(const QString& path, const panel::PanelState& state);
@@ -91,6 +95,7 @@ class SchemeBar final : public QWidget {
 
  private:
   std::function<void()> before_read_;
+  std::function<void(const QString&)> other_file_;
   void remember(const QString& path);
   void fill_recent_menu();
 

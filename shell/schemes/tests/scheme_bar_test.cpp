@@ -136,8 +136,10 @@ void SchemeBarTest::opened_file_runs_to_the_cli_report() {
 void SchemeBarTest::bad_file_leaves_the_panel_alone_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("says");
-  QTest::newRow("not_json") << QByteArray("百位 1 2 3")
-                            << QStringLiteral("这不是方案文件：第 1 行");
+  // Not written as JSON: a text, which holds no number of three digits.
+  QTest::newRow("not_json") << QByteArray("百位 1 2 3") << QStringLiteral("文件里没有三位数的号码");
+  QTest::newRow("broken_json") << QByteArray("{\"type\": ")
+                               << QStringLiteral("这不是方案文件：第 1 行");
   QTest::newRow("unknown_key") << QByteArray(R"({"typ": "直选号"})") << QStringLiteral("typ");
   QTest::newRow("tolerance_out_of_range")
       << QByteArray(R"({"tolerance": 99})") << QStringLiteral("tolerance");
