@@ -3,10 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include "common/storage_problem.h"
 
 namespace numsieve {
 namespace fs = std::filesystem;
@@ -144,8 +146,10 @@ std::optional<fs::path> xdg_user_dir(std::string_view text, std::string_view key
 Result<Done> ensure_folder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder, ec))
-    return Error{ErrorCode::io, "cannot create the folder " + folder.string()};
+  if (ec) return storage_error(StorageAction::create_folder, folder.string(), ec.value());
+  // Something other than a folder at the name.
+  if (!fs::is_directory(folder, ec))
+    return storage_error(StorageAction::create_folder, folder.string(), ENOTDIR);
   return Done{};
 }
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "common/storage_problem.h"
+
 namespace numsieve {
 namespace {
 
@@ -24,9 +26,8 @@ int do_rename(const char* from, const char* to) {
   return g_hooks.rename ? g_hooks.rename(from, to) : std::rename(from, to);
 }
 
-Error io_error(const char* what, const std::filesystem::path& path, int err) {
-  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err),
-               err};
+Error io_error(StorageAction action, const std::filesystem::path& path, int err) {
+  return storage_error(action, path.string(), err);
 }
 
 // Closes the descriptor on every way out.
@@ -73,7 +74,9 @@ bool is_link(const std::filesystem::path& path) {
 }
 
 Error link_refused(const std::filesystem::path& path) {
-  return Error{ErrorCode::io, "cannot write " + path.string() + ": it is a symbolic link", ELOOP};
+  StorageProblem p{StorageAction::write, StorageFault::symbolic_link, path.string()};
+  p.os_error = ELOOP;
+  return storage_error(std::move(p));
 }
 
 // A device, a pipe or a folder of that name is never renamed over: a save to
@@ -84,7 +87,9 @@ bool is_other_than_file(const std::filesystem::path& path) {
 }
 
 Error not_a_file(const std::filesystem::path& path) {
-  return Error{ErrorCode::io, "cannot write " + path.string() + ": not a regular file", EINVAL};
+  StorageProblem p{StorageAction::write, StorageFault::not_a_regular_file, path.string()};
+  p.os_error = EINVAL;
+  return storage_error(std::move(p));
 }
 
 // Makes the rename itself survive a crash; a folder that cannot be synced
@@ -110,17 +115,17 @@ Result<Done> replace_through_temporary(
   const std::filesystem::path folder = path.parent_path();
   const std::string name = path.filename().string();
   if (name.empty())
-    return Error{ErrorCode::input, "cannot write " + path.string() + ": not a file name"};
+    return storage_error({StorageAction::write, StorageFault::not_a_file_name, path.string()});
 
   // A hidden, unique name beside the file: the rename stays on one file
   // system, and two writers never share a temporary.
   std::string temp = (folder / ("." + name + ".XXXXXX")).string();
   Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
-  if (out.fd < 0) return io_error("cannot write", path, errno);
+  if (out.fd < 0) return io_error(StorageAction::write, path, errno);
   const auto remove_temp = [&] { ::unlink(temp.c_str()); };
   const auto fail = [&](int err) {
     remove_temp();
-    return io_error("cannot write", path, err);
+    return io_error(StorageAction::write, path, err);
   };
 
   struct stat old {};
@@ -155,7 +160,7 @@ Result<Done> write_file_atomically(const std::filesystem::path& path, std::strin
   return replace_through_temporary(
       path,
       [&](int fd, const std::filesystem::path&) -> Result<Done> {
-        if (const int err = write_all(fd, bytes)) return io_error("cannot write", path, err);
+        if (const int err = write_all(fd, bytes)) return io_error(StorageAction::write, path, err);
         return Done{};
       },
       options);
@@ -177,25 +182,25 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
     // Created just now: on failure it goes again, so no empty or half file stays.
     const auto fail = [&](int err) {
       ::unlink(path.c_str());
-      return io_error("cannot write", path, err);
+      return io_error(StorageAction::write, path, err);
     };
     if (const int err = write_all(f.fd, create_only_bytes)) return fail(err);
     if (do_fsync(f.fd) != 0) return fail(errno);
     return AppendOutcome::created;
   }
-  if (errno != EEXIST) return io_error("cannot create", path, errno);
+  if (errno != EEXIST) return io_error(StorageAction::create, path, errno);
 
   f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-  if (f.fd < 0) return io_error("cannot open", path, errno);
+  if (f.fd < 0) return io_error(StorageAction::open, path, errno);
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return io_error("cannot open", path, errno);
+  if (::fstat(f.fd, &st) != 0) return io_error(StorageAction::open, path, errno);
   if (!S_ISREG(st.st_mode)) return not_a_file(path);
   const off_t old_length = st.st_size;
   const auto fail = [&](int err) {
     // Back to the old length: what was there before stays exactly as it was.
     (void)::ftruncate(f.fd, old_length);
     (void)::fsync(f.fd);
-    return io_error("cannot write", path, err);
+    return io_error(StorageAction::write, path, err);
   };
   if (const int err = write_all(f.fd, bytes)) return fail(err);
   if (do_fsync(f.fd) != 0) return fail(errno);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/storage_problem.h"
+
 namespace numsieve {
 namespace {
 
@@ -18,8 +20,8 @@ struct Fd {
   }
 };
 
-Error io_error(const char* what, const std::filesystem::path& path, int err) {
-  return Error{ErrorCode::io, std::string(what) + " " + path.string() + ": " + std::strerror(err)};
+Error io_error(StorageAction action, const std::filesystem::path& path, int err) {
+  return storage_error(action, path.string(), err);
 }
 
 }  // namespace
@@ -28,15 +30,16 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size
   // Not blocking on open: opening a FIFO for reading would otherwise wait for
   // a writer before the type check below could refuse it.
   Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (f.fd < 0) return io_error("cannot open", path, errno);
+  if (f.fd < 0) return io_error(StorageAction::open, path, errno);
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0) return io_error("cannot read", path, errno);
+  if (::fstat(f.fd, &st) != 0) return io_error(StorageAction::read, path, errno);
   if (!S_ISREG(st.st_mode))
-    return Error{ErrorCode::input, path.string() + " is not a regular file"};
+    return storage_error({StorageAction::open, StorageFault::not_a_regular_file, path.string()});
   const auto size = static_cast<std::uintmax_t>(st.st_size);
   const auto too_large = [&] {
-    return Error{ErrorCode::input,
-                 path.string() + " is larger than " + std::to_string(max_bytes) + " bytes"};
+    StorageProblem p{StorageAction::read, StorageFault::larger_than, path.string()};
+    p.limit = max_bytes;
+    return storage_error(std::move(p));
   };
   if (size > max_bytes) return too_large();
 
@@ -47,7 +50,7 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size
     const ssize_t n = ::read(f.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return io_error("cannot read", path, errno);
+      return io_error(StorageAction::read, path, errno);
     }
     if (n == 0) break;
     // The file may grow while it is read.

@@ -6,6 +6,41 @@
 #include <cstdio>
 
 namespace numsieve {
+
+std::string english(const EncodingProblem& p) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", p.byte);
+  const std::string at = "byte " + std::to_string(p.offset) + " (" + byte + "): ";
+  switch (p.fault) {
+    case EncodingFault::no_converter:
+      return p.to_gbk ? "the C library cannot convert UTF-8 to GBK"
+                      : "the C library cannot convert GBK to UTF-8";
+    case EncodingFault::not_a_character:
+      return at + (p.to_gbk ? "not a character GBK can hold" : "not a character of GBK");
+    case EncodingFault::ends_inside:
+      return at + "the text ends inside a " + (p.to_gbk ? "UTF-8" : "GBK") + " character";
+    case EncodingFault::not_utf8: return "the text is not valid UTF-8";
+  }
+  return {};
+}
+
+std::string chinese(const EncodingProblem& p) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", p.byte);
+  // The offset counts from 0; a reader counts the first byte as the 1st.
+  const std::string at = "第 " + std::to_string(p.offset + 1) + " 个字节（" + byte + "）";
+  switch (p.fault) {
+    case EncodingFault::no_converter: return "系统缺少 GBK 文字转换";
+    case EncodingFault::not_a_character:
+      return p.to_gbk ? "文字中有 GBK 无法表示的字符（" + at + "）" : at + "不是 GBK 文字";
+    case EncodingFault::ends_inside: return "文字在一个字符中间结束（" + at + "）";
+    case EncodingFault::not_utf8: return "文字不是有效的 UTF-8";
+  }
+  return {};
+}
+
+Error encoding_error(EncodingProblem p) { return problem_error(ErrorCode::encoding, p); }
+
 namespace {
 
 // One iconv conversion descriptor per call: the descriptors carry shift state
@@ -13,9 +48,9 @@ namespace {
 // the file operations these conversions serve.
 Result<std::string> convert(std::string_view in, const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
+  const bool to_gbk = std::string_view(to) == "GBK";
   if (cd == reinterpret_cast<iconv_t>(-1))
-    return Error{ErrorCode::encoding,
-                 std::string("the C library cannot convert ") + from + " to " + to};
+    return encoding_error({EncodingFault::no_converter, to_gbk});
 
   // The output grows with what is converted: reserved at the input's size
   // (exact for ASCII, the usual content) and filled through a small buffer,
@@ -26,7 +61,7 @@ Result<std::string> convert(std::string_view in, const char* to, const char* fro
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
 
-  Error failure{ErrorCode::encoding, {}};
+  EncodingProblem failure{EncodingFault::not_a_character, to_gbk};
   bool failed = false;
   while (src_left > 0) {
     char* dst = chunk;
@@ -36,28 +71,22 @@ Result<std::string> convert(std::string_view in, const char* to, const char* fro
     out.append(chunk, sizeof chunk - dst_left);
     if (rc != static_cast<std::size_t>(-1)) break;
     if (err == E2BIG) continue;
-    const std::size_t offset = in.size() - src_left;
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(in[offset]));
+    failure.offset = in.size() - src_left;
+    failure.byte = static_cast<unsigned char>(in[failure.offset]);
+    // EINVAL: the input ends inside a multi-byte sequence.
+    failure.fault = err == EILSEQ ? EncodingFault::not_a_character : EncodingFault::ends_inside;
     failed = true;
-    if (err == EILSEQ)
-      failure.message =
-          std::string("byte ") + std::to_string(offset) + " (" + byte + "): not a character " +
-          (std::string_view(to) == "GBK" ? "GBK can hold" : std::string("of ") + from);
-    else  // EINVAL: the input ends inside a multi-byte sequence
-      failure.message = std::string("byte ") + std::to_string(offset) + " (" + byte +
-                        "): the text ends inside a " + from + " character";
     break;
   }
   iconv_close(cd);
-  if (failed) return failure;
+  if (failed) return encoding_error(failure);
   return out;
 }
 
 }  // namespace
 
 Result<std::string> utf8_to_gbk(std::string_view utf8) {
-  if (!is_valid_utf8(utf8)) return Error{ErrorCode::encoding, "the text is not valid UTF-8"};
+  if (!is_valid_utf8(utf8)) return encoding_error({EncodingFault::not_utf8, true});
   return convert(utf8, "GBK", "UTF-8");
 }
 

@@ -3,9 +3,12 @@
 // boundaries (results, online, numsieve-cli), which report failures by value and
 // never throw.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "common/problem.h"
 
 namespace numsieve {
 
@@ -20,9 +23,29 @@ enum class ErrorCode {
 
 struct Error {
   ErrorCode code;
-  std::string message;  // names the culprit (a path, a byte offset, a key...)
+  std::string message;  // English; names the culprit (a path, a byte offset, a key...)
   int os_error = 0;     // the system's error number behind an io error, 0 when none
+  // The typed problem behind the error (common/problem.h), when it has one:
+  // `message` is its English words.
+  std::shared_ptr<const ProblemWords> problem;
+
+  // The problem as its own type, or null when it is of another type or none.
+  template <typename P>
+  const P* problem_as() const {
+    return problem && problem->type() == typeid(P) ? static_cast<const P*>(problem->get())
+                                                   : nullptr;
+  }
+  // What the window says: the problem's Chinese words.
+  std::string chinese() const { return problem ? problem->in_chinese() : message; }
 };
+
+// An error made of a problem: its English words become the message.
+template <typename P>
+Error problem_error(ErrorCode code, P problem, int os_error = 0) {
+  auto words = std::make_shared<const ProblemOf<P>>(std::move(problem));
+  std::string message = words->in_english();
+  return Error{code, std::move(message), os_error, std::move(words)};
+}
 
 template <typename T>
 class [[nodiscard]] Result {

@@ -10,12 +10,35 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/gbk.h"
 #include "common/result.h"
 
 namespace numsieve::results {
+
+// Why a file is no text of numbers for the 大底 box, as a value.
+enum class ImportFault {
+  control_byte,  // a byte below 0x20 (not tab, CR, LF) or 0x7F before the text's end
+  not_text,      // neither GBK nor UTF-8 (`encoding` says where, when known)
+  no_digit,      // no digit at all, ASCII or full-width
+  too_large,     // more than the 大底 box holds (panel::kBaseTextMax)
+};
+struct ImportProblem {
+  ImportFault fault = ImportFault::not_text;
+  std::size_t offset = 0;  // control_byte: 0-based offset in the file
+  unsigned char byte = 0;
+  std::optional<EncodingProblem> encoding;
+  std::string path;  // the file, when the refusal names it
+};
+// English ("PATH: a control character (0x01) at byte 7"); Chinese, the
+// reason alone ("第 8 个字节是控制字符 0x01"): the window names the file in
+// its own words.
+std::string english(const ImportProblem& p);
+std::string chinese(const ImportProblem& p);
+Error import_error(ImportProblem p);
 
 // The bytes up to (not including) the first 0 or 0x1A byte.
 std::string_view cut_at_stop_byte(std::string_view bytes);

@@ -29,24 +29,33 @@ enum class GivenKind {
   scheme,         // `state` is the panel it lists
   numbers,        // a text that lists numbers: `listed`
   broken_scheme,  // written as JSON but refused by the loader: `error`
-  not_text,       // no text: `error` (the import's Chinese reason)
+  not_text,       // no text: `error` (the import's reason)
   no_numbers,     // a text without a number of three digits
   unreadable,     // cannot be opened or read: `error`
   not_a_file,     // a folder, a device, a pipe: nothing is read
   too_large,      // larger than any scheme or text of numbers (`error` names the limit)
 };
 
+// Why a file handed to the program is no scheme and no text of numbers (or,
+// handed to 对奖, a scheme that selects nothing), as a value.
+struct GivenProblem {
+  GivenKind kind = GivenKind::unreadable;
+  std::string path;                // "" when only bytes were examined
+  Error inner{ErrorCode::io, {}};  // broken_scheme, not_text, unreadable: the reader's own error
+  std::size_t limit = 0;           // too_large: the most bytes such a file may have
+  bool scheme = false;             // too_large: written as a scheme; no_numbers: a scheme's run
+};
+// English for the command line ("PATH: no number of three digits in the
+// file"), Chinese for the window.
+std::string english(const GivenProblem& p);
+std::string chinese(const GivenProblem& p);
+
 struct GivenFile {
   GivenKind kind = GivenKind::unreadable;
   panel::PanelState state;
   results::ListedNumbers listed;
-  Error error{ErrorCode::io, {}};
+  Error error{ErrorCode::io, {}};  // a GivenProblem for every kind but scheme and numbers
 };
-
-// The reason a text without a number is refused, for the command line.
-inline constexpr std::string_view kNoNumbersReason = "no number of three digits in the file";
-// The reason a scheme whose run selects nothing gives no list.
-inline constexpr std::string_view kSchemeSelectsNothing = "the scheme selects no number";
 
 // True when the bytes are written as JSON: the first character that is not
 // blank, after a UTF-8 byte-order mark, is '{' or '['.
@@ -60,11 +69,6 @@ GivenFile examine_given_bytes(std::string_view bytes);
 // and examines its bytes.
 GivenFile examine_given_file(const std::filesystem::path& path);
 
-// Why a file that is neither a scheme nor a text of numbers was refused,
-// in English for the command line: "PATH: " and the reason. Only for the
-// kinds other than scheme and numbers.
-Error given_file_error(const std::filesystem::path& path, const GivenFile& given);
-
 // The numbers a file contributes where a list of numbers is wanted (对奖):
 // a text the numbers it lists, a scheme those its run selects (with `seed`
 // for its 条件随机 cut, from the clock when none; possibly none at all).
@@ -72,9 +76,8 @@ Error given_file_error(const std::filesystem::path& path, const GivenFile& given
 std::optional<results::ListedNumbers> listed_numbers_of(const GivenFile& given,
                                                         std::optional<std::uint32_t> seed);
 
-// examine_given_file and listed_numbers_of, for the command line: anything
-// else is given_file_error, and a scheme that selects nothing is refused
-// with kSchemeSelectsNothing.
+// examine_given_file and listed_numbers_of: anything else is the file's
+// GivenProblem, and so is a scheme that selects nothing.
 Result<results::ListedNumbers> listed_numbers_of_file(const std::filesystem::path& path,
                                                       std::optional<std::uint32_t> seed);
 

@@ -48,7 +48,7 @@ Result<MergeSource> merge_source(const std::filesystem::path& path, GivenFile gi
     s.state = std::move(given.state);
     return s;
   }
-  if (given.kind != GivenKind::numbers) return given_file_error(path, given);
+  if (given.kind != GivenKind::numbers) return given.error;
   s.kind = MergeSource::Kind::list;
   s.numbers.reserve(given.listed.numbers.size());
   for (int v : given.listed.numbers) s.numbers.push_back(engine::number_text(v));

@@ -62,7 +62,7 @@ struct MergeSource {
 // (scheme/given_file.h): a scheme, or a text whose listed numbers are the
 // source's (a saved report its listing, a saved merge report the numbers it
 // kept). Anything else, a text without a number included, is refused with
-// the reason in English naming the path (given_file_error); the window
+// the file's GivenProblem (its English words name the path); the window
 // words the same GivenFile in Chinese.
 Result<MergeSource> merge_source(const std::filesystem::path& path, GivenFile given);
 Result<MergeSource> load_source(const std::filesystem::path& path);

@@ -13,13 +13,19 @@
 #include "common/file_bytes.h"
 #include "panel/catalogue.h"
 #include "scheme/message.h"
+#include "scheme/scheme_problem.h"
 
 namespace numsieve::scheme {
 namespace {
 
 using nlohmann::json;
 
-Error bad(std::string message) { return Error{ErrorCode::input, std::move(message)}; }
+SchemeProblem fault(SchemeFault f, std::string where = {}) {
+  SchemeProblem p;
+  p.fault = f;
+  p.where = std::move(where);
+  return p;
+}
 
 // A key, name or value from the scheme as the message quotes it: printable
 // and short, whatever the file holds.
@@ -27,32 +33,47 @@ std::string in_quotes(std::string_view s) {
   return '"' + printable_excerpt(s, kMaxQuotedBytes) + '"';
 }
 
-// The JSON type of a value as a reader of the error message calls it.
-std::string type_name(const json& v) {
-  if (v.is_number_integer()) return "an integer";
-  if (v.is_number()) return "a number";
-  if (v.is_string()) return "a string";
-  if (v.is_boolean()) return "a boolean";
-  if (v.is_array()) return "an array";
-  if (v.is_object()) return "an object";
-  return "null";
+JsonKind kind_of(const json& v) {
+  if (v.is_number_integer()) return JsonKind::integer;
+  if (v.is_number()) return JsonKind::number;
+  if (v.is_string()) return JsonKind::string;
+  if (v.is_boolean()) return JsonKind::boolean;
+  if (v.is_array()) return JsonKind::array;
+  if (v.is_object()) return JsonKind::object;
+  return JsonKind::null;
 }
 
-Error wrong_type(std::string_view where, std::string_view expected, const json& v) {
-  return bad(std::string(where) + ": expected " + std::string(expected) + ", got " + type_name(v));
+SchemeProblem wrong_type(std::string where, Expected expected, const json& v,
+                         std::string range = {}) {
+  SchemeProblem p = fault(SchemeFault::wrong_type, std::move(where));
+  p.expected = expected;
+  p.got = kind_of(v);
+  p.range = std::move(range);
+  return p;
+}
+
+SchemeProblem with_value(SchemeProblem p, std::string value) {
+  p.value = std::move(value);
+  return p;
+}
+
+SchemeProblem out_of_range(std::string where, const json& v, std::string range) {
+  SchemeProblem p = with_value(fault(SchemeFault::out_of_range, std::move(where)), v.dump());
+  p.range = std::move(range);
+  return p;
 }
 
 // An optional result for the field readers: nullopt when the field was fine.
-using Check = std::optional<Error>;
+using Check = std::optional<SchemeProblem>;
 
 Check read_bool(const json& v, std::string_view key, bool& out) {
-  if (!v.is_boolean()) return wrong_type(in_quotes(key), "true or false", v);
+  if (!v.is_boolean()) return wrong_type(in_quotes(key), Expected::true_or_false, v);
   out = v.get<bool>();
   return std::nullopt;
 }
 
 Check read_string(const json& v, std::string_view key, std::string& out) {
-  if (!v.is_string()) return wrong_type(in_quotes(key), "a string", v);
+  if (!v.is_string()) return wrong_type(in_quotes(key), Expected::string, v);
   out = v.get<std::string>();
   return std::nullopt;
 }
@@ -61,29 +82,32 @@ Check read_string(const json& v, std::string_view key, std::string& out) {
 template <typename E>
 Check read_choice(const json& v, std::string_view key, std::optional<E> (*parse)(std::string_view),
                   std::string_view allowed, E& out) {
-  if (!v.is_string()) return wrong_type(in_quotes(key), "a string", v);
+  if (!v.is_string()) return wrong_type(in_quotes(key), Expected::string, v);
   const auto& s = v.get_ref<const std::string&>();
   auto parsed = parse(s);
-  if (!parsed)
-    return bad(in_quotes(key) + ": unknown value " + in_quotes(s) + " (one of " +
-               std::string(allowed) + ")");
+  if (!parsed) {
+    SchemeProblem p = with_value(fault(SchemeFault::unknown_value, in_quotes(key)), in_quotes(s));
+    p.detail = std::string(allowed);
+    return p;
+  }
   out = *parsed;
   return std::nullopt;
 }
 
 Check read_checked(const json& v, panel::PanelState& state) {
-  if (!v.is_object())
-    return wrong_type("\"checked\"", "an object of group name -> array of captions", v);
+  if (!v.is_object()) return wrong_type("\"checked\"", Expected::checked_object, v);
   for (const auto& [name, captions] : v.items()) {
     const panel::ConditionGroup* group = panel::group_by_name(name);
     const std::string where = "\"checked\"." + in_quotes(name);
-    if (!group) return bad("\"checked\": unknown group " + in_quotes(name));
-    if (!captions.is_array()) return wrong_type(where, "an array of captions", captions);
+    if (!group)
+      return with_value(fault(SchemeFault::unknown_group, "\"checked\""), in_quotes(name));
+    if (!captions.is_array()) return wrong_type(where, Expected::caption_array, captions);
     for (const auto& c : captions) {
-      if (!c.is_string()) return wrong_type(where, "captions as strings", c);
+      if (!c.is_string()) return wrong_type(where, Expected::captions_as_strings, c);
       const auto& caption = c.get_ref<const std::string&>();
       const int tag = panel::tag_of_caption(*group, caption);
-      if (tag == 0) return bad(where + ": unknown caption " + in_quotes(caption));
+      if (tag == 0)
+        return with_value(fault(SchemeFault::unknown_caption, where), in_quotes(caption));
       state.checked.set(static_cast<std::size_t>(tag));
     }
   }
@@ -91,29 +115,28 @@ Check read_checked(const json& v, panel::PanelState& state) {
 }
 
 Check read_select_all(const json& v, panel::PanelState& state) {
-  if (!v.is_array()) return wrong_type("\"select_all\"", "an array of group names", v);
+  if (!v.is_array()) return wrong_type("\"select_all\"", Expected::group_name_array, v);
   for (const auto& n : v) {
-    if (!n.is_string()) return wrong_type("\"select_all\"", "group names as strings", n);
+    if (!n.is_string()) return wrong_type("\"select_all\"", Expected::group_names_as_strings, n);
     const auto& name = n.get_ref<const std::string&>();
     const panel::ConditionGroup* group = panel::group_by_name(name);
-    if (!group) return bad("\"select_all\": unknown group " + in_quotes(name));
+    if (!group)
+      return with_value(fault(SchemeFault::unknown_group, "\"select_all\""), in_quotes(name));
     // 组三对码 is kept in step by 二码's select-all but has none of its own.
     if (group->select_all == 0 || group->name == "组三对码")
-      return bad("\"select_all\": group " + in_quotes(name) + " has no select-all button");
+      return with_value(fault(SchemeFault::no_select_all), in_quotes(name));
     state.select_all.set(static_cast<std::size_t>(group->select_all - 1000));
   }
   return std::nullopt;
 }
 
 Check read_include(const json& v, panel::PanelState& state) {
-  if (!v.is_array()) return wrong_type("\"include\"", "an array of row names", v);
+  if (!v.is_array()) return wrong_type("\"include\"", Expected::row_name_array, v);
   for (const auto& n : v) {
-    if (!n.is_string()) return wrong_type("\"include\"", "row names as strings", n);
+    if (!n.is_string()) return wrong_type("\"include\"", Expected::row_names_as_strings, n);
     const auto& name = n.get_ref<const std::string&>();
     auto box = panel::parse_include_box(name);
-    if (!box)
-      return bad("\"include\": unknown row " + in_quotes(name) +
-                 " (one of 二码, 组三对码, 组三单码)");
+    if (!box) return with_value(fault(SchemeFault::unknown_row), in_quotes(name));
     state.include[static_cast<std::size_t>(*box)] = true;
   }
   return std::nullopt;
@@ -124,35 +147,38 @@ Check read_include(const json& v, panel::PanelState& state) {
 // refused rather than read as 0 and run as an empty pick; a text that starts
 // with digits reads as those digits, as the box's leading-digits reading does.
 Check read_pick_count(const json& v, panel::PanelState& state) {
-  if (!v.is_string()) return wrong_type("\"pick_count\"", "a string of digits", v);
+  if (!v.is_string()) return wrong_type("\"pick_count\"", Expected::string_of_digits, v);
   const auto& text = v.get_ref<const std::string&>();
   if (!text.empty() && (text[0] < '0' || text[0] > '9'))
-    return bad("\"pick_count\": " + in_quotes(text) +
-               " is not a count (a string of digits 0..9, e.g. \"20\")");
+    return with_value(fault(SchemeFault::not_a_count), in_quotes(text));
   state.pick_count = text;
   return std::nullopt;
 }
 
 Check read_position(const json& v, panel::PanelState& state) {
-  if (!v.is_number_integer()) return wrong_type("\"position\"", "an integer -1..3", v);
+  if (!v.is_number_integer())
+    return wrong_type("\"position\"", Expected::integer_in_range, v, "-1..3");
   // Unsigned JSON integers are checked apart so that a huge index is
   // reported as out of range instead of wrapping around.
   const bool in_range = v.is_number_unsigned()
                             ? v.get<std::uint64_t>() <= 3
                             : v.get<std::int64_t>() >= -1 && v.get<std::int64_t>() <= 3;
-  if (!in_range) return bad("\"position\": " + v.dump() + " is out of range -1..3");
+  if (!in_range) return out_of_range("\"position\"", v, "-1..3");
   const auto index = v.get<std::int64_t>();
   state.position = static_cast<int>(index);
   return std::nullopt;
 }
 
 Check read_compound(const json& v, panel::PanelState& state) {
-  if (!v.is_array()) return wrong_type("\"compound\"", "an array of up to 4 strings", v);
-  if (v.size() > state.compound.size())
-    return bad("\"compound\": at most 4 boxes, got " + std::to_string(v.size()));
+  if (!v.is_array()) return wrong_type("\"compound\"", Expected::compound_array, v);
+  if (v.size() > state.compound.size()) {
+    SchemeProblem p = fault(SchemeFault::too_many_boxes);
+    p.count = static_cast<long long>(v.size());
+    return p;
+  }
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_string())
-      return wrong_type("\"compound\"[" + std::to_string(i) + "]", "a string", v[i]);
+      return wrong_type("\"compound\"[" + std::to_string(i) + "]", Expected::string, v[i]);
     state.compound[i] = v[i].get<std::string>();
   }
   return std::nullopt;
@@ -161,12 +187,11 @@ Check read_compound(const json& v, panel::PanelState& state) {
 Check read_tolerance(const json& v, panel::PanelState& state) {
   constexpr auto max = static_cast<std::int64_t>(panel::kGroupCount);
   if (!v.is_number_integer())
-    return wrong_type("\"tolerance\"", "an integer 0.." + std::to_string(max), v);
+    return wrong_type("\"tolerance\"", Expected::integer_in_range, v, "0.." + std::to_string(max));
   const bool in_range = v.is_number_unsigned()
                             ? v.get<std::uint64_t>() <= std::uint64_t(max)
                             : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= max;
-  if (!in_range)
-    return bad("\"tolerance\": " + v.dump() + " is out of range 0.." + std::to_string(max));
+  if (!in_range) return out_of_range("\"tolerance\"", v, "0.." + std::to_string(max));
   state.tolerance = static_cast<int>(v.get<std::int64_t>());
   return std::nullopt;
 }
@@ -174,69 +199,92 @@ Check read_tolerance(const json& v, panel::PanelState& state) {
 // "tolerance_sets": [{"name": "稳胆", "groups": ["百位", "十位"], "min": 0,
 // "max": 1}, ...]; every member but "groups" may be left out (name: 组N,
 // min and max: 0).
-Check read_set_bound(const json& v, const std::string& where, int& out) {
+// A fault within set `index` of "tolerance_sets", at its `member` ("" the
+// set itself); `where` is the key path the English line names.
+SchemeProblem in_set(SchemeProblem p, std::size_t index, std::string member = {}) {
+  p.set = static_cast<int>(index);
+  p.member = std::move(member);
+  return p;
+}
+
+Check read_set_bound(const json& v, const std::string& where, std::size_t index,
+                     const std::string& member, int& out) {
   constexpr auto top = static_cast<std::int64_t>(panel::kGroupCount);
-  if (!v.is_number_integer()) return wrong_type(where, "an integer 0.." + std::to_string(top), v);
+  const std::string range = "0.." + std::to_string(top);
+  if (!v.is_number_integer())
+    return in_set(wrong_type(where, Expected::integer_in_range, v, range), index, member);
   const bool in_range = v.is_number_unsigned()
                             ? v.get<std::uint64_t>() <= std::uint64_t(top)
                             : v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= top;
-  if (!in_range) return bad(where + ": " + v.dump() + " is out of range 0.." + std::to_string(top));
+  if (!in_range) return in_set(out_of_range(where, v, range), index, member);
   out = static_cast<int>(v.get<std::int64_t>());
   return std::nullopt;
 }
 
 Check read_tolerance_set(const json& v, const std::string& where, panel::PanelState& state) {
-  if (!v.is_object()) return wrong_type(where, "an object with name, groups, min and max", v);
-  panel::ToleranceSet set;
   const std::size_t index = state.tolerance_sets.size();
+  if (!v.is_object()) return in_set(wrong_type(where, Expected::set_object, v), index);
+  panel::ToleranceSet set;
   bool named = false;
-  if (!v.contains("groups")) return bad(where + ": no \"groups\" (an array of group names)");
+  if (!v.contains("groups")) return in_set(fault(SchemeFault::set_without_groups, where), index);
   for (const auto& [member, value] : v.items()) {
     const std::string at = where + "." + in_quotes(member);
+    const auto here = [&](SchemeProblem p) { return in_set(std::move(p), index, member); };
     if (member == "name") {
-      if (!value.is_string()) return wrong_type(at, "a string", value);
+      if (!value.is_string()) return here(wrong_type(at, Expected::string, value));
       set.name = value.get<std::string>();
       named = true;
+      SchemeProblem p = with_value(fault(SchemeFault::set_name_empty, at), in_quotes(set.name));
       switch (panel::name_problem(state.tolerance_sets, index, set.name)) {
-        case panel::NameProblem::none: break;
-        case panel::NameProblem::empty: return bad(at + ": the name is empty");
+        case panel::NameProblem::none: continue;
+        case panel::NameProblem::empty: p.fault = SchemeFault::set_name_empty; break;
         case panel::NameProblem::too_long:
-          return bad(at + ": " + in_quotes(set.name) + " is longer than " +
-                     std::to_string(panel::kMaxSetNameCharacters) + " characters");
-        case panel::NameProblem::control_character:
-          return bad(at + ": " + in_quotes(set.name) + " holds a control character");
-        case panel::NameProblem::taken:
-          return bad(at + ": " + in_quotes(set.name) + " names two sets");
+          p.fault = SchemeFault::set_name_too_long;
+          p.limit = static_cast<long long>(panel::kMaxSetNameCharacters);
+          break;
+        case panel::NameProblem::control_character: p.fault = SchemeFault::set_name_control; break;
+        case panel::NameProblem::taken: p.fault = SchemeFault::set_name_taken; break;
       }
+      return here(std::move(p));
     } else if (member == "groups") {
-      if (!value.is_array()) return wrong_type(at, "an array of group names", value);
+      if (!value.is_array()) return here(wrong_type(at, Expected::group_name_array, value));
       for (const auto& n : value) {
-        if (!n.is_string()) return wrong_type(at, "group names as strings", n);
+        if (!n.is_string()) return here(wrong_type(at, Expected::group_names_as_strings, n));
         const auto& name = n.get_ref<const std::string&>();
         const panel::ConditionGroup* group = panel::group_by_name(name);
-        if (!group) return bad(at + ": unknown group " + in_quotes(name));
+        if (!group) return here(with_value(fault(SchemeFault::unknown_group, at), in_quotes(name)));
         if (set.holds(group->id))
-          return bad(at + ": group " + in_quotes(name) + " is listed twice");
+          return here(with_value(fault(SchemeFault::set_group_twice, at), in_quotes(name)));
         const std::size_t other = panel::set_of(state.tolerance_sets, group->id);
-        if (other < index)
-          return bad(at + ": group " + in_quotes(name) + " is already in set " +
-                     std::to_string(other));
+        if (other < index) {
+          SchemeProblem p =
+              with_value(fault(SchemeFault::set_group_elsewhere, at), in_quotes(name));
+          p.other = static_cast<long long>(other);
+          return here(std::move(p));
+        }
         set.groups |= panel::group_bit(group->id);
       }
     } else if (member == "min") {
-      if (auto e = read_set_bound(value, at, set.min)) return e;
+      if (auto e = read_set_bound(value, at, index, member, set.min)) return e;
     } else if (member == "max") {
-      if (auto e = read_set_bound(value, at, set.max)) return e;
+      if (auto e = read_set_bound(value, at, index, member, set.max)) return e;
     } else {
-      return bad(where + ": unknown member " + in_quotes(member) + " (name, groups, min, max)");
+      return in_set(with_value(fault(SchemeFault::set_unknown_member, where), in_quotes(member)),
+                    index);
     }
   }
-  if (set.min > set.max)
-    return bad(where + ": min " + std::to_string(set.min) + " is above max " +
-               std::to_string(set.max));
-  if (set.max > set.size())
-    return bad(where + ": max " + std::to_string(set.max) + " is above the number of its groups (" +
-               std::to_string(set.size()) + ")");
+  if (set.min > set.max) {
+    SchemeProblem p = fault(SchemeFault::set_min_above_max, where);
+    p.count = set.min;
+    p.limit = set.max;
+    return in_set(std::move(p), index);
+  }
+  if (set.max > set.size()) {
+    SchemeProblem p = fault(SchemeFault::set_max_above_size, where);
+    p.count = set.max;
+    p.limit = set.size();
+    return in_set(std::move(p), index);
+  }
   // An unnamed set is named once every set is read (read_tolerance_sets).
   if (!named) set.name.clear();
   state.tolerance_sets.push_back(std::move(set));
@@ -244,10 +292,13 @@ Check read_tolerance_set(const json& v, const std::string& where, panel::PanelSt
 }
 
 Check read_tolerance_sets(const json& v, panel::PanelState& state) {
-  if (!v.is_array()) return wrong_type("\"tolerance_sets\"", "an array of sets", v);
-  if (v.size() > panel::kMaxToleranceSets)
-    return bad("\"tolerance_sets\": at most " + std::to_string(panel::kMaxToleranceSets) +
-               " sets, got " + std::to_string(v.size()));
+  if (!v.is_array()) return wrong_type("\"tolerance_sets\"", Expected::set_array, v);
+  if (v.size() > panel::kMaxToleranceSets) {
+    SchemeProblem p = fault(SchemeFault::too_many_sets);
+    p.limit = static_cast<long long>(panel::kMaxToleranceSets);
+    p.count = static_cast<long long>(v.size());
+    return p;
+  }
   for (std::size_t i = 0; i < v.size(); ++i)
     if (auto e = read_tolerance_set(v[i], "\"tolerance_sets\"[" + std::to_string(i) + "]", state))
       return e;
@@ -402,25 +453,28 @@ std::string save_scheme(const panel::PanelState& state) {
 }
 
 Result<panel::PanelState> load_scheme(const nlohmann::json& scheme) {
-  if (!scheme.is_object()) return wrong_type("the scheme", "a JSON object", scheme);
+  if (!scheme.is_object())
+    return scheme_error(wrong_type("the scheme", Expected::json_object, scheme));
   panel::PanelState state;
   for (const auto& [key, value] : scheme.items()) {
     const auto it = readers().find(key);
-    if (it == readers().end()) return bad("unknown key " + in_quotes(key));
-    if (auto error = it->second(value, state)) return *error;
+    if (it == readers().end())
+      return scheme_error(with_value(fault(SchemeFault::unknown_key), in_quotes(key)));
+    if (auto problem = it->second(value, state)) return scheme_error(std::move(*problem));
   }
   if (state.tolerance > 0 && !state.tolerance_sets.empty())
-    return bad(
-        "\"tolerance_sets\": cannot be used with \"tolerance\" above 0 (the single "
-        "tolerance is one set of every group; write it as a set)");
+    return scheme_error(fault(SchemeFault::sets_with_tolerance));
   return state;
 }
 
 Result<panel::PanelState> load_scheme_text(std::string_view text) {
   // The JSON parser takes a zero byte for the end of the text and would
   // accept whatever follows the object; no JSON text holds one.
-  if (const auto zero = text.find('\0'); zero != std::string_view::npos)
-    return bad("invalid JSON: a zero byte at byte " + std::to_string(zero));
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+    SchemeProblem p = fault(SchemeFault::json_zero_byte);
+    p.byte = static_cast<long long>(zero);
+    return scheme_error(std::move(p));
+  }
   // Keys seen so far in each object being read, innermost last: the parser
   // itself would let the last of two equal keys win without a word.
   std::vector<std::set<std::string, std::less<>>> open_objects;
@@ -454,18 +508,23 @@ Result<panel::PanelState> load_scheme_text(std::string_view text) {
     // column 0: syntax error while parsing value - invalid literal; ..."
     std::string what = whole_characters(e.what(), text, e.byte);
     if (const auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
-    return bad("invalid JSON at line " + std::to_string(line) + ", column " +
-               std::to_string(column) + ": " + printable_excerpt(what, kMaxErrorLineBytes / 2));
+    SchemeProblem p = fault(SchemeFault::json_syntax);
+    p.line = static_cast<long long>(line);
+    p.column = static_cast<long long>(column);
+    p.detail = printable_excerpt(what, kMaxErrorLineBytes / 2);
+    return scheme_error(std::move(p));
   } catch (const json::exception& e) {
     // A number too large for a double ("1e400"), the only other failure of
     // the parser: "[json.exception.out_of_range.406] number overflow ...".
     std::string what = e.what();
     if (const auto bracket = what.find("] "); bracket != std::string::npos)
       what.erase(0, bracket + 2);
-    return bad("invalid JSON: " + printable_excerpt(what, kMaxErrorLineBytes / 2));
+    SchemeProblem p = fault(SchemeFault::json_other);
+    p.detail = printable_excerpt(what, kMaxErrorLineBytes / 2);
+    return scheme_error(std::move(p));
   }
   if (duplicate)
-    return bad("invalid JSON: the key " + in_quotes(*duplicate) + " occurs twice in one object");
+    return scheme_error(with_value(fault(SchemeFault::json_duplicate_key), in_quotes(*duplicate)));
   return load_scheme(doc);
 }
 

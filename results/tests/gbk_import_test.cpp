@@ -178,7 +178,8 @@ TEST_F(ImportFileTest, UndecodableFileKeepsTheBoxAndSaysWhy) {
 struct RefusedCase {
   const char* name;
   std::string bytes;
-  std::string message;  // must follow the path in the error message
+  std::string reason;   // what the window says (Chinese)
+  std::string english;  // what the command line says after the path
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -191,8 +192,9 @@ TEST_P(ImportRefusesNonText, KeepsTheBoxAndSaysWhy) {
   auto r = import_into(model, write("not_text.txt", GetParam().bytes));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().code, ErrorCode::encoding);
-  EXPECT_NE(r.error().message.find("not_text.txt: " + GetParam().message), std::string::npos)
+  EXPECT_TRUE(r.error().message.ends_with("not_text.txt: " + GetParam().english))
       << r.error().message;
+  EXPECT_EQ(r.error().chinese(), GetParam().reason);
   EXPECT_EQ(model.snapshot().base, "111 222 ");
 }
 
@@ -202,17 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"control_byte",
                     "123 456\x01"
                     "789",
-                    "第 8 个字节是控制字符 0x01"},
-        RefusedCase{"escape_sequence", "\x1B[31m123\x1B[0m", "第 1 个字节是控制字符 0x1B"},
-        RefusedCase{"delete_byte", "123\x7F", "第 4 个字节是控制字符 0x7F"},
-        RefusedCase{"form_feed", "123\f456", "第 4 个字节是控制字符 0x0C"},
+                    "第 8 个字节是控制字符 0x01", "a control character (0x01) at byte 7"},
+        RefusedCase{"escape_sequence", "\x1B[31m123\x1B[0m", "第 1 个字节是控制字符 0x1B",
+                    "a control character (0x1B) at byte 0"},
+        RefusedCase{"delete_byte", "123\x7F", "第 4 个字节是控制字符 0x7F",
+                    "a control character (0x7F) at byte 3"},
+        RefusedCase{"form_feed", "123\f456", "第 4 个字节是控制字符 0x0C",
+                    "a control character (0x0C) at byte 3"},
         RefusedCase{"control_byte_after_gbk_text", "\xB4\xF3\xB5\xD7 123\x02",
-                    "第 9 个字节是控制字符 0x02"},
-        RefusedCase{"no_digit", "大底 abc\r\n", "文件里没有任何数字"},
-        RefusedCase{"only_whitespace", " \t\r\n", "文件里没有任何数字"},
-        RefusedCase{"empty", "", "文件里没有任何数字"},
-        RefusedCase{"digits_only_after_the_end_mark", "abc\x1A 123", "文件里没有任何数字"},
-        RefusedCase{"neither_gbk_nor_utf8", "123 \xFF\xFF", "既不是 GBK 也不是 UTF-8 文本"}),
+                    "第 9 个字节是控制字符 0x02", "a control character (0x02) at byte 8"},
+        RefusedCase{"no_digit", "大底 abc\r\n", "文件里没有任何数字", "no digit in the file"},
+        RefusedCase{"only_whitespace", " \t\r\n", "文件里没有任何数字", "no digit in the file"},
+        RefusedCase{"empty", "", "文件里没有任何数字", "no digit in the file"},
+        RefusedCase{"digits_only_after_the_end_mark", "abc\x1A 123", "文件里没有任何数字",
+                    "no digit in the file"},
+        RefusedCase{"neither_gbk_nor_utf8", "123 \xFF\xFF",
+                    "既不是 GBK 也不是 UTF-8 文本（第 5 个字节（0xFF）不是 GBK 文字）",
+                    "neither GBK nor UTF-8 text: byte 4 (0xFF): not a character of GBK"}),
     [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 
 struct AcceptedCase {

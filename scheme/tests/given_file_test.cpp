@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "!{}: no number of three digits in the file",
                  "!{}: no number of three digits in the file"},
         FileCase{"a_program", "a.exe", std::string("MZ\x03\x90\0", 5), GivenKind::not_text,
-                 "!{}: 第 3 个字节是控制字符 0x03", "!{}: 第 3 个字节是控制字符 0x03"},
+                 "!{}: a control character (0x03) at byte 2",
+                 "!{}: a control character (0x03) at byte 2"},
         FileCase{"a_folder", "folder.txt", "<folder>", GivenKind::not_a_file,
                  "!{} is not a regular file", "!{} is not a regular file"}),
     [](const testing::TestParamInfo<FileCase>& row) { return std::string(row.param.name); });

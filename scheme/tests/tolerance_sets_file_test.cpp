@@ -12,7 +12,6 @@
 
 #include "common/file_bytes.h"
 #include "engine/run.h"
-#include "scheme/chinese_reason.h"
 #include "scheme/scheme.h"
 
 namespace numsieve::scheme {
@@ -101,7 +100,7 @@ TEST_P(BadToleranceSets, RefusedNamingTheKey) {
   const auto loaded = load_scheme_text(GetParam().text);
   ASSERT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.error().message, GetParam().message);
-  const std::string why = chinese_reason(loaded.error());
+  const std::string why = loaded.error().chinese();
   EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
   static const std::regex english(R"(\b(expected|unknown|got|out of range|above|twice|already)\b)");
   EXPECT_FALSE(std::regex_search(why, english)) << why;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/storage_problem.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -80,6 +81,7 @@ QString reason_of(std::string_view tail, int os_error) {
 }  // namespace
 
 QString storage_reason(const Error& error) {
+  if (const auto* p = error.problem_as<StorageProblem>()) return to_q(chinese_reason(*p));
   const std::string_view m = error.message;
   const auto colon = m.rfind(": ");
   return reason_of(colon == std::string_view::npos ? std::string_view() : m.substr(colon + 2),
@@ -93,6 +95,14 @@ QString errno_text(int err) {
 }
 
 QString failure_text(const Error& error) {
+  // A typed problem words itself.
+  if (error.problem) {
+    QString text = to_q(error.chinese());
+    if (!text.endsWith(QStringLiteral("。")) && !text.endsWith(QStringLiteral("）")) &&
+        !text.endsWith(QStringLiteral("！")))
+      text += QStringLiteral("。");
+    return text;
+  }
   const std::string_view m = error.message;
   for (const Action& a : kActions) {
     if (m.substr(0, a.prefix.size()) != a.prefix) continue;

@@ -5,10 +5,8 @@
 
 #include "engine/digit_properties.h"
 #include "panel_model/panel_model.h"
-#include "scheme/chinese_reason.h"
 #include "scheme/scheme.h"
 #include "shell/common/dialogs.h"
-#include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
 #include "shell/results/selection_session.h"
 #include "shell/schemes/scheme_bar.h"
@@ -25,8 +23,6 @@ struct Seen {
 
 // Where the file went, for the box that lists the files not taken.
 enum class Outcome { none, opened, imported, import_declined };
-
-QString megabytes(std::size_t bytes) { return QString::number(bytes >> 20); }
 
 // The line of the box for a file other than the one taken.
 QString note_for(const QString& path, const Seen* seen, bool declined) {
@@ -83,23 +79,8 @@ std::string numbers_text(const results::ListedNumbers& listed) {
 }  // namespace
 
 QString given_file_reason(const scheme::GivenFile& given) {
-  switch (given.kind) {
-    case GivenKind::scheme:
-    case GivenKind::numbers: return {};
-    case GivenKind::broken_scheme:
-      return QStringLiteral("不是可以打开的方案文件。") + to_q(scheme::chinese_reason(given.error));
-    case GivenKind::not_text:
-      return QStringLiteral("既不是方案文件，也不是号码文本（%1）。")
-          .arg(to_q(given.error.message));
-    case GivenKind::no_numbers: return QStringLiteral("文件里没有三位数的号码。");
-    case GivenKind::unreadable: return failure_text(given.error);
-    case GivenKind::not_a_file:
-      return QStringLiteral("这不是普通文件（而是文件夹、设备或管道），程序不读取它。");
-    case GivenKind::too_large:
-      return QStringLiteral("文件太大：方案文件最多 %1 MB，大底最多 %2 MB。")
-          .arg(megabytes(scheme::kMaxSchemeFileBytes), megabytes(panel::kBaseTextMax));
-  }
-  return {};
+  if (given.kind == GivenKind::scheme || given.kind == GivenKind::numbers) return {};
+  return to_q(given.error.chinese());
 }
 
 void open_given_files(const QStringList& paths, const GivenFileTargets& t) {

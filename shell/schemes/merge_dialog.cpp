@@ -16,7 +16,6 @@
 
 #include "results/saved_file.h"
 #include "results/time_text.h"
-#include "scheme/chinese_reason.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"

@@ -24,7 +24,6 @@
 #include "engine/run.h"
 #include "engine/screening.h"
 #include "results/live_count.h"
-#include "scheme/chinese_reason.h"
 #include "scheme/explain.h"
 #include "scheme/given_file.h"
 #include "scheme/scheme.h"
@@ -264,9 +263,8 @@ bool SchemeBar::open_scheme(const QString& path) {
   }
   // A file that cannot be read says why in Chinese; one that is not a
   // scheme quotes the loader's reason, which names the key or line.
-  const QString why = given.kind == scheme::GivenKind::broken_scheme
-                          ? q(scheme::chinese_reason(given.error))
-                          : given_file_reason(given);
+  const QString why = given.kind == scheme::GivenKind::broken_scheme ? q(given.error.chinese())
+                                                                     : given_file_reason(given);
   dialogs_.warn(QStringLiteral("打开方案"),
                 QStringLiteral("无法打开方案文件“%1”，面板没有改变。\n%2").arg(path, why));
   return false;
