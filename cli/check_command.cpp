@@ -5,125 +5,78 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/options.h"
-#include "common/gbk.h"
+#include "cli/error_line.h"
+#include "cli/option_values.h"
+#include "cli/store_access.h"
 #include "history/backtest_text.h"
-#include "history/history_store.h"
 #include "history/prize_check.h"
 #include "history/prize_check_text.h"
-#include "results/saved_file.h"
 #include "scheme/given_file.h"
-#include "scheme/message.h"
 
 namespace numsieve::cli {
 namespace {
 
 using history::Lottery;
 
-constexpr std::string_view kHelp =
-    R"(numsieve-cli check FILE --lottery 3d|pl3 [--issue N | --last N] [--json] [--encoding utf-8|gbk] [--db PATH]
+constexpr std::string_view kOptions[] = {"--lottery", "--issue",    "--last",
+                                         "--json",    "--encoding", "--db"};
 
-check           对奖: checks the numbers of FILE against one stored draw
-                (--issue N) or the last N stored draws (--last N, default 1)
-                and prints the table the window's 对奖 shows: per draw the
-                hits by play (直选: the same digits in the same order; 组三 and
-                组六: the same digits in any order, by the draw's form; a 豹子
-                is no 组选 bet and a 豹子 draw pays no 组选), the prizes
-                (直选 1040 元, 组三 346 元, 组六 173 元) and the listed numbers
-                with the draw's digits; then the cost at 2 元 a bet and the
-                totals by play. FILE is a saved report (the numbers of its last
-                report) or any text of numbers (GBK or UTF-8; three digits in
-                a row make a number); a number listed twice is one bet.
+constexpr std::string_view kDetails =
+    R"(对奖: checks the numbers of FILE against one stored draw (--issue N) or the
+last N stored draws (--last N, default 1) and prints the table the window's
+对奖 shows: per draw the hits by play (直选: the same digits in the same
+order; 组三 and 组六: the same digits in any order, by the draw's form; a 豹子
+is no 组选 bet and a 豹子 draw pays no 组选), the prizes (直选 1040 元, 组三
+346 元, 组六 173 元) and the listed numbers with the draw's digits; then the
+cost at 2 元 a bet and the totals by play. A store that does not exist is
+refused and not created.
+
+FILE            A saved report (the numbers of its last report) or any text of
+                numbers (GBK or UTF-8; three digits in a row make a number); a
+                number listed twice is one bet.
+--lottery L     3d (福彩3D) or pl3 (排列3). Required.
 --issue N       Only the draw of that issue (期号).
---last N        The last N draws (1 or more; default 1).
+--last N        The last N draws (1 or more; default 1). Not with --issue.
 --json          One JSON object instead of the table.
 --encoding E    utf-8 (the default) or gbk: gbk prints the table exactly as
                 the window saves it (GBK, CR LF line breaks).
---db PATH       The history database (as for numsieve-cli history).
-
-Exit status: 0 done, 1 stdout could not be written, 2 bad input or nothing to
-check (one line on stderr naming the culprit).
+--db PATH       The history database (default: $NUMSIEVE_HISTORY_DB, else
+                $XDG_DATA_HOME/numsieve/history.db, else
+                ~/.local/share/numsieve/history.db).
 )";
 
 struct CheckOptions {
-  std::vector<std::string> positional;
-  std::optional<Lottery> lottery;
+  Lottery lottery = Lottery::fc3d;
   history::DrawChoice choice;
-  bool issue_given = false;
-  bool last_given = false;
-  bool json = false;
   OutputEncoding encoding = OutputEncoding::utf8;
-  std::string db;
+  std::filesystem::path db;
 };
 
-std::string error_line(std::string_view message) {
-  constexpr std::string_view prefix = "numsieve-cli: ";
-  return std::string(prefix) +
-         scheme::printable_excerpt(message, scheme::kMaxErrorLineBytes - prefix.size()) + "\n";
-}
-
-int fail(std::string& err, const std::string& message) {
-  err += error_line(message);
-  return 2;
-}
-
-template <typename T>
-std::optional<T> positive(std::string_view s) {
-  T v{};
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1) return std::nullopt;
-  return v;
-}
-
-Result<CheckOptions> parse_check_options(std::span<const std::string_view> args) {
-  CheckOptions o;
+Result<CheckOptions> check_options(const Arguments& args) {
   auto bad = [](std::string m) { return Error{ErrorCode::input, "check: " + std::move(m)}; };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    if (!a.starts_with("--")) {
-      o.positional.emplace_back(a);
-      continue;
-    }
-    const OptionArgument opt = split_option(a);
-    const std::string_view name = opt.name;
-    if (name == "--json" && !opt.has_value) {
-      o.json = true;
-      continue;
-    }
-    if (name != "--lottery" && name != "--issue" && name != "--last" && name != "--db" &&
-        name != "--encoding")
-      return bad("unknown option \"" + std::string(name) + "\"");
-    auto taken = take_value(opt, args, i);
-    if (!taken) return bad(taken.error().message);
-    const std::string value(taken.value());
-    if (name == "--lottery") {
-      o.lottery = history::parse_lottery(value);
-      if (!o.lottery) return bad("--lottery: unknown lottery \"" + value + "\" (3d or pl3)");
-    } else if (name == "--issue") {
-      const auto v = positive<long long>(value);
-      if (!v) return bad("--issue: \"" + value + "\" is not an issue number");
-      o.choice.issue = *v;
-      o.issue_given = true;
-    } else if (name == "--last") {
-      const auto v = positive<int>(value);
-      if (!v) return bad("--last: \"" + value + "\" is not a number of draws 1 or more");
-      o.choice.last = *v;
-      o.last_given = true;
-    } else if (name == "--encoding") {
-      if (value == "utf-8" || value == "utf8" || value == "UTF-8")
-        o.encoding = OutputEncoding::utf8;
-      else if (value == "gbk" || value == "GBK")
-        o.encoding = OutputEncoding::gbk;
-      else
-        return bad("--encoding: unknown encoding \"" + value + "\" (utf-8 or gbk)");
-    } else {
-      if (value.empty()) return bad("--db: empty path");
-      o.db = value;
-    }
+  CheckOptions o;
+  auto lottery = lottery_option(args);
+  if (!lottery) return bad(lottery.error().message);
+  if (const std::string* issue = args.value("--issue")) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(issue->data(), issue->data() + issue->size(), v);
+    if (issue->empty() || ec != std::errc() || end != issue->data() + issue->size() || v < 1)
+      return bad("--issue: \"" + *issue + "\" is not an issue number");
+    o.choice.issue = v;
   }
-  if (o.issue_given && o.last_given) return bad("give --issue or --last, not both");
-  if (o.positional.size() != 1) return bad("give exactly one FILE of numbers");
-  if (!o.lottery) return bad("--lottery 3d or --lottery pl3 is required");
+  auto last = last_option(args);
+  if (!last) return bad(last.error().message);
+  if (*last) o.choice.last = **last;
+  auto encoding = encoding_option(args);
+  if (!encoding) return bad(encoding.error().message);
+  o.encoding = *encoding;
+  auto db = store_path_option(args);
+  if (!db) return bad(db.error().message);
+  o.db = *db;
+  if (args.has("--issue") && args.has("--last")) return bad("give --issue or --last, not both");
+  if (args.positional.size() != 1) return bad("give exactly one FILE of numbers");
+  if (!*lottery) return bad("--lottery 3d or --lottery pl3 is required");
+  o.lottery = **lottery;
   return o;
 }
 
@@ -169,47 +122,54 @@ nlohmann::json check_json(const history::PrizeCheck& c, Lottery l) {
             {"group_net", t.group_prize - t.group_cost}}}};
 }
 
-}  // namespace
-
-std::string_view check_help_text() { return kHelp; }
-
-bool is_check_command(std::span<const std::string_view> args) {
-  return !args.empty() && args[0] == "check";
-}
-
-int run_check_command(std::span<const std::string_view> args, std::string& out, std::string& err) {
-  for (auto a : args)
-    if (a == "--help" || a == "-h") {
-      out += kHelp;
-      return 0;
-    }
-  auto o = parse_check_options(args.subspan(1));
-  if (!o) return fail(err, o.error().message);
+int run(const Arguments& args, std::string& out, std::string& err) {
+  auto o = check_options(args);
+  if (!o) return refuse(err, o.error().message);
   // Whatever the file is (a text of numbers, a saved report, a scheme), the
   // classifier of handed files says what it lists.
-  auto listed = scheme::listed_numbers_of_file(o->positional[0], std::nullopt);
-  if (!listed) return fail(err, listed.error().message);
+  auto listed = scheme::listed_numbers_of_file(args.positional[0], std::nullopt);
+  if (!listed) return refuse(err, listed.error().message);
   const history::CheckList list = history::check_list(*listed);
-  const std::filesystem::path db =
-      o->db.empty() ? history::default_store_path() : std::filesystem::path(o->db);
-  auto store = history::HistoryStore::open(db);
-  if (!store) return fail(err, store.error().message);
-  auto draws = history::chosen_draws(**store, *o->lottery, o->choice);
-  if (!draws) return fail(err, draws.error().message);
+  auto store = open_store(o->db, StoreUse::read);
+  if (!store) return refuse(err, store.error().message);
+  auto draws = history::chosen_draws(**store, o->lottery, o->choice);
+  if (!draws) return refuse(err, draws.error().message);
 
   const history::PrizeCheck check = history::check_numbers(list, *draws);
-  if (o->json) {
-    out += check_json(check, *o->lottery).dump(2) + "\n";
+  if (args.has("--json")) {
+    out += check_json(check, o->lottery).dump(2) + "\n";
     return 0;
   }
   if (o->encoding == OutputEncoding::gbk) {
-    auto bytes = history::prize_check_file(check, *o->lottery, o->choice);
-    if (!bytes) return fail(err, bytes.error().message);
+    auto bytes = history::prize_check_file(check, o->lottery, o->choice);
+    if (!bytes) return refuse(err, bytes.error().message);
     out += *bytes;
     return 0;
   }
-  out += history::prize_check_text(check, *o->lottery, o->choice);
+  out += history::prize_check_text(check, o->lottery, o->choice);
   return 0;
+}
+
+}  // namespace
+
+const CommandSpec& check_command() {
+  static const CommandSpec spec{
+      .name = "check",
+      .summary = "对奖: check a list of numbers against stored draws",
+      .usage =
+          "FILE --lottery 3d|pl3 [--issue N | --last N] [--json] [--encoding utf-8|gbk] "
+          "[--db PATH]",
+      .options = kOptions,
+      .details = kDetails,
+      .exit_status =
+          "0 the table was printed; 2 bad input (an unknown option, a FILE that "
+          "cannot be read, is not a text or holds no numbers), a store that does not "
+          "exist or cannot be opened, no draw of the lottery or of the issue stored, "
+          "or stdout could not be written: one line on stderr names the culprit.",
+      .example = "numsieve-cli check report.txt --lottery 3d --last 30",
+      .run = run,
+  };
+  return spec;
 }
 
 }  // namespace numsieve::cli

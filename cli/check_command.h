@@ -6,22 +6,10 @@
 // The text is the table the window's 对奖 shows and saves; with --encoding gbk
 // it is byte for byte the saved file (GBK, CR LF).
 
-#include <span>
-#include <string>
-#include <string_view>
+#include "cli/command.h"
 
 namespace numsieve::cli {
 
-// True when `args` (without the program name) start with "check".
-bool is_check_command(std::span<const std::string_view> args);
-
-// Runs the command: output on `out`, one line naming the culprit on `err`.
-// Returns the exit status: 0 done, 2 bad input (unknown option, a file
-// without numbers or not a text, no store, no draw of the lottery or of the
-// issue stored).
-int run_check_command(std::span<const std::string_view> args, std::string& out, std::string& err);
-
-// The usage text of the command (check --help).
-std::string_view check_help_text();
+const CommandSpec& check_command();
 
 }  // namespace numsieve::cli

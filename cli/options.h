@@ -1,61 +1,53 @@
 #pragma once
-// The command line of numsieve-cli:
-//   numsieve-cli run SCHEME.json [--encoding utf-8|gbk] [--seed N]
-//   numsieve-cli explain SCHEME.json [--json] [--encoding utf-8|gbk]
-//   numsieve-cli merge A.json B.json|LIST.txt ... [--agree a[-b]] [--json]
-//                [--seed N] [--base FILE] [--encoding utf-8|gbk]
-//   numsieve-cli --help
-//   numsieve-cli --version
-// Options may come before or after the scheme path, as "--opt value" or
-// "--opt=value". The other commands parse their own arguments (history and
-// backtest: history_commands.h; check: check_command.h); help_text() lists
-// every command.
+// The options of numsieve-cli and how a command line's arguments are read.
+//
+// Every option has one meaning and one spelling across the commands: this
+// file's table (known_options) names each once, with the value it takes and
+// what it means; a command lists the ones it accepts (command.h). Options may
+// come before or after the other arguments, as "--opt value" or "--opt=value";
+// an argument that does not start with "--" is positional. No option may be
+// given twice: a second --lottery, --db or --json is refused rather than one
+// of the two silently winning. --help, -h and --version are not read here:
+// the command line answers them before any command reads its options.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/result.h"
 
 namespace numsieve::cli {
 
-enum class OutputEncoding { utf8, gbk };
-
-struct Command {
-  enum class Kind { help, version, run, explain, merge } kind = Kind::help;
-  std::string scheme_path;               // run, explain: the scheme file
-  std::vector<std::string> merge_paths;  // merge: the schemes and lists, in order
-  std::string agree;                     // merge: "a" or "a-b" ("" all of them)
-  std::string base_path;                 // merge: a 大底 for the 大底 schemes ("" none)
-  OutputEncoding encoding = OutputEncoding::utf8;
-  std::optional<std::uint32_t> seed;  // run, merge: none = seeded from the clock
-  bool json = false;                  // explain, merge: print JSON
+struct OptionInfo {
+  std::string_view name;         // "--lottery"
+  std::string_view value;        // what it takes, as the usage writes it ("" for a switch)
+  std::string_view description;  // one sentence for the list of options and the manual page
 };
 
-// `args` excludes the program name. Errors (ErrorCode::input) name the
-// offending argument.
-numsieve::Result<Command> parse_command_line(std::span<const std::string_view> args);
+// Every option a command may take, in the order the lists of options show.
+std::span<const OptionInfo> known_options();
+const OptionInfo* find_option(std::string_view name);  // nullptr when unknown
 
-// One "--name" or "--name=value" argument. The value of a bare "--name"
-// is the next argument: take_value() consumes it (ErrorCode::input when
-// there is none).
-struct OptionArgument {
-  std::string_view name;
-  std::string_view value;
-  bool has_value = false;
+// The arguments of one command line, options separated from the rest.
+struct Arguments {
+  std::vector<std::string> positional;                          // in order
+  std::vector<std::pair<std::string_view, std::string>> given;  // option, value ("" for a switch)
+
+  bool has(std::string_view option) const { return value(option) != nullptr; }
+  // The value of `option`, nullptr when it was not given.
+  const std::string* value(std::string_view option) const;
 };
-OptionArgument split_option(std::string_view arg);
-numsieve::Result<std::string_view> take_value(const OptionArgument& option,
-                                              std::span<const std::string_view> args,
-                                              std::size_t& i);
 
-// The text printed by --help.
-std::string_view help_text();
-
-// The line printed by --version: "numsieve-cli V3.63\n".
-std::string version_text();
+// Reads `args` (what follows the command's name) for a command that takes
+// `accepted`. Errors (ErrorCode::input) name the option: unknown to the
+// command ("unknown option \"--seed\""; a switch given a value counts as
+// unknown), given twice ("option --lottery is given twice"), or without its
+// value ("option --db needs a value"). The value of a bare "--name" is the
+// next argument, whatever it looks like.
+numsieve::Result<Arguments> parse_arguments(std::span<const std::string_view> args,
+                                            std::span<const std::string_view> accepted);
 
 }  // namespace numsieve::cli

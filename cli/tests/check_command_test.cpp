@@ -10,7 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "cli/check_command.h"
+#include "cli/command_line.h"
 #include "common/gbk.h"
 #include "history/history_store.h"
 #include "history/prize_check.h"
@@ -56,7 +56,7 @@ class CheckCli : public ::testing::Test {
   Outcome run(std::vector<std::string> args) {
     std::vector<std::string_view> views(args.begin(), args.end());
     Outcome r;
-    r.status = run_check_command(views, r.out, r.err);
+    r.status = run_command_line(views, r.out, r.err);
     return r;
   }
   // The built program, for what main adds: the exit status and the streams.
@@ -132,8 +132,10 @@ TEST_F(CheckCli, TheProgramRunsItAndHelpNamesEveryCommand) {
 
 struct BadCase {
   const char* name;
-  std::vector<std::string> args;  // "@list", "@db", "@dir" stand for the fixture's paths
-  std::string message;            // must occur in the one line on stderr
+  // "@list", "@db", "@words", "@picture", "@empty" (a store without draws) and
+  // "@missing" (no store) stand for the fixture's paths
+  std::vector<std::string> args;
+  std::string message;  // must occur in the one line on stderr
 };
 
 class CheckErrors : public CheckCli, public ::testing::WithParamInterface<BadCase> {};
@@ -141,6 +143,7 @@ class CheckErrors : public CheckCli, public ::testing::WithParamInterface<BadCas
 TEST_P(CheckErrors, ExitTwoWithOneLineAndNothingOnStdout) {
   const std::string words = file("words.txt", "no numbers here");
   const std::string picture = file("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  ASSERT_TRUE(history::HistoryStore::open(dir / "empty.db").ok());
   std::vector<std::string> args;
   for (const std::string& a : GetParam().args)
     args.push_back(a == "@list"      ? list
@@ -148,6 +151,7 @@ TEST_P(CheckErrors, ExitTwoWithOneLineAndNothingOnStdout) {
                    : a == "@words"   ? words
                    : a == "@picture" ? picture
                    : a == "@empty"   ? (dir / "empty.db").string()
+                   : a == "@missing" ? (dir / "missing.db").string()
                                      : a);
   const Outcome o = run_program(args);
   EXPECT_EQ(o.status, 2);
@@ -197,7 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "no draws of pl3 stored"},
         BadCase{"empty_store",
                 {"check", "@list", "--lottery", "3d", "--db", "@empty"},
-                "no draws of 3d stored"}),
+                "no draws of 3d stored"},
+        BadCase{"missing_store",
+                {"check", "@list", "--lottery", "3d", "--db", "@missing"},
+                "missing.db: no such history database"},
+        BadCase{"lottery_twice",
+                {"check", "@list", "--lottery", "3d", "--lottery", "pl3", "--db", "@db"},
+                "check: option --lottery is given twice"},
+        BadCase{"db_twice",
+                {"check", "@list", "--lottery", "3d", "--db", "@db", "--db", "@empty"},
+                "check: option --db is given twice"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/help_text.h"
 #include "common/gbk.h"
 #include "scheme/merge.h"
 
@@ -40,17 +43,30 @@ std::string slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Where the program's stdout goes.
+enum class Stdout {
+  captured,   // a file, read into Outcome::out
+  full_disk,  // /dev/full: every write fails with ENOSPC
+  closed,     // no descriptor 1 at all
+};
+
 // Runs numsieve-cli with `args`, stdout and stderr captured in files; with a
 // `memory_limit_kb`, under that limit of address space (through the shell's
 // ulimit).
-Outcome run_cli(const std::vector<std::string>& args, long memory_limit_kb = 0) {
+Outcome run_cli(const std::vector<std::string>& args, long memory_limit_kb = 0,
+                Stdout stdout_to = Stdout::captured) {
   const fs::path dir = fs::temp_directory_path() / ("numsieve_cli_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string out = (dir / "out").string(), err = (dir / "err").string();
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (stdout_to == Stdout::captured)
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  else if (stdout_to == Stdout::full_disk)
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_addclose(&actions, 1);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> storage = {NUMSIEVE_CLI_PATH};
   if (memory_limit_kb > 0)
@@ -501,3 +517,99 @@ TEST(CliMerge, HelpDescribesMergeAndTheSets) {
 }
 
 }  // namespace cli_merge
+
+// The one writer of stdout: whatever the command, a write to stdout that
+// fails is one line on stderr and exit status 2, never a silent exit.
+namespace cli_stdout {
+
+struct StdoutCase {
+  const char* name;
+  // "@db" is a store with draws, "@draws" a file of draws, "@dir" the folder.
+  std::vector<std::string> args;
+};
+void PrintTo(const StdoutCase& c, std::ostream* os) { *os << c.name; }
+
+class CliStdoutFails : public testing::TestWithParam<StdoutCase> {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("numsieve_cli_stdout_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "draws.txt") << "2026001 123\n2026002 456\n";
+    const Outcome imported = run_cli({"history", "import", (dir_ / "draws.txt").string(),
+                                      "--lottery", "3d", "--db", (dir_ / "h.db").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> args() const {
+    std::vector<std::string> a;
+    for (const std::string& s : GetParam().args)
+      a.push_back(s == "@db"      ? (dir_ / "h.db").string()
+                  : s == "@draws" ? (dir_ / "draws.txt").string()
+                                  : s);
+    return a;
+  }
+  fs::path dir_;
+};
+
+TEST_P(CliStdoutFails, OnAFullDisk) {
+  const Outcome o = run_cli(args(), 0, Stdout::full_disk);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "numsieve-cli: cannot write to stdout: No space left on device\n");
+}
+
+TEST_P(CliStdoutFails, WhenClosed) {
+  const Outcome o = run_cli(args(), 0, Stdout::closed);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "numsieve-cli: cannot write to stdout: Bad file descriptor\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliStdoutFails,
+    testing::Values(
+        StdoutCase{"run", {"run", scheme("positions.json")}},
+        StdoutCase{"run_gbk", {"run", scheme("positions.json"), "--encoding", "gbk"}},
+        StdoutCase{"explain", {"explain", scheme("positions.json")}},
+        StdoutCase{"explain_json", {"explain", scheme("positions.json"), "--json"}},
+        StdoutCase{"merge", {"merge", scheme("merge_sum.json"), scheme("merge_list.txt")}},
+        StdoutCase{"history_import",
+                   {"history", "import", "@draws", "--lottery", "3d", "--db", "@db"}},
+        StdoutCase{"history_list", {"history", "list", "--db", "@db"}},
+        StdoutCase{"backtest",
+                   {"backtest", scheme("positions.json"), "--lottery", "3d", "--db", "@db"}},
+        StdoutCase{"check", {"check", "@draws", "--lottery", "3d", "--db", "@db"}},
+        StdoutCase{"trend", {"trend", "--lottery", "3d", "--db", "@db"}},
+        StdoutCase{"help", {"--help"}}, StdoutCase{"command_help", {"merge", "--help"}},
+        StdoutCase{"help_command", {"help", "trend"}}, StdoutCase{"version", {"--version"}}),
+    [](const testing::TestParamInfo<StdoutCase>& i) { return std::string(i.param.name); });
+
+TEST(CliStdout, NothingToPrintIsNoFailure) {
+  // A refusal prints nothing on stdout, so a closed stdout changes nothing.
+  const Outcome o = run_cli({"walk"}, 0, Stdout::closed);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "numsieve-cli: unknown command \"walk\" (try numsieve-cli --help)\n");
+}
+
+// The commands whose --help printed the general text: the program prints
+// each one's own details.
+TEST(CliHelp, EachCommandPrintsItsOwnDetails) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"merge", "--help"},
+                                             {"history", "--help"},
+                                             {"history", "list", "--help"},
+                                             {"backtest", "x.json", "--help"},
+                                             {"help", "backtest"}}) {
+    const Outcome o = run_cli(args);
+    EXPECT_EQ(o.status, 0) << args[0];
+    EXPECT_EQ(o.err, "");
+    EXPECT_NE(o.out, numsieve::cli::general_help()) << args[0];
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::string out, err;
+    ASSERT_EQ(numsieve::cli::run_command_line(views, out, err), 0);
+    EXPECT_EQ(o.out, out) << args[0];
+    const std::string& name = args[0] == "help" ? args[1] : args[0];
+    EXPECT_TRUE(o.out.starts_with("numsieve-cli " + name + " ")) << o.out;
+  }
+}
+
+}  // namespace cli_stdout

@@ -1,5 +1,6 @@
 // numsieve-cli history import / list and backtest, through the same entry
-// the program's main uses, on a store in a temporary folder.
+// the program's main uses (run_command_line), on a store in a temporary
+// folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +9,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "cli/history_commands.h"
+#include "cli/command_line.h"
+#include "cli/history_import_command.h"
 #include "common/gbk.h"
+#include "history/history_store.h"
 
 namespace numsieve::cli {
 namespace {
@@ -39,7 +42,7 @@ class HistoryCli : public ::testing::Test {
   Outcome run(std::vector<std::string> args) {
     std::vector<std::string_view> views(args.begin(), args.end());
     Outcome r{};
-    r.status = run_history_command(views, r.out, r.err);
+    r.status = run_command_line(views, r.out, r.err);
     return r;
   }
 
@@ -189,7 +192,9 @@ TEST_F(HistoryCli, BacktestJsonHasTheHandWorkedFigures) {
 
 struct ErrorCase {
   std::string name;
-  std::vector<std::string> args;  // "DB", "SCHEME" and "BAD" stand for files of the fixture
+  // "DB" (no file yet), "EMPTY" (a store without draws), "SCHEME" and "BAD"
+  // stand for files of the fixture.
+  std::vector<std::string> args;
   std::string message;
 };
 class HistoryCliErrors : public HistoryCli, public ::testing::WithParamInterface<ErrorCase> {};
@@ -197,9 +202,15 @@ class HistoryCliErrors : public HistoryCli, public ::testing::WithParamInterface
 TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {
   const std::string scheme = file("s.json", "{}");
   const std::string bad = file("bad.txt", "no draws here\n1234567 12\n");
+  const std::string empty = (dir / "empty.db").string();
+  ASSERT_TRUE(history::HistoryStore::open(empty).ok());
   std::vector<std::string> args;
   for (const auto& a : GetParam().args)
-    args.push_back(a == "DB" ? db : a == "SCHEME" ? scheme : a == "BAD" ? bad : a);
+    args.push_back(a == "DB"       ? db
+                   : a == "EMPTY"  ? empty
+                   : a == "SCHEME" ? scheme
+                   : a == "BAD"    ? bad
+                                   : a);
   const Outcome r = run(args);
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.out.empty()) << r.out;
@@ -218,8 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"backtest", "SCHEME", "--lottery", "ssq", "--db", "DB"},
                   "unknown lottery \"ssq\""},
         ErrorCase{"NoDraws",
-                  {"backtest", "SCHEME", "--lottery", "3d", "--db", "DB"},
+                  {"backtest", "SCHEME", "--lottery", "3d", "--db", "EMPTY"},
                   "no draws of 3d stored"},
+        ErrorCase{"NoStore",
+                  {"backtest", "SCHEME", "--lottery", "3d", "--db", "DB"},
+                  "h.db: no such history database"},
+        ErrorCase{
+            "ListWithoutStore", {"history", "list", "--db", "DB"}, "no such history database"},
+        ErrorCase{"LotteryTwice",
+                  {"history", "list", "--lottery", "3d", "--lottery", "pl3", "--db", "EMPTY"},
+                  "history list: option --lottery is given twice"},
+        ErrorCase{"JsonTwice",
+                  {"backtest", "SCHEME", "--lottery", "3d", "--json", "--json", "--db", "EMPTY"},
+                  "backtest: option --json is given twice"},
         ErrorCase{"BadLast",
                   {"backtest", "SCHEME", "--lottery", "3d", "--last", "0", "--db", "DB"},
                   "--last: \"0\""},

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "cli/history_commands.h"
-#include "cli/trend_command.h"
+#include "cli/command_line.h"
 #include "history/history_store.h"
 #include "history/trend.h"
 #include "history/trend_text.h"
@@ -28,8 +27,7 @@ struct Outcome {
 Outcome run(std::vector<std::string> args) {
   std::vector<std::string_view> views(args.begin(), args.end());
   Outcome r{};
-  r.status = views.front() == "trend" ? run_trend_command(views, r.out, r.err)
-                                      : run_history_command(views, r.out, r.err);
+  r.status = run_command_line(views, r.out, r.err);
   return r;
 }
 
@@ -106,26 +104,31 @@ TEST_F(TrendCli, HelpNamesEverySummaryRow) {
 
 struct Bad {
   std::string name;
-  std::vector<std::string> args;  // after "trend"; "DB" is the test's store
-  std::string line;               // stderr, whole
+  // After "trend"; "DB" is the test's store, "EMPTY" a store without draws,
+  // "MISSING" a path with no store, "DIR" the test's folder.
+  std::vector<std::string> args;
+  std::string line;  // stderr, whole
 };
 void PrintTo(const Bad& b, std::ostream* os) { *os << b.name; }
 
 class TrendBadInput : public TrendCli, public ::testing::WithParamInterface<Bad> {};
 
 TEST_P(TrendBadInput, OneLineAndStatusTwo) {
+  ASSERT_TRUE(history::HistoryStore::open(dir / "empty.db").ok());
   std::vector<std::string> args{"trend"};
   for (const auto& a : GetParam().args)
-    args.push_back(a == "DB"      ? db
-                   : a == "EMPTY" ? (dir / "empty.db").string()
-                   : a == "DIR"   ? dir.string()
-                                  : a);
+    args.push_back(a == "DB"        ? db
+                   : a == "EMPTY"   ? (dir / "empty.db").string()
+                   : a == "MISSING" ? (dir / "missing.db").string()
+                   : a == "DIR"     ? dir.string()
+                                    : a);
   const Outcome r = run(args);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   std::string expected = GetParam().line;
   for (auto [word, path] :
        {std::pair{std::string("EMPTY"), (dir / "empty.db").string()},
+        std::pair{std::string("MISSING"), (dir / "missing.db").string()},
         std::pair{std::string("DIR"), dir.string()}, std::pair{std::string("DB"), db}})
     if (auto at = expected.find(word); at != std::string::npos)
       expected.replace(at, word.size(), path);
@@ -177,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"--lottery", "3d", "--db", "EMPTY"},
             "numsieve-cli: EMPTY: no draws of 3d stored (numsieve-cli history import FILE "
             "--lottery 3d)\n"},
+        Bad{"missing_store",
+            {"--lottery", "3d", "--db", "MISSING"},
+            "numsieve-cli: MISSING: no such history database (numsieve-cli history import FILE "
+            "--lottery 3d|pl3 creates it)\n"},
+        Bad{"lottery_twice",
+            {"--lottery", "3d", "--db", "DB", "--lottery=3d"},
+            "numsieve-cli: trend: option --lottery is given twice\n"},
         Bad{"store_is_a_folder",
             {"--lottery", "3d", "--db", "DIR"},
             "numsieve-cli: cannot open DIR: unable to open database file (Is a directory)\n"}),

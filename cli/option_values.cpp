@@ -1,0 +1,72 @@
+#include "cli/option_values.h"
+
+#include <charconv>
+#include <string>
+
+#include "history/history_store.h"
+
+namespace numsieve::cli {
+namespace {
+
+numsieve::Error bad(std::string message) {
+  return {numsieve::ErrorCode::input, std::move(message)};
+}
+
+template <typename T>
+std::optional<T> whole_number(std::string_view s) {
+  T v{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+numsieve::Result<OutputEncoding> encoding_option(const Arguments& args) {
+  const std::string* v = args.value("--encoding");
+  if (v == nullptr || *v == "utf-8" || *v == "utf8" || *v == "UTF-8") return OutputEncoding::utf8;
+  if (*v == "gbk" || *v == "GBK") return OutputEncoding::gbk;
+  return bad("--encoding: unknown encoding \"" + *v + "\" (utf-8 or gbk)");
+}
+
+numsieve::Result<std::optional<std::uint32_t>> seed_option(const Arguments& args) {
+  const std::string* v = args.value("--seed");
+  if (v == nullptr) return std::optional<std::uint32_t>();
+  const auto seed = whole_number<std::uint32_t>(*v);
+  if (!seed) return bad("--seed: \"" + *v + "\" is not a number 0..4294967295");
+  return std::optional<std::uint32_t>(*seed);
+}
+
+numsieve::Result<std::optional<history::Lottery>> lottery_option(const Arguments& args) {
+  const std::string* v = args.value("--lottery");
+  if (v == nullptr) return std::optional<history::Lottery>();
+  const auto lottery = history::parse_lottery(*v);
+  if (!lottery) return bad("--lottery: unknown lottery \"" + *v + "\" (3d or pl3)");
+  return lottery;
+}
+
+numsieve::Result<history::Lottery> required_lottery(const Arguments& args) {
+  auto lottery = lottery_option(args);
+  if (!lottery) return lottery.error();
+  if (!*lottery) return bad("--lottery 3d or --lottery pl3 is required");
+  return **lottery;
+}
+
+numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max) {
+  const std::string* v = args.value("--last");
+  if (v == nullptr) return std::optional<int>();
+  const auto n = whole_number<int>(*v);
+  if (!n || *n < 1 || (max > 0 && *n > max))
+    return bad("--last: \"" + *v + "\" is not a number of draws " +
+               (max > 0 ? "1 to " + std::to_string(max) : std::string("1 or more")));
+  return std::optional<int>(*n);
+}
+
+numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args) {
+  const std::string* v = args.value("--db");
+  if (v == nullptr) return history::default_store_path();
+  if (v->empty()) return bad("--db: empty path");
+  return std::filesystem::path(*v);
+}
+
+}  // namespace numsieve::cli
