@@ -31,9 +31,12 @@ is no 组选 bet and a 豹子 draw pays no 组选), the prizes (直选 1040 元,
 cost at 2 元 a bet and the totals by play. A store that does not exist is
 refused and not created.
 
-FILE            A saved report (the numbers of its last report) or any text of
-                numbers (GBK or UTF-8; three digits in a row make a number); a
-                number listed twice is one bet.
+FILE            A saved report (the numbers of its last report), a saved merge
+                report (the numbers it kept), a scheme (the numbers it selects)
+                or any text of numbers (GBK or UTF-8; three digits in a row,
+                full-width ones too, make a number), told by its content; a
+                number listed twice is one bet; a file without a number of
+                three digits is refused.
 --lottery L     3d (福彩3D) or pl3 (排列3). Required.
 --issue N       Only the draw of that issue (期号).
 --last N        The last N draws (1 or more; default 1). Not with --issue.

@@ -16,9 +16,11 @@ namespace {
 constexpr std::string_view kOptions[] = {"--agree", "--json", "--seed", "--base", "--encoding"};
 
 constexpr std::string_view kDetails =
-    R"(多方案合并: runs every scheme (*.json) with the same random seed and reads
-every saved list (any other file: a text of numbers or a saved report, GBK or
-UTF-8); keeps the numbers that between a and b of them selected. The report
+    R"(多方案合并: runs every scheme with the same random seed and reads every
+saved list (a text of numbers, a saved report or a saved merge report, GBK or
+UTF-8); keeps the numbers that between a and b of them selected. A file is
+told by its content, not its name: a scheme is written as JSON (.numsieve,
+.json or any name); a list without a number of three digits is refused. The report
 groups the numbers by how many agreed ("3 个方案都选中：...") and names, per
 number, the sources that did not select it (未选明细): the text the window's
 多方案合并 shows and saves. Schemes of 直选 and 组选 types are not merged
