@@ -27,6 +27,7 @@ if(NUMSIEVE_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${numsieve_sanitizers})
 endif()
+include(NumsieveHardening)
 # LLVM's linker when it is installed (scripts/install-deps.sh installs it):
 # it links the Qt programs and the test programs, debug information and
 # sanitizer runtimes included, in well under half the time of GNU ld.
@@ -56,8 +57,10 @@ target_compile_definitions(numsieve_qt_flags INTERFACE
 # compile in about half the time. Under AddressSanitizer + UndefinedBehaviorSanitizer they keep
 # AddressSanitizer and leave the undefined-behaviour checks to the libraries'
 # code, where they belong and where they cost the build a third as much.
+# At -O0 they also leave out the hardening's _FORTIFY_SOURCE
+# (cmake/NumsieveHardening.cmake), which glibc refuses without optimisation.
 function(numsieve_test_program_flags target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0> $<$<CONFIG:Release>:-U_FORTIFY_SOURCE>)
   if("undefined" IN_LIST NUMSIEVE_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()

@@ -9,7 +9,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numsieve)
 set(CPACK_PACKAGE_VENDOR "numsieve")
-set(CPACK_PACKAGE_CONTACT "numsieve maintainers <numsieve@localhost>")
+set(CPACK_PACKAGE_CONTACT "${NUMSIEVE_MAINTAINER}")  # packaging/CMakeLists.txt
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D / Pick 3 lottery number filter (明策通数码精筛)")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "numsieve filters the numbers of the three-digit lotteries 福彩3D and 排列3 by\n"
@@ -28,6 +28,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # the triggers of shared-mime-info and desktop-file-utils (the type database
 # and the programs for each type); xdg-utils opens a file with its program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils, shared-mime-info, desktop-file-utils")
-# The vendor's settings in /etc are the administrator's to edit: kept on upgrade.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-conffiles)
+# The vendor's settings in /etc are the administrator's to edit: a conffile
+# (packaging/CMakeLists.txt). Control files get the modes dpkg expects.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${NUMSIEVE_DEB_CONFFILES})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -198,7 +198,8 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
   const off_t old_length = st.st_size;
   const auto fail = [&](int err) {
     // Back to the old length: what was there before stays exactly as it was.
-    (void)::ftruncate(f.fd, old_length);
+    // Should that fail too, the write's error is still the one to report.
+    [[maybe_unused]] const int truncated = ::ftruncate(f.fd, old_length);
     (void)::fsync(f.fd);
     return io_error(StorageAction::write, path, err);
   };

@@ -35,6 +35,10 @@ packages=(
   at-spi2-core libatspi2.0-dev
   # the format check of the sources (scripts/check-format.sh)
   clang-format
+  # the Debian package's checks (packaging/tests/package_test.sh; dpkg-dev,
+  # which makes the hardening flags and reads the changelog, comes with
+  # build-essential)
+  lintian
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots; the

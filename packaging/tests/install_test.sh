@@ -24,6 +24,9 @@ expect_file bin/numsieve-cli
 expect_file share/man/man1/numsieve-cli.1.gz
 expect_file share/numsieve/examples/example-scheme.json
 expect_file share/doc/numsieve/scheme-format.md
+expect_file share/doc/numsieve/copyright
+expect_file share/doc/numsieve/changelog.gz
+gzip -t "$prefix/share/doc/numsieve/changelog.gz" || fail "changelog.gz is not a valid gzip file"
 # The vendor's settings for every user, readable by all, read before the user's.
 expect_file etc/xdg/numsieve/numsieve.conf
 [ "$(stat -c %a "$prefix/etc/xdg/numsieve/numsieve.conf")" = 644 ] || fail "vendor settings are not mode 644"
@@ -49,6 +52,10 @@ fi
 
 expect_file bin/numsieve
 expect_file bin/numsieve-daynews
+for page in numsieve numsieve-daynews; do
+  expect_file share/man/man1/$page.1.gz
+  gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "manual page of $page is not a valid gzip file"
+done
 expect_file share/applications/numsieve.desktop
 expect_file share/icons/hicolor/scalable/apps/numsieve.svg
 # The scheme files' type and its icon (the program's picture again).
