@@ -67,10 +67,12 @@ class Wiring final : public OnlineWiring {
     options.settings = settings_;
     // daynews.dat in the data folder; installers in the download folder;
     // the tutorial movie among the shipped files (all three are the
-    // program's folder when it runs from a build tree or a writable folder).
+    // program's folder when it runs from a build tree or a writable folder);
+    // the manual with the shipped documents (or beside the program).
     options.program_folder = shell::app_folders().data_folder;
     options.download_folder = shell::app_folders().download_folder;
     options.resource_folder = shell::app_folders().resource_folder;
+    options.manual_folder = shell::app_folders().manual_folder;
     options.reachable = reachable;
     side_ = new shell::OnlineSide(window, *main_desk_, std::move(options));
   }

@@ -32,6 +32,7 @@ void print_start_check(const shell::WelcomeWindow& welcome) {
   std::printf("layout: %s\n", f.layout == FolderLayout::installed ? "installed" : "program folder");
   std::printf("resources: %s\ndata: %s\ndownloads: %s\ndocuments: %s\n", f.resource_folder.c_str(),
               f.data_folder.c_str(), f.download_folder.c_str(), f.documents_folder.c_str());
+  std::printf("manual: %s\n", f.manual_folder.c_str());
   std::fflush(stdout);
 }
 

@@ -3,8 +3,9 @@
 // can write to, the program keeps everything in the folder that holds it, as it
 // always has. Installed (the program sits in <prefix>/bin with
 // <prefix>/share/numsieve beside it, or its folder is read-only), it reads its
-// shipped files from <prefix>/share/numsieve and writes into the user's own
-// folders instead:
+// shipped files from <prefix>/share/numsieve (the player's manual from
+// <prefix>/share/doc/numsieve/manual) and writes into the user's own folders
+// instead:
 //   daynews.dat, the history store  -> $XDG_DATA_HOME/numsieve (~/.local/share/numsieve)
 //   pictures kept between runs      -> $XDG_CACHE_HOME/numsieve (~/.cache/numsieve)
 //   downloaded installers           -> the XDG download folder (~/Downloads)
@@ -41,6 +42,7 @@ struct AppFolders {
   FolderLayout layout = FolderLayout::program_folder;
   std::filesystem::path program_folder;    // the folder that holds the executable
   std::filesystem::path resource_folder;   // files shipped with the program (read only)
+  std::filesystem::path manual_folder;     // the player's manual, index.html and its pictures
   std::filesystem::path data_folder;       // daynews.dat and the history store
   std::filesystem::path cache_folder;      // what can be made again (the welcome pictures)
   std::filesystem::path download_folder;   // downloaded installers
@@ -49,6 +51,8 @@ struct AppFolders {
 
 // Name of the folder under <prefix>/share and under the XDG data folder.
 inline constexpr std::string_view kAppFolderName = "numsieve";
+// The manual's folder: beside the program, or under <prefix>/share/doc/numsieve.
+inline constexpr std::string_view kManualFolderName = "manual";
 
 // Installed when `program_folder` is <prefix>/bin and <prefix>/share/numsieve
 // exists, or when the folder cannot be written by this user.

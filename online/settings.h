@@ -27,7 +27,7 @@ enum class SettingKey {
   vendor_host,          // host[:port] of the vendor's web server
   daily_file_password,  // key of the daily file (secret; no default)
   update_public_key,    // Ed25519 public key (64 hex digits) of installer signatures
-  tutorial_player,      // command that plays the tutorial movie ("" = the desktop's opener)
+  tutorial_player,      // command that plays the tutorial movie ("": the item opens the manual)
   draw_updates,         // "on"/"off": fetch the vendor's draw lists after each daily check
 };
 

@@ -42,8 +42,9 @@ packages=(
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots; the
-  # pages of a chart printed to PDF as pictures (pdftoppm)
-  xvfb xauth imagemagick poppler-utils
+  # pages of a chart printed to PDF as pictures (pdftoppm); the manual's
+  # pictures made small (scripts/manual-pictures.sh)
+  xvfb xauth imagemagick poppler-utils pngquant
   # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
 )

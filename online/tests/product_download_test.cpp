@@ -375,6 +375,8 @@ TEST(VideoMenu, EntriesInOrderAndTheTutorialMovie) {
   EXPECT_EQ(e[2].action, VideoMenuAction::intro_tutorial);
   EXPECT_STREQ(kVideoNotPublishedText, "今日视频尚未发布，软件自动更新视频，请稍等.....");
   EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"), fs::path("/opt/numsieve/选号缩水入门教程.swf"));
+  EXPECT_EQ(manual_index("/usr/share/doc/numsieve/manual"),
+            fs::path("/usr/share/doc/numsieve/manual/index.html"));
 }
 
 }  // namespace

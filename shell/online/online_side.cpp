@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "common/app_paths.h"
 #include "history/published_draws.h"
 #include "online/draw_lists.h"
 #include "online/links.h"
@@ -79,6 +80,9 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   tutorial.player_command = to_q(options_.settings.get(SettingKey::tutorial_player));
   tutorial.program_folder =
       options_.resource_folder.empty() ? options_.program_folder : options_.resource_folder;
+  tutorial.manual_folder = options_.manual_folder.empty()
+                               ? options_.program_folder / kManualFolderName
+                               : options_.manual_folder;
   window_.set_tutorial_menu_filler(
       [this, tutorial](QMenu& menu) { fill_tutorial_menu(menu, desk_, tutorial); });
 

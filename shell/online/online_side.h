@@ -31,7 +31,7 @@ class ProductPage;
 
 struct OnlineOptions {
   online::Settings settings;
-  std::filesystem::path program_folder;  // holds daynews.dat and the tutorial movie
+  std::filesystem::path program_folder;  // holds daynews.dat (and the manual, the movie)
   std::filesystem::path user_downloads;  // the desktop's download folder
   // Where installers land when the caller has decided it (an installed
   // program: the user's download folder); empty: the program's folder when
@@ -39,6 +39,9 @@ struct OnlineOptions {
   std::filesystem::path download_folder;
   // Files shipped with the program (the tutorial movie); empty: program_folder.
   std::filesystem::path resource_folder;
+  // The player's manual (index.html and its pictures); empty: the folder
+  // "manual" in program_folder.
+  std::filesystem::path manual_folder;
   online::Fetcher fetcher = online::default_fetcher();
   online::TodayFn today = online::local_today;
   // The 1000 ms reachability check of a host[:port]; null: online::ping.

@@ -560,50 +560,65 @@ void OnlinePagesTest::tutorial_menu_data() {
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("player");
   QTest::addColumn<bool>("with_movie");
-  QTest::addColumn<bool>("player_starts");  // and the desktop's opener is found
+  QTest::addColumn<bool>("with_manual");
+  QTest::addColumn<bool>("desktop_works");  // the player starts, the desktop's opener is found
   QTest::addColumn<QString>("opened");
   QTest::addColumn<bool>("not_published_box");
   QTest::addColumn<bool>("player_started");
-  QTest::addColumn<bool>("movie_opened");  // handed to the desktop's opener
-  QTest::addColumn<QString>("box");        // the start of the one box shown; "" none
-  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false << true
+  QTest::addColumn<bool>("manual_opened");  // handed to the desktop's opener
+  QTest::addColumn<QString>("box");         // the start of the one box shown; "" none
+  QTest::addColumn<QString>("named");       // the file that box names: "movie" or "manual"
+  QTest::newRow("排3 video") << 0 << QString() << false << true << true
                              << QStringLiteral("http://video.test/pl3") << false << false << false
-                             << QString();
-  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << true << QStringLiteral("")
-                                  << true << false << false
-                                  << QStringLiteral("友情提示|今日视频尚未发布");
-  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << true
-                         << QStringLiteral("") << false << true << false << QString();
-  QTest::newRow("intro without movie")
-      << 2 << QStringLiteral("swfplayer") << false << true << QStringLiteral("") << false << false
-      << false << QStringLiteral("视频教程|没有找到教程文件：");
-  QTest::newRow("intro without player: the desktop's opener")
-      << 2 << QStringLiteral("") << true << true << QStringLiteral("") << false << false << true
-      << QString();
-  QTest::newRow("intro without player, no opener")
-      << 2 << QStringLiteral("") << true << false << QStringLiteral("") << false << false << true
-      << QStringLiteral("视频教程|没有找到能播放教程的程序。");
-  QTest::newRow("intro, player does not start")
-      << 2 << QStringLiteral("swfplayer") << true << false << QStringLiteral("") << false << true
-      << false << QStringLiteral("视频教程|无法启动播放程序“swfplayer”");
+                             << QString() << QString();
+  QTest::newRow("3D video empty") << 1 << QString() << false << true << true << QString() << true
+                                  << false << false << QStringLiteral("友情提示|今日视频尚未发布")
+                                  << QString();
+  QTest::newRow("manual found and opened") << 2 << QString() << true << true << true << QString()
+                                           << false << false << true << QString() << QString();
+  QTest::newRow("a player of spaces only: the manual")
+      << 2 << QStringLiteral("   ") << true << true << true << QString() << false << false << true
+      << QString() << QString();
+  QTest::newRow("no manual") << 2 << QString() << true << false << true << QString() << false
+                             << false << false << QStringLiteral("使用说明书|没有找到使用说明书：")
+                             << QStringLiteral("manual");
+  QTest::newRow("no opener for the manual")
+      << 2 << QString() << false << true << false << QString() << false << false << true
+      << QStringLiteral("使用说明书|没有找到能打开使用说明书的程序") << QStringLiteral("manual");
+  QTest::newRow("a configured movie player still plays the movie")
+      << 2 << QStringLiteral("swfplayer --full") << true << true << true << QString() << false
+      << true << false << QString() << QString();
+  QTest::newRow("configured player without movie")
+      << 2 << QStringLiteral("swfplayer") << false << true << true << QString() << false << false
+      << false << QStringLiteral("视频教程|没有找到教程文件：") << QStringLiteral("movie");
+  QTest::newRow("configured player does not start")
+      << 2 << QStringLiteral("swfplayer") << true << true << false << QString() << false << true
+      << false << QStringLiteral("视频教程|无法启动播放程序“swfplayer”") << QStringLiteral("movie");
 }
 
 void OnlinePagesTest::tutorial_menu() {
   QFETCH(int, item);
   QFETCH(QString, player);
   QFETCH(bool, with_movie);
-  QFETCH(bool, player_starts);
+  QFETCH(bool, with_manual);
+  QFETCH(bool, desktop_works);
   QFETCH(QString, opened);
   QFETCH(bool, not_published_box);
   QFETCH(bool, player_started);
-  QFETCH(bool, movie_opened);
+  QFETCH(bool, manual_opened);
   QFETCH(QString, box);
+  QFETCH(QString, named);
   OnlineHarness h;
   h.player = to_utf8(player);
-  h.desk.program_starts = player_starts;
-  h.desk.opener_found = player_starts;
+  h.desk.program_starts = desktop_works;
+  h.desk.opener_found = desktop_works;
   h.store(record_dated("2026-01-10", "2"));
   if (with_movie) std::ofstream(h.folder() / "选号缩水入门教程.swf") << "movie";
+  const fs::path manual = h.folder() / "manual" / "index.html";
+  if (with_manual) {
+    fs::create_directories(manual.parent_path());
+    std::ofstream(manual) << "<html></html>";
+  }
   h.open();
   h.base.window->show_tutorial_menu();
   QMenu* menu = h.base.window->tutorial_menu();
@@ -615,8 +630,9 @@ void OnlinePagesTest::tutorial_menu() {
   QCOMPARE(actions[2]->text(), QStringLiteral("选号缩水使用教程"));
   actions[item]->trigger();
   menu->hide();
-  const QString movie =
+  const QString movie_path =
       QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string());
+  const QString manual_path = QString::fromStdU16String(manual.u16string());
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
   QCOMPARE(h.desk.informed.contains(
                QStringLiteral("友情提示|今日视频尚未发布，软件自动更新视频，请稍等.....")),
@@ -624,16 +640,20 @@ void OnlinePagesTest::tutorial_menu() {
   QCOMPARE(h.desk.started.size(), player_started ? 1 : 0);
   if (player_started) {
     const QStringList words = QProcess::splitCommand(player);
-    QCOMPARE(h.desk.started.first(), (words + QStringList{movie}).join(QLatin1Char('|')));
+    QCOMPARE(h.desk.started.first(), (words + QStringList{movie_path}).join(QLatin1Char('|')));
   }
-  QCOMPARE(h.desk.opened_locally, movie_opened ? QStringList{movie} : QStringList{});
-  // Every way the tutorial cannot be played is said, naming the file.
+  // The movie never goes to the desktop's opener; the manual only when it is there.
+  QCOMPARE(h.desk.opened_locally, manual_opened ? QStringList{manual_path} : QStringList{});
+  // Every way the item cannot show its tutorial is said, naming the file.
   if (box.isEmpty()) {
     QCOMPARE(h.desk.informed, QStringList{});
   } else {
     QCOMPARE(h.desk.informed.size(), 1);
     QVERIFY2(h.desk.informed.first().startsWith(box), qPrintable(h.desk.informed.first()));
-    if (item == 2) QVERIFY(h.desk.informed.first().contains(movie));
+    if (!named.isEmpty()) {
+      const QString file = named == QLatin1String("manual") ? manual_path : movie_path;
+      QVERIFY2(h.desk.informed.first().contains(file), qPrintable(h.desk.informed.first()));
+    }
   }
 }
 
