@@ -159,6 +159,11 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
 
 PrizeCheckDialog::~PrizeCheckDialog() = default;
 
+void PrizeCheckDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (from_base_->isChecked()) use_base_box();
+}
+
 void PrizeCheckDialog::use_base_box() {
   from_base_->setChecked(true);
   const history::CheckList list = history::read_check_list(model_.snapshot().base.str());

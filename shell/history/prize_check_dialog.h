@@ -55,6 +55,10 @@ class PrizeCheckDialog final : public QDialog {
   QLabel* source_label() const { return source_label_; }
   QTableWidget* table() const { return table_; }
 
+ protected:
+  // Opened again, the 大底 source counts the box as it is now.
+  void showEvent(QShowEvent* event) override;
+
  private:
   history::Lottery lottery() const;
   history::DrawChoice choice() const;

@@ -178,8 +178,14 @@ void PrizeCheckDialogTest::the_history_page_opens_it_and_shows_arrived_draws() {
   QVERIFY(page.prize_check());
   QVERIFY(page.prize_check()->isVisible());
   PrizeCheckDialog* first = page.prize_check();
+  QCOMPARE(first->source_label()->text(),
+           QStringLiteral("大底框：4 注（另有 1 个重复的号码，只算一注）"));
+  // Closed, the box changed (a 暂存, say), opened again: it counts the box as it is now.
+  first->hide();
+  f.model->set_base("456 789 ");
   page.open_prize_check();
   QCOMPARE(page.prize_check(), first);  // the same window comes to the front
+  QCOMPARE(first->source_label()->text(), QStringLiteral("大底框：2 注"));
 
   QVERIFY(page.arrival()->isHidden());
   page.show_arrived_draws(QStringLiteral("福彩3D：读入 3 期，新增 1 期<b>"));
