@@ -48,8 +48,8 @@ int why_not_writable(const std::filesystem::path& path) {
   return EROFS;
 }
 
-// The system error number behind the last failure on `db`; 0 for a store
-// SQLite finds damaged, which no system error explains.
+// The system error number behind the last failure on `db` (a damaged store
+// is told apart before: no system error explains it).
 int reason_of(sqlite3* db, const std::filesystem::path& path) {
   const int code = sqlcipher().errcode(db) & 0xff;
   switch (code) {
@@ -58,7 +58,6 @@ int reason_of(sqlite3* db, const std::filesystem::path& path) {
     case SQLITE_LOCKED: return EBUSY;
     case SQLITE_PERM:
     case SQLITE_AUTH: return EACCES;
-    case SQLITE_CORRUPT: return 0;
     case SQLITE_READONLY: return why_not_writable(path);
     default: break;
   }
