@@ -36,7 +36,7 @@ void check_text(std::string_view text) {
     FUZZ_CHECK(r.text.find_first_of("\r\n") == std::string::npos);
     FUZZ_CHECK(text.find(r.text) != std::string_view::npos);
     const auto again = parse_draw_line(r.text);
-    FUZZ_CHECK(!again.ok() && again.error().message == r.reason);
+    FUZZ_CHECK(!again.ok() && again.error().chinese() == r.reason);
   }
   MergeReport merged;
   merged.added = int(parsed.draws.size());

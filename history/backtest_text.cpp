@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/gbk.h"
+#include "history/history_problem.h"
 #include "history/text_join.h"
 #include "results/saved_file.h"
 
@@ -31,6 +32,22 @@ std::string totals_text(const BacktestTotals& t) {
             " 元），奖金 ", std::to_string(t.prizes), " 元（", t.prize_rule, "），盈亏 ",
             signed_text(t.prizes - t.cost), " 元\n");
   s += join("最长连续未中：", std::to_string(t.longest_miss_run), " 期\n");
+  return s;
+}
+
+std::string backtest_summary(const Backtest& bt, Lottery lottery) {
+  if (bt.draws.empty())
+    return join("还没有", lottery_name(lottery), "的开奖记录，请先“导入开奖”。");
+  std::string s = join(lottery_name(lottery), "，最近 ", std::to_string(bt.draws.size()), " 期（",
+                       std::to_string(bt.draws.front().draw.issue), " – ",
+                       std::to_string(bt.draws.back().draw.issue), "）。");
+  std::string totals = totals_text(bt.totals);
+  totals.pop_back();  // the last line break
+  for (const char c : totals)
+    if (c == '\n')
+      s += "；";
+    else
+      s += c;
   return s;
 }
 
@@ -74,8 +91,12 @@ std::string backtest_tables_text(const Backtest& bt, Lottery lottery) {
 
 Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery) {
   auto gbk = utf8_to_gbk(results::to_crlf(backtest_tables_text(bt, lottery)));
-  if (!gbk)
-    return Error{ErrorCode::encoding, "the tables cannot be saved as GBK: " + gbk.error().message};
+  if (!gbk) {
+    HistoryProblem p{HistoryFault::not_gbk};
+    p.saved = SavedText::backtest_tables;
+    p.encoding = encoding_of(gbk.error());
+    return history_error(std::move(p));
+  }
   return std::move(gbk).value();
 }
 

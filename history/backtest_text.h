@@ -25,8 +25,13 @@ std::string value_stats_text(const Backtest& bt);
 std::string backtest_tables_text(const Backtest& bt, Lottery lottery);
 // The same as the file 保存表格 writes: GBK, CR LF line breaks.
 Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery);
-// The totals lines alone (also shown on the page).
+// The totals lines alone.
 std::string totals_text(const BacktestTotals& t);
+
+// What the 历史回测 page shows above its charts, on one line: the lottery,
+// how many draws (their first and last issue) and the totals, "；" between
+// the totals' lines. A backtest over no draws says there are none yet.
+std::string backtest_summary(const Backtest& bt, Lottery lottery);
 
 // "期号\t日期\t开奖号" rows.
 std::string draws_text(std::span<const Draw> draws, Lottery lottery);

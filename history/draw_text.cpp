@@ -4,6 +4,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "history/history_problem.h"
 #include "results/import.h"
 
 namespace numsieve::history {
@@ -119,7 +120,7 @@ bool read_number(std::string_view s, int& number) {
   return true;
 }
 
-Error reason(std::string text) { return Error{ErrorCode::input, std::move(text)}; }
+Error reason(LineFault fault) { return line_error({fault}); }
 
 // Full-width digits and separators, as Chinese input methods and lottery
 // sites write them, in their ASCII form: ０-９ ， ； － ． ／ ： and the
@@ -179,7 +180,7 @@ bool read_number_column(std::string_view line, std::size_t pos, int& number) {
   return true;
 }
 
-std::string number_reason(std::string_view s) {
+LineProblem number_reason(std::string_view s) {
   int digits = 0;
   bool other = false;
   for (char c : s) {
@@ -188,9 +189,9 @@ std::string number_reason(std::string_view s) {
     else if (c != ' ' && c != ',' && c != '-')
       other = true;
   }
-  if (other) return "开奖号码含有数字以外的字符";
-  if (digits != 3) return "开奖号码应为三个数字，这里有 " + std::to_string(digits) + " 个";
-  return "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+  if (other) return {LineFault::not_digits};
+  if (digits != 3) return {LineFault::digit_count, {}, digits};
+  return {LineFault::unknown_shape};
 }
 
 bool is_header(std::string_view line) {
@@ -208,9 +209,9 @@ Result<Draw> parse_draw_line(std::string_view original) {
   const std::string_view line = folded;
   std::size_t pos = 0;
   const std::string_view issue = next_field(line, pos);
-  if (issue.empty()) return reason("空行");
-  if (!all_digits(issue)) return reason("行首没有期号");
-  if (issue.size() < 5 || issue.size() > 9) return reason("期号应为 5 到 9 位数字");
+  if (issue.empty()) return reason(LineFault::empty);
+  if (!all_digits(issue)) return reason(LineFault::no_issue);
+  if (issue.size() < 5 || issue.size() > 9) return reason(LineFault::issue_length);
 
   Draw d;
   d.issue = std::stoll(std::string(issue));
@@ -218,14 +219,14 @@ Result<Draw> parse_draw_line(std::string_view original) {
   const std::string_view second = next_field(line, pos);
   switch (read_date(second, d.date)) {
     case DateRead::valid: after_issue = pos; break;
-    case DateRead::invalid: return reason("日期无效：" + std::string(second));
+    case DateRead::invalid: return line_error({LineFault::bad_date, std::string(second)});
     case DateRead::not_a_date: break;
   }
   skip_separators(line, after_issue);
   const std::string_view rest = trim_number_part(line.substr(after_issue));
-  if (rest.empty()) return reason("缺少开奖号码");
+  if (rest.empty()) return reason(LineFault::no_number);
   if (read_number(rest, d.number) || read_number_column(line, after_issue, d.number)) return d;
-  return reason(number_reason(rest));
+  return line_error(number_reason(rest));
 }
 
 ParsedDraws parse_draw_text(std::string_view text) {
@@ -253,7 +254,7 @@ ParsedDraws parse_draw_text(std::string_view text) {
     if (draw)
       out.draws.push_back(std::move(draw).value());
     else
-      out.rejected.push_back({line_no, draw.error().message, std::string(line)});
+      out.rejected.push_back({line_no, draw.error().chinese(), std::string(line)});
   }
   return out;
 }
@@ -267,14 +268,21 @@ Result<std::string> decode_draw_bytes(std::string_view bytes) {
     return std::string(text.starts_with(bom) ? text.substr(bom.size()) : text);
   auto gbk = gbk_to_utf8(text);
   if (gbk) return gbk;
-  return Error{ErrorCode::encoding, "既不是 UTF-8 也不是 GBK 文本（" + gbk.error().message + "）"};
+  HistoryProblem p{HistoryFault::not_text};
+  p.encoding = encoding_of(gbk.error());
+  return history_error(std::move(p));
 }
 
 Result<ParsedDraws> read_draw_file(const std::string& path) {
   auto bytes = read_file_bytes(path, kMaxDrawFileBytes);
   if (!bytes) return bytes.error();
   auto text = decode_draw_bytes(*bytes);
-  if (!text) return Error{ErrorCode::encoding, path + ": " + text.error().message};
+  if (!text) {
+    const auto* not_text = text.error().problem_as<HistoryProblem>();
+    HistoryProblem p = not_text ? *not_text : HistoryProblem{};
+    p.path = path;
+    return history_error(std::move(p));
+  }
   return parse_draw_text(*text);
 }
 

@@ -20,7 +20,7 @@ namespace numsieve::history {
 
 struct RejectedLine {
   int line = 0;        // 1-based line number in the text
-  std::string reason;  // Chinese, for the player
+  std::string reason;  // Chinese, for the player: the line's LineProblem in its words
   std::string text;    // the line as it was (without its line break)
 };
 
@@ -29,7 +29,8 @@ struct ParsedDraws {
   std::vector<RejectedLine> rejected;
 };
 
-// One line (without its line break). The error message is the reason.
+// One line (without its line break). A line that is no draw is a
+// LineProblem (history/history_problem.h).
 Result<Draw> parse_draw_line(std::string_view line);
 
 // A whole text (UTF-8). The first non-blank line is taken as a header and
@@ -38,7 +39,7 @@ ParsedDraws parse_draw_text(std::string_view text);
 
 // A file's bytes as text: up to the first byte 0 or 0x1A; UTF-8 (without
 // its byte-order mark) when the bytes are valid UTF-8, else GBK; bytes that
-// are neither give ErrorCode::encoding.
+// are neither give ErrorCode::encoding (HistoryFault::not_text).
 Result<std::string> decode_draw_bytes(std::string_view bytes);
 
 // No file of draws comes near this: 200,000 draws take about 6 MB.
@@ -46,7 +47,7 @@ inline constexpr std::size_t kMaxDrawFileBytes = 64u << 20;
 
 // A file's bytes, decoded as decode_draw_bytes does, then parse_draw_text.
 // Only a regular file of at most kMaxDrawFileBytes is read. Errors name the
-// path.
+// path: a StorageProblem, or HistoryFault::not_text with the path.
 Result<ParsedDraws> read_draw_file(const std::string& path);
 
 }  // namespace numsieve::history

@@ -48,7 +48,8 @@ int why_not_writable(const std::filesystem::path& path) {
   return EROFS;
 }
 
-// The system error number behind the last failure on `db`.
+// The system error number behind the last failure on `db` (a damaged store
+// is told apart before: no system error explains it).
 int reason_of(sqlite3* db, const std::filesystem::path& path) {
   const int code = sqlcipher().errcode(db) & 0xff;
   switch (code) {
@@ -57,7 +58,6 @@ int reason_of(sqlite3* db, const std::filesystem::path& path) {
     case SQLITE_LOCKED: return EBUSY;
     case SQLITE_PERM:
     case SQLITE_AUTH: return EACCES;
-    case SQLITE_CORRUPT: return kDamagedStore;
     case SQLITE_READONLY: return why_not_writable(path);
     default: break;
   }
@@ -71,11 +71,6 @@ int reason_of(sqlite3* db, const std::filesystem::path& path) {
   }
   return sys != 0 ? sys : EIO;
 }
-
-constexpr std::string_view kDamagedAdvice =
-    "the history database is damaged and was left as it is (restore it from a copy, or move it "
-    "aside and "
-    "import the draws again)";
 
 // SQLite's own words on one line and without ": ", which would end the
 // path in "ACTION PATH: REASON".
@@ -93,26 +88,53 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
-Error damaged(const std::filesystem::path& path, std::string_view action, std::string_view detail) {
-  return Error{ErrorCode::io,
-               std::string(action) + " " + path.string() + ": " + std::string(kDamagedAdvice) +
-                   " - " + one_line(detail),
-               kDamagedStore};
+StoreProblem damaged(const std::filesystem::path& path, StorageAction action,
+                     std::string_view detail) {
+  StoreProblem p;
+  p.fault = StoreFault::damaged;
+  p.path = path.string();
+  p.storage.action = action;
+  p.storage.path = p.path;
+  p.detail = one_line(detail);
+  return p;
+}
+
+// `action` failed on `path` with the system's `err`, SQLite saying `words`
+// (or nothing more than the system's reason when `words` is empty).
+StoreProblem storage_failure(const std::filesystem::path& path, StorageAction action, int err,
+                             std::string words = {}) {
+  StoreProblem p;
+  p.fault = StoreFault::storage;
+  p.path = path.string();
+  p.storage.action = action;
+  p.storage.path = p.path;
+  p.storage.os_error = err;
+  p.storage.english_reason = std::move(words);
+  return p;
 }
 
 // "cannot read PATH: disk I/O error (No space left on device)" and the like;
-// a file that is no database at all is ErrorCode::input.
-Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view action) {
+// a file that is no database at all is not_a_store, a damaged one damaged.
+StoreProblem db_problem(sqlite3* db, const std::filesystem::path& path, StorageAction action) {
   const int code = sqlcipher().errcode(db) & 0xff;
   const std::string detail = one_line(sqlcipher().errmsg(db));
-  if (code == SQLITE_NOTADB)
-    return Error{ErrorCode::input, path.string() + ": not a history database (" + detail + ")"};
+  if (code == SQLITE_NOTADB) {
+    StoreProblem p;
+    p.fault = StoreFault::not_a_store;
+    p.path = path.string();
+    p.detail = detail;
+    return p;
+  }
+  if (code == SQLITE_CORRUPT) return damaged(path, action, detail);
   const int err = reason_of(db, path);
-  if (err == kDamagedStore) return damaged(path, action, detail);
-  std::string message = std::string(action) + " " + path.string() + ": " + detail;
+  std::string words = detail;
   if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY)
-    message += std::string(" (") + std::strerror(err) + ")";
-  return Error{ErrorCode::io, std::move(message), err};
+    words += std::string(" (") + std::strerror(err) + ")";
+  return storage_failure(path, action, err, std::move(words));
+}
+
+Error db_error(sqlite3* db, const std::filesystem::path& path, StorageAction action) {
+  return store_error(db_problem(db, path, action));
 }
 
 bool exec(sqlite3* db, const std::string& sql) {
@@ -161,8 +183,8 @@ static Result<Opened> open_handle(const std::filesystem::path& path, bool for_re
                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlcipher().open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     if (!db)
-      return Error{ErrorCode::io, "cannot open " + path.string() + ": out of memory", ENOMEM};
-    return db_error(db, path, "cannot open");
+      return store_error(storage_failure(path, StorageAction::open, ENOMEM, "out of memory"));
+    return db_error(db, path, StorageAction::open);
   }
   sqlcipher().busy_timeout(db, 2000);
   if (!for_reading) {
@@ -175,7 +197,7 @@ static Result<Opened> open_handle(const std::filesystem::path& path, bool for_re
   }
   Stmt st;
   if (!prepare(db, "PRAGMA user_version", st) || sqlcipher().step(st.s) != SQLITE_ROW)
-    return db_error(db, path, "cannot read");
+    return db_error(db, path, StorageAction::read);
   o.version = sqlcipher().column_int(st.s, 0);
   return o;
 }
@@ -185,19 +207,25 @@ HistoryStore::HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path
 HistoryStore::~HistoryStore() = default;
 
 Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path) {
-  if (path.empty())
-    return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
-  if (const std::string& missing = load_sqlcipher(); !missing.empty())
-    return Error{ErrorCode::io, missing};
+  if (path.empty()) return store_error({StoreFault::no_place});
+  if (const std::string& missing = load_sqlcipher(); !missing.empty()) {
+    StoreProblem p{StoreFault::library_missing};
+    p.detail = missing;
+    return store_error(std::move(p));
+  }
   std::error_code exists_ec;
   const bool exists = std::filesystem::exists(path, exists_ec);
   if (path.has_parent_path() && !exists) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec)
-      return Error{ErrorCode::io,
-                   "cannot create " + path.parent_path().string() + ": " + ec.message(),
-                   ec.value()};
+    if (ec) {
+      StoreProblem p{StoreFault::no_folder, path.string()};
+      p.storage.action = StorageAction::create_folder;
+      p.storage.path = path.parent_path().string();
+      p.storage.os_error = ec.value();
+      p.storage.english_reason = ec.message();
+      return store_error(std::move(p));
+    }
   }
   auto opened = open_handle(path, false);
   std::optional<Error> read_only;
@@ -206,31 +234,32 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     // damaged store, one that is not ours and one another program holds are
     // reported as they are.
     const Error& e = opened.error();
-    const bool readable_instead = exists && e.code == ErrorCode::io &&
-                                  e.os_error != kDamagedStore && e.os_error != EBUSY &&
-                                  e.os_error != 0;
+    const StoreProblem* why = e.problem_as<StoreProblem>();
+    const bool readable_instead = exists && why && why->fault == StoreFault::storage &&
+                                  why->storage.os_error != EBUSY && why->storage.os_error != 0;
     if (!readable_instead) return e;
     auto reading = open_handle(path, true);
-    if (!reading)
-      return reading.error().code == ErrorCode::input || reading.error().os_error == kDamagedStore
-                 ? reading.error()
-                 : e;
+    if (!reading) {
+      // Read as it is, the file may say more: that it is no store, or damaged.
+      const StoreProblem* again = reading.error().problem_as<StoreProblem>();
+      const bool says_more =
+          again && (again->fault == StoreFault::not_a_store || again->fault == StoreFault::damaged);
+      return says_more ? reading.error() : e;
+    }
     if (reading->version < 1) return e;  // no tables to read
-    read_only =
-        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(e.os_error),
-              e.os_error};
+    read_only = store_error(storage_failure(path, StorageAction::write, why->storage.os_error));
     opened = std::move(reading);
   } else if (::access(path.c_str(), W_OK) != 0) {
     // SQLite opens a file it may not write for reading without a word.
-    const int err = errno;
-    read_only =
-        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(err), err};
+    read_only = store_error(storage_failure(path, StorageAction::write, errno));
   }
   sqlite3* db = opened->handle->db;
   const int version = opened->version;
-  if (version > kSchemaVersion)
-    return Error{ErrorCode::input, path.string() + ": written by a newer version (schema " +
-                                       std::to_string(version) + ")"};
+  if (version > kSchemaVersion) {
+    StoreProblem p{StoreFault::newer_schema, path.string()};
+    p.version = version;
+    return store_error(std::move(p));
+  }
   if (version < 1) {
     // Version 1: one table per lottery, keyed by issue number.
     std::string sql = "BEGIN IMMEDIATE;";
@@ -240,7 +269,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
              " number INTEGER NOT NULL CHECK (number BETWEEN 0 AND 999));";
     sql += "PRAGMA user_version = 1; COMMIT;";
     if (!exec(db, sql)) {
-      Error e = db_error(db, path, "cannot write");
+      Error e = db_error(db, path, StorageAction::write);
       exec(db, "ROLLBACK");
       return e;
     }
@@ -259,11 +288,11 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
       !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)",
                insert) ||
       !prepare(db, "UPDATE " + t + " SET draw_date = ?2 WHERE issue = ?1", fill_date))
-    return db_error(db, path_, "cannot read");
-  if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot write");
+    return db_error(db, path_, StorageAction::read);
+  if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, StorageAction::write);
 
   MergeReport report;
-  auto fail = [&](std::string_view what) {
+  auto fail = [&](StorageAction what) {
     Error e = db_error(db, path_, what);
     exec(db, "ROLLBACK");
     return e;
@@ -272,14 +301,14 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   // for a copy to replace it or for a tool to save what can be saved.
   {
     Stmt check;
-    if (!prepare(db, "PRAGMA quick_check", check)) return fail("cannot read");
+    if (!prepare(db, "PRAGMA quick_check", check)) return fail(StorageAction::read);
     const int rc = sqlcipher().step(check.s);
-    if (rc != SQLITE_ROW) return fail("cannot read");
+    if (rc != SQLITE_ROW) return fail(StorageAction::read);
     const auto* first = sqlcipher().column_text(check.s, 0);
     const std::string answer = first ? reinterpret_cast<const char*>(first) : "";
     if (answer != "ok") {
       exec(db, "ROLLBACK");
-      return damaged(path_, "cannot write", answer);
+      return store_error(damaged(path_, StorageAction::write, answer));
     }
   }
   for (const Draw& d : draws) {
@@ -298,20 +327,20 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
         sqlcipher().reset(fill_date.s);
         sqlcipher().bind_int64(fill_date.s, 1, d.issue);
         sqlcipher().bind_text(fill_date.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail("cannot write");
+        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail(StorageAction::write);
       }
       continue;
     }
-    if (rc != SQLITE_DONE) return fail("cannot read");
+    if (rc != SQLITE_DONE) return fail(StorageAction::read);
     sqlcipher().reset(insert.s);
     sqlcipher().bind_int64(insert.s, 1, d.issue);
     sqlcipher().bind_text(insert.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(insert.s, 3, d.number);
-    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail("cannot write");
+    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail(StorageAction::write);
     ++report.added;
   }
   sqlcipher().reset(find.s);
-  if (!exec(db, "COMMIT")) return fail("cannot write");
+  if (!exec(db, "COMMIT")) return fail(StorageAction::write);
   return report;
 }
 
@@ -319,7 +348,7 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
   Stmt st;
   const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") +
                           table_of(lottery) + " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
-  if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read");
+  if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, StorageAction::read);
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
   std::vector<Draw> out;
   int rc;
@@ -332,7 +361,7 @@ Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
     d.number = sqlcipher().column_int(st.s, 2);
     out.push_back(std::move(d));
   }
-  if (rc != SQLITE_DONE) return db_error(h_->db, path_, "cannot read");
+  if (rc != SQLITE_DONE) return db_error(h_->db, path_, StorageAction::read);
   return out;
 }
 
@@ -340,7 +369,7 @@ Result<int> HistoryStore::size(Lottery lottery) const {
   Stmt st;
   if (!prepare(h_->db, std::string("SELECT COUNT(*) FROM ") + table_of(lottery), st) ||
       sqlcipher().step(st.s) != SQLITE_ROW)
-    return db_error(h_->db, path_, "cannot read");
+    return db_error(h_->db, path_, StorageAction::read);
   return sqlcipher().column_int(st.s, 0);
 }
 

@@ -8,7 +8,6 @@
 // the stored draw had none); an issue stored with another number is a
 // conflict, reported and never overwritten.
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 
 #include "common/result.h"
 #include "history/draw.h"
+#include "history/store_problem.h"
 
 namespace numsieve::history {
 
@@ -33,20 +33,20 @@ struct MergeReport {
   std::vector<Conflict> conflicts;
 };
 
-// Failures of the store are values in the writers' words: "cannot open
-// PATH: ...", "cannot read PATH: ...", "cannot write PATH: ..." with
-// Error::os_error saying why as a system error number (ENOSPC a full disk,
-// EROFS a read-only one, EACCES no permission, EBUSY another program holding
-// the store, EIO the device), so that a window can say it in the player's
-// words. A damaged store is kDamagedStore; the message says how to recover
-// and the program never removes or rewrites the file itself.
-inline constexpr int kDamagedStore = EUCLEAN;
+// Failures of the store are StoreProblems (history/store_problem.h): the
+// English words name the path and say why ("cannot write PATH: ..." with
+// Error::os_error the system's error number: ENOSPC a full disk, EROFS a
+// read-only one, EACCES no permission, EBUSY another program holding the
+// store, EIO the device); a window asks the problem for its Chinese words.
+// A damaged store is StoreFault::damaged: the words say how to recover, and
+// the program never removes or rewrites the file itself.
 
 class HistoryStore {
  public:
   // Opens (creating it and its folder when missing) the database at `path`.
   // ErrorCode::io names the path; a file that is not a database of this
-  // program (or of a newer version) is ErrorCode::input.
+  // program (or of a newer version) is ErrorCode::input (not_a_store,
+  // newer_schema).
   //
   // A store that exists but cannot be opened for writing (a read-only disk
   // or folder, no permission, a full disk on which the journal cannot be
@@ -60,7 +60,7 @@ class HistoryStore {
   // Merges the draws in one transaction (nothing is written on failure).
   // Draws repeated inside `draws` count as one; a repeat with another number
   // is a conflict against the first. The store is checked first: a damaged
-  // one is refused (kDamagedStore) before anything is written to it.
+  // one is refused (StoreFault::damaged) before anything is written to it.
   Result<MergeReport> merge(Lottery lottery, std::span<const Draw> draws);
 
   // The last `count` draws by issue number (all when count < 0), oldest first.
@@ -72,7 +72,8 @@ class HistoryStore {
   const std::filesystem::path& path() const { return path_; }
 
   // Why the store could only be opened for reading ("cannot write PATH:
-  // ..." with its os_error); empty when it can be written.
+  // ..." with its os_error, a StoreFault::storage problem); empty when it
+  // can be written.
   const std::optional<Error>& read_only() const { return read_only_; }
 
   // The schema version this program writes.

@@ -57,6 +57,15 @@ std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const Mer
   return out;
 }
 
+std::string import_failure(ImportStep step, const Error& cause) {
+  switch (step) {
+    case ImportStep::reading_file:
+    case ImportStep::opening_store: return join("无法导入开奖：", cause.chinese());
+    case ImportStep::merging: return join("无法导入开奖，开奖记录没有改变。\n", cause.chinese());
+  }
+  return {};
+}
+
 ImportOutcome import_outcome(const ParsedDraws& parsed, const MergeReport& merged) {
   if (merged.added + merged.unchanged == 0) return ImportOutcome::nothing_stored;
   if (!parsed.rejected.empty() || !merged.conflicts.empty()) return ImportOutcome::some_refused;

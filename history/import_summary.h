@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/result.h"
 #include "history/draw.h"
 #include "history/draw_text.h"
 #include "history/history_store.h"
@@ -22,6 +23,17 @@ inline constexpr std::size_t kMostListed = 10;
 // ("……另有 N 期冲突，未列出").
 std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const MergeReport& merged,
                            std::size_t most_listed = kMostListed);
+
+// Where an import from the window stopped.
+enum class ImportStep {
+  reading_file,   // the file could not be read, or is no text
+  opening_store,  // the store could not be opened
+  merging,        // the store refused the draws (nothing was written)
+};
+// What the window says when an import stored nothing: "无法导入开奖：" and
+// the cause in its own Chinese words; after a failed merge, that the store
+// did not change.
+std::string import_failure(ImportStep step, const Error& cause);
 
 // How an import ended, for the command line's exit status.
 enum class ImportOutcome {

@@ -22,13 +22,19 @@ std::string prize_check_text(const PrizeCheck& check, Lottery lottery, const Dra
 Result<std::string> prize_check_file(const PrizeCheck& check, Lottery lottery,
                                      const DrawChoice& choice);
 
-// The totals lines alone (also shown above the window's table).
+// The totals lines alone.
 std::string prize_totals_text(const CheckTotals& t);
+
+// What the window shows above its table: the heading and the totals of
+// prize_check_text without the table between them, and without the last
+// line break.
+std::string prize_check_summary(const PrizeCheck& check, Lottery lottery, const DrawChoice& choice);
 
 // The draws a choice names, oldest first: the stored draw of that issue
 // (ErrorCode::not_found when it is not stored), or the last N. No draw of
-// the lottery stored at all is ErrorCode::not_found too; the messages name
-// the store's path and the lottery.
+// the lottery stored at all is ErrorCode::not_found too (HistoryFault::
+// issue_not_stored, no_draws_stored); the messages name the store's path
+// and the lottery.
 Result<std::vector<Draw>> chosen_draws(const HistoryStore& store, Lottery lottery,
                                        const DrawChoice& choice);
 

@@ -1,6 +1,7 @@
 #include "history/published_draws.h"
 
 #include "history/draw_text.h"
+#include "history/history_problem.h"
 #include "history/import_summary.h"
 
 namespace numsieve::history {
@@ -8,11 +9,14 @@ namespace {
 
 Result<ParsedDraws> read_list(std::string_view bytes) {
   auto text = decode_draw_bytes(bytes);
-  if (!text)
-    return Error{ErrorCode::encoding, "the published list is not text: " + text.error().message};
+  if (!text) {
+    const auto* not_text = text.error().problem_as<HistoryProblem>();
+    HistoryProblem p = not_text ? *not_text : HistoryProblem{};
+    p.fault = HistoryFault::list_not_text;
+    return history_error(std::move(p));
+  }
   ParsedDraws parsed = parse_draw_text(*text);
-  if (parsed.draws.empty())
-    return Error{ErrorCode::input, "the published list holds no readable draw"};
+  if (parsed.draws.empty()) return history_error({HistoryFault::list_without_draws});
   return parsed;
 }
 

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
+#include "history/history_problem.h"
 #include "history/text_join.h"
 #include "results/saved_file.h"
 
@@ -53,8 +54,12 @@ std::string trend_text(const TrendChart& chart, Lottery lottery) {
 
 Result<std::string> trend_file(const TrendChart& chart, Lottery lottery) {
   auto gbk = utf8_to_gbk(results::to_crlf(trend_text(chart, lottery)));
-  if (!gbk)
-    return Error{ErrorCode::encoding, "the chart cannot be saved as GBK: " + gbk.error().message};
+  if (!gbk) {
+    HistoryProblem p{HistoryFault::not_gbk};
+    p.saved = SavedText::trend_chart;
+    p.encoding = encoding_of(gbk.error());
+    return history_error(std::move(p));
+  }
   return std::move(gbk).value();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "history/draw_text.h"
+#include "history/history_problem.h"
 #include "history/tests/temp_folder.h"
 
 namespace numsieve::history {
@@ -21,11 +22,13 @@ class DrawLine : public ::testing::TestWithParam<LineCase> {};
 TEST_P(DrawLine, ReadsOrNamesTheReason) {
   const auto& c = GetParam();
   auto d = parse_draw_line(c.line);
-  ASSERT_EQ(d.ok(), c.reason.empty()) << (d ? "" : d.error().message);
-  if (d)
+  ASSERT_EQ(d.ok(), c.reason.empty()) << (d ? "" : d.error().chinese());
+  if (d) {
     EXPECT_EQ(*d, (Draw{c.issue, c.date, c.number}));
-  else
-    EXPECT_EQ(d.error().message, c.reason);
+  } else {
+    ASSERT_NE(d.error().problem_as<LineProblem>(), nullptr);
+    EXPECT_EQ(d.error().chinese(), c.reason);
+  }
 }
 
 const std::string kShape = "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/storage_problem.h"
+#include "history/store_problem.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -135,21 +136,15 @@ QString failure_text(const Error& error) {
   return QStringLiteral("读写文件出错。");
 }
 
-QString store_failure_text(const Error& error, const QString& store_path) {
-  if (error.os_error == EUCLEAN)
-    return QStringLiteral(
-               "开奖记录文件“%1”已损坏，程序没有改动它。请用备份替换这个文件，"
-               "或把它改名移开后重新导入开奖。")
-        .arg(store_path);
-  if (error.code == ErrorCode::input)
-    return QStringLiteral("“%1”不是本程序的开奖记录文件（或由更新的版本写成），程序没有改动它。")
-        .arg(store_path);
+QString store_failure_text(const Error& error) {
+  if (const auto* p = error.problem_as<history::StoreProblem>()) return to_q(history::chinese(*p));
   return failure_text(error);
 }
 
-QString read_only_store_text(const Error& why, const QString& store_path) {
-  return QStringLiteral("开奖记录“%1”只能读取，不能写入：%2。可以回测，但不能导入开奖。")
-      .arg(store_path, storage_reason(why));
+QString read_only_store_text(const Error& why) {
+  if (const auto* p = why.problem_as<history::StoreProblem>())
+    return to_q(history::read_only_note(*p));
+  return failure_text(why);
 }
 
 }  // namespace numsieve::shell

@@ -178,22 +178,26 @@ void HistoryPage::set_lottery(history::Lottery l) {
 }
 void HistoryPage::set_last(int n) { last_box_->setValue(n); }
 
-history::HistoryStore* HistoryPage::store() {
+Result<history::HistoryStore*> HistoryPage::open_store() {
   if (store_) return store_.get();
   auto s = history::HistoryStore::open(store_path_);
-  if (!s) {
-    summary_->setText(store_failure_text(s.error(), store_path_text()));
-    return nullptr;
-  }
+  if (!s) return s.error();
   store_ = std::move(s).value();
   return store_.get();
 }
 
-QString HistoryPage::store_path_text() const { return to_q(store_path_.string()); }
+history::HistoryStore* HistoryPage::store() {
+  auto s = open_store();
+  if (!s) {
+    summary_->setText(store_failure_text(s.error()));
+    return nullptr;
+  }
+  return *s;
+}
 
 QString HistoryPage::read_only_note() const {
   if (!store_ || !store_->read_only()) return {};
-  return QStringLiteral("\n") + read_only_store_text(*store_->read_only(), store_path_text());
+  return QStringLiteral("\n") + read_only_store_text(*store_->read_only());
 }
 
 void HistoryPage::run_backtest() {
@@ -201,23 +205,17 @@ void HistoryPage::run_backtest() {
   if (!s) return;
   auto draws = s->last(lottery(), last_box_->value());
   if (!draws) {
-    summary_->setText(store_failure_text(draws.error(), store_path_text()));
+    summary_->setText(store_failure_text(draws.error()));
     return;
   }
   draws_ = std::move(draws).value();
   if (draws_.empty()) {
     backtest_.reset();
-    summary_->setText(QStringLiteral("还没有") + to_q(history::lottery_name(lottery())) +
-                      QStringLiteral("的开奖记录，请先“导入开奖”。") + read_only_note());
+    summary_->setText(to_q(history::backtest_summary(history::Backtest{}, lottery())) +
+                      read_only_note());
   } else {
     backtest_ = history::run_backtest(model_.snapshot(), draws_, random_);
-    QString text = to_q(history::totals_text(backtest_->totals)).trimmed();
-    text.replace(QLatin1Char('\n'), QStringLiteral("；"));
-    summary_->setText(to_q(history::lottery_name(lottery())) + QStringLiteral("，最近 ") +
-                      QString::number(draws_.size()) + QStringLiteral(" 期（") +
-                      QString::number(draws_.front().issue) + QStringLiteral(" – ") +
-                      QString::number(draws_.back().issue) + QStringLiteral("）。") + text +
-                      read_only_note());
+    summary_->setText(to_q(history::backtest_summary(*backtest_, lottery())) + read_only_note());
     // Show the first checked group's 遗漏 until the player picks another.
     if (!backtest_->groups.empty()) omission_group_ = backtest_->groups.front().id;
   }
@@ -343,21 +341,24 @@ void HistoryPage::import_draws() {
   const QString title = QStringLiteral("导入开奖");
   auto parsed = history::read_draw_file(to_utf8(*path));
   if (!parsed) {
-    dialogs_.warn(title, QStringLiteral("无法导入开奖：") + failure_text(parsed.error()));
+    dialogs_.warn(title,
+                  to_q(history::import_failure(history::ImportStep::reading_file, parsed.error())));
     return;
   }
   // A store opened for reading only is opened anew: the disk may have
   // become writable since.
   if (store_ && store_->read_only()) store_.reset();
-  history::HistoryStore* s = store();
+  auto s = open_store();
   if (!s) {
-    dialogs_.warn(title, QStringLiteral("无法导入开奖：") + summary_->text());
+    summary_->setText(store_failure_text(s.error()));
+    dialogs_.warn(title,
+                  to_q(history::import_failure(history::ImportStep::opening_store, s.error())));
     return;
   }
-  auto merged = s->merge(lottery(), parsed->draws);
+  auto merged = (*s)->merge(lottery(), parsed->draws);
   if (!merged) {
-    dialogs_.warn(title, QStringLiteral("无法导入开奖，开奖记录没有改变。\n") +
-                             store_failure_text(merged.error(), store_path_text()));
+    dialogs_.warn(title,
+                  to_q(history::import_failure(history::ImportStep::merging, merged.error())));
     return;
   }
   const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();

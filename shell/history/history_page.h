@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
 #include "panel/catalogue.h"
@@ -72,8 +73,10 @@ class HistoryPage final : public QWidget {
 
  private:
   history::Lottery lottery() const;
+  // The store, opened when first needed, or why it cannot be.
+  Result<history::HistoryStore*> open_store();
+  // The same, saying why not in the summary line.
   history::HistoryStore* store();
-  QString store_path_text() const;
   // A line saying the store can only be read, or nothing.
   QString read_only_note() const;
   void show_strip();

@@ -254,31 +254,22 @@ void PrizeCheckDialog::run_check() {
                                               : QStringLiteral("大底框里没有三位数的号码。"));
     return;
   }
-  const QString store_text = to_q(store_path_.string());
   auto store = history::HistoryStore::open(store_path_);
   if (!store) {
-    summary_->setText(store_failure_text(store.error(), store_text));
+    summary_->setText(store_failure_text(store.error()));
     return;
   }
-  const QString name = to_q(history::lottery_name(lottery()));
+  // A draw that is not stored, or none at all, words itself as a store
+  // failure does.
   auto draws = history::chosen_draws(**store, lottery(), c);
   if (!draws) {
-    if (draws.error().code != ErrorCode::not_found)
-      summary_->setText(store_failure_text(draws.error(), store_text));
-    else if (c.issue > 0)
-      summary_->setText(QStringLiteral("开奖记录里没有%1第 %2 期。").arg(name).arg(c.issue));
-    else
-      summary_->setText(
-          QStringLiteral("还没有%1的开奖记录，请先在“历史回测”页“导入开奖”。").arg(name));
+    summary_->setText(store_failure_text(draws.error()));
     return;
   }
   check_ = history::check_numbers(list, *draws);
   checked_lottery_ = lottery();
   checked_choice_ = c;
-  // The heading and the totals of the saved text, around the table.
-  const QString text = to_q(table_text());
-  const QStringList parts = text.split(QStringLiteral("\n\n"));
-  summary_->setText(QString(parts.front() + QLatin1Char('\n') + parts.back()).trimmed());
+  summary_->setText(to_q(history::prize_check_summary(*check_, checked_lottery_, checked_choice_)));
   fill_table();
 }
 

@@ -148,14 +148,12 @@ history::HistoryStore* TrendPage::store() {
   if (store_) return store_.get();
   auto s = history::HistoryStore::open(store_path_);
   if (!s) {
-    status_->setText(store_failure_text(s.error(), store_path_text()));
+    status_->setText(store_failure_text(s.error()));
     return nullptr;
   }
   store_ = std::move(s).value();
   return store_.get();
 }
-
-QString TrendPage::store_path_text() const { return to_q(store_path_.string()); }
 
 void TrendPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -168,7 +166,7 @@ void TrendPage::refresh_chart() {
   if (!s) return;
   auto draws = s->last(lottery(), last_box_->value());
   if (!draws) {
-    status_->setText(store_failure_text(draws.error(), store_path_text()));
+    status_->setText(store_failure_text(draws.error()));
     return;
   }
   history::TrendChoice choice;

@@ -87,7 +87,6 @@ class TrendPage final : public QWidget {
  private:
   history::Lottery lottery() const;
   history::HistoryStore* store();
-  QString store_path_text() const;
   // [first, end) of the rows the export and the printout take.
   std::pair<int, int> export_rows() const;
   void update_marks();

@@ -1,0 +1,129 @@
+#include "history/history_problem.h"
+
+#include "history/text_join.h"
+
+namespace numsieve::history {
+namespace {
+
+std::string n(long long v) { return std::to_string(v); }
+
+// What the bytes are not, in the words the command line has always printed.
+std::string not_text_english(const EncodingProblem& e) {
+  return join("既不是 UTF-8 也不是 GBK 文本（", english(e), "）");
+}
+std::string not_text_chinese(const EncodingProblem& e) {
+  return join("既不是 UTF-8 也不是 GBK 文本（", chinese(e), "）");
+}
+
+const char* saved_english(SavedText s) {
+  switch (s) {
+    case SavedText::prize_table: return "the table";
+    case SavedText::backtest_tables: return "the tables";
+    case SavedText::trend_chart: return "the chart";
+  }
+  return "";
+}
+
+const char* saved_chinese(SavedText s) {
+  switch (s) {
+    case SavedText::prize_table: return "对奖表格";
+    case SavedText::backtest_tables: return "回测表格";
+    case SavedText::trend_chart: return "走势图表格";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string english(const LineProblem& p) {
+  switch (p.fault) {
+    case LineFault::empty: return "an empty line";
+    case LineFault::no_issue: return "the line does not start with an issue number";
+    case LineFault::issue_length: return "an issue number has 5 to 9 digits";
+    case LineFault::bad_date: return join("not a valid date: ", p.date);
+    case LineFault::no_number: return "no drawn number";
+    case LineFault::not_digits: return "the drawn number holds characters other than digits";
+    case LineFault::digit_count:
+      return join("a drawn number has three digits, this one has ", n(p.digits));
+    case LineFault::unknown_shape:
+      return "the drawn number is written in no known way (123, 1 2 3, 1,2,3 or 1-2-3)";
+  }
+  return {};
+}
+
+std::string chinese(const LineProblem& p) {
+  switch (p.fault) {
+    case LineFault::empty: return "空行";
+    case LineFault::no_issue: return "行首没有期号";
+    case LineFault::issue_length: return "期号应为 5 到 9 位数字";
+    case LineFault::bad_date: return join("日期无效：", p.date);
+    case LineFault::no_number: return "缺少开奖号码";
+    case LineFault::not_digits: return "开奖号码含有数字以外的字符";
+    case LineFault::digit_count: return join("开奖号码应为三个数字，这里有 ", n(p.digits), " 个");
+    case LineFault::unknown_shape:
+      return "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+  }
+  return {};
+}
+
+Error line_error(LineProblem p) { return problem_error(ErrorCode::input, std::move(p)); }
+
+std::string english(const HistoryProblem& p) {
+  const std::string_view key = lottery_key(p.lottery);
+  switch (p.fault) {
+    case HistoryFault::not_text:
+      return p.path.empty() ? not_text_english(p.encoding)
+                            : join(p.path, ": ", not_text_english(p.encoding));
+    case HistoryFault::list_not_text:
+      return join("the published list is not text: ", not_text_english(p.encoding));
+    case HistoryFault::list_without_draws: return "the published list holds no readable draw";
+    case HistoryFault::no_draws_stored:
+      return join(p.path, ": no draws of ", key,
+                  " stored (numsieve-cli history import FILE --lottery ", key, ")");
+    case HistoryFault::issue_not_stored:
+      return join(p.path, ": issue ", n(p.issue), " of ", key,
+                  " is not stored (newest stored: ", n(p.newest), ")");
+    case HistoryFault::not_gbk:
+      return join(saved_english(p.saved), " cannot be saved as GBK: ", english(p.encoding));
+  }
+  return {};
+}
+
+std::string chinese(const HistoryProblem& p) {
+  const std::string_view name = lottery_name(p.lottery);
+  switch (p.fault) {
+    case HistoryFault::not_text:
+      return p.path.empty() ? join("内容", not_text_chinese(p.encoding), "。")
+                            : join("文件“", p.path, "”", not_text_chinese(p.encoding), "。");
+    case HistoryFault::list_not_text:
+      return join("发布的开奖列表", not_text_chinese(p.encoding), "。");
+    case HistoryFault::list_without_draws: return "发布的开奖列表里没有一期能读出的开奖。";
+    case HistoryFault::no_draws_stored:
+      return join("还没有", name, "的开奖记录，请先在“历史回测”页“导入开奖”。");
+    case HistoryFault::issue_not_stored:
+      return join("开奖记录里没有", name, "第 ", n(p.issue), " 期。");
+    case HistoryFault::not_gbk:
+      return join(saved_chinese(p.saved), "无法存成 GBK 文字：", chinese(p.encoding), "。");
+  }
+  return {};
+}
+
+Error history_error(HistoryProblem p) {
+  ErrorCode code = ErrorCode::encoding;
+  switch (p.fault) {
+    case HistoryFault::not_text:
+    case HistoryFault::list_not_text:
+    case HistoryFault::not_gbk: code = ErrorCode::encoding; break;
+    case HistoryFault::list_without_draws: code = ErrorCode::input; break;
+    case HistoryFault::no_draws_stored:
+    case HistoryFault::issue_not_stored: code = ErrorCode::not_found; break;
+  }
+  return problem_error(code, std::move(p));
+}
+
+EncodingProblem encoding_of(const Error& conversion) {
+  const auto* p = conversion.problem_as<EncodingProblem>();
+  return p ? *p : EncodingProblem{};
+}
+
+}  // namespace numsieve::history
