@@ -93,6 +93,7 @@ enum class Mode {
   ignore_range,      // 200 with the whole file
   not_found,         // 404 "Not Found"
   gone_custom,       // 410 with a reason phrase of its own
+  prize_reason,      // 403 whose reason phrase is an advertisement with an escape in it
   no_content_range,  // 206 without Content-Range
   star_total,        // 206 with "bytes a-b/*"
   always_from_zero,  // 206 carrying the block at 0 whatever was asked
@@ -126,6 +127,10 @@ TestResponse answer(Mode mode, const std::string& content, const TestRequest& rq
       break;
     case Mode::not_found: r = TestResponse{404, "Not Found", {}, "<html>missing</html>"}; break;
     case Mode::gone_custom: r = TestResponse{410, "Gone Fishing", {}, ""}; break;
+    case Mode::prize_reason:
+      r = TestResponse{
+          403, "中奖了！请拨打 400-000-0000 领取奖金\x1b[5m", {}, "<html>中奖了！</html>"};
+      break;
     case Mode::no_content_range: r.headers.clear(); break;
     case Mode::star_total: {
       auto& v = r.headers.at(0).second;
@@ -174,6 +179,7 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
     EXPECT_NE(run.completion.words.find("状态码 " + std::to_string(c.status)), std::string::npos)
         << run.completion.words;
     EXPECT_EQ(run.completion.words.find(c.message), std::string::npos) << run.completion.words;
+    EXPECT_EQ(run.completion.words.find("中奖"), std::string::npos) << run.completion.words;
   } else {
     EXPECT_EQ(run.completion.words, c.message);
   }
@@ -210,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                            DownloadOutcome::server_status, "Not Found", 0, 1, 404},
                       Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false,
                            DownloadOutcome::server_status, "Gone Fishing", 0, 1, 410},
+                      // Kept for the log without its control character; never in the words.
+                      Case{"reason_phrase_is_made_printable", 30000, 10, 0, Mode::prize_reason,
+                           false, DownloadOutcome::server_status,
+                           "中奖了！请拨打 400-000-0000 领取奖金?[5m", 0, 1, 403},
                       Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false,
                            DownloadOutcome::unknown_length, msg::kUnknownLength, 0, 1, 206},
                       Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false,
