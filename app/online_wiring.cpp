@@ -31,10 +31,10 @@ class Wiring final : public OnlineWiring {
     // The system's settings (the vendor's, placed by the package), then the
     // user's. A damaged file is named with its line; what could be read of
     // it still applies, the rest keeps the earlier layer's value.
-    std::vector<std::string> warnings;
+    std::vector<online::SettingsProblem> warnings;
     settings_ = online::load_layered_settings(online::settings_environment(), &warnings);
-    for (const std::string& w : warnings)
-      std::fprintf(stderr, "numsieve: settings: %s\n", w.c_str());
+    for (const online::SettingsProblem& w : warnings)
+      std::fprintf(stderr, "numsieve: settings: %s\n", english(w).c_str());
   }
 
   std::function<std::string()> latest_version_reader(

@@ -8,6 +8,7 @@
 #include "common/atomic_file.h"
 #include "common/gbk.h"
 #include "common/sqlcipher_library.h"
+#include "online/daily_file_problem.h"
 
 namespace numsieve::online {
 
@@ -41,15 +42,29 @@ std::string quoted_identifier(std::string_view name) {
   return q + "\"";
 }
 
+Error problem(ErrorCode code, DailyFault fault, const std::filesystem::path& path,
+              std::string english_reason = {}) {
+  DailyFileProblem p;
+  p.fault = fault;
+  p.path = path.string();
+  p.english_reason = std::move(english_reason);
+  return daily_file_error(code, std::move(p));
+}
+
 Result<Done> open_keyed(const std::filesystem::path& path, std::string_view password, int flags,
                         Db& db) {
-  if (const std::string& missing = load_sqlcipher(); !missing.empty())
-    return Error{ErrorCode::io, missing};
+  if (const std::string& missing = load_sqlcipher(); !missing.empty()) {
+    DailyFileProblem p;
+    p.fault = DailyFault::no_library;
+    p.path = path.string();
+    p.detail = missing;
+    return daily_file_error(ErrorCode::io, std::move(p));
+  }
   if (sqlcipher().open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
-    return Error{ErrorCode::io, "cannot open " + path.string()};
+    return problem(ErrorCode::io, DailyFault::cannot_open, path);
   const std::string key = key_bytes(password);
   if (sqlcipher().key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
-    return Error{ErrorCode::crypto, "cannot set the key"};
+    return problem(ErrorCode::crypto, DailyFault::cannot_set_key, path);
   return Done{};
 }
 
@@ -65,10 +80,10 @@ const std::array<const char*, 12>& daily_field_names() {
 
 Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::string_view password) {
   // Without a configured key there is no daily file to speak of.
-  if (password.empty()) return Error{ErrorCode::not_found, "no daily_file_password configured"};
+  if (password.empty()) return problem(ErrorCode::not_found, DailyFault::no_password, path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
-    return Error{ErrorCode::not_found, "no daily file at " + path.string()};
+    return problem(ErrorCode::not_found, DailyFault::missing, path);
   Db db;
   if (auto s = open_keyed(path, password, SQLITE_OPEN_READONLY, db); !s.ok()) return s.error();
   // The first statement that touches the file tells whether the key fits.
@@ -76,13 +91,13 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
   if (sqlcipher().prepare_v2(db.handle, "SELECT count(*) FROM sqlite_master", -1, &check.handle,
                              nullptr) != SQLITE_OK ||
       sqlcipher().step(check.handle) != SQLITE_ROW)
-    return Error{ErrorCode::crypto, "the daily file does not open with this key"};
+    return problem(ErrorCode::crypto, DailyFault::wrong_key, path);
   Stmt select;
   const std::string sql = std::string("SELECT * FROM ") + kDailyTable + " LIMIT 1";
   if (sqlcipher().prepare_v2(db.handle, sql.c_str(), -1, &select.handle, nullptr) != SQLITE_OK)
-    return Error{ErrorCode::input, "the daily file has no table daynews"};
+    return problem(ErrorCode::input, DailyFault::no_table, path);
   if (sqlcipher().step(select.handle) != SQLITE_ROW)
-    return Error{ErrorCode::input, "the daily file holds no record"};
+    return problem(ErrorCode::input, DailyFault::no_record, path);
   DailyRecord record;
   const int columns = sqlcipher().column_count(select.handle);
   for (int i = 0; i < columns; ++i) {
@@ -97,11 +112,17 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
 
 Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password,
                               const DailyRecord& record) {
-  if (password.empty()) return Error{ErrorCode::input, "no daily_file_password configured"};
+  if (password.empty()) return problem(ErrorCode::input, DailyFault::no_password, path);
   for (const auto& [name, value] : record) {
     bool known = false;
     for (const char* f : daily_field_names()) known = known || name == f;
-    if (!known) return Error{ErrorCode::input, "unknown field '" + name + "'"};
+    if (!known) {
+      DailyFileProblem p;
+      p.fault = DailyFault::unknown_field;
+      p.path = path.string();
+      p.field = name;
+      return daily_file_error(ErrorCode::input, std::move(p));
+    }
   }
   // Built in a temporary beside `path` and renamed over it once complete:
   // whatever goes wrong, the old file stays and no half-written one is left.
@@ -122,11 +143,11 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     if (sqlcipher().exec(db.handle, create.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
       const std::string why = err ? err : "?";
       sqlcipher().free(err);
-      return Error{ErrorCode::io, "cannot create the table: " + why};
+      return problem(ErrorCode::io, DailyFault::cannot_create_table, path, why);
     }
     Stmt stmt;
     if (sqlcipher().prepare_v2(db.handle, insert.c_str(), -1, &stmt.handle, nullptr) != SQLITE_OK)
-      return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};
+      return problem(ErrorCode::io, DailyFault::cannot_store, path, sqlcipher().errmsg(db.handle));
     for (size_t i = 0; i < daily_field_names().size(); ++i) {
       const auto it = record.find(daily_field_names()[i]);
       const std::string& value = it == record.end() ? std::string() : it->second;
@@ -134,7 +155,7 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
                             static_cast<int>(value.size()), SQLITE_TRANSIENT);
     }
     if (sqlcipher().step(stmt.handle) != SQLITE_DONE)
-      return Error{ErrorCode::io, sqlcipher().errmsg(db.handle)};
+      return problem(ErrorCode::io, DailyFault::cannot_store, path, sqlcipher().errmsg(db.handle));
     return Done{};
   });
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "online/daily_file_problem.h"
 
 namespace numsieve::online {
 
@@ -39,9 +40,10 @@ inline constexpr const char* kDailyTable = "daynews";
 using DailyRecord = std::map<std::string, std::string>;
 
 // Opens `path` with `password` and returns the first record of the table.
-// Fails (not_found, crypto, input) when the file is missing, no password is
-// configured (an empty one: the file then counts as absent), the key does
-// not open it, or there is no table or no record.
+// Fails with a DailyFileProblem (codes not_found, crypto, input) when the
+// file is missing, no password is configured (an empty one: the file then
+// counts as absent), the key does not open it, or there is no table or no
+// record.
 Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::string_view password);
 
 // Writes a new daily file with one record; fields missing from `record` are

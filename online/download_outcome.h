@@ -1,5 +1,9 @@
-// How a block download ends: the outcomes and the texts the user reads.
+// How a block download ends: the outcomes, the report the completion
+// callback carries and the texts the user reads.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 namespace numsieve::online {
 
@@ -34,7 +38,7 @@ enum class DownloadOutcome {
   timed_out,
   cancelled,
   no_resume,      // a 2xx answer other than 206
-  server_status,  // status >= 300 other than 416: the message is the reason phrase
+  server_status,  // status >= 300 other than 416 (the report holds the status)
   unknown_length,
   done,  // complete, or 416
   bad_block,
@@ -46,5 +50,22 @@ enum class DownloadOutcome {
 
 // The fixed text of each outcome; "" for none and server_status.
 const char* outcome_message(DownloadOutcome outcome);
+
+// How a download ended, as its completion callback reports it. What
+// happened is the outcome (success is `done` and nothing else); the HTTP
+// status is a fact beside it. Nothing the server said (its reason phrase,
+// its body) comes along.
+struct DownloadReport {
+  std::string local_path;
+  DownloadOutcome outcome = DownloadOutcome::none;
+  int32_t status = 0;   // of the last response; 0 when there was none
+  int32_t percent = 0;  // held when the transfer ended
+  bool succeeded() const { return outcome == DownloadOutcome::done; }
+};
+
+// English for logs ("HTTP 403"), Chinese for the window: the outcome's text,
+// for server_status the program's own words with the status code.
+std::string english(const DownloadReport& report);
+std::string chinese(const DownloadReport& report);
 
 }  // namespace numsieve::online

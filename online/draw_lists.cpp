@@ -86,10 +86,16 @@ ListAnswer conditional_get(HttpRequest& rq, const std::string& url, const ListVa
                            const std::atomic<bool>& stop, int timeout_seconds) {
   using Kind = ListAnswer::Kind;
   ListAnswer answer;
-  auto failed = [&answer](Kind kind, std::string why) {
+  auto failed = [&answer](Kind kind, Error why) {
     answer.kind = kind;
     answer.why = std::move(why);
     return answer;
+  };
+  auto transfer = [&url](TransferFault fault) {
+    TransferProblem p;
+    p.fault = fault;
+    p.address = url;
+    return p;
   };
   rq.open("GET", url, true);
   // Only what was cleaned when it was kept is ever sent back.
@@ -104,12 +110,13 @@ ListAnswer conditional_get(HttpRequest& rq, const std::string& url, const ListVa
   while (rq.readyState() != HttpRequest::kDone) {
     if (stop.load()) {
       rq.abort();
-      return failed(Kind::failed, "stopped: " + url);
+      return failed(Kind::failed, transfer_error(transfer(TransferFault::stopped)));
     }
     if (std::chrono::steady_clock::now() > deadline) {
       rq.abort();
-      return failed(Kind::failed,
-                    "no answer within " + std::to_string(timeout_seconds) + " s: " + url);
+      TransferProblem p = transfer(TransferFault::timed_out);
+      p.seconds = timeout_seconds;
+      return failed(Kind::failed, transfer_error(std::move(p)));
     }
     rq.waitForResponse(1);
   }
@@ -117,19 +124,27 @@ ListAnswer conditional_get(HttpRequest& rq, const std::string& url, const ListVa
     case TransferEnd::complete: break;
     case TransferEnd::too_large:
       return failed(Kind::refused,
-                    "larger than " + std::to_string(kDrawListMaxBytes) + " bytes, refused: " + url);
-    case TransferEnd::out_of_memory: return failed(Kind::failed, "out of memory: " + url);
-    case TransferEnd::cut_off: return failed(Kind::failed, "answer cut off: " + url);
-    case TransferEnd::no_answer: return failed(Kind::failed, rq.statusText() + ": " + url);
+                    draw_list_error({DrawListFault::too_large, url, kDrawListMaxBytes}));
+    case TransferEnd::out_of_memory:
+    case TransferEnd::cut_off:
+    case TransferEnd::no_answer: {
+      TransferProblem p = rq.transferProblem();
+      p.address = url;
+      return failed(Kind::failed, transfer_error(std::move(p)));
+    }
   }
   const int status = rq.status();
   if (status == 304) {
     answer.kind = Kind::not_modified;
     return answer;
   }
-  if (status != 200) return failed(Kind::failed, "HTTP " + std::to_string(status) + ": " + url);
+  if (status != 200) {
+    TransferProblem p = transfer(TransferFault::http_status);
+    p.status = status;
+    return failed(Kind::failed, transfer_error(std::move(p)));
+  }
   if (!is_plain_text_list(rq.responseBody()))
-    return failed(Kind::refused, "not a plain text list, refused: " + url);
+    return failed(Kind::refused, draw_list_error({DrawListFault::not_plain_text, url}));
   answer.kind = Kind::changed;
   answer.body = rq.responseBody();
   answer.validators.etag = clean_validator(rq.getResponseHeader("ETag"));
@@ -173,12 +188,14 @@ std::vector<ListReport> update_draw_lists(const DrawListConfig& config, const Dr
       case ListAnswer::Kind::failed:
         report.outcome = answer.kind == ListAnswer::Kind::refused ? ListReport::Outcome::refused
                                                                   : ListReport::Outcome::failed;
-        report.message = answer.why;
+        report.problem = answer.why;
+        if (report.problem) report.message = report.problem->message;
         break;
       case ListAnswer::Kind::changed: {
         const Result<std::string> taken = sink(list.name, answer.body);
         if (!taken) {
           report.outcome = ListReport::Outcome::refused;
+          report.problem = taken.error();
           report.message = taken.error().message;
           break;
         }

@@ -17,11 +17,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/result.h"
+#include "online/draw_list_problem.h"
 #include "online/http_request.h"
 #include "online/settings.h"
 
@@ -61,7 +63,9 @@ struct ListAnswer {
   enum class Kind { not_modified, changed, refused, failed } kind = Kind::failed;
   std::string body;           // changed: the list
   ListValidators validators;  // changed: the answer's validators (cleaned)
-  std::string why;            // refused / failed: what happened, for the log
+  // refused: a DrawListProblem; failed: a TransferProblem. Its message is the
+  // line for the log.
+  std::optional<Error> why;
 };
 ListAnswer conditional_get(HttpRequest& request, const std::string& url,
                            const ListValidators& known, const std::atomic<bool>& stop,
@@ -95,7 +99,9 @@ DrawListConfig draw_list_config(const Settings& settings, const std::filesystem:
 struct ListReport {
   std::string name;
   enum class Outcome { not_modified, merged, refused, failed } outcome = Outcome::failed;
-  std::string message;  // the sink's line, or what went wrong
+  std::string message;  // the sink's line, or the English words of `problem`
+  // refused / failed: why (the transfer's, the list's or the sink's problem).
+  std::optional<Error> problem;
 };
 
 // Asks for every published list (nothing at all when switched off or when

@@ -16,8 +16,6 @@
 
 namespace numsieve::online {
 
-namespace msg = download_messages;
-
 int64_t system_uptime_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -44,31 +42,19 @@ bool write_all(int fd, const std::string& data) {
 
 }  // namespace
 
-const char* outcome_message(DownloadOutcome outcome) {
-  switch (outcome) {
-    case DownloadOutcome::none:
-    case DownloadOutcome::server_status: return "";
-    case DownloadOutcome::not_initialised: return msg::kNotInitialised;
-    case DownloadOutcome::already_downloading: return msg::kAlreadyDownloading;
-    case DownloadOutcome::cannot_open_local: return msg::kCannotOpenLocal;
-    case DownloadOutcome::timed_out: return msg::kTimedOut;
-    case DownloadOutcome::cancelled: return msg::kCancelled;
-    case DownloadOutcome::no_resume: return msg::kNoResume;
-    case DownloadOutcome::unknown_length: return msg::kUnknownLength;
-    case DownloadOutcome::done: return msg::kDone;
-    case DownloadOutcome::bad_block: return msg::kBadBlock;
-    case DownloadOutcome::no_answer: return msg::kNoAnswer;
-    case DownloadOutcome::cut_off: return msg::kCutOff;
-    case DownloadOutcome::write_failed: return msg::kWriteFailed;
-    case DownloadOutcome::out_of_memory: return msg::kOutOfMemory;
-  }
-  return "";
-}
-
-void RangeDownloader::set_outcome(DownloadOutcome outcome, std::string server_text) {
+void RangeDownloader::set_outcome(DownloadOutcome outcome, const std::string& server_text) {
   outcome_ = outcome;
-  message_ =
-      outcome == DownloadOutcome::server_status ? std::move(server_text) : outcome_message(outcome);
+  if (outcome != DownloadOutcome::server_status) {
+    message_ = outcome_message(outcome);
+    return;
+  }
+  // The server's words go to logs at most: no control character of theirs
+  // reaches a terminal.
+  message_.clear();
+  for (const char c : server_text.substr(0, 200)) {
+    const auto b = static_cast<unsigned char>(c);
+    message_ += b < 0x20 || b == 0x7f ? '?' : c;
+  }
 }
 
 RangeDownloader::RangeDownloader(HttpRequestFactory factory, UptimeMs uptime)
@@ -143,8 +129,12 @@ void RangeDownloader::reset_progress() {
 
 void RangeDownloader::report_completion() {
   if (!on_complete_) return;
-  const int32_t status = request_ ? request_->status() : 0;
-  on_complete_(local_path_, status, message_, percent_of(received_, total_));
+  DownloadReport report;
+  report.local_path = local_path_;
+  report.outcome = outcome_;
+  report.status = request_ ? request_->status() : 0;
+  report.percent = percent_of(received_, total_);
+  on_complete_(report);
 }
 
 void RangeDownloader::cancel() {

@@ -53,9 +53,17 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop) {
   const auto edition = installer_for_edition(source.edition_word);
-  if (!edition) return Error{ErrorCode::not_found, "no installer for this edition"};
+  if (!edition) {
+    UpdateProblem p;
+    p.fault = UpdateFault::no_installer;
+    p.edition = source.edition_word;
+    return update_error(std::move(p));
+  }
   const auto refuse = [](ManifestCheck c) {
-    return Error{ErrorCode::crypto, manifest_check_message(c)};
+    UpdateProblem p;
+    p.fault = UpdateFault::refused;
+    p.check = c;
+    return update_error(std::move(p));
   };
   if (!valid_public_key(source.public_key_hex)) return refuse(ManifestCheck::no_key);
   const std::string url =
@@ -77,19 +85,28 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
     return refuse(c);
   // Never more than the manifest announced, whatever the server sends.
   const Result<std::string> installer = fetcher(url, accepted.length, stop);
-  if (!installer) return Error{ErrorCode::network, "新版安装程序下载失败，请稍候再试。"};
+  if (!installer) {
+    UpdateProblem p;
+    p.fault = UpdateFault::download_failed;
+    p.inner = installer.error();
+    return update_error(std::move(p));
+  }
   if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok)
     return refuse(c);
   if (pause && edition->pause_ms > 0) pause(edition->pause_ms);
-  if (stop) return Error{ErrorCode::network, "transfer stopped"};
+  if (stop) return update_error({UpdateFault::stopped});
 
   // A folder of its own, closed to everyone else: what is started is what
   // was checked, and no other local user can put other bytes in its place.
   if (auto made = ensure_folder(source.download_folder); !made) return made.error();
   std::string tmpl = (source.download_folder / "numsieve-update-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data()))
-    return Error{ErrorCode::io, "cannot create a folder in " + source.download_folder.string(),
-                 errno};
+  if (!::mkdtemp(tmpl.data())) {
+    UpdateProblem p;
+    p.fault = UpdateFault::cannot_make_folder;
+    p.path = source.download_folder.string();
+    p.os_error = errno;
+    return update_error(std::move(p));
+  }
   const std::filesystem::path path =
       std::filesystem::path(tmpl) / update_installer_name(accepted.version);
   AtomicWriteOptions options;
@@ -112,9 +129,16 @@ bool DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
 Result<Done> start_verified_installer(const VerifiedInstaller& installer,
                                       InstallerLauncher& launcher) {
   const Result<std::string> bytes = read_file_bytes(installer.path, kInstallerMaxBytes);
-  if (!bytes || sha256_hex(*bytes, sodium()) != installer.sha256_hex)
-    return Error{ErrorCode::crypto, kInstallerChangedText};
-  if (!launcher.start(installer.path)) return Error{ErrorCode::io, kStartFailedText};
+  UpdateProblem p;
+  p.path = installer.path.string();
+  if (!bytes || sha256_hex(*bytes, sodium()) != installer.sha256_hex) {
+    p.fault = UpdateFault::installer_changed;
+    return update_error(std::move(p));
+  }
+  if (!launcher.start(installer.path)) {
+    p.fault = UpdateFault::start_failed;
+    return update_error(std::move(p));
+  }
   return Done{};
 }
 

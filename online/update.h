@@ -14,6 +14,7 @@
 #include "common/result.h"
 #include "online/daily_date.h"
 #include "online/fetch.h"
+#include "online/update_problem.h"
 
 namespace numsieve::online {
 
@@ -77,7 +78,8 @@ struct VerifiedInstaller {
 // bytes in memory, waits the edition's pause, writes them into a fresh
 // private folder in `download_folder` under update_installer_name(version of
 // the manifest) and records the version as seen. Nothing is written unless
-// every check passed. The error's message is the text for the user.
+// every check passed. A failure is an UpdateProblem (or the StorageProblem
+// of a folder or file that could not be written).
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop);
@@ -97,10 +99,8 @@ class DesktopInstallerLauncher final : public InstallerLauncher {
 };
 
 // Starts the installer from its private folder once its bytes still have
-// the digest that was verified. On a failure the error's message is the text
-// for the user (kStartFailedText when the launcher fails).
-inline constexpr const char* kStartFailedText = "新版安装程序无法启动。";
-inline constexpr const char* kInstallerChangedText = "新版安装程序在验证之后被改动过，未启动安装。";
+// the digest that was verified. A failure is an UpdateProblem
+// (installer_changed, or start_failed when the launcher fails).
 Result<Done> start_verified_installer(const VerifiedInstaller& installer,
                                       InstallerLauncher& launcher);
 

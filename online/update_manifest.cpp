@@ -109,6 +109,30 @@ const char* manifest_check_message(ManifestCheck check) {
   return "";
 }
 
+std::string english(ManifestCheck check) {
+  switch (check) {
+    case ManifestCheck::ok: return "the installer is accepted";
+    case ManifestCheck::no_key: return "no update_public_key to check installers with";
+    case ManifestCheck::no_manifest: return "no manifest is published for the installer";
+    case ManifestCheck::unsigned_manifest: return "the installer's manifest is not signed";
+    case ManifestCheck::bad_signature: return "the manifest's signature does not verify";
+    case ManifestCheck::malformed: return "the signed manifest is not a manifest";
+    case ManifestCheck::wrong_edition: return "the manifest names another edition or product";
+    case ManifestCheck::wrong_file: return "the manifest names another file";
+    case ManifestCheck::not_newer: return "the installer is not newer than the running program";
+    case ManifestCheck::rollback: return "the installer is older than a version seen before";
+    case ManifestCheck::expired: return "the manifest has expired";
+    case ManifestCheck::wrong_length: return "the installer's length differs from its manifest";
+    case ManifestCheck::wrong_digest: return "the installer's SHA-256 differs from its manifest";
+  }
+  return {};
+}
+
+std::string chinese(ManifestCheck check) {
+  if (check == ManifestCheck::ok) return "安装程序已通过验证。";
+  return manifest_check_message(check);
+}
+
 std::string sha256_hex(std::string_view bytes, const SodiumFunctions* sodium) {
   if (!sodium) return {};
   std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};

@@ -287,11 +287,17 @@ TEST_P(DrawUpdatesSetting, OnOffWordsAndAWarningForAnythingElse) {
       fs::temp_directory_path() / ("numsieve-switch-" + std::to_string(::getpid()) + ".conf");
   std::ofstream(conf) << GetParam().line << "\n";
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(s.load(conf, &warnings).ok());
   fs::remove(conf);
   EXPECT_EQ(setting_on(s, SettingKey::draw_updates), GetParam().on);
-  EXPECT_EQ(warnings.size(), GetParam().warned ? 1u : 0u);
+  ASSERT_EQ(warnings.size(), GetParam().warned ? 1u : 0u);
+  if (GetParam().warned) {
+    EXPECT_EQ(warnings[0].fault, SettingsFault::not_on_off);
+    EXPECT_NE(chinese(warnings[0]).find("设置项“draw_updates”的值应为“on”或“off”，已忽略。"),
+              std::string::npos)
+        << chinese(warnings[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,13 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{1043334, 1, 99, "文件大小：1.00MB  下载进度：99%  下载速度：1 KB/S"},
         ProgressCase{2147483647, 1, 1, "文件大小：2048.00MB  下载进度：1%  下载速度：1 KB/S"}));
 
+ProductDownloadReport ended(DownloadOutcome outcome, ManifestCheck check = ManifestCheck::ok,
+                            int32_t status = 206) {
+  ProductDownloadReport r;
+  r.download.outcome = outcome;
+  r.download.status = status;
+  r.check = check;
+  return r;
+}
+
 TEST(ProductTexts, FinishedBoxes) {
-  EXPECT_EQ(download_finished_text("福彩3D云算子", "下载完毕"),
+  EXPECT_EQ(download_finished_text("福彩3D云算子", ended(DownloadOutcome::done)),
             "福彩3D云算子已经下载完毕，请及时安装！");
-  EXPECT_TRUE(download_succeeded("下载完毕"));
-  EXPECT_EQ(download_finished_text("排列3云算子", "数据下载超时，建议重试。"),
+  EXPECT_TRUE(ended(DownloadOutcome::done).succeeded());
+  EXPECT_EQ(download_finished_text("排列3云算子", ended(DownloadOutcome::timed_out)),
             "排列3云算子已经被数据下载超时，建议重试。");
-  EXPECT_FALSE(download_succeeded("用户中止了下载"));
+  EXPECT_FALSE(ended(DownloadOutcome::cancelled).succeeded());
+  // A finished transfer of an installer that fails its check is no success.
+  EXPECT_FALSE(ended(DownloadOutcome::done, ManifestCheck::wrong_digest).succeeded());
+  EXPECT_EQ(
+      download_finished_text("福彩3D云算子",
+                             ended(DownloadOutcome::done, ManifestCheck::wrong_digest)),
+      std::string("福彩3D云算子已经被") + manifest_check_message(ManifestCheck::wrong_digest));
+  // A refusal by the server is told by its status code in the program's words.
+  EXPECT_EQ(download_finished_text("排列3明策通",
+                                   ended(DownloadOutcome::server_status, ManifestCheck::ok, 403)),
+            "排列3明策通已经被服务器拒绝了下载（状态码 403），请稍候再试。");
 }
 
 TEST(DownloadsFolder, ProgramFolderWhenItIsAFolderElseTheUsersOne) {
@@ -105,6 +124,7 @@ struct Seen {
   std::vector<int32_t> percents;
   std::vector<std::string> texts;
   std::vector<std::string> completions;
+  std::vector<bool> succeeded;
   std::vector<std::thread::id> threads;
 };
 
@@ -126,9 +146,10 @@ class ProductDownloadRun : public ::testing::Test {
           seen_.threads.push_back(std::this_thread::get_id());
           seen_.cv.notify_all();
         },
-        [this](const std::string& path, int32_t, const std::string& message, int32_t) {
+        [this](const ProductDownloadReport& r) {
           std::lock_guard lock(seen_.m);
-          seen_.completions.push_back(path + "|" + message);
+          seen_.completions.push_back(r.download.local_path + "|" + chinese(r));
+          seen_.succeeded.push_back(r.succeeded());
           seen_.threads.push_back(std::this_thread::get_id());
           seen_.cv.notify_all();
         });
@@ -232,7 +253,10 @@ TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
 
 // ---- product installers against a hostile server --------------------------------
 
-enum class Product404 { none, manifest, signature };
+// What the server withholds: nothing, the manifest or its signature (404), or
+// the installer itself (403 with a reason phrase and a page of its own).
+enum class Product404 { none, manifest, signature, installer_403 };
+const std::string kPrizeReason = "中奖了！请拨打 400-000-0000 领取奖金\x1b[5m";
 struct ProductRow {
   const char* name;
   const char* manifest_edition;                      // whose manifest the server publishes
@@ -265,6 +289,8 @@ TEST_P(HostileProductServer, OnlyTheAnnouncedInstallerIsKept) {
     const bool gone = (row.missing == Product404::manifest && rq.path.ends_with(".manifest")) ||
                       (row.missing == Product404::signature && rq.path.ends_with(".manifest.sig"));
     if (gone) return TestResponse{404, "Not Found", {}, "<html>系统找不到指定的文件。</html>"};
+    if (row.missing == Product404::installer_403 && rq.path == "/qmtsoft/3dqmtsetup.jpg")
+      return TestResponse{403, kPrizeReason, {}, "<html>中奖了！</html>"};
     if (const std::string* side = publisher_.side_file(rq))
       return TestResponse{200, "OK", {}, *side};
     return testing::serve_file_range(served, rq);
@@ -277,6 +303,7 @@ TEST_P(HostileProductServer, OnlyTheAnnouncedInstallerIsKept) {
   pd.wait();
   const fs::path local = dir_ / "3dqmtsetup.exe";
   EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|" + row.told});
+  EXPECT_EQ(seen_.succeeded, std::vector<bool>{row.file_after}) << "kept exactly when it succeeded";
   EXPECT_EQ(fs::exists(local), row.file_after);
   if (row.file_after) {
     EXPECT_TRUE(read_bytes(local) == content);
@@ -303,7 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductRow{"signature_404_is_unsigned", "福彩3D云算子", as_is,
                                  Product404::signature, false, TOLD(unsigned_manifest), false},
                       ProductRow{"no_public_key_downloads_nothing", "福彩3D云算子", as_is,
-                                 Product404::none, true, TOLD(no_key), false}),
+                                 Product404::none, true, TOLD(no_key), false},
+                      // The server's reason phrase and page never reach the words.
+                      ProductRow{"a_refusal_is_told_by_its_status_code", "福彩3D云算子", as_is,
+                                 Product404::installer_403, false,
+                                 "服务器拒绝了下载（状态码 403），请稍候再试。", false}),
     [](const auto& row) { return std::string(row.param.name); });
 #undef TOLD
 

@@ -50,7 +50,7 @@ TEST_F(SettingsFile, DefaultsPointAtTheLocalStandIn) {
 
 TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   const std::string password = "新的密码 with spaces=and equals";
   ASSERT_TRUE(s.load(write("# vendor\n"
                            "  vendor_host = vendor.example:8080 \r\n"
@@ -64,7 +64,15 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_EQ(s.get(SettingKey::vendor_host), "vendor.example:8080");
   EXPECT_EQ(s.get(SettingKey::daily_file_password), password);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("colour"), std::string::npos);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::unknown_key);
+  EXPECT_EQ(english(warnings[0]),
+            dir_.string() + "/numsieve.conf:4: unknown key 'colour', ignored");
+  EXPECT_NE(chinese(warnings[0]).find("第 4 行：没有名为“colour”的设置项，已忽略。"),
+            std::string::npos)
+      << chinese(warnings[0]);
+  EXPECT_EQ(warnings[1].fault, SettingsFault::no_equals);
+  EXPECT_NE(chinese(warnings[1]).find("第 5 行：这一行没有“=”"), std::string::npos)
+      << chinese(warnings[1]);
 }
 
 struct LayersCase {
@@ -115,17 +123,26 @@ TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
                                            "update_public_key=\xff\xfe garbage\n"
                                            "daily_file_pass\n"
                                            "vendor_host=bad host/x\n";
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   const Settings s = load_layered_settings({(dir_ / "xdg").string(), user}, &warnings);
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:8080") << "the user's readable line wins";
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "厂商的密码") << "the vendor's file applies";
   EXPECT_EQ(s.get(SettingKey::update_public_key), key)
       << "a damaged line keeps the earlier layer's value";
   ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0].rfind(user.string() + ":2: ", 0), 0u) << warnings[0];
-  EXPECT_EQ(warnings[1].rfind(user.string() + ":3: ", 0), 0u) << warnings[1];
-  EXPECT_EQ(warnings[2].rfind(user.string() + ":4: ", 0), 0u) << warnings[2];
-  for (const auto& w : warnings) EXPECT_EQ(w.find("厂商的密码"), std::string::npos);
+  EXPECT_EQ(english(warnings[0]).rfind(user.string() + ":2: ", 0), 0u) << english(warnings[0]);
+  EXPECT_EQ(english(warnings[1]).rfind(user.string() + ":3: ", 0), 0u) << english(warnings[1]);
+  EXPECT_EQ(english(warnings[2]).rfind(user.string() + ":4: ", 0), 0u) << english(warnings[2]);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::not_utf8);
+  EXPECT_EQ(warnings[1].fault, SettingsFault::no_equals);
+  EXPECT_EQ(warnings[2].fault, SettingsFault::not_host_port);
+  EXPECT_NE(chinese(warnings[2]).find("第 4 行：设置项“vendor_host”的值不是服务器地址"),
+            std::string::npos)
+      << chinese(warnings[2]);
+  for (const auto& w : warnings) {
+    EXPECT_EQ(english(w).find("厂商的密码"), std::string::npos);
+    EXPECT_EQ(chinese(w).find("厂商的密码"), std::string::npos);
+  }
 }
 
 struct HostCase {
@@ -138,7 +155,7 @@ class VendorHostValues : public SettingsFile, public ::testing::WithParamInterfa
 
 TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(s.load(write(std::string("vendor_host=") + GetParam().text + "\n"), &warnings).ok());
   EXPECT_EQ(valid_vendor_host(GetParam().text), GetParam().accepted);
   if (GetParam().accepted) {
@@ -147,7 +164,8 @@ TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
   } else {
     EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080")
         << "a refused value keeps the default";
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].fault, SettingsFault::not_host_port) << english(warnings[0]);
   }
 }
 
@@ -173,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   const std::string key(64, 'a');
   ASSERT_TRUE(
       s.load(write("update_public_key=" + key + "\nupdate_public_key=" + std::string(63, 'a') +
@@ -181,18 +199,29 @@ TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
              &warnings)
           .ok());
   EXPECT_EQ(s.get(SettingKey::update_public_key), key);
-  EXPECT_EQ(warnings.size(), 2u);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (const auto& w : warnings) {
+    EXPECT_EQ(w.fault, SettingsFault::not_public_key);
+    EXPECT_NE(chinese(w).find("设置项“update_public_key”的值不是 64 位十六进制数字，已忽略。"),
+              std::string::npos)
+        << chinese(w);
+  }
 }
 
 TEST_F(SettingsFile, NamedFileMustExist) {
   Settings s;
   EXPECT_TRUE(s.load(dir_ / "absent.conf").ok());
-  EXPECT_EQ(s.load_existing(dir_ / "absent.conf").error().code, ErrorCode::io);
+  const Result<Done> absent = s.load_existing(dir_ / "absent.conf");
+  EXPECT_EQ(absent.error().code, ErrorCode::io);
+  EXPECT_EQ(absent.error().message, "cannot read settings file " + (dir_ / "absent.conf").string());
+  ASSERT_NE(absent.error().problem_as<SettingsProblem>(), nullptr);
+  EXPECT_EQ(absent.error().chinese(),
+            "无法读取设置文件“" + (dir_ / "absent.conf").string() + "”：文件或文件夹不存在。");
 }
 
 TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(
       s.load(write("daily_file_password=TopSecret-123\ndaily_file_password=\n"), &warnings).ok());
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "TopSecret-123");
@@ -200,7 +229,10 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   EXPECT_EQ(described.find("TopSecret"), std::string::npos);
   EXPECT_NE(described.find("daily_file_password=********"), std::string::npos);
   EXPECT_NE(described.find("vendor_host=127.0.0.1:18080"), std::string::npos);
-  for (const auto& w : warnings) EXPECT_EQ(w.find("TopSecret"), std::string::npos);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::empty_secret);
+  EXPECT_EQ(english(warnings[0]).find("TopSecret"), std::string::npos);
+  EXPECT_EQ(chinese(warnings[0]).find("TopSecret"), std::string::npos);
 }
 
 TEST(SettingsPath, FollowsXdgConfigHome) {

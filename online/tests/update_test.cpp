@@ -258,7 +258,10 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
 
   if (row.told) {
     ASSERT_FALSE(got.ok());
-    EXPECT_EQ(got.error().message, row.told);
+    // The window says why in Chinese; the English words are the log's.
+    ASSERT_NE(got.error().problem_as<UpdateProblem>(), nullptr) << got.error().message;
+    EXPECT_EQ(got.error().chinese(), row.told);
+    EXPECT_EQ(got.error().message, english(*got.error().problem_as<UpdateProblem>()));
     EXPECT_TRUE(update_folders().empty()) << "nothing is written unless every check passed";
     EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), before_seen);
     return;
@@ -277,7 +280,7 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
 }
 
 #define TOLD(check) manifest_check_message(ManifestCheck::check)
-const char* const kDownloadFailed = "新版安装程序下载失败，请稍候再试。";
+const char* const kDownloadFailed = kDownloadFailedText;
 INSTANTIATE_TEST_SUITE_P(
     Online, HostileUpdateServer,
     ::testing::Values(
@@ -312,14 +315,25 @@ TEST_F(TempFolder, InstallerChangedAfterTheCheckIsNotStarted) {
   write_bytes(path, installer);
   const VerifiedInstaller verified{path, sha256_hex(installer, sodium())};
   RecordingLauncher launcher;
+  const auto fault = [](const Result<Done>& r) {
+    const UpdateProblem* p = r.ok() ? nullptr : r.error().problem_as<UpdateProblem>();
+    return p ? p->fault : UpdateFault::refused;
+  };
   write_bytes(path, installer + "x");
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  Result<Done> started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::installer_changed);
+  EXPECT_EQ(started.error().chinese(), kInstallerChangedText);
+  EXPECT_EQ(started.error().message, path.string() + " has changed since it was verified");
   fs::remove(path);
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::installer_changed);
+  EXPECT_EQ(started.error().chinese(), kInstallerChangedText);
   EXPECT_TRUE(launcher.started.empty());
   write_bytes(path, installer);
   launcher.result = false;
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kStartFailedText);
+  started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::start_failed);
+  EXPECT_EQ(started.error().chinese(), kStartFailedText);
 }
 
 TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {
@@ -335,6 +349,9 @@ TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {
       },
       nullptr, stop);
   EXPECT_EQ(got.error().code, ErrorCode::not_found);
+  EXPECT_EQ(got.error().message, "no installer for this edition");
+  ASSERT_NE(got.error().problem_as<UpdateProblem>(), nullptr);
+  EXPECT_EQ(got.error().problem_as<UpdateProblem>()->fault, UpdateFault::no_installer);
   EXPECT_EQ(fetches, 0);
 }
 

@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
   if (out_path.empty() || description_path.empty()) return usage();
 
   Settings settings;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   if (auto s = settings_named ? settings.load_existing(settings_path, &warnings)
                               : settings.load(settings_path, &warnings);
       !s.ok()) {
     std::cerr << "numsieve-daynews: " << s.error().message << '\n';
     return 1;
   }
-  for (const auto& w : warnings) std::cerr << "numsieve-daynews: " << w << '\n';
+  for (const auto& w : warnings) std::cerr << "numsieve-daynews: " << english(w) << '\n';
 
   std::stringstream text;
   if (description_path == "-") {

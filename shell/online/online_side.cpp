@@ -137,7 +137,7 @@ void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
   const auto sink = [&store, &arrived](const std::string& name,
                                        std::string_view body) -> Result<std::string> {
     const auto lottery = history::published_list_lottery(name);
-    if (!lottery) return Error{ErrorCode::input, "no lottery of that name: " + name};
+    if (!lottery) return online::draw_list_error({online::DrawListFault::unknown_list, name});
     auto merged = history::merge_published_list(store, *lottery, body);
     if (!merged) return merged.error();
     if (merged->merged.added > 0) arrived += (arrived.empty() ? "" : "\n") + merged->summary;

@@ -780,18 +780,28 @@ void OnlinePagesTest::start_waits_for_the_reachability_check() {
 void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<bool>("starts");
-  QTest::newRow("signed") << QStringLiteral("signed") << true;
-  QTest::newRow("tampered") << QStringLiteral("tampered") << false;
-  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false;
-  QTest::newRow("empty") << QStringLiteral("empty") << false;
-  QTest::newRow("missing") << QStringLiteral("missing") << false;
-  QTest::newRow("signed by another key") << QStringLiteral("other key") << false;
-  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false;
+  QTest::addColumn<QString>("warned");  // the warning's text; "" for none
+  const auto told = [](online::ManifestCheck c) {
+    return QString::fromUtf8(online::manifest_check_message(c));
+  };
+  QTest::newRow("signed") << QStringLiteral("signed") << true << QString();
+  QTest::newRow("tampered") << QStringLiteral("tampered") << false
+                            << told(online::ManifestCheck::wrong_digest);
+  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false
+                            << told(online::ManifestCheck::unsigned_manifest);
+  QTest::newRow("empty") << QStringLiteral("empty") << false
+                         << told(online::ManifestCheck::wrong_length);
+  QTest::newRow("missing") << QStringLiteral("missing") << false
+                           << QString::fromUtf8(online::kDownloadFailedText);
+  QTest::newRow("signed by another key")
+      << QStringLiteral("other key") << false << told(online::ManifestCheck::bad_signature);
+  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false << QString();
 }
 
 void OnlinePagesTest::installer_checked_before_start() {
   QFETCH(QString, kind);
   QFETCH(bool, starts);
+  QFETCH(QString, warned);
   online::testing::SignedPublisher vendor, other;
   const std::string installer = online::testing::make_content(300000, 11);
   std::string served = installer;
@@ -855,9 +865,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   } else {
     // Nothing unverified is written, and the user is told why.
     QVERIFY(written.empty());
-    QCOMPARE(desk.warned.size(), 1);
-    QVERIFY2(!desk.warned.first().section(QLatin1Char('|'), 1).isEmpty(),
-             qPrintable(desk.warned.first()));
+    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warned});
   }
 }
 
@@ -959,7 +967,10 @@ void OnlinePagesTest::network_text_shown_as_plain_text() {
   p->product_list()->setCurrentIndex(1);
   p->start_product_download();
   QTRY_COMPARE_WITH_TIMEOUT(h.desk.informed.size(), 1, 10000);
-  QVERIFY2(h.desk.informed.first().endsWith(QString::fromStdString(link)),
-           qPrintable(h.desk.informed.first()));
+  // The server's status line is not shown at all: the box gives its status
+  // code in the program's own words.
+  QCOMPARE(
+      h.desk.informed.first(),
+      QStringLiteral("友情提前|福彩3D云算子已经被服务器拒绝了下载（状态码 404），请稍候再试。"));
   QVERIFY(h.desk.opened.isEmpty());
 }
