@@ -1,8 +1,8 @@
 #pragma once
-// What the message boxes say when a file operation fails: in Chinese, what
-// failed and why. The core describes a failure for logs and the command
-// line ("cannot create PATH: Permission denied"); this turns such a text
-// into the user's language and never shows the system's English wording.
+// What the message boxes say when an operation fails: in Chinese, what
+// failed and why. Every failure of the core carries a typed problem that
+// words itself in Chinese (common/problem.h); nothing here reads the
+// English message.
 
 #include <QString>
 

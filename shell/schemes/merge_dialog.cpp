@@ -107,9 +107,9 @@ bool MergeDialog::add_file(const QString& path) {
                   QStringLiteral("无法加入“%1”，没有加入合并。\n%2").arg(path, why));
     return false;
   }
-  if (auto problem = scheme::joining_problem_chinese(sources_, *source)) {
+  if (auto problem = scheme::joining_problem(sources_, *source)) {
     dialogs_.warn(QStringLiteral("多方案合并"),
-                  QStringLiteral("无法加入“%1”：%2").arg(path, to_q(*problem)));
+                  QStringLiteral("无法加入“%1”：%2").arg(path, to_q(chinese(*problem))));
     return false;
   }
   sources_.push_back(std::move(source).value());

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/storage_problem.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/translations.h"
@@ -40,6 +41,8 @@ void when_dialog_shows(std::function<void(QFileDialog*)> answer) {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(numsieve::Error)
 
 class DialogsTest : public QObject {
   Q_OBJECT
@@ -375,38 +378,42 @@ void DialogsTest::dialog_keeps_its_size_between_runs() {
   QCOMPARE(later_size, QSize(700, 470));
 }
 
+// Failures reach the window as typed problems and word themselves; an
+// error without one (none should reach a box) is said by its kind, never by
+// its English message.
 void DialogsTest::failure_texts_data() {
-  QTest::addColumn<int>("code");
-  QTest::addColumn<QString>("message");
+  QTest::addColumn<numsieve::Error>("error");
   QTest::addColumn<QString>("text");
-  const auto io = static_cast<int>(numsieve::ErrorCode::io);
-  const auto why = [](int err) { return QString::fromUtf8(std::strerror(err)); };
+  using numsieve::storage_error;
+  using numsieve::StorageAction;
   QTest::newRow("create, no permission")
-      << io << QStringLiteral("cannot create /opt/结果.txt: ") + why(EACCES)
+      << storage_error(StorageAction::create, "/opt/结果.txt", EACCES)
       << QStringLiteral("无法创建文件“/opt/结果.txt”：没有权限。");
-  QTest::newRow("open, missing") << io << QStringLiteral("cannot open /tmp/a b.txt: ") + why(ENOENT)
+  QTest::newRow("open, missing") << storage_error(StorageAction::open, "/tmp/a b.txt", ENOENT)
                                  << QStringLiteral(
                                         "无法打开文件“/tmp/a b.txt”：文件或文件夹不存在。");
-  QTest::newRow("write, disk full") << io << QStringLiteral("cannot write /mnt/x: ") + why(ENOSPC)
+  QTest::newRow("write, disk full") << storage_error(StorageAction::write, "/mnt/x", ENOSPC)
                                     << QStringLiteral("无法写入文件“/mnt/x”：磁盘空间不足。");
-  QTest::newRow("a colon in the path")
-      << io << QStringLiteral("cannot read /d/a: b: ") + why(EISDIR)
-      << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
-  QTest::newRow("unknown reason is not shown in English")
-      << io << QStringLiteral("cannot open /x: Something odd")
-      << QStringLiteral("无法打开文件“/x”：系统错误。");
-  QTest::newRow("not GBK")
-      << static_cast<int>(numsieve::ErrorCode::encoding)
-      << QStringLiteral("the report cannot be saved as GBK: byte 3")
+  QTest::newRow("a colon in the path") << storage_error(StorageAction::read, "/d/a: b", EISDIR)
+                                       << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
+  QTest::newRow("a folder that cannot be made")
+      << storage_error(StorageAction::create_folder, "/home/用户/下载", EACCES)
+      << QStringLiteral("无法创建文件夹“/home/用户/下载”：没有权限。");
+  QTest::newRow("an error number without words")
+      << storage_error(StorageAction::open, "/x", EXDEV)
+      << QStringLiteral("无法打开文件“/x”：系统错误（代码 %1）。").arg(EXDEV);
+  QTest::newRow("no problem: said by its kind, never in English")
+      << numsieve::Error{numsieve::ErrorCode::io, "cannot open /x: Something odd"}
+      << QStringLiteral("读写文件出错。");
+  QTest::newRow("no problem, not GBK")
+      << numsieve::Error{numsieve::ErrorCode::encoding, "the report cannot be saved as GBK"}
       << QStringLiteral("文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
 }
 
 void DialogsTest::failure_texts() {
-  QFETCH(int, code);
-  QFETCH(QString, message);
+  QFETCH(numsieve::Error, error);
   QFETCH(QString, text);
-  const numsieve::Error e{static_cast<numsieve::ErrorCode>(code), message.toStdString()};
-  QCOMPARE(numsieve::shell::failure_text(e), text);
+  QCOMPARE(numsieve::shell::failure_text(error), text);
 }
 
 QTEST_MAIN(DialogsTest)
