@@ -1,7 +1,9 @@
 #include "shell/testing/test_support.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QTest>
+#include <QWindow>
 
 #include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
@@ -94,13 +96,52 @@ Harness::Harness() {
     qWarning("main window not activated by the compositor");
 }
 
+namespace {
+
+// Sees the update requests a window gets.
+class UpdateWatch final : public QObject {
+ public:
+  explicit UpdateWatch(QWindow* w) : window_(w) { w->installEventFilter(this); }
+  ~UpdateWatch() override { window_->removeEventFilter(this); }
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_ && e->type() == QEvent::UpdateRequest) seen = true;
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+};
+
+// Waits until the window has nothing drawn that the compositor has not yet
+// answered. Qt on Wayland asks for a frame callback with every frame it
+// commits and holds an update request back until that callback arrives, so
+// an update request delivered means no callback is in flight; a second one,
+// with nothing left to draw, commits nothing new.
+void settle_frames(QWidget& w) {
+  QWindow* handle = w.windowHandle();
+  if (!handle) return;
+  for (int round = 0; round < 2; ++round) {
+    UpdateWatch watch(handle);
+    handle->requestUpdate();
+    if (!QTest::qWaitFor([&] { return watch.seen; }, 2000)) return;
+  }
+}
+
+}  // namespace
+
 Harness::~Harness() {
   // On Wayland, Qt 6.4's client can abort (libwayland's "proxy->refcount > 0")
-  // when its frame-callback thread dispatches an event for the window while
-  // the window's buffers are being freed. Hidden first, with a moment for the
-  // compositor's last events to be read and dispatched, the window has none
-  // in flight when it is destroyed.
+  // when its frame-callback thread dispatches the compositor's answer to a
+  // frame while the window is being hidden and its surface torn down. So the
+  // window first stops drawing (no focused box with a blinking caret), then
+  // waits until no frame of it is waiting for that answer, and only then is
+  // hidden and destroyed.
   if (window && on_wayland()) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    settle_frames(*window);
     window->hide();
     QTest::qWait(50);
   }
