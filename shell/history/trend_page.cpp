@@ -276,7 +276,7 @@ void TrendPage::export_image() {
                       .arg(most));
     return;
   }
-  const auto path = dialogs_.ask_image_save_path();
+  const auto path = dialogs_.ask_path(FileKind::image_save);
   if (!path || !may_replace(dialogs_, title, *path)) return;
   const QImage image = chart_image();
   QByteArray png;

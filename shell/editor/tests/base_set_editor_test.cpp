@@ -132,7 +132,7 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
   QTest::addColumn<Action>("action");
   QTest::addColumn<QString>("replaced_by");
   QTest::newRow("import") << Action([](Harness& h, const QTemporaryDir& dir) {
-    h.script->open_paths = {write_file(dir, QStringLiteral("b.txt"), "345 678")};
+    h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("b.txt"), "345 678")};
     QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
   }) << QStringLiteral("345 678");
   // The first 暂存 after a run with no result empties the box.
@@ -267,12 +267,12 @@ void BaseSetEditorTest::full_width_input_enters_as_ascii_data() {
           else
             gbk += char(u);
         }
-        h.script->open_paths = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
+        h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
         QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
       });
   QTest::newRow("imported UTF-8") << Enter(
       [](Harness& h, const QTemporaryDir& dir, const QString& text) {
-        h.script->open_paths = {
+        h.script->paths[FileKind::text_open] = {
             write_file(dir, QStringLiteral("fw8.txt"), "\xEF\xBB\xBF" + text.toUtf8())};
         QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
       });
@@ -392,7 +392,7 @@ void BaseSetEditorTest::import_past_the_cap_is_refused() {
   while (static_cast<std::size_t>(grows.size()) < panel::kBaseTextMax * 3 / 4)
     grows += "\xA3\xB1\xA3\xB2\xA3\xB3 ";
   for (const QByteArray& bytes : {big, grows}) {
-    h.script->open_paths = {write_file(dir, QStringLiteral("big.txt"), bytes)};
+    h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("big.txt"), bytes)};
     h.script->warned.clear();
     QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
     QTRY_VERIFY(!w.session().running());
@@ -435,7 +435,7 @@ void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   QTemporaryDir dir;
   const std::string numbers = large_base(2 * SelectionSession::kInlineBytes);
   const std::string file = "\xEF\xBB\xBF" + numbers + "１２３";  // UTF-8 with its mark
-  h.script->open_paths = {
+  h.script->paths[FileKind::text_open] = {
       write_file(dir, QStringLiteral("large.txt"), QByteArray::fromStdString(file))};
   QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
   QVERIFY(w.session().running());

@@ -63,8 +63,7 @@ const online::Date kToday{2026, 1, 10};
 class RecordingDesk final : public Desktop, public Dialogs {
  public:
   Dialogs& dialogs() override { return *this; }
-  std::optional<QString> ask_save_path() override { return std::nullopt; }
-  std::optional<QString> ask_open_path() override { return std::nullopt; }
+  std::optional<QString> ask_path(FileKind) override { return std::nullopt; }
   void inform(const QString& title, const QString& text) override {
     informed << title + QLatin1Char('|') + text;
   }

@@ -216,7 +216,7 @@ void ResultActionsTest::save_creates_then_appends_gbk() {
   const std::string report = w.result_pages()->report_text();
   QCOMPARE(report, std::string("百位：4 \r\n十位：4 \r\n个位：4 \r\n"
                                "符合条件的直选号    共有1注\r\n444 "));
-  h.script->save_paths = {path, path};
+  h.script->paths[FileKind::report_save] = {path, path};
   session.save();
   const std::string created =
       "云算子数码精筛工具   V3.63 版\r\n\r\n2021年3月5日9时5分\r\n" + report + "\r\n";
@@ -232,12 +232,12 @@ void ResultActionsTest::save_cancelled_writes_nothing() {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("r.txt"));
   run_from_toolbar(w);
-  h.script->save_paths = {path, std::nullopt};
+  h.script->paths[FileKind::report_save] = {path, std::nullopt};
   w.toolbar()->save_action()->trigger();
   const QByteArray once = read_all(path);
   QVERIFY(once.startsWith(gbk("云算子数码精筛工具   V3.63 版\r\n")));
   w.toolbar()->save_action()->trigger();  // cancelled
-  QCOMPARE(h.script->save_asked, 2);
+  QCOMPARE(h.script->asked[FileKind::report_save], 2);
   QCOMPARE(read_all(path), once);
   QVERIFY(h.script->informed.empty());
   QVERIFY(h.script->warned.empty());
@@ -245,7 +245,7 @@ void ResultActionsTest::save_cancelled_writes_nothing() {
   // A path that cannot be created: nothing is written, and a warning says in
   // Chinese what failed and why.
   const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/r.txt"));
-  h.script->save_paths = {unwritable};
+  h.script->paths[FileKind::report_save] = {unwritable};
   w.toolbar()->save_action()->trigger();
   QVERIFY(!QFile::exists(unwritable));
   QCOMPARE(h.script->warned.size(), std::size_t{1});
@@ -265,7 +265,7 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(gbk("123，456 789"));
   }
-  h.script->open_paths = {path};
+  h.script->paths[FileKind::text_open] = {path};
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
   QCOMPARE(in->base_box()->plain_text(), QStringLiteral("123,456 789"));  // full-width folded
   run_from_toolbar(w);
@@ -274,11 +274,11 @@ void ResultActionsTest::import_loads_the_file_and_cancel_keeps_the_box() {
   // Cancelled: the box stays as it is (no reload of the last file, no emptying).
   in->base_box()->set_plain_text(QStringLiteral("111 222"));
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
-  QCOMPARE(h.script->open_asked, 2);
+  QCOMPARE(h.script->asked[FileKind::text_open], 2);
   QCOMPARE(in->base_box()->plain_text(), QStringLiteral("111 222"));
 
   // A file that cannot be opened: the box keeps its numbers and the user is told.
-  h.script->open_paths = {dir.filePath(QStringLiteral("missing.txt"))};
+  h.script->paths[FileKind::text_open] = {dir.filePath(QStringLiteral("missing.txt"))};
   h.script->warned.clear();
   QTest::mouseClick(in->import_button(), Qt::LeftButton);
   QCOMPARE(in->base_box()->plain_text(), QStringLiteral("111 222"));

@@ -257,7 +257,7 @@ void SchemeBarTest::saving_over_a_scheme_asks_first() {
   panel::RandomSource random(1);
   panel::PanelModel model(random, sample_state(1));
   auto script = std::make_shared<testing::ScriptedDialogs::Script>();
-  script->save_paths = {path};
+  script->paths[FileKind::scheme_save] = {path};
   script->replace_answers = {yes};
   testing::ScriptedDialogs dialogs(script);
   SchemeBar bar(model, dialogs, QString(), nullptr, nullptr);

@@ -142,8 +142,9 @@ void ToleranceSetsWindowTest::merge_dialog_shows_the_cli_report() {
   w.scheme_bar()->merge_action()->trigger();
   MergeDialog* d = w.scheme_bar()->merge_dialog();
   QVERIFY(d->isVisible());
-  h.script->open_paths = {scheme_path("merge_sum.json"), scheme_path("merge_span.json"),
-                          scheme_path("merge_list.txt")};
+  h.script->paths[FileKind::scheme_open] = {scheme_path("merge_sum.json"),
+                                            scheme_path("merge_span.json")};
+  h.script->paths[FileKind::text_open] = {scheme_path("merge_list.txt")};
   d->add_scheme_with_dialog();
   d->add_scheme_with_dialog();
   d->add_list_with_dialog();
@@ -164,7 +165,7 @@ void ToleranceSetsWindowTest::merge_dialog_shows_the_cli_report() {
   // 保存 writes the report as a result report is written: GBK, CR LF.
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("合并.txt"));
-  h.script->save_paths = {file};
+  h.script->paths[FileKind::report_save] = {file};
   d->save();
   QFile saved(file);
   QVERIFY(saved.open(QIODevice::ReadOnly));
