@@ -320,7 +320,7 @@ void BaseSetEditorTest::utf8_fold_agrees_with_the_box() {
 void BaseSetEditorTest::long_lines_break_between_numbers_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<qsizetype>("longest");  // longest line after; 0: text unchanged
-  const qsizetype n = BaseSetEditor::kLineBytes;
+  const qsizetype n = TextBuffer::kLineBytes;
   QTest::newRow("short lines stay") << QStringLiteral("123 456\n789") << qsizetype(0);
   QTest::newRow("spaces") << QString::fromStdString(large_base(std::size_t(5 * n))) << n + 1;
   QString commas;
@@ -340,7 +340,7 @@ void BaseSetEditorTest::long_lines_break_between_numbers() {
   QFETCH(QString, text);
   QFETCH(qsizetype, longest);
   const std::string in = box_to_crlf(text);
-  const std::string out = BaseSetEditor::break_long_lines(in);
+  const std::string out = TextBuffer::break_long_lines(in);
   QCOMPARE(out != in, longest != 0);
   // The numbers stay: the run reads the same base set from both.
   QCOMPARE(engine::parse_base_set(out, false, false),
