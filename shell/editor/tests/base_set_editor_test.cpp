@@ -20,6 +20,7 @@
 
 #include "engine/inputs.h"
 #include "engine/run.h"
+#include "panel/catalogue.h"
 #include "results/report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/input_pages.h"
@@ -137,8 +138,8 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
   }) << QStringLiteral("345 678");
   // The first 暂存 after a run with no result empties the box.
   QTest::newRow("keep-aside of an empty result") << Action([](Harness& h, const QTemporaryDir&) {
-    click_condition(*h.window, 1);        // 百位 1
-    click_condition(*h.window, 240 + 1);  // 废码 1: nothing passes
+    click_condition(*h.window, panel::tag_of_caption("百位", "1"));
+    click_condition(*h.window, panel::tag_of_caption("废码", "1"));  // nothing passes
     h.window->toolbar()->run_action()->trigger();
     QCOMPARE(h.window->result_pages()->report_text(), std::string(results::kEmptyReport));
     h.window->toolbar()->keep_aside_action()->trigger();
@@ -146,7 +147,8 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
   QTest::newRow("keep-aside of a result") << Action([](Harness& h, const QTemporaryDir&) {
     QTest::mouseClick(h.window->method_bar()->method_radio(panel::Method::positional),
                       Qt::LeftButton);
-    for (int t : {4, 14, 24}) click_condition(*h.window, t);  // 444 only
+    for (const char* group : {"百位", "十位", "个位"})  // 444 only
+      click_condition(*h.window, panel::tag_of_caption(group, "4"));
     h.window->toolbar()->run_action()->trigger();
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QStringLiteral("444 ");
@@ -406,6 +408,7 @@ void BaseSetEditorTest::import_past_the_cap_is_refused() {
 void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   Harness h;
   MainWindow& w = *h.window;
+  const int hundreds_1 = panel::tag_of_caption("百位", "1");
   show_base_page(w);
   w.model().set_base(large_base(2 * SelectionSession::kInlineBytes));
   const panel::PanelState pressed = w.model().snapshot();
@@ -415,8 +418,8 @@ void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   QVERIFY(w.session().running());
   QVERIFY(w.result_pages()->busy_shown());
   // A click while the run works is dropped, not applied to it or after it.
-  click_condition(w, 1);
-  QVERIFY(!w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);
+  QVERIFY(!w.model().state().is_checked(hundreds_1));
   w.toolbar()->run_action()->trigger();  // no second run
   QTRY_VERIFY(!w.session().running());
   QVERIFY(!w.result_pages()->busy_shown());
@@ -425,13 +428,14 @@ void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   QCOMPARE(expected.size(), std::size_t{1000});
   QCOMPARE(w.session().result_list(), expected);
   QCOMPARE(w.result_pages()->report_text(), results::show_report(pressed, expected));
-  click_condition(w, 1);  // input is back
-  QVERIFY(w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);  // input is back
+  QVERIFY(w.model().state().is_checked(hundreds_1));
 }
 
 void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   Harness h;
   MainWindow& w = *h.window;
+  const int hundreds_1 = panel::tag_of_caption("百位", "1");
   QTemporaryDir dir;
   const std::string numbers = large_base(2 * SelectionSession::kInlineBytes);
   const std::string file = "\xEF\xBB\xBF" + numbers + "１２３";  // UTF-8 with its mark
@@ -440,8 +444,8 @@ void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
   QVERIFY(w.session().running());
   QVERIFY(w.result_pages()->busy_shown());
-  click_condition(w, 1);
-  QVERIFY(!w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);
+  QVERIFY(!w.model().state().is_checked(hundreds_1));
   QTRY_VERIFY(!w.session().running());
   QVERIFY(!w.result_pages()->busy_shown());
   QVERIFY(h.script->warned.empty());

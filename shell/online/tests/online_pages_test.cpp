@@ -759,18 +759,29 @@ void OnlinePagesTest::start_waits_for_the_reachability_check() {
 void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<bool>("starts");
-  QTest::newRow("signed") << QStringLiteral("signed") << true;
-  QTest::newRow("tampered") << QStringLiteral("tampered") << false;
-  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false;
-  QTest::newRow("empty") << QStringLiteral("empty") << false;
-  QTest::newRow("missing") << QStringLiteral("missing") << false;
-  QTest::newRow("signed by another key") << QStringLiteral("other key") << false;
-  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false;
+  QTest::addColumn<QString>("warning");  // what the refusal says; empty: nothing is said
+  QTest::newRow("signed") << QStringLiteral("signed") << true << QString();
+  QTest::newRow("tampered")
+      << QStringLiteral("tampered") << false
+      << QStringLiteral("下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false
+                            << QStringLiteral(
+                                   "安装程序的发布说明没有数字签名，无法确认来源，已放弃。");
+  QTest::newRow("empty") << QStringLiteral("empty") << false
+                         << QStringLiteral(
+                                "下载的安装程序长度与发布说明不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("missing") << QStringLiteral("missing") << false
+                           << QStringLiteral("新版安装程序下载失败，请稍候再试。");
+  QTest::newRow("signed by another key")
+      << QStringLiteral("other key") << false
+      << QStringLiteral("安装程序发布说明的数字签名不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false << QString();
 }
 
 void OnlinePagesTest::installer_checked_before_start() {
   QFETCH(QString, kind);
   QFETCH(bool, starts);
+  QFETCH(QString, warning);
   online::testing::SignedPublisher vendor, other;
   const std::string installer = online::testing::make_content(300000, 11);
   std::string served = installer;
@@ -834,9 +845,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   } else {
     // Nothing unverified is written, and the user is told why.
     QVERIFY(written.empty());
-    QCOMPARE(desk.warned.size(), 1);
-    QVERIFY2(!desk.warned.first().section(QLatin1Char('|'), 1).isEmpty(),
-             qPrintable(desk.warned.first()));
+    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warning});
   }
 }
 
