@@ -48,6 +48,7 @@ struct GroupCase {
   std::string captions;      // in tag order, separated by spaces
   std::vector<int> display;  // empty: tag order
 };
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.id; }
 
 const Scheme STD = Scheme::standard;
 const Scheme EXC = Scheme::exclusion;
@@ -398,6 +399,7 @@ struct NoButtonCase {
   const char* id;
   int first, last;
 };
+void PrintTo(const NoButtonCase& c, std::ostream* os) { *os << c.id; }
 
 class TagsWithoutButton : public testing::TestWithParam<NoButtonCase> {};
 

@@ -136,6 +136,7 @@ struct StepCase {
   int select_all;
   bool expected;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.id; }
 
 class SelectAllFollowsClicks : public testing::TestWithParam<StepCase> {};
 
@@ -197,6 +198,7 @@ struct NoStepCase {
   const char* id;
   int tag;
 };
+void PrintTo(const NoStepCase& c, std::ostream* os) { *os << c.id; }
 
 class ClickChangesNoSelectAll : public testing::TestWithParam<NoStepCase> {};
 
@@ -292,6 +294,7 @@ struct IncludeCase {
   int first, last;
   bool pair_select_all_follows;
 };
+void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.id; }
 
 class IncludeBoxColours : public testing::TestWithParam<IncludeCase> {};
 
@@ -338,6 +341,7 @@ struct UniformCase {
   bool select_all_on;  // 1001 and 1003 as given, 1002 the opposite
   bool uniform;        // false: the method leaves the rows alone
 };
+void PrintTo(const UniformCase& c, std::ostream* os) { *os << c.id; }
 
 class PositionRows : public testing::TestWithParam<UniformCase> {};
 
@@ -408,6 +412,7 @@ struct EnabledCase {
   std::vector<Step> steps;
   bool enabled;
 };
+void PrintTo(const EnabledCase& c, std::ostream* os) { *os << c.id; }
 
 class BankerRowsEnabled : public testing::TestWithParam<EnabledCase> {};
 
@@ -452,6 +457,7 @@ struct PageCase {
   std::vector<Step> steps;
   panel::InputPage page;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.id; }
 
 class InputPageShown : public testing::TestWithParam<PageCase> {};
 
@@ -702,6 +708,7 @@ struct DerivedCase {
   panel::InputPage page;
   bool banker_rows;
 };
+void PrintTo(const DerivedCase& c, std::ostream* os) { *os << c.id; }
 
 class FromStateDerived : public testing::TestWithParam<DerivedCase> {};
 
@@ -803,6 +810,7 @@ struct NoteCase {
   Step action;
   std::uint32_t changes;  // 0: the observer is not called
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.id; }
 
 class ObserverNotes : public testing::TestWithParam<NoteCase> {};
 

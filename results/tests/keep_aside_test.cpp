@@ -191,6 +191,7 @@ struct NothingKeptCase {
   bool adds;
   const char* reason_has;  // a part of the reason, when nothing is added
 };
+void PrintTo(const NothingKeptCase& c, std::ostream* os) { *os << c.name; }
 
 class NothingKept : public testing::TestWithParam<NothingKeptCase> {};
 
