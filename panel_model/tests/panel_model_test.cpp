@@ -120,11 +120,11 @@ TEST(PanelModelStart, MainWindowPanel) {
   EXPECT_TRUE(m.banker_rows_enabled());
   EXPECT_FALSE(m.gold_panel_enabled());
   EXPECT_FALSE(m.kept_aside_once());
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
-  EXPECT_EQ(m.select_all_scheme(1001), Scheme::standard);
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
+  EXPECT_EQ(m.select_all_colours(1001), ButtonColours::standard);
   for (int t : {177, 221, 240, 249, 260, 269, 270, 279})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.store().button(250)->scheme, Scheme::standard);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.store().button(250)->colours, ButtonColours::standard);
 }
 
 // --- select-alls kept in step by clicks --------------------------------------
@@ -307,12 +307,13 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   EXPECT_TRUE(m.snapshot().is_included(c.box));
   for (int t = 177; t <= 279; ++t) {
     const ConditionButton* b = m.store().button(t);
-    if (!b || b->group->scheme != Scheme::exclusion) continue;  // only the red rows
+    if (!b || b->group->colours != ButtonColours::exclusion) continue;  // only the red rows
     bool in_row = t >= c.first && t <= c.last;
-    EXPECT_EQ(b->scheme, in_row ? Scheme::standard : Scheme::exclusion) << "tag " << t;
+    EXPECT_EQ(b->colours, in_row ? ButtonColours::standard : ButtonColours::exclusion)
+        << "tag " << t;
   }
-  EXPECT_EQ(m.select_all_scheme(1017),
-            c.pair_select_all_follows ? Scheme::standard : Scheme::exclusion);
+  EXPECT_EQ(m.select_all_colours(1017),
+            c.pair_select_all_follows ? ButtonColours::standard : ButtonColours::exclusion);
   // The checked button paints green on black now.
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{0, 255, 0}));
   EXPECT_EQ(m.button_colours(c.first + 1).background, kUncheckedBackground);
@@ -320,8 +321,8 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   m.click_include_box(c.box);
   EXPECT_FALSE(m.snapshot().is_included(c.box));
   for (int t = c.first; t <= c.last; ++t)
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << "tag " << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << "tag " << t;
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{255, 0, 0}));
   EXPECT_EQ(m.button_colours(c.first).text, (Rgb{255, 255, 0}));
 }
@@ -605,8 +606,8 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   EXPECT_EQ(s.type, NumberType::direct);
   EXPECT_EQ(s.include, (std::array<bool, 3>{}));
   for (int t : {177, 221, 260, 269, 270, 279, 240})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
   EXPECT_EQ(s.classification, Classification::regular);
   EXPECT_EQ(s.tolerance, 0);
   EXPECT_TRUE(notes[0] & kTolerance);
@@ -695,10 +696,10 @@ TEST(PanelModelFromState, TakesCheckedFlagsAndSelectAllsAsGiven) {
   expected.checked.reset(300);
   expect_same_state(m.snapshot(), expected);
 
-  EXPECT_EQ(m.store().button(177)->scheme, Scheme::standard);
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::standard);
-  EXPECT_EQ(m.store().button(260)->scheme, Scheme::exclusion);
-  EXPECT_EQ(m.store().button(270)->scheme, Scheme::standard);
+  EXPECT_EQ(m.store().button(177)->colours, ButtonColours::standard);
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::standard);
+  EXPECT_EQ(m.store().button(260)->colours, ButtonColours::exclusion);
+  EXPECT_EQ(m.store().button(270)->colours, ButtonColours::standard);
 }
 
 struct DerivedCase {
@@ -766,8 +767,9 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   EXPECT_TRUE(m.is_checked(12));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));                  // taken into range
-  EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
+  EXPECT_EQ(m.state().tolerance, int(kGroupCount));  // taken into range
+  EXPECT_EQ(m.select_all_colours(kPairSelectAll),
+            ButtonColours::standard);  // the 二码 包含 box is on
 }
 
 TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {

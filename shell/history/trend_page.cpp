@@ -195,7 +195,7 @@ void TrendPage::update_marks() {
   if (!chart) return;
   std::vector<TrendPainter::HeaderMark> marks;
   for (int tag : chart->tags) {
-    const panel::SchemeColours c = model_.button_colours(tag);
+    const panel::ColourPair c = model_.button_colours(tag);
     marks.push_back({model_.is_checked(tag), colour(c.background), colour(c.text)});
   }
   view_->set_header_marks(std::move(marks));

@@ -55,7 +55,7 @@ class PanelWidgetsTest : public QObject {
   void pair_select_all_counts_both_rows();
   void rows_without_select_all_change_none();
   void consecutive_buttons_only_toggle();
-  void checked_buttons_paint_their_scheme();
+  void checked_buttons_paint_their_colours();
   void method_shows_page_and_enables_rows_data();
   void method_shows_page_and_enables_rows();
   void banker_drag_clears_banker_and_evens_position_rows();
@@ -155,7 +155,7 @@ void PanelWidgetsTest::consecutive_buttons_only_toggle() {
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
 }
 
-void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
+void PanelWidgetsTest::checked_buttons_paint_their_colours() {
   Harness h;
   MainWindow& w = *h.window;
   ConditionFrame* f = w.condition_frame();
@@ -173,7 +173,7 @@ void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
     QCOMPARE(f->button(t)->background(), red);
     QCOMPARE(f->button(t)->text_colour(), yellow);
   }
-  // 包含 turns its row to the standard scheme; 废码 always stays red.
+  // 包含 turns its row to the standard colours; 废码 always stays red.
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_single), Qt::LeftButton);
