@@ -152,7 +152,7 @@ ListAnswer conditional_get(HttpRequest& rq, const std::string& url, const ListVa
   return answer;
 }
 
-std::vector<DrawList> published_draw_lists(const std::string& vendor_host) {
+std::vector<PublishedDrawList> published_draw_lists(const std::string& vendor_host) {
   return {{"3d", "http://" + vendor_host + "/qmtdata/draws-3d.txt"},
           {"pl3", "http://" + vendor_host + "/qmtdata/draws-pl3.txt"}};
 }
@@ -174,7 +174,7 @@ std::vector<ListReport> update_draw_lists(const DrawListConfig& config, const Dr
   if (!request) return reports;  // no transfers to be had (no libcurl): as when offline
   ListStates states = read_list_states(config.state_file);
   bool states_changed = false;
-  for (const DrawList& list : published_draw_lists(config.vendor_host)) {
+  for (const PublishedDrawList& list : published_draw_lists(config.vendor_host)) {
     if (stop.load()) break;
     ListReport report;
     report.name = list.name;

@@ -73,11 +73,11 @@ ListAnswer conditional_get(HttpRequest& request, const std::string& url,
 
 // The lists the vendor publishes: "/qmtdata/draws-3d.txt" and
 // "/qmtdata/draws-pl3.txt" on vendor_host, named "3d" and "pl3".
-struct DrawList {
+struct PublishedDrawList {
   std::string name;
   std::string url;
 };
-std::vector<DrawList> published_draw_lists(const std::string& vendor_host);
+std::vector<PublishedDrawList> published_draw_lists(const std::string& vendor_host);
 
 // Takes a changed list: a line for the log saying what was merged, or an
 // error when the list cannot be used (nothing readable in it, the store

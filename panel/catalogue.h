@@ -24,16 +24,19 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-// Colours of a checked button. An unchecked button always paints
-// kUncheckedBackground with black text.
-enum class Scheme { standard, exclusion };
-struct SchemeColours {
+// The colours a button paints while checked: green with black text
+// (standard) or red with yellow text (exclusion, the rows whose checked
+// values remove numbers). An unchecked button always paints
+// kUncheckedBackground with black text. (Not to be confused with scheme::,
+// the scheme files.)
+enum class ButtonColours { standard, exclusion };
+struct ColourPair {
   Rgb background;
   Rgb text;
 };
 inline constexpr Rgb kUncheckedBackground{194, 228, 254};
 inline constexpr Rgb kUncheckedText{0, 0, 0};
-SchemeColours scheme_colours(Scheme scheme);
+ColourPair colours_of(ButtonColours colours);
 
 // The three 包含 boxes: at the 二码 row, the 组三对码 row and the 组三单码 row.
 enum class IncludeBox { pair, trio_pair, trio_single };
@@ -96,8 +99,8 @@ struct ConditionGroup {
   std::string_view label;  // text at the left of the row; may be empty
   int first;               // the group holds exactly the tags first..last
   int last;
-  int select_all;  // 1001..1038, or 0 when the group has none
-  Scheme scheme;   // initial check colours
+  int select_all;         // 1001..1038, or 0 when the group has none
+  ButtonColours colours;  // initial check colours
   Place place;
   std::optional<IncludeBox> include_box;  // a "包含" box at the right end of the row
   std::string_view report_label;          // the report line's label ("百位："); the rows

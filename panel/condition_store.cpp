@@ -2,7 +2,7 @@
 
 namespace numsieve::panel {
 
-SchemeColours ConditionButton::current_colours(bool checked) const {
+ColourPair ConditionButton::current_colours(bool checked) const {
   if (checked) return check_colours();
   return {kUncheckedBackground, kUncheckedText};
 }
@@ -25,7 +25,7 @@ ConditionStore::ConditionStore() {
       b->tag = t;
       b->caption = caption_of_tag(t);
       b->group = &g;
-      b->scheme = g.scheme;
+      b->colours = g.colours;
     }
 }
 
@@ -47,11 +47,11 @@ std::string_view ConditionStore::caption(int tag) const {
   return b ? b->caption : std::string_view{};
 }
 
-void ConditionStore::set_check_colours(int first, int last, Scheme scheme) {
+void ConditionStore::set_check_colours(int first, int last, ButtonColours colours) {
   for (int t = first; t <= last; ++t) {
     ConditionButton* b = find(t);
-    if (!b || b->scheme == scheme) continue;
-    b->scheme = scheme;
+    if (!b || b->colours == colours) continue;
+    b->colours = colours;
     if (listener_) listener_(t);
   }
 }

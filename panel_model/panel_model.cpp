@@ -11,7 +11,9 @@ std::size_t sa_index(int select_all_tag) { return static_cast<std::size_t>(selec
 
 bool is_select_all_tag(int tag) { return select_all_by_tag(tag) != nullptr; }
 
-Scheme scheme_for(bool included) { return included ? Scheme::standard : Scheme::exclusion; }
+ButtonColours colours_for(bool included) {
+  return included ? ButtonColours::standard : ButtonColours::exclusion;
+}
 
 }  // namespace
 
@@ -152,7 +154,7 @@ void PanelModel::set_observer(std::function<void(std::uint32_t)> observer) {
 // ---------------------------------------------------------------------------
 // Reading
 
-SchemeColours PanelModel::button_colours(int tag) const {
+ColourPair PanelModel::button_colours(int tag) const {
   const ConditionButton* b = store_.button(tag);
   if (!b) return {kUncheckedBackground, kUncheckedText};
   return b->current_colours(is_checked(tag));
@@ -162,8 +164,8 @@ bool PanelModel::is_select_all_checked(int tag) const {
   return is_select_all_tag(tag) && state_.select_all.test(sa_index(tag));
 }
 
-Scheme PanelModel::select_all_scheme(int tag) const {
-  return tag == kPairSelectAll ? pair_select_all_scheme_ : Scheme::standard;
+ButtonColours PanelModel::select_all_colours(int tag) const {
+  return tag == kPairSelectAll ? pair_select_all_colours_ : ButtonColours::standard;
 }
 
 bool PanelModel::gold_panel_enabled() const { return state_.gold; }
@@ -259,18 +261,18 @@ void PanelModel::apply_select_all(int select_all_tag, int first, int count) {
 
 void PanelModel::include_mode(IncludeBox box) {
   Action a(*this);
-  const Scheme s = scheme_for(state_.is_included(box));
+  const ButtonColours s = colours_for(state_.is_included(box));
   const ConditionGroup& g = group_of_include_box(box);
   set_check_colours(g.first, g.last, s);
   // The shared select-all follows the 二码 box only.
   if (box == IncludeBox::pair) set_check_colours(kPairSelectAll, kPairSelectAll, s);
 }
 
-void PanelModel::set_check_colours(int first, int last, Scheme scheme) {
+void PanelModel::set_check_colours(int first, int last, ButtonColours colours) {
   Action a(*this);
-  store_.set_check_colours(first, last, scheme);
-  if (first <= kPairSelectAll && kPairSelectAll <= last && pair_select_all_scheme_ != scheme) {
-    pair_select_all_scheme_ = scheme;
+  store_.set_check_colours(first, last, colours);
+  if (first <= kPairSelectAll && kPairSelectAll <= last && pair_select_all_colours_ != colours) {
+    pair_select_all_colours_ = colours;
     notify(kSelectAlls);
   }
 }
@@ -469,9 +471,9 @@ void PanelModel::reset_panel() {
   state_.include = {};
   for (IncludeBox box : kIncludeBoxes) {
     const ConditionGroup& g = group_of_include_box(box);
-    set_check_colours(g.first, g.last, Scheme::exclusion);
+    set_check_colours(g.first, g.last, ButtonColours::exclusion);
   }
-  set_check_colours(kPairSelectAll, kPairSelectAll, Scheme::exclusion);
+  set_check_colours(kPairSelectAll, kPairSelectAll, ButtonColours::exclusion);
   choose_classification(Classification::regular);
   // 容错 back to 0: a panel that is "reset" lets no number fail a condition.
   if (state_.tolerance != 0 || !state_.tolerance_sets.empty()) notify(kTolerance);

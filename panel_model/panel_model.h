@@ -96,13 +96,13 @@ class PanelModel {
   // --- reading control state (for repainting) ---
   bool is_checked(int tag) const { return state_.is_checked(tag); }
   // Colours a condition button paints now (light blue/black while unchecked).
-  SchemeColours button_colours(int tag) const;
+  ColourPair button_colours(int tag) const;
   bool is_select_all_checked(int tag) const;
-  // Check colours of a select-all. Only the 二码 one follows a scheme (the one of the
-  // 二码 row, switched by its 包含 box); the others show their state by a
-  // picture and always answer Scheme::standard. Tags without a select-all
-  // answer Scheme::standard too.
-  Scheme select_all_scheme(int tag) const;
+  // Check colours of a select-all. Only the 二码 one follows its row's colours
+  // (switched by the row's 包含 box); the others show their state by a
+  // picture and always answer ButtonColours::standard. Tags without a select-all
+  // answer ButtonColours::standard too.
+  ButtonColours select_all_colours(int tag) const;
   InputPage input_page() const { return input_page_; }
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
   bool gold_panel_enabled() const;                                   // = 启用金选
@@ -201,7 +201,7 @@ class PanelModel {
   void apply_select_all(int select_all_tag, int first, int count);
   void include_mode(IncludeBox box);
   // Tags first..last; a range holding the 二码 select-all also sets that select-all's colours.
-  void set_check_colours(int first, int last, Scheme scheme);
+  void set_check_colours(int first, int last, ButtonColours colours);
 
   void notify(std::uint32_t changes);  // records changes for the running action
   template <typename Edit>
@@ -231,7 +231,8 @@ class PanelModel {
   InputPage input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;
-  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of the 二码 select-all
+  ButtonColours pair_select_all_colours_ =
+      ButtonColours::exclusion;  // colours of the 二码 select-all
   std::function<void(std::uint32_t)> observer_;
   std::uint32_t pending_ = 0;  // Change bits of the running action
   int action_depth_ = 0;       // nested handler calls notify only once

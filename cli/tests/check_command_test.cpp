@@ -137,6 +137,7 @@ struct BadCase {
   std::vector<std::string> args;
   std::string message;  // must occur in the one line on stderr
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckErrors : public CheckCli, public ::testing::WithParamInterface<BadCase> {};
 

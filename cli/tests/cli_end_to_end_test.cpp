@@ -103,6 +103,7 @@ struct ReportCase {
   const char* file;
   std::string report;
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.file; }
 
 class CliReports : public testing::TestWithParam<ReportCase> {};
 
@@ -182,6 +183,7 @@ struct GoldenCase {
   const char* scheme;  // golden/<scheme>.json
   std::vector<std::string> args;
 };
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 std::string golden(const std::string& file) {
   return std::string(NUMSIEVE_GOLDEN_DIR) + "/" + file;
@@ -299,6 +301,7 @@ struct ErrorCase {
   std::vector<std::string> args;
   std::string message;  // must occur in stderr
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class CliErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -350,6 +353,7 @@ struct BadFileCase {
   std::string message;  // must occur in stderr
   long memory_limit_kb = 0;
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 std::function<std::string(const fs::path&)> file_with(std::string bytes) {
   return [bytes = std::move(bytes)](const fs::path& dir) {

@@ -16,6 +16,12 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 
+namespace numsieve::cli {
+// A command as GoogleTest shows its row: by name, not by address (found by
+// argument lookup, so in the command's own namespace).
+void PrintTo(const CommandSpec* c, std::ostream* os) { *os << c->name; }
+}  // namespace numsieve::cli
+
 namespace {
 
 using namespace numsieve::cli;

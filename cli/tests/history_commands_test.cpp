@@ -83,6 +83,7 @@ struct ImportCase {
   std::string out;  // in stdout
   std::string err;  // in stderr ("" : stderr empty)
 };
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 class HistoryImportStatus : public HistoryCli, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(HistoryImportStatus, SaysWhatWasStored) {
@@ -197,6 +198,7 @@ struct ErrorCase {
   std::vector<std::string> args;
   std::string message;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 class HistoryCliErrors : public HistoryCli, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {

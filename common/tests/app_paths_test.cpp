@@ -16,6 +16,7 @@ struct UserDirCase {
   const char* key;
   const char* expected;  // nullptr: not set
 };
+void PrintTo(const UserDirCase& c, std::ostream* os) { *os << c.name; }
 
 class XdgUserDir : public testing::TestWithParam<UserDirCase> {};
 

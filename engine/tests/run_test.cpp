@@ -177,12 +177,12 @@ PanelState banker_buttons(Method m) {
   s.banker = "1";
   s.drag = "2";
   s.digits = "12";
-  s.checked.set(259);  // 胆码 "9"
+  check(s, "胆码", "9");
   return s;
 }
 PanelState dead_zero_to_eight() {
   PanelState s;
-  for (int t = 240; t <= 248; ++t) s.checked.set(std::size_t(t));
+  for (const char* d : {"0", "1", "2", "3", "4", "5", "6", "7", "8"}) check(s, "废码", d);
   return s;
 }
 PanelState banker_digits(std::initializer_list<const char*> digits, PanelState s = {}) {

@@ -40,7 +40,7 @@ struct GroupCase {
   std::string name;
   std::string label;
   int first, last, select_all;
-  Scheme scheme;
+  ButtonColours colours;
   Place place;
   bool include_box;
   int offset;
@@ -48,9 +48,10 @@ struct GroupCase {
   std::string captions;      // in tag order, separated by spaces
   std::vector<int> display;  // empty: tag order
 };
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.id; }
 
-const Scheme STD = Scheme::standard;
-const Scheme EXC = Scheme::exclusion;
+const ButtonColours STD = ButtonColours::standard;
+const ButtonColours EXC = ButtonColours::exclusion;
 const Place F = Place::condition_frame;
 const Place G = Place::gold_panel;
 
@@ -341,7 +342,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
   EXPECT_EQ(g->first, c.first);
   EXPECT_EQ(g->last, c.last);
   EXPECT_EQ(g->select_all, c.select_all);
-  EXPECT_EQ(g->scheme, c.scheme);
+  EXPECT_EQ(g->colours, c.colours);
   EXPECT_EQ(g->place, c.place);
   EXPECT_EQ(g->include_box.has_value(), c.include_box);
   EXPECT_EQ(g->offset, c.offset);
@@ -362,7 +363,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
     EXPECT_EQ(b->tag, t);
     EXPECT_EQ(b->caption, want);
     EXPECT_EQ(b->group, g);
-    EXPECT_EQ(b->scheme, c.scheme);
+    EXPECT_EQ(b->colours, c.colours);
     EXPECT_FALSE(PanelState{}.is_checked(t));
   }
 
@@ -398,6 +399,7 @@ struct NoButtonCase {
   const char* id;
   int first, last;
 };
+void PrintTo(const NoButtonCase& c, std::ostream* os) { *os << c.id; }
 
 class TagsWithoutButton : public testing::TestWithParam<NoButtonCase> {};
 
@@ -448,11 +450,11 @@ TEST(Catalogue, PanelOrderTopToBottom) {
   }
 }
 
-TEST(Catalogue, SchemeColours) {
-  EXPECT_EQ(scheme_colours(Scheme::standard).background, (Rgb{0, 255, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::standard).text, (Rgb{0, 0, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::exclusion).background, (Rgb{255, 0, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::exclusion).text, (Rgb{255, 255, 0}));
+TEST(Catalogue, ColourPair) {
+  EXPECT_EQ(colours_of(ButtonColours::standard).background, (Rgb{0, 255, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::standard).text, (Rgb{0, 0, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::exclusion).background, (Rgb{255, 0, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::exclusion).text, (Rgb{255, 255, 0}));
   EXPECT_EQ(kUncheckedBackground, (Rgb{194, 228, 254}));
   EXPECT_EQ(kUncheckedText, (Rgb{0, 0, 0}));
 }

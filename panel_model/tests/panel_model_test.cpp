@@ -120,11 +120,11 @@ TEST(PanelModelStart, MainWindowPanel) {
   EXPECT_TRUE(m.banker_rows_enabled());
   EXPECT_FALSE(m.gold_panel_enabled());
   EXPECT_FALSE(m.kept_aside_once());
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
-  EXPECT_EQ(m.select_all_scheme(1001), Scheme::standard);
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
+  EXPECT_EQ(m.select_all_colours(1001), ButtonColours::standard);
   for (int t : {177, 221, 240, 249, 260, 269, 270, 279})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.store().button(250)->scheme, Scheme::standard);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.store().button(250)->colours, ButtonColours::standard);
 }
 
 // --- select-alls kept in step by clicks --------------------------------------
@@ -136,6 +136,7 @@ struct StepCase {
   int select_all;
   bool expected;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.id; }
 
 class SelectAllFollowsClicks : public testing::TestWithParam<StepCase> {};
 
@@ -197,6 +198,7 @@ struct NoStepCase {
   const char* id;
   int tag;
 };
+void PrintTo(const NoStepCase& c, std::ostream* os) { *os << c.id; }
 
 class ClickChangesNoSelectAll : public testing::TestWithParam<NoStepCase> {};
 
@@ -292,6 +294,7 @@ struct IncludeCase {
   int first, last;
   bool pair_select_all_follows;
 };
+void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.id; }
 
 class IncludeBoxColours : public testing::TestWithParam<IncludeCase> {};
 
@@ -304,12 +307,13 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   EXPECT_TRUE(m.snapshot().is_included(c.box));
   for (int t = 177; t <= 279; ++t) {
     const ConditionButton* b = m.store().button(t);
-    if (!b || b->group->scheme != Scheme::exclusion) continue;  // only the red rows
+    if (!b || b->group->colours != ButtonColours::exclusion) continue;  // only the red rows
     bool in_row = t >= c.first && t <= c.last;
-    EXPECT_EQ(b->scheme, in_row ? Scheme::standard : Scheme::exclusion) << "tag " << t;
+    EXPECT_EQ(b->colours, in_row ? ButtonColours::standard : ButtonColours::exclusion)
+        << "tag " << t;
   }
-  EXPECT_EQ(m.select_all_scheme(1017),
-            c.pair_select_all_follows ? Scheme::standard : Scheme::exclusion);
+  EXPECT_EQ(m.select_all_colours(1017),
+            c.pair_select_all_follows ? ButtonColours::standard : ButtonColours::exclusion);
   // The checked button paints green on black now.
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{0, 255, 0}));
   EXPECT_EQ(m.button_colours(c.first + 1).background, kUncheckedBackground);
@@ -317,8 +321,8 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   m.click_include_box(c.box);
   EXPECT_FALSE(m.snapshot().is_included(c.box));
   for (int t = c.first; t <= c.last; ++t)
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << "tag " << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << "tag " << t;
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{255, 0, 0}));
   EXPECT_EQ(m.button_colours(c.first).text, (Rgb{255, 255, 0}));
 }
@@ -338,6 +342,7 @@ struct UniformCase {
   bool select_all_on;  // 1001 and 1003 as given, 1002 the opposite
   bool uniform;        // false: the method leaves the rows alone
 };
+void PrintTo(const UniformCase& c, std::ostream* os) { *os << c.id; }
 
 class PositionRows : public testing::TestWithParam<UniformCase> {};
 
@@ -408,6 +413,7 @@ struct EnabledCase {
   std::vector<Step> steps;
   bool enabled;
 };
+void PrintTo(const EnabledCase& c, std::ostream* os) { *os << c.id; }
 
 class BankerRowsEnabled : public testing::TestWithParam<EnabledCase> {};
 
@@ -452,6 +458,7 @@ struct PageCase {
   std::vector<Step> steps;
   panel::InputPage page;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.id; }
 
 class InputPageShown : public testing::TestWithParam<PageCase> {};
 
@@ -599,8 +606,8 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   EXPECT_EQ(s.type, NumberType::direct);
   EXPECT_EQ(s.include, (std::array<bool, 3>{}));
   for (int t : {177, 221, 260, 269, 270, 279, 240})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::exclusion);
   EXPECT_EQ(s.classification, Classification::regular);
   EXPECT_EQ(s.tolerance, 0);
   EXPECT_TRUE(notes[0] & kTolerance);
@@ -689,10 +696,10 @@ TEST(PanelModelFromState, TakesCheckedFlagsAndSelectAllsAsGiven) {
   expected.checked.reset(300);
   expect_same_state(m.snapshot(), expected);
 
-  EXPECT_EQ(m.store().button(177)->scheme, Scheme::standard);
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::standard);
-  EXPECT_EQ(m.store().button(260)->scheme, Scheme::exclusion);
-  EXPECT_EQ(m.store().button(270)->scheme, Scheme::standard);
+  EXPECT_EQ(m.store().button(177)->colours, ButtonColours::standard);
+  EXPECT_EQ(m.select_all_colours(1017), ButtonColours::standard);
+  EXPECT_EQ(m.store().button(260)->colours, ButtonColours::exclusion);
+  EXPECT_EQ(m.store().button(270)->colours, ButtonColours::standard);
 }
 
 struct DerivedCase {
@@ -702,6 +709,7 @@ struct DerivedCase {
   panel::InputPage page;
   bool banker_rows;
 };
+void PrintTo(const DerivedCase& c, std::ostream* os) { *os << c.id; }
 
 class FromStateDerived : public testing::TestWithParam<DerivedCase> {};
 
@@ -759,8 +767,9 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   EXPECT_TRUE(m.is_checked(12));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));                  // taken into range
-  EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
+  EXPECT_EQ(m.state().tolerance, int(kGroupCount));  // taken into range
+  EXPECT_EQ(m.select_all_colours(kPairSelectAll),
+            ButtonColours::standard);  // the 二码 包含 box is on
 }
 
 TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
@@ -803,6 +812,7 @@ struct NoteCase {
   Step action;
   std::uint32_t changes;  // 0: the observer is not called
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.id; }
 
 class ObserverNotes : public testing::TestWithParam<NoteCase> {};
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/catalogue.h"
 #include "panel/panel_state.h"
 #include "results/report.h"
 
@@ -56,7 +57,8 @@ TEST(Report, ThreeNumbersOfOneDigitSum) {
 
 TEST(Report, RegularListingIsOneRunWithoutLineBreak) {
   PanelState s;
-  check(s, {3, 5});  // 百位 captions 3 and 5
+  check(s, {numsieve::panel::tag_of_caption("百位", "3"),
+            numsieve::panel::tag_of_caption("百位", "5")});
   const std::vector<std::string> list = {"512", "305", "399"};
   EXPECT_EQ(show_report(s, list), "百位：3 5 \r\n符合条件的直选号    共有3注\r\n512 305 399 ");
 }

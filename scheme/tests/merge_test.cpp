@@ -170,6 +170,7 @@ struct AgreeCase {
   bool ok;
   AgreeRange range;
 };
+void PrintTo(const AgreeCase& c, std::ostream* os) { *os << c.name; }
 
 class Agree : public testing::TestWithParam<AgreeCase> {};
 

@@ -24,6 +24,7 @@ struct SaveCase {
   std::string name;
   PanelState state;
 };
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 SaveCase with(std::string name, void (*edit)(PanelState&)) {
   PanelState s;

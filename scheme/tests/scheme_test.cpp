@@ -78,6 +78,7 @@ struct BadCase {
   const char* json;
   const char* message;  // must occur in the error message
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SchemeErrors : public testing::TestWithParam<BadCase> {};
 
@@ -169,6 +170,7 @@ struct HostileCase {
   std::string text;
   std::string message;  // must occur in the error message
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class HostileSchemes : public testing::TestWithParam<HostileCase> {};
 
@@ -244,6 +246,7 @@ struct PrintableCase {
   std::size_t max_bytes;
   std::string expected;
 };
+void PrintTo(const PrintableCase& c, std::ostream* os) { *os << c.name; }
 
 class Printable : public testing::TestWithParam<PrintableCase> {};
 

@@ -11,7 +11,7 @@ namespace numsieve::shell {
 
 void save_table(Dialogs& dialogs, const QString& title,
                 const std::function<Result<std::string>()>& make_bytes) {
-  const auto path = dialogs.ask_table_save_path();
+  const auto path = dialogs.ask_path(FileKind::table_save);
   if (!path || !may_replace(dialogs, title, *path)) return;
   auto bytes = make_bytes();
   if (!bytes) {

@@ -190,7 +190,7 @@ void ConditionRows::show_select_alls(const panel::PanelModel& model) {
   for (auto& [tag, ball] : select_alls_) {
     ball->show_state(model.is_select_all_checked(tag));
     if (tag == panel::kPairSelectAll)
-      ball->show_check_colours(panel::scheme_colours(model.select_all_scheme(tag)));
+      ball->show_check_colours(panel::colours_of(model.select_all_colours(tag)));
   }
 }
 

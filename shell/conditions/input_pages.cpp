@@ -228,7 +228,7 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
   if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
   base_sync_->stop();  // typing not handed over yet gives way to the new text
   const QScopedValueRollback showing(showing_, true);
-  std::string shown = BaseSetEditor::break_long_lines(results::to_crlf(text.str()));
+  std::string shown = TextBuffer::break_long_lines(results::to_crlf(text.str()));
   if ((changes & panel::kBaseReplaced) && base_shown_)
     base_->replace_text(std::move(shown));
   else if (base_->text() != shown)

@@ -55,14 +55,6 @@ class BaseSetEditor final : public QAbstractScrollArea {
   std::size_t anchor() const { return anchor_; }
   void select(std::size_t anchor, std::size_t caret);
 
-  // A base set pasted as one line of megabytes is hard to read and to move
-  // about in. Lines longer than kLineBytes are broken: at a space or tab
-  // near the limit (it becomes the line break), else after another
-  // character that is not a digit. A run of digits is never cut, so the
-  // numbers the text holds stay the same. Takes and gives CR LF text.
-  static constexpr std::size_t kLineBytes = 1000;
-  static std::string break_long_lines(std::string text);
-
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  signals:

@@ -336,7 +336,7 @@ std::string HistoryPage::tables_text() const {
 }
 
 void HistoryPage::import_draws() {
-  const auto path = dialogs_.ask_draws_open_path();
+  const auto path = dialogs_.ask_path(FileKind::draws_open);
   if (!path) return;
   const QString title = QStringLiteral("导入开奖");
   auto parsed = history::read_draw_file(to_utf8(*path));

@@ -171,7 +171,7 @@ void PrizeCheckDialog::use_base_box() {
 }
 
 bool PrizeCheckDialog::choose_file() {
-  const auto path = dialogs_.ask_open_path();
+  const auto path = dialogs_.ask_path(FileKind::text_open);
   if (!path) {
     if (!file_list_) from_base_->setChecked(true);
     return false;

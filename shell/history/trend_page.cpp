@@ -193,7 +193,7 @@ void TrendPage::update_marks() {
   if (!chart) return;
   std::vector<TrendPainter::HeaderMark> marks;
   for (int tag : chart->tags) {
-    const panel::SchemeColours c = model_.button_colours(tag);
+    const panel::ColourPair c = model_.button_colours(tag);
     marks.push_back({model_.is_checked(tag), colour(c.background), colour(c.text)});
   }
   view_->set_header_marks(std::move(marks));
@@ -274,7 +274,7 @@ void TrendPage::export_image() {
                       .arg(most));
     return;
   }
-  const auto path = dialogs_.ask_image_save_path();
+  const auto path = dialogs_.ask_path(FileKind::image_save);
   if (!path || !may_replace(dialogs_, title, *path)) return;
   const QImage image = chart_image();
   QByteArray png;

@@ -103,7 +103,7 @@ void SelectionSession::show_report() {
 }
 
 void SelectionSession::save() {
-  const std::optional<QString> path = dialogs_.ask_save_path();
+  const std::optional<QString> path = dialogs_.ask_path(FileKind::report_save);
   if (!path) return;  // cancelled: nothing is written
   const auto r = results::save_report(to_path(*path), pages_.report_text(), clock_());
   // Nothing was written (a file that cannot be created or opened, or a report
@@ -130,7 +130,7 @@ void SelectionSession::keep_aside() {
 
 void SelectionSession::import_base_set() {
   if (running_) return;
-  const std::optional<QString> path = dialogs_.ask_open_path();
+  const std::optional<QString> path = dialogs_.ask_path(FileKind::text_open);
   if (!path) return;
   import_base_set_file(*path);
 }

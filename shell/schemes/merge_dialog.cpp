@@ -118,11 +118,11 @@ bool MergeDialog::add_file(const QString& path) {
 }
 
 void MergeDialog::add_scheme_with_dialog() {
-  if (auto path = dialogs_.ask_scheme_open_path()) add_file(*path);
+  if (auto path = dialogs_.ask_path(FileKind::scheme_open)) add_file(*path);
 }
 
 void MergeDialog::add_list_with_dialog() {
-  if (auto path = dialogs_.ask_open_path()) add_file(*path);
+  if (auto path = dialogs_.ask_path(FileKind::text_open)) add_file(*path);
 }
 
 void MergeDialog::remove_chosen() {
@@ -171,7 +171,7 @@ void MergeDialog::save() {
                     QStringLiteral("还没有合并结果可以保存：请先按“合并”。"));
     return;
   }
-  const std::optional<QString> path = dialogs_.ask_save_path();
+  const std::optional<QString> path = dialogs_.ask_path(FileKind::report_save);
   if (!path) return;
   // The report as the core wrote it (CR LF), not as the box shows it.
   const auto r = results::save_report(to_path(*path), report_text_, results::local_now());

@@ -276,11 +276,11 @@ void SchemeBar::take_scheme(const QString& path, const panel::PanelState& state)
 }
 
 void SchemeBar::open_with_dialog() {
-  if (auto path = dialogs_.ask_scheme_open_path()) open_scheme(*path);
+  if (auto path = dialogs_.ask_path(FileKind::scheme_open)) open_scheme(*path);
 }
 
 void SchemeBar::save_with_dialog() {
-  const auto path = dialogs_.ask_scheme_save_path();
+  const auto path = dialogs_.ask_path(FileKind::scheme_save);
   if (!path || !may_replace(dialogs_, QStringLiteral("保存方案"), *path)) return;
   save_scheme(*path);
 }

@@ -11,42 +11,15 @@
 
 namespace numsieve::shell::testing {
 
-std::optional<QString> ScriptedDialogs::ask_save_path() {
-  ++script_->save_asked;
+std::optional<QString> ScriptedDialogs::ask_path(FileKind kind) {
+  ++script_->asked[kind];
+  auto& queue = script_->paths[kind];
   std::optional<QString> answer;
-  if (!script_->save_paths.empty()) {
-    answer = std::move(script_->save_paths.front());
-    script_->save_paths.pop_front();
+  if (!queue.empty()) {
+    answer = std::move(queue.front());
+    queue.pop_front();
   }
   return answer;
-}
-
-std::optional<QString> ScriptedDialogs::ask_open_path() {
-  ++script_->open_asked;
-  std::optional<QString> answer;
-  if (!script_->open_paths.empty()) {
-    answer = std::move(script_->open_paths.front());
-    script_->open_paths.pop_front();
-  }
-  return answer;
-}
-
-std::optional<QString> ScriptedDialogs::ask_table_save_path() {
-  ++script_->table_save_asked;
-  --script_->save_asked;
-  return ask_save_path();
-}
-
-std::optional<QString> ScriptedDialogs::ask_draws_open_path() {
-  ++script_->draws_open_asked;
-  --script_->open_asked;
-  return ask_open_path();
-}
-
-std::optional<QString> ScriptedDialogs::ask_image_save_path() {
-  ++script_->image_save_asked;
-  --script_->save_asked;
-  return ask_save_path();
 }
 
 bool ScriptedDialogs::ask_print(QPrinter& printer) {

@@ -266,6 +266,7 @@ struct LoadCase {
   uint32_t expected;
   uint32_t last_error;  // checked when the result is 0
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadLibrary16Errors : public HostTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -360,6 +361,7 @@ struct ShortPathCase {
   Where seen;           // the path the 16-bit loader gets, given as its long form
   bool seen_short;      // ... converted to the short form
 };
+void PrintTo(const ShortPathCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortPathLoad : public HostTest, public ::testing::WithParamInterface<ShortPathCase> {
  protected:

@@ -108,6 +108,7 @@ struct AliasCase {
   const char* path;     // below the root
   const char* expected;
 };
+void PrintTo(const AliasCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
  protected:

@@ -15,6 +15,7 @@ struct DispatchCase {
   uint32_t kind;
   int ut32_index;  // -1: nothing is called
 };
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 class Dispatch : public PluginTest, public ::testing::WithParamInterface<DispatchCase> {};
 
@@ -147,6 +148,7 @@ struct ResultCase {
   uint32_t selector;
   uint16_t expected;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class Kind1Result : public PluginTest, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -67,6 +67,7 @@ struct DuringCase {
   uint16_t probe;  // offset in the 16-bit block shown to the host procedure
   std::size_t argc;
 };
+void PrintTo(const DuringCase& c, std::ostream* os) { *os << c.name; }
 
 class DuringThePluginCall : public PluginTest, public ::testing::WithParamInterface<DuringCase> {
  protected:

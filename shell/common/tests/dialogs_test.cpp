@@ -27,6 +27,8 @@
 #include "shell/common/failure_text.h"
 #include "shell/common/translations.h"
 
+using numsieve::shell::DialogMemory;
+using numsieve::shell::FileKind;
 using numsieve::shell::QtDialogs;
 
 namespace {
@@ -52,6 +54,8 @@ class DialogsTest : public QObject {
   void scheme_save_adds_numsieve_data();
   void scheme_save_adds_numsieve();
   void scheme_open_takes_any_name();
+  void each_kind_of_file_has_its_dialog_data();
+  void each_kind_of_file_has_its_dialog();
   void each_kind_of_file_remembers_its_own_path_data();
   void each_kind_of_file_remembers_its_own_path();
   void replace_question_names_the_file();
@@ -77,7 +81,7 @@ void DialogsTest::save_adds_txt_and_remembers_the_path() {
     dlg->selectFile(other.filePath(QStringLiteral("今天")));
     QMetaObject::invokeMethod(dlg, "accept");  // protected in QFileDialog
   });
-  const auto path = dialogs.ask_save_path();
+  const auto path = dialogs.ask_path(FileKind::report_save);
   QCOMPARE(first_folder, QDir(start.path()).absolutePath());
   QCOMPARE(filter, QStringLiteral("文本文件*.txt (*.txt)"));
   QVERIFY(path);
@@ -89,7 +93,7 @@ void DialogsTest::save_adds_txt_and_remembers_the_path() {
     proposed = dlg->selectedFiles();
     dlg->reject();
   });
-  QVERIFY(!dialogs.ask_open_path());
+  QVERIFY(!dialogs.ask_path(FileKind::text_open));
   QCOMPARE(proposed, QStringList{*path});
 }
 
@@ -97,8 +101,8 @@ void DialogsTest::cancel_gives_nothing_and_keeps_the_path() {
   QTemporaryDir start;
   QtDialogs dialogs(nullptr, start.path());
   when_dialog_shows([](QFileDialog* dlg) { dlg->reject(); });
-  QVERIFY(!dialogs.ask_save_path());
-  QVERIFY(dialogs.last_path().isEmpty());
+  QVERIFY(!dialogs.ask_path(FileKind::report_save));
+  QVERIFY(dialogs.last_path(DialogMemory::text).isEmpty());
 }
 
 void DialogsTest::scheme_save_adds_numsieve_data() {
@@ -122,7 +126,7 @@ void DialogsTest::scheme_save_adds_numsieve() {
     dlg->selectFile(start.filePath(typed));
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = dialogs.ask_scheme_save_path();
+  const auto path = dialogs.ask_path(FileKind::scheme_save);
   QCOMPARE(filter, QStringLiteral("方案文件 (*.numsieve *.json)"));
   QVERIFY(path);
   QCOMPARE(*path, start.filePath(saved));
@@ -144,7 +148,7 @@ void DialogsTest::scheme_open_takes_any_name() {
     dlg->selectFile(old);
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = dialogs.ask_scheme_open_path();
+  const auto path = dialogs.ask_path(FileKind::scheme_open);
   QCOMPARE(filters, (QStringList{QStringLiteral("方案文件 (*.numsieve *.json)"),
                                  QStringLiteral("所有文件 (*)")}));
   QCOMPARE(path.value_or(QString()), old);
@@ -152,18 +156,77 @@ void DialogsTest::scheme_open_takes_any_name() {
 
 namespace {
 
-using Ask = std::optional<QString> (QtDialogs::*)();
-
-Ask dialog_of(const QString& kind) {
-  if (kind == QStringLiteral("report")) return &QtDialogs::ask_save_path;
-  if (kind == QStringLiteral("base set")) return &QtDialogs::ask_open_path;
-  if (kind == QStringLiteral("scheme save")) return &QtDialogs::ask_scheme_save_path;
-  if (kind == QStringLiteral("scheme open")) return &QtDialogs::ask_scheme_open_path;
-  if (kind == QStringLiteral("table")) return &QtDialogs::ask_table_save_path;
-  return &QtDialogs::ask_draws_open_path;
+FileKind dialog_of(const QString& kind) {
+  if (kind == QStringLiteral("report")) return FileKind::report_save;
+  if (kind == QStringLiteral("base set")) return FileKind::text_open;
+  if (kind == QStringLiteral("scheme save")) return FileKind::scheme_save;
+  if (kind == QStringLiteral("scheme open")) return FileKind::scheme_open;
+  if (kind == QStringLiteral("table")) return FileKind::table_save;
+  if (kind == QStringLiteral("image")) return FileKind::image_save;
+  return FileKind::draws_open;
 }
 
 }  // namespace
+
+void DialogsTest::each_kind_of_file_has_its_dialog_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QStringList>("filters");
+  QTest::addColumn<bool>("save");
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<QString>("title");
+  const QString text = QStringLiteral("文本文件*.txt (*.txt)");
+  const QString schemes = QStringLiteral("方案文件 (*.numsieve *.json)");
+  const QString any = QStringLiteral("所有文件 (*)");
+  const QString save_as = QStringLiteral("另存为"), open = QStringLiteral("打开");
+  QTest::newRow("report") << QStringLiteral("report") << QStringList{text} << true
+                          << QStringLiteral("txt") << save_as;
+  QTest::newRow("base set") << QStringLiteral("base set") << QStringList{text} << false << QString()
+                            << open;
+  QTest::newRow("scheme save") << QStringLiteral("scheme save") << QStringList{schemes} << true
+                               << QStringLiteral("numsieve") << save_as;
+  QTest::newRow("scheme open") << QStringLiteral("scheme open") << QStringList{schemes, any}
+                               << false << QString() << open;
+  QTest::newRow("table") << QStringLiteral("table") << QStringList{text} << true
+                         << QStringLiteral("txt") << save_as;
+  QTest::newRow("draws") << QStringLiteral("draws")
+                         << QStringList{QStringLiteral("开奖记录 (*.txt *.csv)"), any} << false
+                         << QString() << open;
+  QTest::newRow("image") << QStringLiteral("image")
+                         << QStringList{QStringLiteral("PNG 图片 (*.png)")} << true
+                         << QStringLiteral("png") << save_as;
+}
+
+void DialogsTest::each_kind_of_file_has_its_dialog() {
+  QFETCH(QString, kind);
+  QFETCH(QStringList, filters);
+  QFETCH(bool, save);
+  QFETCH(QString, suffix);
+  QFETCH(QString, title);
+  QTemporaryDir start;
+  QtDialogs dialogs(nullptr, start.path());
+  QStringList seen_filters;
+  QString seen_suffix, seen_title;
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode file_mode = QFileDialog::AnyFile;
+  bool asks_replace = false;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    seen_filters = dlg->nameFilters();
+    seen_suffix = dlg->defaultSuffix();
+    seen_title = dlg->windowTitle();
+    mode = dlg->acceptMode();
+    file_mode = dlg->fileMode();
+    asks_replace = !dlg->testOption(QFileDialog::DontConfirmOverwrite);
+    dlg->reject();
+  });
+  QVERIFY(!dialogs.ask_path(dialog_of(kind)));
+  QCOMPARE(seen_filters, filters);
+  QCOMPARE(seen_suffix, suffix);
+  QCOMPARE(seen_title, title);
+  QCOMPARE(mode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  QCOMPARE(file_mode, save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks before a save replaces a file, in its own words.
+  if (save) QVERIFY(!asks_replace);
+}
 
 void DialogsTest::each_kind_of_file_remembers_its_own_path_data() {
   QTest::addColumn<QString>("first");
@@ -189,6 +252,10 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path_data() {
   QTest::newRow("scheme open, then scheme save")
       << QStringLiteral("scheme open") << QStringLiteral("scheme save") << true;
   QTest::newRow("draws, then draws") << QStringLiteral("draws") << QStringLiteral("draws") << true;
+  QTest::newRow("image, then image") << QStringLiteral("image") << QStringLiteral("image") << true;
+  QTest::newRow("image, then table") << QStringLiteral("image") << QStringLiteral("table") << false;
+  QTest::newRow("report, then image")
+      << QStringLiteral("report") << QStringLiteral("image") << false;
 }
 
 void DialogsTest::each_kind_of_file_remembers_its_own_path() {
@@ -209,7 +276,7 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path() {
     dlg->selectFile(chosen);
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = (dialogs.*dialog_of(first))();
+  const auto path = dialogs.ask_path(dialog_of(first));
   QVERIFY(path);
   QCOMPARE(*path, chosen);
 
@@ -220,7 +287,7 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path() {
     folder = dlg->directory().absolutePath();
     dlg->reject();
   });
-  QVERIFY(!(dialogs.*dialog_of(second))());
+  QVERIFY(!dialogs.ask_path(dialog_of(second)));
   QCOMPARE(proposed.contains(chosen), offered);
   // Not offered: the dialog starts where it would the first time.
   if (!offered) QCOMPARE(folder, QDir(start.path()).absolutePath());
@@ -274,8 +341,10 @@ void DialogsTest::save_dialog_start() {
 void DialogsTest::qt_speaks_chinese() {
   if (!numsieve::shell::install_chinese_translations(*QCoreApplication::instance()))
     QSKIP("Qt's translations are not installed (scripts/install-deps.sh installs them)");
-  // The file dialog, the message box buttons and the text boxes' menu.
+  // The file dialog, the message box buttons and the text boxes' menu. (The
+  // file dialogs' titles in file_kinds.cpp are Qt's own two.)
   QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+  QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("打开"));
   QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("粘贴(&P)"));
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
@@ -358,7 +427,7 @@ void DialogsTest::dialog_keeps_its_size_between_runs() {
       dlg->resize(700, 470);  // the player gives it another size
       dlg->reject();
     });
-    QVERIFY(!dialogs.ask_scheme_open_path());
+    QVERIFY(!dialogs.ask_path(FileKind::scheme_open));
   }
   QVERIFY(first_size.width() >= 480 && first_size.height() >= 320);
   // The type column holds "纯文本文档" whole, and the name column is the widest.
@@ -374,7 +443,7 @@ void DialogsTest::dialog_keeps_its_size_between_runs() {
     later_size = dlg->size();
     dlg->reject();
   });
-  QVERIFY(!later.ask_save_path());
+  QVERIFY(!later.ask_path(FileKind::report_save));
   QCOMPARE(later_size, QSize(700, 470));
 }
 

@@ -55,7 +55,7 @@ class PanelWidgetsTest : public QObject {
   void pair_select_all_counts_both_rows();
   void rows_without_select_all_change_none();
   void consecutive_buttons_only_toggle();
-  void checked_buttons_paint_their_scheme();
+  void checked_buttons_paint_their_colours();
   void method_shows_page_and_enables_rows_data();
   void method_shows_page_and_enables_rows();
   void banker_drag_clears_banker_and_evens_position_rows();
@@ -79,7 +79,7 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
   MainWindow& w = *h.window;
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);  // 金选 rows clickable
   for (const panel::SelectAll& sa : panel::select_alls()) {
-    if (sa.tag == 1017) continue;  // own rule, below
+    if (sa.tag == panel::kPairSelectAll) continue;  // own rule, below
     const QByteArray name = QByteArray::number(sa.tag);
     for (int t = sa.first; t < sa.first + sa.count; ++t) {
       QVERIFY2(!ball(w, sa.tag), name.constData());
@@ -99,75 +99,89 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
 void PanelWidgetsTest::sum_row_select_all_on_last_button_off_on_any() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 51; t <= 77; ++t) click_condition(w, t);
-  QVERIFY(!ball(w, 1006));
-  click_condition(w, 78);  // the last unchecked 和值 button
-  QVERIFY(ball(w, 1006));
-  click_condition(w, 64);
-  QVERIFY(!ball(w, 1006));
-  QVERIFY(!shown(w, 64));
-  QVERIFY(shown(w, 65));
+  const panel::ConditionGroup& sums = panel::group(panel::GroupId::digit_sum);
+  for (int t = sums.first; t < sums.last; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, sums.select_all));
+  click_condition(w, panel::tag_of_caption("和值", "27"));  // the last unchecked 和值 button
+  QVERIFY(ball(w, sums.select_all));
+  const int sum_13 = panel::tag_of_caption("和值", "13");
+  click_condition(w, sum_13);
+  QVERIFY(!ball(w, sums.select_all));
+  QVERIFY(!shown(w, sum_13));
+  QVERIFY(shown(w, panel::tag_of_caption("和值", "14")));
 }
 
 void PanelWidgetsTest::pair_select_all_counts_both_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  click_select_all(w, 1017);
-  for (int t = 177; t <= 221; ++t) QVERIFY(shown(w, t));
-  for (int t = 260; t <= 269; ++t) QVERIFY(!shown(w, t));  // 组三对码 untouched
-  QVERIFY(ball(w, 1017));
-  click_condition(w, 200);
-  click_condition(w, 200);  // all 45 pairs again, but 260..269 are not
-  QVERIFY(!ball(w, 1017));
-  for (int t = 260; t <= 268; ++t) click_condition(w, t);
-  QVERIFY(!ball(w, 1017));
-  click_condition(w, 269);  // now all 55
-  QVERIFY(ball(w, 1017));
-  click_condition(w, 265);
-  QVERIFY(!ball(w, 1017));
+  const panel::ConditionGroup& pairs = panel::group(panel::GroupId::pair);
+  const panel::ConditionGroup& trio_pairs = panel::group(panel::GroupId::trio_pair);
+  click_select_all(w, panel::kPairSelectAll);
+  for (int t = pairs.first; t <= pairs.last; ++t) QVERIFY(shown(w, t));
+  for (int t = trio_pairs.first; t <= trio_pairs.last; ++t)
+    QVERIFY(!shown(w, t));  // 组三对码 untouched
+  QVERIFY(ball(w, panel::kPairSelectAll));
+  const int pair_29 = panel::tag_of_caption("二码", "29");
+  click_condition(w, pair_29);
+  click_condition(w, pair_29);  // all 45 pairs again, but not the 组三对码
+  QVERIFY(!ball(w, panel::kPairSelectAll));
+  for (int t = trio_pairs.first; t < trio_pairs.last; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, panel::kPairSelectAll));
+  click_condition(w, panel::tag_of_caption("组三对码", "99"));  // now all 55
+  QVERIFY(ball(w, panel::kPairSelectAll));
+  click_condition(w, panel::tag_of_caption("组三对码", "55"));
+  QVERIFY(!ball(w, panel::kPairSelectAll));
 }
 
 void PanelWidgetsTest::rows_without_select_all_change_none() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {240, 250, 270, 316}) click_condition(w, t);
+  const int tags[] = {panel::tag_of_caption("废码", "0"), panel::tag_of_caption("胆码", "0"),
+                      panel::tag_of_caption("组三单码", "0"),
+                      panel::tag_of_caption("组三特征", "单号大")};
+  for (int t : tags) click_condition(w, t);
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
-  for (int t : {240, 250, 270, 316}) QVERIFY(shown(w, t));
+  for (int t : tags) QVERIFY(shown(w, t));
 }
 
 void PanelWidgetsTest::consecutive_buttons_only_toggle() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 222; t <= 224; ++t) click_condition(w, t);
-  for (int t = 222; t <= 224; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
-  click_condition(w, 223);
-  QVERIFY(!shown(w, 223));
+  const panel::ConditionGroup& row = panel::group(panel::GroupId::consecutive);
+  for (int t = row.first; t <= row.last; ++t) click_condition(w, t);
+  for (int t = row.first; t <= row.last; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
+  click_condition(w, panel::tag_of_caption("连号", "连号"));
+  QVERIFY(!shown(w, panel::tag_of_caption("连号", "连号")));
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
 }
 
-void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
+void PanelWidgetsTest::checked_buttons_paint_their_colours() {
   Harness h;
   MainWindow& w = *h.window;
   ConditionFrame* f = w.condition_frame();
   const QColor unchecked(194, 228, 254), green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
-  QCOMPARE(f->button(5)->background(), unchecked);
-  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
-  for (int t : {5, 177, 240, 262, 273}) click_condition(w, t);
-  QCOMPARE(f->button(5)->background(), green);
-  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
-  for (int t : {177, 240, 262, 273}) {
+  const int hundreds = panel::tag_of_caption("百位", "5"),
+            pair = panel::tag_of_caption("二码", "01"), dead = panel::tag_of_caption("废码", "0"),
+            trio_pair = panel::tag_of_caption("组三对码", "22"),
+            trio_single = panel::tag_of_caption("组三单码", "3");
+  QCOMPARE(f->button(hundreds)->background(), unchecked);
+  QCOMPARE(f->button(hundreds)->text_colour(), QColor(Qt::black));
+  for (int t : {hundreds, pair, dead, trio_pair, trio_single}) click_condition(w, t);
+  QCOMPARE(f->button(hundreds)->background(), green);
+  QCOMPARE(f->button(hundreds)->text_colour(), QColor(Qt::black));
+  for (int t : {pair, dead, trio_pair, trio_single}) {
     QCOMPARE(f->button(t)->background(), red);
     QCOMPARE(f->button(t)->text_colour(), yellow);
   }
-  // 包含 turns its row to the standard scheme; 废码 always stays red.
+  // 包含 turns its row to the standard colours; 废码 always stays red.
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_single), Qt::LeftButton);
-  for (int t : {177, 262, 273}) QCOMPARE(f->button(t)->background(), green);
-  QCOMPARE(f->button(240)->background(), red);
+  for (int t : {pair, trio_pair, trio_single}) QCOMPARE(f->button(t)->background(), green);
+  QCOMPARE(f->button(dead)->background(), red);
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
-  QCOMPARE(f->button(177)->background(), red);
-  QCOMPARE(f->button(262)->background(), green);
+  QCOMPARE(f->button(pair)->background(), red);
+  QCOMPARE(f->button(trio_pair)->background(), green);
   QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
 
   // The 二码 select-all shows the row's mode like its buttons, while checked;
@@ -182,8 +196,9 @@ void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
   QCOMPARE(pair_all->toolTip(), QStringLiteral("全选（包含）"));
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
   QCOMPARE(pair_all->caption_background(), std::optional<QColor>(green));
-  click_select_all(w, 1006);
-  QCOMPARE(f->select_all(1006)->caption_background(), std::optional<QColor>());
+  const int sums_all = panel::group(panel::GroupId::digit_sum).select_all;
+  click_select_all(w, sums_all);
+  QCOMPARE(f->select_all(sums_all)->caption_background(), std::optional<QColor>());
 }
 
 void PanelWidgetsTest::method_shows_page_and_enables_rows_data() {
@@ -210,27 +225,32 @@ void PanelWidgetsTest::method_shows_page_and_enables_rows() {
   QCOMPARE(w.condition_frame()->row("废码")->isEnabled(), rows_enabled);
   QVERIFY(w.method_bar()->method_radio(method)->isChecked());
   // A click in a greyed row changes nothing.
-  click_condition(w, 253);
-  QCOMPARE(w.model().is_checked(253), rows_enabled);
+  const int banker = panel::tag_of_caption("胆码", "3");
+  click_condition(w, banker);
+  QCOMPARE(w.model().is_checked(banker), rows_enabled);
 }
 
 void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  click_condition(w, 3);      // partial 百位, 1001 off
-  click_select_all(w, 1002);  // 十位 all on
-  click_condition(w, 12);     // one off again: 1002 off, nine on
-  click_select_all(w, 1003);  // 个位 all on, 1003 on
-  click_condition(w, 252);
-  click_condition(w, 245);
-  QVERIFY(!ball(w, 1002));
+  const panel::ConditionGroup& hundreds = panel::group(panel::GroupId::hundreds);
+  const panel::ConditionGroup& tens = panel::group(panel::GroupId::tens);
+  const panel::ConditionGroup& units = panel::group(panel::GroupId::units);
+  const int banker = panel::tag_of_caption("胆码", "2"), dead = panel::tag_of_caption("废码", "5");
+  click_condition(w, panel::tag_of_caption("百位", "3"));  // partial 百位, its select-all off
+  click_select_all(w, tens.select_all);                    // 十位 all on
+  click_condition(w, panel::tag_of_caption("十位", "2"));  // one off again: select-all off, nine on
+  click_select_all(w, units.select_all);                   // 个位 all on, select-all on
+  click_condition(w, banker);
+  click_condition(w, dead);
+  QVERIFY(!ball(w, tens.select_all));
   choose_method(w, panel::Method::banker_drag);
-  for (int t = 1; t <= 10; ++t) QVERIFY(!shown(w, t));   // 1001 off -> all off
-  for (int t = 11; t <= 20; ++t) QVERIFY(!shown(w, t));  // 1002 off -> all off
-  for (int t = 21; t <= 30; ++t) QVERIFY(shown(w, t));   // 1003 on -> all on
-  QVERIFY(!shown(w, 252));                               // 胆码 unchecked
-  QVERIFY(shown(w, 245));                                // 废码 keeps its value
-  QVERIFY(!w.condition_frame()->button(245)->isEnabled());
+  for (int t = hundreds.first; t <= hundreds.last; ++t) QVERIFY(!shown(w, t));  // off -> all off
+  for (int t = tens.first; t <= tens.last; ++t) QVERIFY(!shown(w, t));          // off -> all off
+  for (int t = units.first; t <= units.last; ++t) QVERIFY(shown(w, t));         // on -> all on
+  QVERIFY(!shown(w, banker));                                                   // 胆码 unchecked
+  QVERIFY(shown(w, dead));  // 废码 keeps its value
+  QVERIFY(!w.condition_frame()->button(dead)->isEnabled());
 }
 
 void PanelWidgetsTest::switches_show_their_pages() {
@@ -258,15 +278,16 @@ void PanelWidgetsTest::gold_switch_enables_the_gold_panel() {
   Harness h;
   MainWindow& w = *h.window;
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
-  click_condition(w, 340);
-  QVERIFY(!w.model().is_checked(340));
+  const int gold = panel::tag_of_caption("百十合", "1");
+  click_condition(w, gold);
+  QVERIFY(!w.model().is_checked(gold));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
-  click_condition(w, 340);
-  QVERIFY(shown(w, 340));
+  click_condition(w, gold);
+  QVERIFY(shown(w, gold));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
-  QVERIFY(shown(w, 340));  // kept while ignored
+  QVERIFY(shown(w, gold));  // kept while ignored
 }
 
 void PanelWidgetsTest::digits_box_press_and_typing() {
@@ -427,12 +448,15 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   InputPages* in = w.input_pages();
   ConditionFrame* f = w.condition_frame();
   // Change everything reset touches and everything it keeps.
-  click_select_all(w, 1006);
-  click_condition(w, 180);
+  const panel::ConditionGroup& sums = panel::group(panel::GroupId::digit_sum);
+  const int pair = panel::tag_of_caption("二码", "04"),
+            gold = panel::tag_of_caption("百十位和", "1");
+  click_select_all(w, sums.select_all);
+  click_condition(w, pair);
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(m->type_radio(panel::NumberType::group), Qt::LeftButton);
   QTest::mouseClick(m->gold_box(), Qt::LeftButton);
-  click_condition(w, 400);
+  click_condition(w, gold);
   QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
   QTest::keyClicks(in->compound_box(0), QStringLiteral("1234"));
   in->single_box()->setPlainText(QStringLiteral("777"));
@@ -452,8 +476,8 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
 
   w.toolbar()->reset_action()->trigger();
 
-  for (int t : {51, 78, 180, 400}) QVERIFY(!shown(w, t));
-  QVERIFY(!ball(w, 1006));
+  for (int t : {sums.first, sums.last, pair, gold}) QVERIFY(!shown(w, t));
+  QVERIFY(!ball(w, sums.select_all));
   QVERIFY(!m->random_box()->isChecked());
   QVERIFY(!m->exclude_box()->isChecked());
   QVERIFY(m->method_radio(panel::Method::positional)->isChecked());
@@ -467,8 +491,8 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   QVERIFY(in->digits_box()->text().isEmpty());
   QVERIFY(w.result_pages()->report_text().empty());
   QVERIFY(w.result_pages()->classification_radio(panel::Classification::regular)->isChecked());
-  click_condition(w, 180);  // red again
-  QCOMPARE(f->button(180)->background(), QColor(255, 0, 0));
+  click_condition(w, pair);  // red again
+  QCOMPARE(f->button(pair)->background(), QColor(255, 0, 0));
   // Kept.
   QVERIFY(m->gold_box()->isChecked());
   QVERIFY(f->gold_panel()->isEnabled());

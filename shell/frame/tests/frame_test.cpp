@@ -387,7 +387,8 @@ void FrameTest::input_tab_covers_the_top_rows_only() {
     QWidget* b = w.condition_frame()->button(tag);
     QVERIFY2(!in_window(b, w).intersects(in_window(tab, w)), qPrintable(QString::number(tag)));
   }
-  for (int tag : {240, 31, 41})  // 废码, 和尾, 跨度
+  for (int tag : {panel::tag_of_caption("废码", "0"), panel::tag_of_caption("和尾", "0"),
+                  panel::tag_of_caption("跨度", "0")})
     QVERIFY(!in_window(w.condition_frame()->button(tag), w).intersects(in_window(tab, w)));
 }
 

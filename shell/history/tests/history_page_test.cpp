@@ -107,7 +107,7 @@ void HistoryPageTest::window_figures_equal_the_command() {
   QFETCH(QString, scheme);
   QFETCH(QString, summary);
   Fixture f(to_utf8(scheme));
-  f.script->open_paths.push_back(
+  f.script->paths[FileKind::draws_open].push_back(
       write_file(f.dir, QStringLiteral("draws.txt"), *utf8_to_gbk(kDraws)));
   f.page->import_draws();  // imports, then backtests the panel
   QVERIFY(f.page->last_backtest().has_value());
@@ -137,9 +137,10 @@ void HistoryPageTest::window_figures_equal_the_command() {
 
 void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
   Fixture f(R"({})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("a.txt"), kDraws));
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("b.txt"),
-                                            "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("a.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(write_file(
+      f.dir, QStringLiteral("b.txt"), "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
   f.page->import_draws();
   f.page->import_draws();
   QCOMPARE(f.script->informed.size(), std::size_t(2));
@@ -162,10 +163,11 @@ void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
 
 void HistoryPageTest::save_writes_the_tables_in_gbk() {
   Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
   const QString out = f.dir.filePath(QStringLiteral("tables.txt"));
-  f.script->save_paths.push_back(out);
+  f.script->paths[FileKind::table_save].push_back(out);
   f.page->save_tables();
   QFile file(out);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -184,18 +186,19 @@ void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {
 void HistoryPageTest::tables_replace_a_file_only_when_confirmed() {
   QFETCH(bool, yes);
   Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
-  QCOMPARE(f.script->draws_open_asked, 1);
+  QCOMPARE(f.script->asked[FileKind::draws_open], 1);
   // Two saved reports in a file the player may pick by mistake.
   const std::string reports =
       "云算子数码精筛工具   V3.63 版\r\n\r\n2026年1月1日\r\n报告一\r\n\r\n2026年1月2日\r\n报告二";
   const QString out = write_file(f.dir, QStringLiteral("my-reports.txt"), reports);
-  f.script->save_paths.push_back(out);
+  f.script->paths[FileKind::table_save].push_back(out);
   f.script->replace_answers.push_back(yes);
   f.page->save_tables();
-  QCOMPARE(f.script->table_save_asked, 1);
-  QCOMPARE(f.script->save_asked, 0);  // never the report's dialog
+  QCOMPARE(f.script->asked[FileKind::table_save], 1);
+  QCOMPARE(f.script->asked[FileKind::report_save], 0);  // never the report's dialog
   QCOMPARE(f.script->replace_asked, std::deque<QString>{out});
   QFile file(out);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -215,13 +218,14 @@ void HistoryPageTest::an_empty_store_says_so() {
   QVERIFY2(f.page->summary()->text().contains(QStringLiteral("还没有排列3的开奖记录")),
            qPrintable(f.page->summary()->text()));
   f.page->save_tables();
-  QCOMPARE(f.script->save_asked, 0);
+  QCOMPARE(f.script->asked[FileKind::report_save], 0);
   QCOMPARE(f.script->informed.back(), QStringLiteral("还没有回测结果可以保存。"));
 }
 
 void HistoryPageTest::chosen_group_shows_its_omission() {
   Fixture f(R"({"checked": {"跨度": ["2"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
   // The first checked group is shown until another is chosen.
   auto* box = f.page->findChild<QComboBox*>(QStringLiteral("history_group"));

@@ -101,10 +101,10 @@ void PrizeCheckDialogTest::base_box_checked_and_saved_as_the_command_prints() {
   QCOMPARE(QString::fromStdString(f.dialog->table_text()), QString::fromUtf8(text));
 
   const QString saved = f.dir.filePath(QStringLiteral("table.txt"));
-  f.script->save_paths.push_back(saved);
+  f.script->paths[FileKind::table_save].push_back(saved);
   QTest::mouseClick(f.dialog->findChild<QPushButton*>(QStringLiteral("check_save")),
                     Qt::LeftButton);
-  QCOMPARE(f.script->table_save_asked, 1);
+  QCOMPARE(f.script->asked[FileKind::table_save], 1);
   const QByteArray gbk =
       cli_output({QStringLiteral("check"), list, QStringLiteral("--lottery"), QStringLiteral("3d"),
                   QStringLiteral("--last"), QStringLiteral("3"), QStringLiteral("--encoding"),
@@ -114,7 +114,7 @@ void PrizeCheckDialogTest::base_box_checked_and_saved_as_the_command_prints() {
 
   // Saved again over it: asked first, and 否 keeps the file.
   write_file(f.dir, QStringLiteral("table.txt"), "old");
-  f.script->save_paths.push_back(saved);
+  f.script->paths[FileKind::table_save].push_back(saved);
   f.dialog->save_table();
   QCOMPARE(f.script->replace_asked.size(), std::size_t(1));
   QCOMPARE(read_file(saved), QByteArray("old"));
@@ -126,7 +126,7 @@ void PrizeCheckDialogTest::a_saved_report_chosen_through_the_dialog() {
       "云算子数码精筛工具   V3.63 版\r\n\r\n2026年1月3日20时\r\n和值：6 \r\n"
       "符合条件的直选号    共有3注\r\n123 132 213 \r\n";
   const QString path = write_file(f.dir, QStringLiteral("report.txt"), *utf8_to_gbk(report));
-  f.script->open_paths.push_back(path);
+  f.script->paths[FileKind::text_open].push_back(path);
   QTest::mouseClick(f.dialog->findChild<QPushButton*>(QStringLiteral("check_choose_file")),
                     Qt::LeftButton);
   QCOMPARE(f.dialog->source_label()->text(), path + QStringLiteral("：报告中的 3 注"));
@@ -143,17 +143,18 @@ void PrizeCheckDialogTest::a_saved_report_chosen_through_the_dialog() {
   QVERIFY(f.dialog->source_label()->text().startsWith(QStringLiteral("大底框")));
   f.dialog->findChild<QRadioButton*>(QStringLiteral("check_from_file"))->click();
   QCOMPARE(f.dialog->source_label()->text(), path + QStringLiteral("：报告中的 3 注"));
-  QCOMPARE(f.script->open_asked, 1);
+  QCOMPARE(f.script->asked[FileKind::text_open], 1);
 }
 
 void PrizeCheckDialogTest::failures_are_said_and_nothing_is_lost() {
   Fixture f;
   f.dialog->save_table();  // nothing checked yet
   QCOMPARE(f.script->informed.size(), std::size_t(1));
-  QCOMPARE(f.script->table_save_asked, 0);
+  QCOMPARE(f.script->asked[FileKind::table_save], 0);
 
   // A file without numbers: a warning, the 大底 box stays the source.
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("w.txt"), "nothing here"));
+  f.script->paths[FileKind::text_open].push_back(
+      write_file(f.dir, QStringLiteral("w.txt"), "nothing here"));
   QVERIFY(!f.dialog->choose_file());
   QCOMPARE(f.script->warned.size(), std::size_t(1));
   QVERIFY(f.dialog->source_label()->text().startsWith(QStringLiteral("大底框")));

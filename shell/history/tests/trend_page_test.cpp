@@ -206,9 +206,9 @@ void TrendPageTest::saved_table_is_the_command_text() {
   QCOMPARE(QByteArray::fromStdString(page->table_text()), printed);
 
   const QString path = store.dir.filePath(QStringLiteral("trend.txt"));
-  h.script->save_paths.push_back(path);
+  h.script->paths[FileKind::table_save].push_back(path);
   page->save_table();
-  QCOMPARE(h.script->table_save_asked, 1);
+  QCOMPARE(h.script->asked[FileKind::table_save], 1);
   auto expected = utf8_to_gbk(results::to_crlf(printed.toStdString()));
   QVERIFY(bool(expected));
   QCOMPARE(read_all(path), QByteArray::fromStdString(*expected));
@@ -224,15 +224,15 @@ void TrendPageTest::picture_and_printout_hold_the_rows_chosen() {
   QCOMPARE(end, 100);
 
   const QString shown = store.dir.filePath(QStringLiteral("shown.png"));
-  h.script->save_paths.push_back(shown);
+  h.script->paths[FileKind::image_save].push_back(shown);
   page->export_image();
-  QCOMPARE(h.script->image_save_asked, 1);
+  QCOMPARE(h.script->asked[FileKind::image_save], 1);
   QImage image(shown);
   QCOMPARE(image.size(), painter->size_for_rows(end - first));
 
   page->set_export_all(true);
   const QString all = store.dir.filePath(QStringLiteral("all.png"));
-  h.script->save_paths.push_back(all);
+  h.script->paths[FileKind::image_save].push_back(all);
   page->export_image();
   QCOMPARE(QImage(all).size(), painter->size_for_rows(100));
   QVERIFY(h.script->warned.empty());
@@ -273,9 +273,9 @@ void TrendPageTest::the_newest_draw_is_at_the_bottom() {
   page->refresh_chart();
   QCOMPARE(view->chart()->rows(), 0);
   QVERIFY(page->status()->text().contains(QStringLiteral("导入开奖")));
-  h.script->save_paths.push_back(store.dir.filePath(QStringLiteral("x.txt")));
+  h.script->paths[FileKind::table_save].push_back(store.dir.filePath(QStringLiteral("x.txt")));
   page->save_table();
-  QCOMPARE(h.script->table_save_asked, 0);
+  QCOMPARE(h.script->asked[FileKind::table_save], 0);
   QCOMPARE(h.script->informed.size(), std::size_t(1));
 }
 

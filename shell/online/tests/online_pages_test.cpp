@@ -63,8 +63,7 @@ const online::Date kToday{2026, 1, 10};
 class RecordingDesk final : public Desktop, public Dialogs {
  public:
   Dialogs& dialogs() override { return *this; }
-  std::optional<QString> ask_save_path() override { return std::nullopt; }
-  std::optional<QString> ask_open_path() override { return std::nullopt; }
+  std::optional<QString> ask_path(FileKind) override { return std::nullopt; }
   void inform(const QString& title, const QString& text) override {
     informed << title + QLatin1Char('|') + text;
   }
@@ -780,28 +779,29 @@ void OnlinePagesTest::start_waits_for_the_reachability_check() {
 void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<bool>("starts");
-  QTest::addColumn<QString>("warned");  // the warning's text; "" for none
-  const auto told = [](online::ManifestCheck c) {
-    return QString::fromUtf8(online::manifest_check_message(c));
-  };
+  QTest::addColumn<QString>("warning");  // what the refusal says; empty: nothing is said
   QTest::newRow("signed") << QStringLiteral("signed") << true << QString();
-  QTest::newRow("tampered") << QStringLiteral("tampered") << false
-                            << told(online::ManifestCheck::wrong_digest);
+  QTest::newRow("tampered")
+      << QStringLiteral("tampered") << false
+      << QStringLiteral("下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。");
   QTest::newRow("unsigned") << QStringLiteral("unsigned") << false
-                            << told(online::ManifestCheck::unsigned_manifest);
+                            << QStringLiteral(
+                                   "安装程序的发布说明没有数字签名，无法确认来源，已放弃。");
   QTest::newRow("empty") << QStringLiteral("empty") << false
-                         << told(online::ManifestCheck::wrong_length);
+                         << QStringLiteral(
+                                "下载的安装程序长度与发布说明不符，文件可能已被篡改，已放弃。");
   QTest::newRow("missing") << QStringLiteral("missing") << false
-                           << QString::fromUtf8(online::kDownloadFailedText);
+                           << QStringLiteral("新版安装程序下载失败，请稍候再试。");
   QTest::newRow("signed by another key")
-      << QStringLiteral("other key") << false << told(online::ManifestCheck::bad_signature);
+      << QStringLiteral("other key") << false
+      << QStringLiteral("安装程序发布说明的数字签名不符，文件可能已被篡改，已放弃。");
   QTest::newRow("signed, install declined") << QStringLiteral("declined") << false << QString();
 }
 
 void OnlinePagesTest::installer_checked_before_start() {
   QFETCH(QString, kind);
   QFETCH(bool, starts);
-  QFETCH(QString, warned);
+  QFETCH(QString, warning);
   online::testing::SignedPublisher vendor, other;
   const std::string installer = online::testing::make_content(300000, 11);
   std::string served = installer;
@@ -865,7 +865,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   } else {
     // Nothing unverified is written, and the user is told why.
     QVERIFY(written.empty());
-    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warned});
+    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warning});
   }
 }
 

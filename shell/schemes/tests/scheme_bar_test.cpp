@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "engine/run.h"
+#include "panel/catalogue.h"
 #include "results/live_count.h"
 #include "scheme/scheme.h"
 #include "shell/frame/toolbar.h"
@@ -154,7 +155,7 @@ void SchemeBarTest::bad_file_leaves_the_panel_alone() {
   if (!bytes.isEmpty()) QVERIFY(write_file(path, bytes));
   Harness h;
   MainWindow& w = *h.window;
-  click_condition(w, 3);
+  click_condition(w, panel::tag_of_caption("百位", "3"));
   w.model().set_base("123 456");
   const panel::PanelState before = w.model().snapshot();
   QVERIFY(!w.scheme_bar()->open_scheme(path));
@@ -257,7 +258,7 @@ void SchemeBarTest::saving_over_a_scheme_asks_first() {
   panel::RandomSource random(1);
   panel::PanelModel model(random, sample_state(1));
   auto script = std::make_shared<testing::ScriptedDialogs::Script>();
-  script->save_paths = {path};
+  script->paths[FileKind::scheme_save] = {path};
   script->replace_answers = {yes};
   testing::ScriptedDialogs dialogs(script);
   SchemeBar bar(model, dialogs, QString(), nullptr, nullptr);
@@ -277,7 +278,7 @@ void SchemeBarTest::live_count_follows_every_action() {
   MainWindow& w = *h.window;
   QLabel* count = w.scheme_bar()->count_label();
   QCOMPARE(count->text(), QStringLiteral("当前条件：1000 注"));
-  click_condition(w, 3);  // one 百位 button
+  click_condition(w, panel::tag_of_caption("百位", "3"));  // one 百位 button
   QCOMPARE(count->text(), QStringLiteral("当前条件：100 注"));
   w.model().set_random_pick(true);
   w.model().set_pick_count("7");
@@ -292,7 +293,9 @@ void SchemeBarTest::tolerance_box_reaches_the_run() {
   MainWindow& w = *h.window;
   QSpinBox* box = w.scheme_bar()->tolerance_box();
   QCOMPARE(box->maximum(), 0);
-  for (int t : {1, 12, 23}) click_condition(w, t);  // 百位 1, 十位 2, 个位 3
+  for (int t : {panel::tag_of_caption("百位", "1"), panel::tag_of_caption("十位", "2"),
+                panel::tag_of_caption("个位", "3")})
+    click_condition(w, t);
   QCOMPARE(box->maximum(), 3);
   box->setValue(1);
   QCOMPARE(w.model().state().tolerance, 1);
@@ -306,7 +309,9 @@ void SchemeBarTest::tolerance_box_reaches_the_run() {
 void SchemeBarTest::screening_names_every_group() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {1, 12, 23}) click_condition(w, t);
+  for (int t : {panel::tag_of_caption("百位", "1"), panel::tag_of_caption("十位", "2"),
+                panel::tag_of_caption("个位", "3")})
+    click_condition(w, t);
   w.scheme_bar()->show_screening();
   QCOMPARE(h.script->informed.size(), std::size_t(1));
   const QString text = h.script->informed.front();
