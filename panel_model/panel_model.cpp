@@ -43,8 +43,6 @@ void PanelModel::notify(std::uint32_t changes) { pending_ |= changes; }
 // Construction
 
 PanelModel::PanelModel(RandomSource& random) : random_(random) {
-  state_.digits = std::string(kDigitsExampleText);
-  state_.base = std::string(kBaseExampleText);
   store_.set_listener([this](int) { notify(kButtons); });
 }
 

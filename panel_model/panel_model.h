@@ -50,10 +50,12 @@ inline constexpr std::array<InputPage, 5> kInputPages = {InputPage::digits, Inpu
                                                          InputPage::base_set, InputPage::pick_count,
                                                          InputPage::exclusion};
 
-// Texts the main window puts into two boxes when it is created (UTF-8).
-inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
-inline constexpr std::string_view kBaseExampleText =
-    "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n";
+// The hints the window shows in two empty boxes (UTF-8): grey text drawn
+// in the box, never part of its text, so an example never counts as digits
+// or numbers.
+inline constexpr std::string_view kDigitsHintText = "格式如：0245689";
+inline constexpr std::string_view kBaseHintText =
+    "例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里";
 
 // Maximum lengths (in characters) of the boxes that have one; the widgets
 // enforce them together with "digits only". The other boxes are unlimited.
@@ -65,8 +67,9 @@ inline constexpr int kCompoundBoxMax = 7;   // page 4, each 复式排除 box
 
 class PanelModel {
  public:
-  // The panel as the main window creates it (example texts in the digit
-  // sequence and base-set boxes). `random` is re-seeded by reset_panel().
+  // The panel as the main window creates it (the digit sequence and base-set
+  // boxes empty: their examples are hints the window draws). `random` is
+  // re-seeded by reset_panel().
   explicit PanelModel(RandomSource& random);
   // Starts from a given state (a scheme file); derived control states
   // (input page, enabled rows, colours) follow from the state as the handlers

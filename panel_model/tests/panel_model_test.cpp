@@ -107,15 +107,11 @@ TEST(PanelModelStart, MainWindowPanel) {
   RandomSource random(1);
   PanelModel m(random);
   const PanelState s = m.snapshot();
-  EXPECT_EQ(s.digits,
-            "\xE6\xA0\xBC\xE5\xBC\x8F\xE5\xA6\x82\xEF\xBC\x9A"
-            "0245689      ");  // 格式如：
-  EXPECT_EQ(s.base,
-            "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n");
-  PanelState defaults;
-  defaults.digits = s.digits;
-  defaults.base = s.base;
-  expect_same_state(s, defaults);
+  // The digit sequence and 大底 boxes start empty: their examples are hints
+  // the window draws, never digits or numbers.
+  EXPECT_EQ(s.digits, "");
+  EXPECT_EQ(s.base, "");
+  expect_same_state(s, PanelState{});
   EXPECT_EQ(m.input_page(), kInputHidden);
   EXPECT_TRUE(m.banker_rows_enabled());
   EXPECT_FALSE(m.gold_panel_enabled());
@@ -635,12 +631,13 @@ TEST(PanelModelReset, ReseedsTheRandomSourceFromTheClock) {
   EXPECT_NE(after, seeded);
 }
 
-TEST(PanelModelReset, KeepsTheBaseSetExampleText) {
+TEST(PanelModelReset, KeepsTheBaseSetText) {
   RandomSource random(1);
   PanelModel m(random);
-  const std::string base = m.snapshot().base;
+  m.set_base("123 456 ");
+  m.set_digits("135");
   m.reset_panel();
-  EXPECT_EQ(m.snapshot().base, base);
+  EXPECT_EQ(m.snapshot().base, "123 456 ");
   EXPECT_EQ(m.snapshot().digits, "");
 }
 
@@ -860,7 +857,10 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Gold", {}, gold(true), kSwitches | kEnabled},
         NoteCase{"ExcludeOn", {}, exclude(true), kSwitches | kInputPage},
         NoteCase{"ExcludeUnchanged", {}, exclude(false), 0},
-        NoteCase{"PressDigitsBox", {}, [](PanelModel& m) { m.press_digits_box(); }, kTexts},
+        NoteCase{"PressDigitsBox",
+                 {[](PanelModel& m) { m.set_digits("135"); }},
+                 [](PanelModel& m) { m.press_digits_box(); },
+                 kTexts},
         NoteCase{"PressEmptyDigitsBox",
                  {[](PanelModel& m) { m.press_digits_box(); }},
                  [](PanelModel& m) { m.press_digits_box(); },
@@ -876,16 +876,19 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Type", {}, [](PanelModel& m) { m.choose_type(NumberType::group); }, kRadios},
         NoteCase{"Position", {}, [](PanelModel& m) { m.choose_position(1); }, kRadios},
         NoteCase{"KeepAside", {}, [](PanelModel& m) { m.mark_kept_aside(); }, kKeptAside},
-        NoteCase{"ResetFreshPanel", {}, reset, kResultCleared | kTexts},
+        NoteCase{"ResetFreshPanel", {}, reset, kResultCleared},
+        NoteCase{"ResetTypedDigits",
+                 {[](PanelModel& m) { m.set_digits("135"); }},
+                 reset,
+                 kResultCleared | kTexts},
         NoteCase{"ResetWithTolerance",
                  {[](PanelModel& m) { m.set_tolerance(1); }},
                  reset,
-                 kResultCleared | kTexts | kTolerance},
-        NoteCase{
-            "ResetAfterWork",
-            {clicks({1017, 5}), method(Method::free_digits), exclude(true)},
-            reset,
-            kResultCleared | kTexts | kButtons | kSelectAlls | kSwitches | kRadios | kInputPage}),
+                 kResultCleared | kTolerance},
+        NoteCase{"ResetAfterWork",
+                 {clicks({1017, 5}), method(Method::free_digits), exclude(true)},
+                 reset,
+                 kResultCleared | kButtons | kSelectAlls | kSwitches | kRadios | kInputPage}),
     case_name<NoteCase>);
 
 }  // namespace

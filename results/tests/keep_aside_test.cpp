@@ -46,9 +46,8 @@ class KeepAsideTest : public testing::Test {
   PanelModel model_{random_};
 };
 
-TEST_F(KeepAsideTest, FirstKeepReplacesTheSampleTextLaterOnesAppend) {
-  const std::string sample = model_.snapshot().base;
-  ASSERT_NE(sample.find("例如"), std::string::npos);
+TEST_F(KeepAsideTest, FirstKeepReplacesTheBoxLaterOnesAppend) {
+  model_.set_base("typed 777 ");
   ASSERT_FALSE(model_.kept_aside_once());
 
   PanelState s;

@@ -69,6 +69,7 @@ QWidget* InputPages::digits_page(panel::PanelModel& model) {
   v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
   digits_ = digit_box(panel::kDigitsBoxMax, "digits", page);
   digits_->setAccessibleName(QStringLiteral("不定位号码"));
+  digits_->setPlaceholderText(to_q(panel::kDigitsHintText));
   v->addWidget(digits_);
   v->addStretch();
   connect(digits_, &QLineEdit::textEdited, this,
@@ -130,6 +131,7 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   left->addStretch();
   h->addLayout(left);
   base_ = new BaseSetEditor(page);
+  base_->set_hint(to_q(panel::kBaseHintText));
   base_->setObjectName(QStringLiteral("编辑框12"));
   base_->setAccessibleName(QStringLiteral("大底"));
   h->addWidget(base_, 1);

@@ -22,6 +22,9 @@ class BaseSetEditorAccessible final : public QAccessibleWidget, public QAccessib
     return QAccessibleWidget::interface_cast(t);
   }
   QString text(QAccessible::Text t) const override {
+    // The hint an empty box shows is what a screen reader says it is for.
+    if (t == QAccessible::Description && box()->text().empty() && !box()->hint().isEmpty())
+      return box()->hint();
     if (t != QAccessible::Value) return QAccessibleWidget::text(t);
     return spoken();
   }

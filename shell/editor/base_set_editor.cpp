@@ -315,12 +315,23 @@ void BaseSetEditor::show_caret() {
 // ---------------------------------------------------------------------------
 // Events
 
+void BaseSetEditor::set_hint(const QString& hint) {
+  hint_ = hint;
+  viewport()->update();
+}
+
 void BaseSetEditor::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.setFont(font());
   const QFontMetricsF fm(font());
   const int lh = line_height();
   const qreal left = kLeftMargin - horizontalScrollBar()->value();
+  if (buffer_.size() == 0 && preedit_.isEmpty() && !hint_.isEmpty()) {
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    const QStringList lines = hint_.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+      p.drawText(QPointF(left, kTopMargin + i * lh + fm.ascent()), lines[i]);
+  }
   const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t last =
       std::min(buffer_.line_count(), first + static_cast<std::size_t>(visible_lines()) + 1);

@@ -25,6 +25,11 @@ class BaseSetEditor final : public QAbstractScrollArea {
  public:
   explicit BaseSetEditor(QWidget* parent);
 
+  // Grey text shown while the box is empty: an example for the player, never
+  // part of the text.
+  void set_hint(const QString& hint);
+  const QString& hint() const { return hint_; }
+
   // The text as the model keeps it (UTF-8, CR LF).
   const std::string& text() const { return buffer_.text(); }
   // The text with LF line breaks.
@@ -124,6 +129,7 @@ class BaseSetEditor final : public QAbstractScrollArea {
   qreal wanted_x_ = -1;     // kept across up and down moves
   bool caret_shown_ = true;
   QString preedit_;  // what the input method is composing, not yet text
+  QString hint_;
   QTimer blink_;
 };
 

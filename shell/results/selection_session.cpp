@@ -124,6 +124,13 @@ void SelectionSession::keep_aside() {
                     to_q(results::nothing_kept_reason(model_.state(), report)));
   auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), report);
   if (!base) return;
+  // The first keep-aside of a window starts the box afresh; text the player
+  // typed or pasted there goes only when he says so.
+  if (!model_.kept_aside_once() && results::has_typed_text(model_.state().base) &&
+      !dialogs_.ask_yes_no(QStringLiteral("暂存结果"),
+                           QStringLiteral("大底框里有你输入或粘贴的文字。第一次暂存会用这次的"
+                                          "结果替换它（替换后可以按 Ctrl+Z 找回）。\n要替换吗？")))
+    return;
   model_.set_base(std::move(*base));
   model_.mark_kept_aside();
 }

@@ -514,11 +514,14 @@ TEST(ScreenReader, TheBaseSetBoxOffersItsText) {
     g_free(t);
     return s;
   };
-  // The box starts with an example of what it takes; the caret before it.
-  const std::string example = content();
-  EXPECT_NE(example.find("例如"), std::string::npos) << example;
+  // The box starts empty; the example of what it takes is its description,
+  // never its text.
+  EXPECT_EQ(content(), "");
+  gchar* description = atspi_accessible_get_description(box->object, nullptr);
+  EXPECT_NE(std::string(description ? description : "").find("例如"), std::string::npos);
+  g_free(description);
   ASSERT_TRUE(type_text("123 456"));
-  EXPECT_TRUE(wait_until([&] { return content() == "123 456" + example; }, 5s)) << content();
+  EXPECT_TRUE(wait_until([&] { return content() == "123 456"; }, 5s)) << content();
   // Counted in characters, not bytes.
   EXPECT_EQ(atspi_text_get_character_count(text, nullptr), g_utf8_strlen(content().c_str(), -1));
   g_object_unref(text);

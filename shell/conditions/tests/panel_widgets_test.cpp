@@ -295,8 +295,11 @@ void PanelWidgetsTest::digits_box_press_and_typing() {
   MainWindow& w = *h.window;
   choose_method(w, panel::Method::free_digits);
   DigitBox* box = w.input_pages()->digits_box();
-  QCOMPARE(box->text(), QStringLiteral("格式如：0245689      "));
-  QTest::mouseClick(box, Qt::LeftButton);
+  // The example is a hint, not digits.
+  QCOMPARE(box->text(), QString());
+  QCOMPARE(box->placeholderText(), QStringLiteral("格式如：0245689"));
+  QTest::keyClicks(box, QStringLiteral("13"));
+  QTest::mouseClick(box, Qt::LeftButton);  // a press empties the box
   QCOMPARE(box->text(), QString());
   QTest::keyClicks(box, QStringLiteral("12a3-4567890123"));
   QCOMPARE(box->text(), QStringLiteral("1234567890"));  // digits only, at most 10
@@ -407,9 +410,11 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QCOMPARE(in->position_list()->currentIndex(), 0);
   QCOMPARE(in->import_button()->toolTip(),
            QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
-  QCOMPARE(in->base_box()->plain_text(),
-           QStringLiteral(
-               "例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
+  // The example is a hint drawn in the empty box, never its text.
+  QVERIFY(in->base_box()->plain_text().isEmpty());
+  QCOMPARE(
+      in->base_box()->hint(),
+      QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里"));
   QVERIFY(!in->intersect_box()->isChecked());
   QVERIFY(!in->to_straight_box()->isChecked());
   QVERIFY(in->single_box()->toPlainText().isEmpty());

@@ -127,6 +127,8 @@ class BaseSetEditorTest : public QObject {
   void input_method_text_enters_when_committed();
   void a_line_of_megabytes_is_laid_out_in_cells();
   void assistive_technology_reads_the_text();
+  void first_keep_aside_asks_before_replacing_typed_text_data();
+  void first_keep_aside_asks_before_replacing_typed_text();
 };
 
 void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
@@ -142,6 +144,7 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
     click_condition(*h.window, panel::tag_of_caption("废码", "1"));  // nothing passes
     h.window->toolbar()->run_action()->trigger();
     QCOMPARE(h.window->result_pages()->report_text(), std::string(results::kEmptyReport));
+    h.script->yes_no_answers.push_back(true);  // 是: the typed text may go
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QString();
   QTest::newRow("keep-aside of a result") << Action([](Harness& h, const QTemporaryDir&) {
@@ -150,6 +153,7 @@ void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
     for (const char* group : {"百位", "十位", "个位"})  // 444 only
       click_condition(*h.window, panel::tag_of_caption(group, "4"));
     h.window->toolbar()->run_action()->trigger();
+    h.script->yes_no_answers.push_back(true);  // 是: the typed text may go
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QStringLiteral("444 ");
   QTest::newRow("state loaded into the model")
@@ -228,7 +232,7 @@ void BaseSetEditorTest::replacements_and_edits_before_them_undo_in_turn() {
     QCOMPARE(model_base(w), std::string(before));
   }
   undo(box);
-  QVERIFY(box->plain_text().startsWith(QStringLiteral("例如")));
+  QVERIFY(box->plain_text().isEmpty());                                      // as the window opened
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
   QCOMPARE(box->plain_text(), QStringLiteral("100 200"));
 }
@@ -456,7 +460,7 @@ void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   QCOMPARE(w.input_pages()->base_box()->plain_text().size(), qsizetype(expected.size()));
   w.input_pages()->base_box()->setFocus();
   undo(w.input_pages()->base_box());
-  QVERIFY(w.input_pages()->base_box()->plain_text().startsWith(QStringLiteral("例如")));
+  QVERIFY(w.input_pages()->base_box()->plain_text().isEmpty());
 }
 
 void BaseSetEditorTest::keys_edit_the_text_data() {
@@ -637,8 +641,8 @@ void BaseSetEditorTest::long_line_shows_the_horizontal_bar() {
   w.show();
   show_base_page(w);
   BaseSetEditor* box = w.input_pages()->base_box();
-  // The example text with its Chinese fits: no bar for it.
-  QVERIFY(to_q(model_base(w)).contains(QStringLiteral("例如")));
+  // The hint with its Chinese fits: no bar for it.
+  QVERIFY(model_base(w).empty());
   QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
   box->setFocus();
   box->clear();
@@ -710,6 +714,43 @@ void BaseSetEditorTest::assistive_technology_reads_the_text() {
   QCOMPARE(a->role(), QAccessible::EditableText);
   QCOMPARE(a->text(QAccessible::Value), QStringLiteral("123 456\n789"));
   QVERIFY(a->state().editable);
+}
+
+// The first 暂存 of a window starts the box afresh: an empty box (its hint
+// showing) is filled at once; text the player typed goes only after 是.
+void BaseSetEditorTest::first_keep_aside_asks_before_replacing_typed_text_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QList<bool>>("answers");
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("empty box: no question")
+      << QString() << QList<bool>{} << 0 << QStringLiteral("444 ");
+  QTest::newRow("only blanks: no question")
+      << QStringLiteral("  \n ") << QList<bool>{} << 0 << QStringLiteral("444 ");
+  QTest::newRow("typed, 是 replaces")
+      << QStringLiteral("111 222") << QList<bool>{true} << 1 << QStringLiteral("444 ");
+  QTest::newRow("typed, 否 keeps it")
+      << QStringLiteral("111 222") << QList<bool>{false} << 1 << QStringLiteral("111 222");
+}
+
+void BaseSetEditorTest::first_keep_aside_asks_before_replacing_typed_text() {
+  QFETCH(QString, typed);
+  QFETCH(QList<bool>, answers);
+  QFETCH(int, asked);
+  QFETCH(QString, after);
+  Harness h;
+  MainWindow& w = *h.window;
+  for (bool a : answers) h.script->yes_no_answers.push_back(a);
+  for (const char* group : {"百位", "十位", "个位"})  // 444 only
+    click_condition(w, panel::tag_of_caption(group, "4"));
+  show_base_page(w);
+  if (!typed.isEmpty()) type_text(w.input_pages()->base_box(), typed);
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::positional), Qt::LeftButton);
+  w.toolbar()->run_action()->trigger();
+  w.toolbar()->keep_aside_action()->trigger();
+  QCOMPARE(int(h.script->yes_no_asked.size()), asked);
+  QCOMPARE(to_q(model_base(w)), after);
+  QCOMPARE(w.model().kept_aside_once(), after == QStringLiteral("444 "));
 }
 
 QTEST_MAIN(BaseSetEditorTest)
