@@ -96,7 +96,9 @@ write_draw_lists() {  # write_draw_lists HTML_FOLDER TODAY
     IFS=: read -r key name salt <<< "$entry"
     out="$folder/qmtdata/draws-$key.txt"
     {
-      printf '# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$name"
+      # The first line names the lottery: numsieve refuses a list under
+      # the other lottery's name.
+      printf '# numsieve draws %s\n# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$key" "$name"
       if [ "$days" -gt 0 ]; then
         seq 0 $((days - 1)) | sed "s/.*/$draws_from +& days/" | date -u -f - '+%Y%j %F' |
           awk -v salt="$salt" '{
