@@ -225,10 +225,11 @@ struct Row {
 // break or an escape character).
 std::optional<RowProblem> read_row(sqlite3_stmt* s, int first, Lottery lottery, Row& out) {
   const auto& f = sqlcipher();
-  RowProblem p;
-  p.lottery = lottery;
-  p.issue = column_shown(s, first);
+  // The words are made only for a row that is refused.
   const auto refuse = [&](RowColumn column, int i) {
+    RowProblem p;
+    p.lottery = lottery;
+    p.issue = column_shown(s, first);
     p.column = column;
     p.value = column_shown(s, i);
     return p;
@@ -382,16 +383,32 @@ std::optional<Error> unfit_for_writing(HistoryStore::Handle& h, const std::files
     const std::string answer = first ? reinterpret_cast<const char*>(first) : "";
     if (answer != "ok") return store_error(damaged(path, StorageAction::write, answer));
   }
+  // The rows read_row would refuse, found by SQLite itself (a scan in C++
+  // of every row costs an import three times as much), then worded by
+  // read_row. date(D, '+0 days') gives back a day that exists unchanged and
+  // moves one that does not (2026-02-30 to 2026-03-02).
+  const std::string out_of_range =
+      " WHERE NOT (typeof(issue) = 'integer' AND issue >= 1"
+      " AND typeof(number) = 'integer' AND number BETWEEN 0 AND 999"
+      " AND typeof(draw_date) = 'text' AND (draw_date = '' OR (draw_date GLOB"
+      " '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND draw_date >= '1900'"
+      " AND date(draw_date, '+0 days') = draw_date))";
+  const std::string origin_in_range =
+      h.version >= 2 ? join(" AND typeof(origin) = 'integer' AND origin BETWEEN 1 AND ",
+                            std::to_string(kRemovedFromList))
+                     : std::string();
   for (const Lottery l : lotteries) {
     Stmt st;
-    if (!prepare(h, join("SELECT issue, draw_date, number, ", origin_of(h), " FROM ", table_of(l)),
+    if (!prepare(h,
+                 join("SELECT issue, draw_date, number, ", origin_of(h), " FROM ", table_of(l),
+                      out_of_range, origin_in_range, ") LIMIT 1"),
                  st))
       return db_error(h, path, StorageAction::read);
-    int rc;
+    const int rc = sqlcipher().step(st.s);
     Row row;
-    while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW)
+    if (rc == SQLITE_ROW)
       if (auto bad = read_row(st.s, 0, l, row)) return bad_row(path, std::move(*bad));
-    if (rc != SQLITE_DONE) return db_error(h, path, StorageAction::read);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db_error(h, path, StorageAction::read);
   }
   return std::nullopt;
 }

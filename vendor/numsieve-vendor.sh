@@ -11,7 +11,8 @@
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
 #   /qmtsoft/*.jpg.sig           the Ed25519 signature of each installer's bytes
 #   /qmtdata/draws-3d.txt        the published draw lists of 福彩3D and 排列3 (GBK
-#   /qmtdata/draws-pl3.txt       text, one draw a line), one draw more each day;
+#   /qmtdata/draws-pl3.txt       text, "# numsieve draws 3d|pl3" first, then one
+#                                draw a line), one draw more each day;
 #                                nginx answers If-None-Match / If-Modified-Since
 #                                with 304 while a list is unchanged
 #

@@ -81,16 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "2026004 期的日期 2026-05-01 晚于明天（2026-01-11）；第 2027120 期的日期 "
                  "2027-05-01 晚于明天（2026-01-11）",
                  ""},
-        ListCase{"TomorrowIsStillTaken", kHead + "2026003 2026-01-11 111\n",
+        ListCase{"TomorrowIsStillTaken",
+                 kHead + "2026003 2026-01-11 111\n",
                  {kPlayers[0], kPlayers[1], {{2026003, "2026-01-11", 111}, O::published}},
-                 "福彩3D：读入 1 期，新增 1 期，已有 0 期，冲突 0 期，无法读取 0 行", ""},
-        ListCase{"IssuesFarAhead",
-                 kHead + "2026003 2026-01-03 111\n2026009 2026-01-09 333\n999999999 2026-01-09 999\n",
-                 {kPlayers[0], kPlayers[1], kThird},
-                 "福彩3D：读入 3 期，新增 1 期，已有 0 期，冲突 0 期，无法读取 0 行；拒收 2 期：第 "
-                 "2026009 期比应有的下一期 2026004 超前 3 期以上；第 999999999 期比应有的下一期 "
-                 "2026004 超前 3 期以上",
+                 "福彩3D：读入 1 期，新增 1 期，已有 0 期，冲突 0 期，无法读取 0 行",
                  ""},
+        ListCase{
+            "IssuesFarAhead",
+            kHead + "2026003 2026-01-03 111\n2026009 2026-01-09 333\n999999999 2026-01-09 999\n",
+            {kPlayers[0], kPlayers[1], kThird},
+            "福彩3D：读入 3 期，新增 1 期，已有 0 期，冲突 0 期，无法读取 0 行；拒收 2 期：第 "
+            "2026009 期比应有的下一期 2026004 超前 3 期以上；第 999999999 期比应有的下一期 "
+            "2026004 超前 3 期以上",
+            ""},
         ListCase{"ReDatingThePlayersDraws",
                  kHead + "2026001 2026-01-01 123\n2026002 1900-01-01 456\n2026001 2099-12-31 123\n",
                  kPlayers,
@@ -99,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         ListCase{"ReplacingThePlayersDraw", kHead + "2026001 2026-01-01 999\n", kPlayers,
                  "福彩3D：读入 1 期，新增 0 期，已有 0 期，冲突 1 期，无法读取 0 行", ""},
-        ListCase{"TheOtherLotterysList", "# numsieve draws pl3\n2026003 2026-01-03 111\n",
-                 kPlayers, "发布的开奖列表是排列3的，不是福彩3D的，没有收下。",
+        ListCase{"TheOtherLotterysList", "# numsieve draws pl3\n2026003 2026-01-03 111\n", kPlayers,
+                 "发布的开奖列表是排列3的，不是福彩3D的，没有收下。",
                  "the published list is of pl3, not of 3d"},
         ListCase{"NoLotteryNamed", "期号 日期 开奖号\n2026003 2026-01-03 111\n", kPlayers,
                  "发布的开奖列表第一行没有写明彩种（应为“# numsieve draws 3d”），没有收下。",
@@ -138,9 +141,10 @@ TEST(PlayersDraws, AnImportCorrectsTheListAndARemovalStays) {
   auto opened = HistoryStore::open(dir.path() / "h.db");
   ASSERT_TRUE(opened.ok());
   HistoryStore& store = **opened;
-  const std::string list = kHead +
-                           "2026001 2026-01-01 111\n2026002 2026-01-02 222\n2026003 2026-01-03 333\n"
-                           "2026004 2026-01-04 444\n";
+  const std::string list =
+      kHead +
+      "2026001 2026-01-01 111\n2026002 2026-01-02 222\n2026003 2026-01-03 333\n"
+      "2026004 2026-01-04 444\n";
   ASSERT_TRUE(merge_published_list(store, Lottery::fc3d, list, list_rules(kToday)).ok());
 
   // The player's file: 2026001 as the list has it, 2026002 with another
@@ -172,8 +176,9 @@ TEST(PlayersDraws, AnImportCorrectsTheListAndARemovalStays) {
   EXPECT_EQ(*removed, (std::vector<StoredDraw>{{{2026004, "2026-01-04", 444}, O::published}}));
   const auto again = merge_published_list(store, Lottery::fc3d, list, list_rules(kToday));
   ASSERT_TRUE(again.ok());
-  EXPECT_EQ(again->summary,
-            "福彩3D：读入 4 期，新增 0 期，已有 2 期，已删除的 1 期未收回，冲突 1 期，无法读取 0 行");
+  EXPECT_EQ(
+      again->summary,
+      "福彩3D：读入 4 期，新增 0 期，已有 2 期，已删除的 1 期未收回，冲突 1 期，无法读取 0 行");
   EXPECT_EQ(*store.size(Lottery::fc3d), 4);
   EXPECT_TRUE(store.between(Lottery::fc3d, 2026004, 2026004)->empty());
   // Put back (undone), it is the list's draw again.
