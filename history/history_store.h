@@ -33,6 +33,8 @@
 
 namespace numsieve::history {
 
+struct StoreConnection;
+
 struct Conflict {
   long long issue = 0;
   int stored = 0;    // the number kept
@@ -131,7 +133,7 @@ class HistoryStore {
   // The schema version this program writes (history/store_schema.h).
   static constexpr int kSchemaVersion = 2;
 
-  struct Handle;  // the database connection, known to history_store.cpp only
+  using Handle = StoreConnection;  // the database connection (history/store_connection.h)
 
  private:
   HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path);
