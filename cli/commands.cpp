@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/explain_command.h"
 #include "cli/help_command.h"
+#include "cli/history_delete_command.h"
 #include "cli/history_import_command.h"
 #include "cli/history_list_command.h"
 #include "cli/merge_command.h"
@@ -36,6 +37,7 @@ std::span<const CommandSpec* const> commands() {
       &explain_command(),
       &history_import_command(),
       &history_list_command(),
+      &history_delete_command(),
       &backtest_command(),
       &check_command(),
       &trend_command(),

@@ -62,6 +62,19 @@ numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max)
   return std::optional<int>(*n);
 }
 
+numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& args) {
+  const std::string* v = args.value("--issue");
+  if (v == nullptr) return std::optional<IssueRange>();
+  const std::string_view text = *v;
+  const auto dash = text.find('-');
+  const auto first = whole_number<long long>(text.substr(0, dash));
+  const auto last =
+      dash == std::string_view::npos ? first : whole_number<long long>(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first)
+    return bad("--issue: \"" + *v + "\" is not an issue number N or a range N-M");
+  return std::optional<IssueRange>(IssueRange{*first, *last});
+}
+
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args) {
   const std::string* v = args.value("--db");
   if (v == nullptr) return history::default_store_path();

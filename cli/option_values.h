@@ -32,6 +32,14 @@ numsieve::Result<history::Lottery> required_lottery(const Arguments& args);
 // nullopt when not given.
 numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max = 0);
 
+// --issue as "N" or "N-M" (1 <= N <= M): the first and the last issue;
+// nullopt when not given.
+struct IssueRange {
+  long long first = 0;
+  long long last = 0;
+};
+numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& args);
+
 // --db: the path given (an empty one is refused), else
 // history::default_store_path().
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args);

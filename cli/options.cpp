@@ -14,7 +14,7 @@ constexpr OptionInfo kOptions[] = {
     {"--lottery", "3d|pl3",
      "3d (福彩3D) or pl3 (排列3): the lottery whose draws are read or stored."},
     {"--last", "N", "The last N stored draws (each command's --help gives its default)."},
-    {"--issue", "N", "Only the stored draw of issue (期号) N."},
+    {"--issue", "N", "Only the stored draw of issue (期号) N (history delete: N or N-M)."},
     {"--group", "NAME",
      "号码 (the digit chart) or the name of a condition group: the columns of the trend chart."},
     {"--agree", "a[-b]",

@@ -24,4 +24,18 @@ struct Draw {
   friend bool operator==(const Draw&, const Draw&) = default;
 };
 
+// Where a stored draw came from. The player's draws (imported from a file or
+// typed in) are never changed by a published list; a list's draw gives way
+// to the player's.
+enum class DrawOrigin { imported = 1, typed = 2, published = 3 };
+
+// True for the player's own draws.
+inline bool players(DrawOrigin o) { return o != DrawOrigin::published; }
+
+struct StoredDraw {
+  Draw draw;
+  DrawOrigin origin = DrawOrigin::imported;
+  friend bool operator==(const StoredDraw&, const StoredDraw&) = default;
+};
+
 }  // namespace numsieve::history

@@ -1,5 +1,6 @@
 #include "history/history_problem.h"
 
+#include "history/published_draws.h"
 #include "history/text_join.h"
 
 namespace numsieve::history {
@@ -83,6 +84,16 @@ std::string english(const HistoryProblem& p) {
     case HistoryFault::issue_not_stored:
       return join(p.path, ": issue ", n(p.issue), " of ", key,
                   " is not stored (newest stored: ", n(p.newest), ")");
+    case HistoryFault::list_without_header:
+      return join("the published list does not name its lottery in its first line (",
+                  published_list_header(p.lottery), ")");
+    case HistoryFault::list_of_other_lottery:
+      return join("the published list is of ", lottery_key(p.named), ", not of ", key);
+    case HistoryFault::none_in_range:
+      return p.issue == p.last_issue
+                 ? join(p.path, ": issue ", n(p.issue), " of ", key, " is not stored")
+                 : join(p.path, ": no draw of ", key, " is stored from issue ", n(p.issue), " to ",
+                        n(p.last_issue));
     case HistoryFault::not_gbk:
       return join(saved_english(p.saved), " cannot be saved as GBK: ", english(p.encoding));
   }
@@ -102,6 +113,16 @@ std::string chinese(const HistoryProblem& p) {
       return join("还没有", name, "的开奖记录，请先在“历史回测”页“导入开奖”。");
     case HistoryFault::issue_not_stored:
       return join("开奖记录里没有", name, "第 ", n(p.issue), " 期。");
+    case HistoryFault::list_without_header:
+      return join("发布的开奖列表第一行没有写明彩种（应为“", published_list_header(p.lottery),
+                  "”），没有收下。");
+    case HistoryFault::list_of_other_lottery:
+      return join("发布的开奖列表是", lottery_name(p.named), "的，不是", name, "的，没有收下。");
+    case HistoryFault::none_in_range:
+      return p.issue == p.last_issue
+                 ? join("开奖记录“", p.path, "”里没有", name, "第 ", n(p.issue), " 期。")
+                 : join("开奖记录“", p.path, "”里没有", name, "第 ", n(p.issue), " 到 ",
+                        n(p.last_issue), " 期的开奖。");
     case HistoryFault::not_gbk:
       return join(saved_chinese(p.saved), "无法存成 GBK 文字：", chinese(p.encoding), "。");
   }
@@ -114,11 +135,38 @@ Error history_error(HistoryProblem p) {
     case HistoryFault::not_text:
     case HistoryFault::list_not_text:
     case HistoryFault::not_gbk: code = ErrorCode::encoding; break;
-    case HistoryFault::list_without_draws: code = ErrorCode::input; break;
+    case HistoryFault::list_without_draws:
+    case HistoryFault::list_without_header:
+    case HistoryFault::list_of_other_lottery: code = ErrorCode::input; break;
+    case HistoryFault::none_in_range:
     case HistoryFault::no_draws_stored:
     case HistoryFault::issue_not_stored: code = ErrorCode::not_found; break;
   }
   return problem_error(code, std::move(p));
+}
+
+std::string english(const ListDrawProblem& p) {
+  const std::string issue = join("issue ", n(p.draw.issue), ": ");
+  switch (p.fault) {
+    case ListDrawFault::future_date:
+      return join(issue, "dated ", p.draw.date, ", after tomorrow (", p.tomorrow, ")");
+    case ListDrawFault::far_issue:
+      return join(issue, "more than ", n(p.lead), " beyond the next expected issue ",
+                  n(p.next_expected));
+  }
+  return {};
+}
+
+std::string chinese(const ListDrawProblem& p) {
+  switch (p.fault) {
+    case ListDrawFault::future_date:
+      return join("第 ", n(p.draw.issue), " 期的日期 ", p.draw.date, " 晚于明天（", p.tomorrow,
+                  "）");
+    case ListDrawFault::far_issue:
+      return join("第 ", n(p.draw.issue), " 期比应有的下一期 ", n(p.next_expected), " 超前 ",
+                  n(p.lead), " 期以上");
+  }
+  return {};
 }
 
 EncodingProblem encoding_of(const Error& conversion) {

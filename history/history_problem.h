@@ -37,12 +37,15 @@ std::string chinese(const LineProblem& p);
 Error line_error(LineProblem p);  // ErrorCode::input
 
 enum class HistoryFault {
-  not_text,            // path: the file (empty for bytes of no file); encoding
-  list_not_text,       // a published list's bytes are no text; encoding
-  list_without_draws,  // a published list holds no readable draw
-  no_draws_stored,     // path: the store; lottery
-  issue_not_stored,    // path: the store; lottery, issue, newest: the newest stored
-  not_gbk,             // saved: what was to be saved; encoding
+  not_text,               // path: the file (empty for bytes of no file); encoding
+  list_not_text,          // a published list's bytes are no text; encoding
+  list_without_draws,     // a published list holds no readable draw
+  no_draws_stored,        // path: the store; lottery
+  issue_not_stored,       // path: the store; lottery, issue, newest: the newest stored
+  list_without_header,    // lottery: a published list's first line does not name it
+  list_of_other_lottery,  // lottery: the one asked for; named: the one the list names
+  none_in_range,          // path: the store; lottery, issue to last_issue: none stored
+  not_gbk,                // saved: what was to be saved; encoding
 };
 
 // The texts saved as GBK files.
@@ -56,12 +59,34 @@ struct HistoryProblem {
   long long issue = 0;
   long long newest = 0;
   SavedText saved = SavedText::prize_table;
+  Lottery named = Lottery::fc3d;
+  long long last_issue = 0;
 };
 std::string english(const HistoryProblem& p);
 std::string chinese(const HistoryProblem& p);
-// ErrorCode::encoding for bytes and texts, input for a list without draws,
-// not_found for draws that are not stored.
+// ErrorCode::encoding for bytes and texts, input for a list without draws
+// or without its lottery, not_found for draws that are not stored.
 Error history_error(HistoryProblem p);
+
+// Why one draw of a published list was not taken (the rest of the list is):
+// a list cannot tell the future, nor jump far ahead of the draws known.
+enum class ListDrawFault {
+  future_date,  // draw: dated after `tomorrow`
+  far_issue,    // draw: more than `lead` issues beyond `next_expected`
+};
+struct ListDrawProblem {
+  ListDrawFault fault = ListDrawFault::future_date;
+  Draw draw;
+  std::string tomorrow;
+  long long next_expected = 0;
+  int lead = 0;
+  friend bool operator==(const ListDrawProblem&, const ListDrawProblem&) = default;
+};
+// "issue 2027120: dated 2027-05-01, after tomorrow (2027-01-04)";
+// "第 2027120 期的日期 2027-05-01 晚于明天（2027-01-04）". No full stop:
+// the words are listed in a sentence of their own.
+std::string english(const ListDrawProblem& p);
+std::string chinese(const ListDrawProblem& p);
 
 // The encoding problem of a failed conversion (the default one when the
 // error carries none).

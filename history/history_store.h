@@ -1,13 +1,25 @@
 #pragma once
 // The draw history on disk: a SQLite database (opened through the SQLCipher
 // library the program links, as a plain database without a key), one table
-// per lottery, created and migrated by the program (PRAGMA user_version).
+// per lottery, created and migrated by the program (PRAGMA user_version;
+// history/store_schema.h says what each version holds).
 //
-// Draws are merged by issue number: a new issue is added; an issue already
-// stored with the same number is left as it is (its date is filled in when
-// the stored draw had none); an issue stored with another number is a
-// conflict, reported and never overwritten.
+// A file is read only when its schema is exactly the program's own, and
+// every statement runs under a time budget: a file the program did not
+// write cannot hang or steer a read. Each draw read is checked (an issue
+// that is not a positive integer, a number outside 0..999, a date that is
+// neither empty nor "YYYY-MM-DD" is refused, naming the draw), so nothing
+// out of range or unprintable leaves the store.
+//
+// Draws are merged by issue number, and each remembers where it came from
+// (DrawOrigin): a new issue is added; an issue already stored with the same
+// number is left as it is (its date is filled in when the stored draw had
+// none and came from the same side); an issue stored with another number is
+// a conflict, reported and never overwritten. The player's draws are never
+// changed by a published list; the player's import replaces a list's draw
+// it disagrees with (a correction, reported).
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,16 +33,32 @@
 
 namespace numsieve::history {
 
+struct StoreConnection;
+
 struct Conflict {
   long long issue = 0;
   int stored = 0;    // the number kept
   int imported = 0;  // the number refused
 };
 
+// A list's draw that the player's draw replaced: the number, or the date
+// where the player's draw gives one, differed.
+struct Correction {
+  Draw was;  // as the list had it
+  Draw now;  // as it is stored now
+};
+
 struct MergeReport {
   int added = 0;
   int unchanged = 0;  // already stored with the same number
   std::vector<Conflict> conflicts;
+  std::vector<Correction> corrected;  // the player's import over a list's draws
+  int withdrawn = 0;                  // a list's draws the player had removed: not taken again
+};
+
+struct StoreOptions {
+  // How long one statement may run before it is stopped (StoreFault::too_slow).
+  std::chrono::milliseconds budget{5000};
 };
 
 // Failures of the store are StoreProblems (history/store_problem.h): the
@@ -52,22 +80,48 @@ class HistoryStore {
   // or folder, no permission, a full disk on which the journal cannot be
   // made) is opened for reading only: read_only() then holds why, and merge
   // fails with that reason while last and size work.
-  static Result<std::unique_ptr<HistoryStore>> open(const std::filesystem::path& path);
+  //
+  // A path that is there but is no regular file (a folder, a device, a pipe)
+  // is refused before the database is opened, so nothing is ever made
+  // beside it. A file whose schema is not the program's is refused
+  // (StoreFault::unexpected_schema) before anything is written to it; a
+  // store of the previous version is migrated in place, in one transaction.
+  static Result<std::unique_ptr<HistoryStore>> open(const std::filesystem::path& path,
+                                                    StoreOptions options = {});
   ~HistoryStore();
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
 
-  // Merges the draws in one transaction (nothing is written on failure).
-  // Draws repeated inside `draws` count as one; a repeat with another number
-  // is a conflict against the first. The store is checked first: a damaged
-  // one is refused (StoreFault::damaged) before anything is written to it.
-  Result<MergeReport> merge(Lottery lottery, std::span<const Draw> draws);
+  // Merges the draws, all of origin `from`, in one transaction (nothing is
+  // written on failure). Draws repeated inside `draws` count as one; a
+  // repeat with another number is a conflict against the first. The store
+  // is checked first: a damaged one is refused (StoreFault::damaged) before
+  // anything is written to it.
+  Result<MergeReport> merge(Lottery lottery, std::span<const Draw> draws,
+                            DrawOrigin from = DrawOrigin::imported);
 
   // The last `count` draws by issue number (all when count < 0), oldest first.
   Result<std::vector<Draw>> last(Lottery lottery, int count) const;
+  // The same with where each came from.
+  Result<std::vector<StoredDraw>> last_stored(Lottery lottery, int count) const;
+
+  // The stored draws of issues `first` to `last`, oldest first.
+  Result<std::vector<StoredDraw>> between(Lottery lottery, long long first, long long last) const;
 
   // Number of stored draws.
   Result<int> size(Lottery lottery) const;
+
+  // Removes the draws of issues `first` to `last` in one transaction and
+  // gives them back as they were (none stored there: an empty list). A
+  // list's draw the player removes is remembered as removed, so that no
+  // published list brings it back; the player's import, or put, can.
+  Result<std::vector<StoredDraw>> remove(Lottery lottery, long long first, long long last);
+
+  // Stores the draws exactly as given, replacing whatever is stored (or was
+  // removed) under their issues, in one transaction: a draw the player typed
+  // in, or what remove or put took away, put back. The draws must be in
+  // range (a number 0..999, a positive issue, a date empty or YYYY-MM-DD).
+  Result<Done> put(Lottery lottery, std::span<const StoredDraw> draws);
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -76,10 +130,10 @@ class HistoryStore {
   // can be written.
   const std::optional<Error>& read_only() const { return read_only_; }
 
-  // The schema version this program writes.
-  static constexpr int kSchemaVersion = 1;
+  // The schema version this program writes (history/store_schema.h).
+  static constexpr int kSchemaVersion = 2;
 
-  struct Handle;  // the database connection, known to history_store.cpp only
+  using Handle = StoreConnection;  // the database connection (history/store_connection.h)
 
  private:
   HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path);

@@ -1,9 +1,10 @@
 #pragma once
 // What an import of past draws says to the player, in the window and on the
-// command line alike: one line of counts (read, added, already stored,
-// conflicting, unreadable), then the first unreadable lines with their
-// reasons and the first conflicts, one a line, each list closed by a line
-// with the count of those not listed. Every line ends with "\n".
+// command line alike: one line of counts (read, added, already stored, the
+// published draws the import corrected when there are some, conflicting,
+// unreadable), then the first unreadable lines with their reasons, the
+// first conflicts and the first corrections, one a line, each list closed by
+// a line with the count of those not listed. Every line ends with "\n".
 
 #include <cstddef>
 #include <string>

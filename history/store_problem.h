@@ -11,18 +11,55 @@
 
 #include "common/result.h"
 #include "common/storage_problem.h"
+#include "history/draw.h"
 
 namespace numsieve::history {
 
 enum class StoreFault {
-  no_place,         // no path at all: neither $NUMSIEVE_HISTORY_DB, XDG_DATA_HOME nor HOME
-  library_missing,  // detail: why SQLCipher could not be loaded (the loader's own words)
-  no_folder,        // storage: the folder of the store could not be made
-  not_a_store,      // path; detail: SQLite's words ("file is not a database")
-  newer_schema,     // path; version: the schema the file holds
-  damaged,          // path, action: what was tried; detail: what SQLite or the check said
-  storage,          // storage: open, read or write failed (SQLite's words in english_reason)
+  no_place,           // no path at all: neither $NUMSIEVE_HISTORY_DB, XDG_DATA_HOME nor HOME
+  library_missing,    // detail: why SQLCipher could not be loaded (the loader's own words)
+  no_folder,          // storage: the folder of the store could not be made
+  not_a_store,        // path; detail: SQLite's words ("file is not a database")
+  newer_schema,       // path; version: the schema the file holds
+  damaged,            // path, action: what was tried; detail: what SQLite or the check said
+  unexpected_schema,  // path; schema: what the file holds that this program does not write
+  bad_row,            // path; row: a stored draw out of range
+  too_slow,           // path, storage.action; budget_ms: a statement ran past its budget
+  storage,            // storage: open, read or write failed (SQLite's words in english_reason)
 };
+
+// What a file's schema holds that the program's own stores never do. Names
+// come from the file: they are kept as shown_value makes them.
+enum class SchemaObject { table, virtual_table, view, trigger, index };
+enum class SchemaMismatch {
+  extra_object,      // object, name: something the program never makes
+  missing_table,     // name: a table of the lotteries is not there
+  extra_column,      // name: the table; column: one the program does not write
+  missing_column,    // name, column: one the program writes is not there
+  other_definition,  // name: the same columns, defined otherwise (types, constraints)
+};
+struct SchemaProblem {
+  SchemaMismatch mismatch = SchemaMismatch::extra_object;
+  SchemaObject object = SchemaObject::table;
+  std::string name;
+  std::string column;
+};
+
+// Which value of a stored draw is out of range: an issue that is not a
+// positive integer, a number outside 0..999, a date that is neither empty
+// nor "YYYY-MM-DD", an origin the program never writes.
+enum class RowColumn { issue, number, date, origin };
+struct RowProblem {
+  Lottery lottery = Lottery::fc3d;
+  std::string issue;  // as shown (the issue column's value)
+  RowColumn column = RowColumn::number;
+  std::string value;  // as shown
+};
+
+// A value read from a file as the words show it: printable ASCII as it is,
+// every other byte (control characters, bytes of other characters) as \xHH,
+// cut after 40 bytes of the value with "...".
+std::string shown_value(std::string_view raw);
 
 struct StoreProblem {
   StoreFault fault = StoreFault::storage;
@@ -32,6 +69,9 @@ struct StoreProblem {
   StorageProblem storage;
   std::string detail;
   int version = 0;
+  SchemaProblem schema;
+  RowProblem row;
+  int budget_ms = 0;
 };
 
 std::string english(const StoreProblem& p);
@@ -43,7 +83,8 @@ std::string chinese(const StoreProblem& p);
 std::string read_only_note(const StoreProblem& why);
 
 // The error of a store problem: ErrorCode::input for a file that is not a
-// store of this program (or of a newer version), io otherwise; os_error is
+// store of this program (or of a newer version, or one holding what the
+// program never writes), io otherwise; os_error is
 // the system's error number of a storage failure, 0 for the rest.
 Error store_error(StoreProblem p);
 

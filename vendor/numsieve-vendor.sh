@@ -11,7 +11,8 @@
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
 #   /qmtsoft/*.jpg.sig           the Ed25519 signature of each installer's bytes
 #   /qmtdata/draws-3d.txt        the published draw lists of 福彩3D and 排列3 (GBK
-#   /qmtdata/draws-pl3.txt       text, one draw a line), one draw more each day;
+#   /qmtdata/draws-pl3.txt       text, "# numsieve draws 3d|pl3" first, then one
+#                                draw a line), one draw more each day;
 #                                nginx answers If-None-Match / If-Modified-Since
 #                                with 304 while a list is unchanged
 #
@@ -96,7 +97,9 @@ write_draw_lists() {  # write_draw_lists HTML_FOLDER TODAY
     IFS=: read -r key name salt <<< "$entry"
     out="$folder/qmtdata/draws-$key.txt"
     {
-      printf '# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$name"
+      # The first line names the lottery: numsieve refuses a list under
+      # the other lottery's name.
+      printf '# numsieve draws %s\n# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$key" "$name"
       if [ "$days" -gt 0 ]; then
         seq 0 $((days - 1)) | sed "s/.*/$draws_from +& days/" | date -u -f - '+%Y%j %F' |
           awk -v salt="$salt" '{

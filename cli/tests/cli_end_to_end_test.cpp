@@ -579,6 +579,8 @@ INSTANTIATE_TEST_SUITE_P(
         StdoutCase{"history_import",
                    {"history", "import", "@draws", "--lottery", "3d", "--db", "@db"}},
         StdoutCase{"history_list", {"history", "list", "--db", "@db"}},
+        StdoutCase{"history_delete",
+                   {"history", "delete", "--lottery", "3d", "--issue", "2026001", "--db", "@db"}},
         StdoutCase{"backtest",
                    {"backtest", scheme("positions.json"), "--lottery", "3d", "--db", "@db"}},
         StdoutCase{"check", {"check", "@draws", "--lottery", "3d", "--db", "@db"}},

@@ -82,6 +82,52 @@ TEST(StoreProblem, EveryFaultHasWordsInBothLanguages) {
     }
 }
 
+// What a file holds that the program never writes, and which value of a
+// stored draw is out of range: every one in both languages.
+TEST(StoreProblem, EverySchemaMismatchAndRowValueHasWords) {
+  constexpr int kLastMismatch = static_cast<int>(SchemaMismatch::other_definition);
+  constexpr int kLastObject = static_cast<int>(SchemaObject::index);
+  for (int m = 0; m <= kLastMismatch; ++m)
+    for (int o = 0; o <= kLastObject; ++o) {
+      StoreProblem p{StoreFault::unexpected_schema, kPath};
+      p.schema = {static_cast<SchemaMismatch>(m), static_cast<SchemaObject>(o), "draws_3d", "note"};
+      const std::string en = english(p), zh = chinese(p);
+      EXPECT_TRUE(en.starts_with(kPath + ": not a history database of this program (")) << en;
+      EXPECT_NE(en.find("\"draws_3d\""), std::string::npos) << en;
+      EXPECT_NE(zh.find("“draws_3d”"), std::string::npos) << zh;
+      EXPECT_EQ(latin_words(zh), "") << zh;
+      EXPECT_EQ(store_error(p).code, ErrorCode::input);
+    }
+  constexpr int kLastColumn = static_cast<int>(RowColumn::origin);
+  for (int c = 0; c <= kLastColumn; ++c)
+    for (const Lottery lottery : {Lottery::fc3d, Lottery::pl3}) {
+      StoreProblem p{StoreFault::bad_row, kPath};
+      p.row = {lottery, "2026001", static_cast<RowColumn>(c), "5000"};
+      const std::string en = english(p), zh = chinese(p);
+      EXPECT_NE(en.find(" of " + std::string(lottery_key(lottery)) + " is out of range"),
+                std::string::npos)
+          << en;
+      EXPECT_NE(zh.find(std::string(lottery_name(lottery))), std::string::npos) << zh;
+      EXPECT_NE(zh.find("“" + kPath + "”"), std::string::npos) << zh;
+      EXPECT_EQ(latin_words(zh), "") << zh;
+      EXPECT_EQ(store_error(p).code, ErrorCode::input);
+    }
+  EXPECT_EQ(shown_value(std::string("a\x1b[2J\n\xE7\xA6\x8F", 9)), "a\\x1B[2J\\x0A\\xE7\\xA6\\x8F");
+  EXPECT_EQ(shown_value(std::string(50, '7')), std::string(40, '7') + "...");
+}
+
+TEST(ListDrawProblem, EveryFaultHasWordsInBothLanguages) {
+  constexpr int kLast = static_cast<int>(ListDrawFault::far_issue);
+  for (int f = 0; f <= kLast; ++f) {
+    const ListDrawProblem p{
+        static_cast<ListDrawFault>(f), {2027120, "2027-05-01", 123}, "2027-01-04", 2026051, 3};
+    const std::string en = english(p), zh = chinese(p);
+    EXPECT_TRUE(en.starts_with("issue 2027120: ")) << en;
+    EXPECT_TRUE(zh.starts_with("第 2027120 期")) << zh;
+    EXPECT_EQ(latin_words(zh), "") << zh;
+  }
+}
+
 TEST(StoreProblem, TheReadOnlyNoteNamesTheStoreAndTheReason) {
   StoreProblem p;
   p.fault = StoreFault::storage;

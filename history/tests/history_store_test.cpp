@@ -160,11 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Store, AnIssueTextThatLooksLikeSqlIsJustData) {
   // Values travel as bound parameters; nothing a file holds reaches SQL text.
+  // A date is a date or nothing: one that looks like SQL is refused, named,
+  // and the store keeps its table and its draws.
   auto s = open();
   ASSERT_TRUE(s);
-  ASSERT_TRUE(
-      s->merge(Lottery::fc3d, std::vector<Draw>{{2026001, "'); DROP TABLE draws_3d; --", 1}}).ok());
-  EXPECT_EQ(s->last(Lottery::fc3d, 1)->at(0).date, "'); DROP TABLE draws_3d; --");
+  ASSERT_TRUE(s->merge(Lottery::fc3d, std::vector<Draw>{{2026001, "2026-01-01", 1}}).ok());
+  const auto merged =
+      s->merge(Lottery::fc3d, std::vector<Draw>{{2026002, "'); DROP TABLE draws_3d; --", 1}});
+  ASSERT_FALSE(merged.ok());
+  const StoreProblem* p = merged.error().problem_as<StoreProblem>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->fault, StoreFault::bad_row);
+  EXPECT_EQ(p->row.value, "'); DROP TABLE draws_3d; --");
+  EXPECT_EQ(*s->size(Lottery::fc3d), 1);
+  EXPECT_EQ(s->last(Lottery::fc3d, 1)->at(0), (Draw{2026001, "2026-01-01", 1}));
 }
 
 // A store with 600 draws whose last page is overwritten: it opens, but the

@@ -105,6 +105,7 @@ class DrawLists : public ::testing::Test {
 };
 
 const std::string kThree =
+    "# numsieve draws 3d\n"
     "# 福彩3D\n期号 日期 开奖号\n2026001 2026-01-01 430\n2026002 2026-01-02 165\n"
     "2026003 2026-01-03 547\n";
 

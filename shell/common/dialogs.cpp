@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -134,6 +135,19 @@ bool QtDialogs::ask_ok_cancel(const QString& title, const QString& text) {
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {
   return run_box(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<QString> Dialogs::ask_text(const QString&, const QString&, const QString&) {
+  return std::nullopt;
+}
+
+std::optional<QString> QtDialogs::ask_text(const QString& title, const QString& label,
+                                           const QString& initial) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 bool QtDialogs::inform_with_action(const QString& title, const QString& text,

@@ -46,6 +46,11 @@ class Dialogs {
   virtual bool ask_ok_cancel(const QString& title, const QString& text) = 0;
   // A question box with 是/否; true for 是.
   virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+  // A line of text asked for, the box titled `title` with `label` above a
+  // field holding `initial`; nullopt when the user cancels. By default the
+  // user cancels.
+  virtual std::optional<QString> ask_text(const QString& title, const QString& label,
+                                          const QString& initial);
   // An information box with OK and one more button captioned `action`
   // (say "打开文件夹"); true when that button was chosen. By default the
   // plain information box, which never chooses the action.
@@ -89,6 +94,8 @@ class QtDialogs final : public Dialogs {
   bool ask_yes_no(const QString& title, const QString& text) override;
   bool inform_with_action(const QString& title, const QString& text,
                           const QString& action) override;
+  std::optional<QString> ask_text(const QString& title, const QString& label,
+                                  const QString& initial) override;
 
   // The path the dialogs of `memory` chose last; empty before the first.
   const QString& last_path(DialogMemory memory) const;

@@ -1,5 +1,8 @@
 #include "shell/history/history_page.h"
 
+#include <algorithm>
+#include <span>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +17,10 @@
 #include "engine/run_plan.h"
 #include "history/backtest_text.h"
 #include "history/draw_text.h"
+#include "history/history_problem.h"
 #include "history/history_store.h"
 #include "history/import_summary.h"
+#include "history/removal_summary.h"
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
@@ -142,7 +147,35 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
                                            QStringLiteral("注数"), QStringLiteral("淘汰的条件")});
   draws_table_->horizontalHeader()->setStretchLastSection(true);
   draws_table_->verticalHeader()->setVisible(false);
-  views_->addTab(draws_table_, QStringLiteral(" 回测明细 "));
+  draws_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  draws_table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The draws of the table can be removed or corrected in the store, and
+  // every change undone while the window is open.
+  auto* draws_tab = new QWidget(views_);
+  auto* dv = new QVBoxLayout(draws_tab);
+  dv->setContentsMargins(0, 0, 0, 0);
+  draws_table_->setParent(draws_tab);
+  dv->addWidget(draws_table_, 1);
+  auto* change_row = new QHBoxLayout;
+  delete_button_ = new QPushButton(QStringLiteral("删除所选"), draws_tab);
+  delete_button_->setObjectName(QStringLiteral("history_delete"));
+  delete_button_->setAccessibleName(QStringLiteral("从开奖记录删除所选的期"));
+  correct_button_ = new QPushButton(QStringLiteral("改正…"), draws_tab);
+  correct_button_->setObjectName(QStringLiteral("history_correct"));
+  correct_button_->setAccessibleName(QStringLiteral("改正所选一期的开奖号"));
+  undo_button_ = new QPushButton(QStringLiteral("撤销"), draws_tab);
+  undo_button_->setObjectName(QStringLiteral("history_undo"));
+  undo_button_->setAccessibleName(QStringLiteral("撤销上一次删除或改正"));
+  change_note_ = new QLabel(draws_tab);
+  change_note_->setObjectName(QStringLiteral("history_change_note"));
+  change_note_->setTextFormat(Qt::PlainText);
+  change_note_->setWordWrap(true);
+  change_row->addWidget(delete_button_);
+  change_row->addWidget(correct_button_);
+  change_row->addWidget(undo_button_);
+  change_row->addWidget(change_note_, 1);
+  dv->addLayout(change_row);
+  views_->addTab(draws_tab, QStringLiteral(" 回测明细 "));
   values_table_ = new QTableWidget(views_);
   values_table_->setObjectName(QStringLiteral("history_values_table"));
   values_table_->setAccessibleName(QStringLiteral("条件统计"));
@@ -159,6 +192,12 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
   connect(save_button_, &QPushButton::clicked, this, [this] { save_tables(); });
   connect(check_button_, &QPushButton::clicked, this, [this] { open_prize_check(); });
+  connect(delete_button_, &QPushButton::clicked, this, [this] { delete_selected_draws(); });
+  connect(correct_button_, &QPushButton::clicked, this, [this] { correct_selected_draw(); });
+  connect(undo_button_, &QPushButton::clicked, this, [this] { undo_last_change(); });
+  connect(draws_table_, &QTableWidget::itemSelectionChanged, this,
+          [this] { update_change_buttons(); });
+  update_change_buttons();
   connect(group_box_, &QComboBox::activated, this, [this](int index) {
     const int group = group_box_->itemData(index).toInt();
     if (group >= 0 && group < int(panel::kGroupCount))
@@ -295,7 +334,10 @@ void HistoryPage::open_prize_check() {
 void HistoryPage::fill_tables() {
   draws_table_->setRowCount(0);
   values_table_->setRowCount(0);
-  if (!backtest_) return;
+  if (!backtest_) {
+    update_change_buttons();
+    return;
+  }
   const auto& rows = backtest_->draws;
   draws_table_->setRowCount(int(rows.size()));
   // Newest first: the player reads from the latest draw down.
@@ -328,6 +370,7 @@ void HistoryPage::fill_tables() {
     }
   draws_table_->resizeColumnsToContents();
   values_table_->resizeColumnsToContents();
+  update_change_buttons();
 }
 
 std::string HistoryPage::tables_text() const {
@@ -363,6 +406,115 @@ void HistoryPage::import_draws() {
   }
   const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();
   dialogs_.inform(title, text);
+  run_backtest();
+}
+
+std::vector<long long> HistoryPage::selected_issues() const {
+  std::vector<long long> issues;
+  if (!backtest_) return issues;
+  const auto& rows = backtest_->draws;
+  for (const QModelIndex& index : draws_table_->selectionModel()->selectedRows()) {
+    // Rows are newest first (fill_tables).
+    const std::size_t r = std::size_t(index.row());
+    if (r < rows.size()) issues.push_back(rows[rows.size() - 1 - r].draw.issue);
+  }
+  std::sort(issues.begin(), issues.end());
+  return issues;
+}
+
+void HistoryPage::update_change_buttons() {
+  const std::size_t selected = selected_issues().size();
+  delete_button_->setEnabled(selected > 0);
+  correct_button_->setEnabled(selected == 1);
+  undo_button_->setEnabled(!changes_.empty());
+}
+
+void HistoryPage::delete_selected_draws() {
+  const QString title = QStringLiteral("删除开奖");
+  const std::vector<long long> issues = selected_issues();
+  if (issues.empty()) return;
+  history::HistoryStore* s = store();
+  if (!s) return;
+  Change change{lottery(), {}, {}};
+  std::optional<Error> failed;
+  for (const long long issue : issues) {
+    auto removed = s->remove(lottery(), issue, issue);
+    if (!removed) {
+      failed = removed.error();
+      break;
+    }
+    change.before.insert(change.before.end(), removed->begin(), removed->end());
+  }
+  if (!change.before.empty()) {
+    change.words = to_q(history::removal_summary(lottery(), change.before, 3)).trimmed() +
+                   QStringLiteral("\n（可以撤销，直到关闭程序。）");
+    change_note_->setText(change.words);
+    changes_.push_back(std::move(change));
+  }
+  if (failed) dialogs_.warn(title, store_failure_text(*failed));
+  run_backtest();
+}
+
+void HistoryPage::correct_selected_draw() {
+  const QString title = QStringLiteral("改正开奖");
+  const std::vector<long long> issues = selected_issues();
+  if (issues.size() != 1) return;
+  history::HistoryStore* s = store();
+  if (!s) return;
+  const long long issue = issues.front();
+  auto stored = s->between(lottery(), issue, issue);
+  if (!stored || stored->empty()) {
+    if (!stored) dialogs_.warn(title, store_failure_text(stored.error()));
+    run_backtest();
+    return;
+  }
+  const history::StoredDraw before = stored->front();
+  const QString initial =
+      to_q(history::draw_number_text(before.draw.number)) +
+      (before.draw.date.empty() ? QString() : QLatin1Char(' ') + to_q(before.draw.date));
+  const auto typed = dialogs_.ask_text(
+      title,
+      QStringLiteral("%1第 %2 期的开奖号，可以加上日期（如 123 或 123 2026-01-05）：")
+          .arg(to_q(history::lottery_name(lottery())))
+          .arg(issue),
+      initial);
+  if (!typed) return;
+  // The player's words read as a line of a file of draws does.
+  auto read = history::parse_draw_line(std::to_string(issue) + ' ' + to_utf8(*typed));
+  if (!read) {
+    dialogs_.warn(
+        title, QStringLiteral("无法改正：") + to_q(read.error().chinese()) + QStringLiteral("。"));
+    return;
+  }
+  // A date left out keeps the stored one.
+  history::StoredDraw now{*read, history::DrawOrigin::typed};
+  if (now.draw.date.empty()) now.draw.date = before.draw.date;
+  if (auto put = s->put(lottery(), std::span(&now, 1)); !put) {
+    dialogs_.warn(title, store_failure_text(put.error()));
+    return;
+  }
+  Change change{lottery(), {before}, {}};
+  change.words =
+      QStringLiteral("%1第 %2 期：%3 已改为 %4\n（可以撤销，直到关闭程序。）")
+          .arg(to_q(history::lottery_name(lottery())))
+          .arg(issue)
+          .arg(to_q(history::stored_draw_text(before)), to_q(history::stored_draw_text(now)));
+  change_note_->setText(change.words);
+  changes_.push_back(std::move(change));
+  run_backtest();
+}
+
+void HistoryPage::undo_last_change() {
+  if (changes_.empty()) return;
+  history::HistoryStore* s = store();
+  if (!s) return;
+  const Change& last = changes_.back();
+  if (auto put = s->put(last.lottery, last.before); !put) {
+    dialogs_.warn(QStringLiteral("撤销"), store_failure_text(put.error()));
+    return;
+  }
+  change_note_->setText(QStringLiteral("已撤销：") + last.words.section(QLatin1Char('\n'), 0, 0));
+  changes_.pop_back();
   run_backtest();
 }
 

@@ -2,13 +2,16 @@
 // " 历史回测 ": the current panel backtested over the stored draws. A strip of
 // hits and misses with the 注数 of each draw, the 遗漏 of the values of a
 // chosen group as bars, the totals, and the two tables (draws, values) one
-// click away; the tables can be saved as a GBK text file. The page only
+// click away; the tables can be saved as a GBK text file. Under the table of
+// draws the player removes (删除) or corrects (改正) the draws selected; each
+// change can be undone (撤销) as long as the window is open. The page only
 // forwards: reading draws, the store and the backtest live in history/.
 
 #include <QWidget>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/result.h"
 #include "history/backtest.h"
@@ -56,6 +59,14 @@ class HistoryPage final : public QWidget {
   // charts (plain text, one line per lottery) and backtests again when a
   // backtest is shown.
   void show_arrived_draws(const QString& summary);
+  // Removes the draws of the rows selected in the table of draws from the
+  // store, says so, and backtests again.
+  void delete_selected_draws();
+  // Asks for the number (and date) of the one draw selected and stores it
+  // as typed in by the player.
+  void correct_selected_draw();
+  // Puts back what the last removal or correction changed.
+  void undo_last_change();
   // Opens 对奖 (a window of its own, not modal) for the lottery chosen here.
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }
@@ -67,6 +78,10 @@ class HistoryPage final : public QWidget {
   QLabel* arrival() const { return arrival_; }
   QTableWidget* draws_table() const { return draws_table_; }
   QTableWidget* values_table() const { return values_table_; }
+  QPushButton* delete_button() const { return delete_button_; }
+  QPushButton* correct_button() const { return correct_button_; }
+  QPushButton* undo_button() const { return undo_button_; }
+  QLabel* change_note() const { return change_note_; }
   QTabWidget* views() const { return views_; }
   StackedBarChart* strip_view() const { return strip_view_; }
   StackedBarChart* omission_view() const { return omission_view_; }
@@ -82,6 +97,16 @@ class HistoryPage final : public QWidget {
   void show_strip();
   void show_omission();
   void fill_tables();
+  // The issues of the rows selected in the table of draws, oldest first.
+  std::vector<long long> selected_issues() const;
+  void update_change_buttons();
+
+  // One change the player made to the store: the draws as they were before.
+  struct Change {
+    history::Lottery lottery;
+    std::vector<history::StoredDraw> before;
+    QString words;  // what the note said of the change
+  };
 
   panel::PanelModel& model_;
   panel::RandomSource& random_;
@@ -90,6 +115,7 @@ class HistoryPage final : public QWidget {
   std::unique_ptr<history::HistoryStore> store_;
   std::optional<history::Backtest> backtest_;
   std::vector<history::Draw> draws_;
+  std::vector<Change> changes_;  // undone last first; gone with the window
   panel::GroupId omission_group_ = panel::GroupId::digit_sum;  // until the player chooses
 
   QComboBox* lottery_box_;
@@ -107,6 +133,10 @@ class HistoryPage final : public QWidget {
   StackedBarChart* omission_view_;
   QTableWidget* draws_table_;
   QTableWidget* values_table_;
+  QPushButton* delete_button_;
+  QPushButton* correct_button_;
+  QPushButton* undo_button_;
+  QLabel* change_note_;
 };
 
 }  // namespace numsieve::shell

@@ -58,6 +58,17 @@ bool ScriptedDialogs::ask_yes_no(const QString&, const QString& text) {
   return yes;
 }
 
+std::optional<QString> ScriptedDialogs::ask_text(const QString&, const QString& label,
+                                                 const QString&) {
+  script_->text_asked.push_back(label);
+  std::optional<QString> answer;
+  if (!script_->text_answers.empty()) {
+    answer = std::move(script_->text_answers.front());
+    script_->text_answers.pop_front();
+  }
+  return answer;
+}
+
 Harness::Harness() {
   window = std::make_unique<MainWindow>(random, std::make_unique<ScriptedDialogs>(script));
   window->show();

@@ -37,6 +37,10 @@ class ScriptedDialogs final : public Dialogs {
     // questions asked.
     std::deque<bool> yes_no_answers;
     std::deque<QString> yes_no_asked;
+    // Answers to the boxes asking for a line of text (an empty queue: the
+    // player cancels) and the labels asked with.
+    std::deque<std::optional<QString>> text_answers;
+    std::deque<QString> text_asked;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
@@ -49,6 +53,8 @@ class ScriptedDialogs final : public Dialogs {
   void warn(const QString& title, const QString& text) override;
   bool ask_ok_cancel(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
+  std::optional<QString> ask_text(const QString& title, const QString& label,
+                                  const QString& initial) override;
 
  private:
   std::shared_ptr<Script> script_;

@@ -4,8 +4,10 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -85,6 +87,7 @@ class HistoryPageTest : public QObject {
   void an_empty_store_says_so();
   void chosen_group_shows_its_omission();
   void main_window_has_the_page_beside_the_results();
+  void draws_are_removed_corrected_and_put_back();
 };
 
 void HistoryPageTest::window_figures_equal_the_command_data() {
@@ -250,6 +253,77 @@ void HistoryPageTest::main_window_has_the_page_beside_the_results() {
   // The trend chart of the same store comes next, the last page.
   QCOMPARE(pages->tabText(index + 1), QStringLiteral(" 走势图 "));
   QVERIFY(qobject_cast<TrendPage*>(pages->widget(index + 1)));
+}
+
+namespace {
+
+std::vector<history::StoredDraw> stored_draws(const QString& db) {
+  auto store = history::HistoryStore::open(to_utf8(db));
+  if (!store) return {};
+  auto draws = (*store)->last_stored(history::Lottery::fc3d, -1);
+  return draws ? *draws : std::vector<history::StoredDraw>{};
+}
+
+void select_rows(QTableWidget* t, std::initializer_list<int> rows) {
+  t->clearSelection();
+  for (const int r : rows)
+    t->selectionModel()->select(t->model()->index(r, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+// The rows selected under 回测明细 are removed from the store or corrected
+// (the player's words read as a line of a file of draws), and each change
+// is undone, last first.
+void HistoryPageTest::draws_are_removed_corrected_and_put_back() {
+  using history::DrawOrigin;
+  using history::StoredDraw;
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const std::vector<StoredDraw> imported = stored_draws(f.db);
+  QCOMPARE(imported.size(), std::size_t(12));
+  QTableWidget* t = f.page->draws_table();
+  QVERIFY(!f.page->delete_button()->isEnabled());
+  QVERIFY(!f.page->undo_button()->isEnabled());
+
+  select_rows(t, {0, 1});  // 2026012 and 2026011, newest first
+  QVERIFY(f.page->delete_button()->isEnabled());
+  QVERIFY(!f.page->correct_button()->isEnabled());  // one draw at a time
+  f.page->delete_button()->click();
+  QCOMPARE(stored_draws(f.db), std::vector<StoredDraw>(imported.begin(), imported.begin() + 10));
+  QCOMPARE(t->rowCount(), 10);
+  QVERIFY2(f.page->change_note()->text().startsWith(
+               QStringLiteral("福彩3D：删除 2 期\n期号 2026011：024，2026-01-11\n")),
+           qPrintable(f.page->change_note()->text()));
+  QVERIFY(f.page->undo_button()->isEnabled());
+
+  // 2026010: a number that does not read is refused and changes nothing.
+  select_rows(t, {0});
+  QVERIFY(f.page->correct_button()->isEnabled());
+  f.script->text_answers.push_back(QStringLiteral("55"));
+  f.page->correct_button()->click();
+  QCOMPARE(f.script->warned.back(),
+           QStringLiteral("无法改正：开奖号码应为三个数字，这里有 2 个。"));
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  f.page->correct_button()->click();  // cancelled
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  f.script->text_answers.push_back(QStringLiteral("5 5 6"));
+  f.page->correct_button()->click();
+  QVERIFY2(f.script->text_asked.back().contains(QStringLiteral("福彩3D第 2026010 期")),
+           qPrintable(f.script->text_asked.back()));
+  QCOMPARE(stored_draws(f.db).back(),
+           (StoredDraw{{2026010, "2026-01-10", 556}, DrawOrigin::typed}));
+  QCOMPARE(t->item(0, 2)->text(), QStringLiteral("556"));
+
+  f.page->undo_button()->click();
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  QVERIFY(f.page->change_note()->text().startsWith(QStringLiteral("已撤销：")));
+  f.page->undo_button()->click();
+  QCOMPARE(stored_draws(f.db), imported);
+  QCOMPARE(t->rowCount(), 12);
+  QVERIFY(!f.page->undo_button()->isEnabled());
 }
 
 QTEST_MAIN(HistoryPageTest)

@@ -907,7 +907,8 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check() {
     if (r.header("If-None-Match") == "\"v1\"") return TestResponse{304, "Not Modified"};
     TestResponse ok;
     ok.headers = {{"ETag", "\"v1\""}};
-    ok.body = "期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
+    ok.body =
+        "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
     return ok;
   });
   h.draw_updates = switched_on;
