@@ -280,7 +280,8 @@ void HistoryPageTest::draws_are_removed_corrected_and_put_back() {
   using history::DrawOrigin;
   using history::StoredDraw;
   Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
   const std::vector<StoredDraw> imported = stored_draws(f.db);
   QCOMPARE(imported.size(), std::size_t(12));
