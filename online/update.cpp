@@ -16,6 +16,7 @@
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
 #include "online/sodium_library.h"
 #include "online/update_manifest.h"
@@ -70,8 +71,9 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
       "http://" + source.vendor_host + "/qmtsoft/" + std::string(edition->remote_file);
   const Result<std::string> manifest = fetcher(url + kManifestSuffix, kManifestMaxBytes, stop);
   if (!manifest || manifest->empty()) return refuse(ManifestCheck::no_manifest);
-  const Result<std::string> signature =
-      fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, stop);
+  // Fetched past its size, so that a signature of the wrong length is told as such.
+  const FetchedSignature signature =
+      fetched_signature(fetcher(url + kManifestSignatureSuffix, kSignatureFetchMaxBytes, stop));
   ManifestExpectation expected;
   expected.edition = source.edition_word;
   expected.file = std::string(edition->remote_file);
@@ -79,7 +81,7 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   expected.highest_seen = highest_seen_version(source.data_folder, source.edition_word);
   expected.today = source.today;
   UpdateManifest accepted;
-  if (const ManifestCheck c = check_manifest(*manifest, signature.value_or(std::string()),
+  if (const ManifestCheck c = check_manifest(*manifest, signature_for_check(signature),
                                              source.public_key_hex, expected, &accepted);
       c != ManifestCheck::ok)
     return refuse(c);

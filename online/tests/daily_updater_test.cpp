@@ -11,6 +11,8 @@
 #include "common/gbk.h"
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
+#include "online/signature.h"
+#include "signed_publisher.h"
 
 namespace numsieve::online {
 namespace {
@@ -84,15 +86,59 @@ class DailyUpdaterTest : public ::testing::Test {
     ASSERT_TRUE(write_daily_file(stored_, kPassword, rec).ok());
   }
 
+  // The vendor's server as `files` answers it, each file signed as the
+  // vendor publishes it: "<url>.sig" is the signature of what `files` gave
+  // for <url> (and is not among the files asked for).
+  Fetcher signed_by_vendor(Fetcher files) {
+    return [this, files](const std::string& url, int64_t max,
+                         const std::atomic<bool>& stop) -> Result<std::string> {
+      if (url.ends_with(kSignatureSuffix)) {
+        std::lock_guard lock(served_mutex_);
+        const auto it = served_.find(url.substr(0, url.size() - 4));
+        if (it == served_.end()) return transfer_error({TransferFault::http_status, url, 404});
+        return vendor_.sign(it->second);
+      }
+      Result<std::string> answer = files(url, max, stop);
+      if (answer) {
+        std::lock_guard lock(served_mutex_);
+        served_[url] = *answer;
+      }
+      return answer;
+    };
+  }
+  DailyUpdaterConfig config(const std::string& host) const {
+    return DailyUpdaterConfig{stored_, host, kPassword, vendor_.public_hex()};
+  }
   std::unique_ptr<DailyUpdater> make(Fetcher fetcher) {
-    return std::make_unique<DailyUpdater>(
-        DailyUpdaterConfig{stored_, "vendor.test:8080", kPassword}, view_, std::move(fetcher),
-        [] { return kToday; });
+    return std::make_unique<DailyUpdater>(config("vendor.test:8080"), view_,
+                                          signed_by_vendor(std::move(fetcher)),
+                                          [] { return kToday; });
+  }
+  // A test server's answer to a signature beside a file: the vendor's
+  // signature of what `file` answers for it.
+  testing::TestHandler signing(testing::TestHandler file) const {
+    return [this, file](const testing::TestRequest& rq) {
+      if (!rq.path.ends_with(kSignatureSuffix)) return file(rq);
+      testing::TestRequest of = rq;
+      of.path.resize(of.path.size() - 4);
+      const testing::TestResponse answer = file(of);
+      return testing::TestResponse{200, "OK", {}, vendor_.sign(answer.body)};
+    };
+  }
+  // The requests for files (signatures left out).
+  static std::vector<testing::TestRequest> file_requests(const testing::LoopbackHttpServer& s) {
+    std::vector<testing::TestRequest> out;
+    for (const auto& r : s.requests())
+      if (!r.path.ends_with(kSignatureSuffix)) out.push_back(r);
+    return out;
   }
 
   fs::path dir_, stored_;
   RecordingView view_;
   std::vector<std::string> asked_;
+  testing::SignedPublisher vendor_;
+  std::mutex served_mutex_;
+  std::map<std::string, std::string> served_;
 };
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
@@ -422,7 +468,7 @@ TEST_P(HostileDaily, StoredFileAndPageAfterOneCheck) {
     case Stored::today: std::ofstream(stored_, std::ios::binary) << todays; break;
   }
   const std::string before = read_bytes(stored_);
-  testing::LoopbackHttpServer server([&](const testing::TestRequest&) {
+  testing::LoopbackHttpServer server(signing([&](const testing::TestRequest&) {
     switch (row.serve) {
       case Serve::todays_file: return testing::TestResponse{200, "OK", {}, todays};
       case Serve::not_found_page:
@@ -437,15 +483,14 @@ TEST_P(HostileDaily, StoredFileAndPageAfterOneCheck) {
       case Serve::status_500_with_file: return testing::TestResponse{500, "Oops", {}, todays};
     }
     return testing::TestResponse{};
-  });
-  DailyUpdater up(
-      DailyUpdaterConfig{stored_, "127.0.0.1:" + std::to_string(server.port()), kPassword}, view_,
-      default_fetcher(), [] { return kToday; });
+  }));
+  DailyUpdater up(config("127.0.0.1:" + std::to_string(server.port())), view_, default_fetcher(),
+                  [] { return kToday; });
   up.read_latest_version();
   up.load_daily_info();
   up.check_daily_update();
 
-  EXPECT_EQ(server.requests().size(), row.fetched ? 1u : 0u);
+  EXPECT_EQ(file_requests(server).size(), row.fetched ? 1u : 0u);
   const std::string after = read_bytes(stored_);
   if (row.replaced) {
     EXPECT_TRUE(after == todays) << "the day's file is stored";

@@ -297,8 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateRow{"manifest_404", Serve::manifest_missing, TOLD(no_manifest)},
         UpdateRow{"signature_404_is_unsigned_not_tampered", Serve::signature_missing,
                   TOLD(unsigned_manifest)},
-        UpdateRow{"signature_past_its_size_is_not_read", Serve::signature_too_long,
-                  TOLD(unsigned_manifest)},
+        // 65 bytes: told as a signature of the wrong length, not as none at all.
+        UpdateRow{"signature_of_65_bytes_is_of_the_wrong_length", Serve::signature_too_long,
+                  TOLD(signature_wrong_length)},
         UpdateRow{"signed_by_another_key", Serve::signed_by_another_key, TOLD(bad_signature)},
         UpdateRow{"manifest_edited_after_signing", Serve::manifest_edited_after_signing,
                   TOLD(bad_signature)},

@@ -193,8 +193,9 @@ TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-20");
   RecordingView view;
-  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-                  default_fetcher(), [] { return kPublishedDay; });
+  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password),
+                   settings.get(SettingKey::update_public_key)},
+                  view, default_fetcher(), [] { return kPublishedDay; });
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();
@@ -221,7 +222,9 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   std::optional<ErrorCode> failure;
   RecordingView view;
   DailyUpdater up(
-      {stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
+      {stored, server_->host(), settings.get(SettingKey::daily_file_password),
+       settings.get(SettingKey::update_public_key)},
+      view,
       [&](const std::string& u, int64_t, const std::atomic<bool>&) {
         Result<std::string> r = fetch(u);
         if (!r) failure = r.error().code;
@@ -246,6 +249,7 @@ TEST_F(VendorEndToEnd, DrawListsArriveOnceAndThen304UntilTheNextDay) {
   const fs::path store = dir_ / "history.db";
   DrawListConfig config;
   config.vendor_host = server_->host();
+  config.public_key_hex = server_->client_settings().get(SettingKey::update_public_key);
   config.state_file = dir_ / kListStateFileName;
   std::map<std::string, int> added;
   const DrawListSink sink = [&](const std::string& name,
