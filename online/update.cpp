@@ -15,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/resume_record.h"
 #include "online/settings.h"
 #include "online/signature.h"
 #include "online/size_limits.h"
@@ -48,6 +49,11 @@ std::string version_tag(const std::string& latest_version) {
 std::string update_installer_name(const std::string& latest_version) {
   const std::string tag = version_tag(latest_version);
   return tag.empty() ? std::string() : tag + "-setup.exe";
+}
+
+std::filesystem::path partial_installer_path(const std::filesystem::path& data_folder,
+                                             std::string_view remote_file) {
+  return data_folder / (std::string(remote_file) + ".partial");
 }
 
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
@@ -85,16 +91,34 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
                                              source.public_key_hex, expected, &accepted);
       c != ManifestCheck::ok)
     return refuse(c);
-  // Never more than the manifest announced, whatever the server sends.
-  const Result<std::string> installer = fetcher(url, accepted.length, stop);
-  if (!installer) {
+  // Never more than the manifest announced, whatever the server sends;
+  // received into the partial file that a later attempt continues.
+  const auto download_failed = [](Error inner) {
     UpdateProblem p;
     p.fault = UpdateFault::download_failed;
-    p.inner = installer.error();
+    p.inner = std::move(inner);
     return update_error(std::move(p));
-  }
-  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok)
+  };
+  if (auto made = ensure_folder(source.data_folder); !made) return made.error();
+  const std::filesystem::path partial =
+      partial_installer_path(source.data_folder, edition->remote_file);
+  if (!source.installer_fetcher)
+    return download_failed(transfer_error({TransferFault::cannot_start}));
+  if (auto fetched = source.installer_fetcher(url, partial, accepted.length, stop); !fetched)
+    return download_failed(fetched.error());
+  const Result<std::string> installer =
+      read_file_bytes(partial, static_cast<size_t>(accepted.length) + 1);
+  if (!installer) return download_failed(installer.error());
+  // Checked in memory; a partial that is not the announced installer goes.
+  const auto forget_partial = [&partial] {
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    remove_resume_record(partial);
+  };
+  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok) {
+    forget_partial();
     return refuse(c);
+  }
   if (pause && edition->pause_ms > 0) pause(edition->pause_ms);
   if (stop) return update_error({UpdateFault::stopped});
 
@@ -114,6 +138,7 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
+  forget_partial();  // its bytes are in the private folder now
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
   return VerifiedInstaller{path, accepted.sha256_hex};
 }
