@@ -158,8 +158,9 @@ TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {
   const Printed p = run({"history", "--help"});
   EXPECT_EQ(p.status, 0);
   const auto members = commands_under("history");
-  ASSERT_EQ(members.size(), 2u);
-  EXPECT_EQ(p.out, command_help(*members[0]) + "\n" + command_help(*members[1]));
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(p.out, command_help(*members[0]) + "\n" + command_help(*members[1]) + "\n" +
+                       command_help(*members[2]));
   EXPECT_EQ(run({"help", "history"}).out, p.out);
   EXPECT_EQ(run({"help"}).out, general_help());
 }

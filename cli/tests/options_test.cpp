@@ -149,10 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"import_takes_no_last",
                 {"history", "import", "d.txt", "--lottery", "3d", "--last", "2"},
                 "history import: unknown option \"--last\""},
-        Refusal{"no_subcommand", {"history"}, "history: give a subcommand (import or list)"},
+        Refusal{
+            "no_subcommand", {"history"}, "history: give a subcommand (import, list or update)"},
         Refusal{"unknown_subcommand",
                 {"history", "drop"},
-                "history: unknown subcommand \"drop\" (import or list)"},
+                "history: unknown subcommand \"drop\" (import, list or update)"},
         Refusal{"help_on_an_unknown_command",
                 {"help", "walk"},
                 "help: unknown command \"walk\" (try numsieve-cli --help)"},
