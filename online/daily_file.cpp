@@ -206,6 +206,7 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
     }
   }
   if (!have_table) return problem(ErrorCode::input, DailyFault::no_table, path);
+  if (watch.must_end()) return failed(Error{});
 
   // Its columns: each one of the twelve, declared TEXT, none twice.
   std::vector<std::string> columns;
@@ -228,6 +229,7 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
     }
   }
   if (columns.empty()) return problem(ErrorCode::input, DailyFault::no_table, path);
+  if (watch.must_end()) return failed(Error{});
 
   // The first record, by the columns' names.
   std::string sql = "SELECT ";

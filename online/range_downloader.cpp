@@ -167,9 +167,9 @@ bool RangeDownloader::download() {
   if (!opened || !S_ISREG(st.st_mode)) {
     const int err = errno;
     if (fd >= 0) ::close(fd);
-    // ELOOP: a link at the name; ENXIO: a pipe nobody reads.
-    set_outcome(!opened && err != ELOOP && err != ENXIO ? DownloadOutcome::cannot_open_local
-                                                        : DownloadOutcome::not_a_regular_file);
+    // ELOOP: a link at the name; ENXIO: a pipe nobody reads; EISDIR: a folder.
+    const bool special = opened || err == ELOOP || err == ENXIO || err == EISDIR;
+    set_outcome(special ? DownloadOutcome::not_a_regular_file : DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -48,10 +49,10 @@ class Partial {
       p.action = StorageAction::open;
       p.path = path.string();
       p.os_error = errno;
-      p.fault = fd_ >= 0         ? StorageFault::not_a_regular_file
-                : errno == ELOOP ? StorageFault::symbolic_link
-                : errno == ENXIO ? StorageFault::not_a_regular_file
-                                 : StorageFault::system;
+      p.fault = fd_ >= 0                            ? StorageFault::not_a_regular_file
+                : errno == ELOOP                    ? StorageFault::symbolic_link
+                : errno == ENXIO || errno == EISDIR ? StorageFault::not_a_regular_file
+                                                    : StorageFault::system;
       return storage_error(std::move(p));
     }
     if (::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0 ||
@@ -96,12 +97,16 @@ struct Transfer {
   long status = 0;
   std::string content_range, etag, last_modified;
   bool body_started = false;
-  bool discard = false;  // a 416's page: read and dropped, the status decides
+  bool discard = false;
+  // When a byte of the answer last came (its headers or its body).
+  std::chrono::steady_clock::time_point last_byte =
+      std::chrono::steady_clock::now();  // a 416's page: read and dropped, the status decides
   enum class Stop { none, other_status, not_continued, too_large, write_failed } stop = Stop::none;
 };
 
 size_t on_header(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
+  t->last_byte = std::chrono::steady_clock::now();
   std::string_view line(data, size * n);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.rfind("HTTP/", 0) == 0) {
@@ -160,6 +165,7 @@ bool begin_body(Transfer& t) {
 size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t len = size * n;
+  t->last_byte = std::chrono::steady_clock::now();
   if (!t->body_started && !begin_body(*t)) return 0;
   if (t->discard) return len;
   // Never more than announced: whatever fits is kept, the rest refused.
@@ -236,10 +242,6 @@ Result<Done> run(const std::string& url, Partial& partial, int64_t length,
   curl->easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl->easy_setopt(h.easy, CURLOPT_NOSIGNAL, 1L);
   curl->easy_setopt(h.easy, CURLOPT_CONNECTTIMEOUT_MS, options.connect_timeout_ms);
-  // No total limit: only a transfer that stalls (under a byte a second for
-  // stall_seconds) is given up.
-  curl->easy_setopt(h.easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl->easy_setopt(h.easy, CURLOPT_LOW_SPEED_TIME, options.stall_seconds);
   if (h.headers) curl->easy_setopt(h.easy, CURLOPT_HTTPHEADER, h.headers);
   curl->easy_setopt(h.easy, CURLOPT_HEADERFUNCTION, &on_header);
   curl->easy_setopt(h.easy, CURLOPT_HEADERDATA, &t);
@@ -249,11 +251,18 @@ Result<Done> run(const std::string& url, Partial& partial, int64_t length,
     return transfer(TransferFault::cannot_start, url);
   h.attached = true;
 
+  // No total limit: only a transfer that stalls (no byte for stall_seconds,
+  // once connected) is given up.
+  const auto stall = std::chrono::seconds(options.stall_seconds);
   CURLcode rc = CURLE_OK;
   for (bool finished = false; !finished;) {
     if (options.stop && options.stop->load()) {
       (void)partial.flush();
       return transfer(TransferFault::stopped, url);
+    }
+    if (std::chrono::steady_clock::now() - t.last_byte > stall) {
+      (void)partial.flush();
+      return transfer(TransferFault::timed_out, url, 0, 0, static_cast<int>(options.stall_seconds));
     }
     int running = 0;
     if (curl->multi_perform(h.multi, &running) != CURLM_OK)
@@ -288,8 +297,6 @@ Result<Done> run(const std::string& url, Partial& partial, int64_t length,
   }
   if (t.status != 200 && t.status != 206 && t.status != 0)
     return transfer(TransferFault::http_status, url, static_cast<int>(t.status));
-  if (rc == CURLE_OPERATION_TIMEDOUT)
-    return transfer(TransferFault::timed_out, url, 0, 0, static_cast<int>(options.stall_seconds));
   if (rc != CURLE_OK) {
     TransferProblem p;
     p.fault = transfer_fault(rc);

@@ -2,8 +2,9 @@
 // continues: the program's own new installer, which can be large and slow.
 //
 // There is no limit on the whole transfer, only on a stall: the transfer
-// ends when less than one byte a second has arrived for `stall_seconds`, and
-// the bytes that did arrive stay for the next attempt. That one asks for the
+// ends when no byte has arrived for `stall_seconds` (the connection itself
+// has its own limit), and the bytes that did arrive stay for the next
+// attempt. That one asks for the
 // rest with Range ("bytes=<held>-") and, when the record beside the partial
 // (resume_record.h) names the remote file's validator, with If-Range, so a
 // file that has changed comes whole (200) and replaces the partial instead
