@@ -36,11 +36,6 @@ bool valid_file_name(std::string_view s) {
   return true;
 }
 
-std::string two_digits(int n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 2) s.insert(s.begin(), '0');
-  return s;
-}
 
 }  // namespace
 
@@ -63,8 +58,9 @@ std::optional<UpdateManifest> parse_manifest(std::string_view text) {
   m.edition = std::string(v[0]);
   m.version = std::string(v[1]);
   m.file = std::string(v[2]);
+  // Plain decimal without a leading zero: one text per length.
   const auto [end, ec] = std::from_chars(v[3].data(), v[3].data() + v[3].size(), m.length);
-  if (ec != std::errc() || end != v[3].data() + v[3].size() || m.length <= 0 ||
+  if (ec != std::errc() || end != v[3].data() + v[3].size() || m.length <= 0 || v[3][0] == '0' ||
       m.length > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   m.sha256_hex = std::string(v[4]);
@@ -74,14 +70,14 @@ std::optional<UpdateManifest> parse_manifest(std::string_view text) {
       !is_lower_hex(m.sha256_hex) || !expires)
     return std::nullopt;
   m.expires = *expires;
+  if (format_date_iso(m.expires) != v[5]) return std::nullopt;  // "2026-01-21" and no other form
   return m;
 }
 
 std::string format_manifest(const UpdateManifest& m) {
   return std::string(kManifestFirstLine) + "\nedition=" + m.edition + "\nversion=" + m.version +
          "\nfile=" + m.file + "\nlength=" + std::to_string(m.length) + "\nsha256=" + m.sha256_hex +
-         "\nexpires=" + std::to_string(m.expires.year) + "-" + two_digits(m.expires.month) + "-" +
-         two_digits(m.expires.day) + "\n";
+         "\nexpires=" + format_date_iso(m.expires) + "\n";
 }
 
 const char* manifest_check_message(ManifestCheck check) {
