@@ -55,8 +55,8 @@ int stop_export(void* deadline) {
 bool encipher(const fs::path& plain, const fs::path& out) {
   fs::remove(out);
   sqlite3* db = nullptr;
-  if (sqlcipher().open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlcipher().open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                          nullptr) != SQLITE_OK) {
     if (db) sqlcipher().close(db);
     return false;
   }

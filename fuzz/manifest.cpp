@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view signature = size >= 64 ? text.substr(size - 64) : std::string_view();
   ManifestExpectation expected{"明策通", "vkrxhsetup.jpg", "V3.63", "", Date{2026, 1, 21}};
   UpdateManifest accepted;
-  const ManifestCheck c = check_manifest_using(nullptr, text, signature,
-                                               std::string(64, 'a'), expected, &accepted);
+  const ManifestCheck c =
+      check_manifest_using(nullptr, text, signature, std::string(64, 'a'), expected, &accepted);
   FUZZ_CHECK(c != ManifestCheck::ok);  // nothing verifies without libsodium
   FUZZ_CHECK(!english(c).empty() && !chinese(c).empty());
   return 0;

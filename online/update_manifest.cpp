@@ -36,7 +36,6 @@ bool valid_file_name(std::string_view s) {
   return true;
 }
 
-
 }  // namespace
 
 std::optional<UpdateManifest> parse_manifest(std::string_view text) {
