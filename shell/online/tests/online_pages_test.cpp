@@ -230,6 +230,7 @@ class OnlinePagesTest : public QObject {
   void network_text_shown_as_plain_text();
   void draws_arrive_after_the_daily_check_data();
   void draws_arrive_after_the_daily_check();
+  void an_unsigned_list_is_refused_and_said_once();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -946,6 +947,35 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check() {
   QVERIFY(opened.ok());
   QCOMPARE((*opened)->size(history::Lottery::fc3d).value_or(0), 2);
   QVERIFY(fs::exists(h.folder() / online::kListStateFileName));
+}
+
+// A list without the vendor's signature reaches no store; the page " 历史回测 "
+// says why, and the next check does not say it again.
+void OnlinePagesTest::an_unsigned_list_is_refused_and_said_once() {
+  OnlineHarness h([&](const TestRequest& r) {
+    if (r.path != "/qmtdata/draws-3d.txt") return not_found();  // its signature too
+    TestResponse ok;
+    ok.headers = {{"ETag", "\"v1\""}};
+    ok.body = "期号 日期 开奖号\n2026001 2026-01-01 123\n";
+    return ok;
+  });
+  h.draw_updates = true;
+  h.open();
+  auto* page = h.base.window->findChild<HistoryPage*>();
+  QVERIFY(page);
+  QSignalSpy refused(h.side, &OnlineSide::draws_refused);
+  h.side->updater().check_daily_update();
+  h.side->updater().check_daily_update();
+  QTRY_VERIFY(!page->arrival()->isHidden());
+  const QString url =
+      QStringLiteral("http://127.0.0.1:%1/qmtdata/draws-3d.txt").arg(h.server->port());
+  QCOMPARE(page->arrival()->text(),
+           QStringLiteral("自动更新的开奖没有采用：开奖号码表“") + url +
+               QStringLiteral("”没有数字签名，无法确认它来自软件发布方，没有采用。"));
+  QCoreApplication::processEvents();
+  QCOMPARE(refused.count(), 1);
+  QVERIFY(!fs::exists(h.folder() / "history.db"));
+  QVERIFY(!fs::exists(h.folder() / online::kListStateFileName));
 }
 
 QTEST_MAIN(OnlinePagesTest)
