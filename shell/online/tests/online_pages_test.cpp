@@ -956,7 +956,7 @@ void OnlinePagesTest::an_unsigned_list_is_refused_and_said_once() {
     if (r.path != "/qmtdata/draws-3d.txt") return not_found();  // its signature too
     TestResponse ok;
     ok.headers = {{"ETag", "\"v1\""}};
-    ok.body = "期号 日期 开奖号\n2026001 2026-01-01 123\n";
+    ok.body = "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n";
     return ok;
   });
   h.draw_updates = true;
