@@ -37,9 +37,11 @@ class Wiring final : public OnlineWiring {
       std::fprintf(stderr, "numsieve: settings: %s\n", english(w).c_str());
   }
 
-  std::function<std::string()> latest_version_reader(
+  std::function<std::string(const std::atomic<bool>& stop)> latest_version_reader(
       const std::filesystem::path& data_folder) override {
-    return [data_folder] { return shell::read_latest_version_at_start(data_folder); };
+    return [data_folder](const std::atomic<bool>& stop) {
+      return shell::read_latest_version_at_start(data_folder, stop);
+    };
   }
 
   void attach_to_welcome(shell::WelcomeWindow& welcome) override {

@@ -8,6 +8,7 @@
 #include "cli/history_delete_command.h"
 #include "cli/history_import_command.h"
 #include "cli/history_list_command.h"
+#include "cli/history_update_command.h"
 #include "cli/merge_command.h"
 #include "cli/run_command.h"
 #include "cli/trend_command.h"
@@ -38,6 +39,7 @@ std::span<const CommandSpec* const> commands() {
       &history_import_command(),
       &history_list_command(),
       &history_delete_command(),
+      &history_update_command(),
       &backtest_command(),
       &check_command(),
       &trend_command(),

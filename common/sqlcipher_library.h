@@ -41,6 +41,10 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_column_bytes) column_bytes;
   // The system's error number behind the last I/O failure (0 when none).
   decltype(&::sqlite3_system_errno) system_errno;
+  // Called every N virtual machine steps of a statement; a non-zero answer
+  // interrupts it (SQLITE_INTERRUPT). How a read of a file from outside is
+  // bounded in time and stopped at the program's end.
+  decltype(&::sqlite3_progress_handler) progress_handler;
 };
 
 // Loads the library once per process (thread-safe). Empty when it is

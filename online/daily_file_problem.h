@@ -6,6 +6,7 @@
 // line and logs ("the daily file does not open with this key") and in
 // Chinese for the window.
 
+#include <cstdint>
 #include <string>
 
 #include "common/result.h"
@@ -24,14 +25,31 @@ enum class DailyFault {
   unknown_field,        // `field` is none of the twelve
   cannot_create_table,  // `english_reason`: SQLite's words
   cannot_store,         // the record could not be stored: `english_reason`
+  too_large,            // the file is larger than `limit` bytes
+  foreign_layout,       // the file holds `object` `field` that the program does not write
+  too_slow,             // the read went past its budget of `limit` milliseconds
+  stopped,              // the read was stopped (the program is ending)
+};
+
+// What a daily file held that the program does not write (foreign_layout).
+enum class DailyObject {
+  table,          // another table
+  view,           // a view (daynews itself, or another)
+  trigger,        // a trigger
+  index,          // an index
+  virtual_table,  // a virtual table (daynews itself, or another)
+  column,         // a column of daynews that is none of the twelve fields, or not TEXT
+  other,          // any other kind of schema entry
 };
 
 struct DailyFileProblem {
   DailyFault fault = DailyFault::missing;
   std::string path;
   std::string field;
-  std::string english_reason;  // SQLite's own words
-  std::string detail;          // no_library: why, in Chinese
+  std::string english_reason;               // SQLite's own words
+  std::string detail;                       // no_library: why, in Chinese
+  DailyObject object = DailyObject::other;  // foreign_layout
+  int64_t limit = 0;                        // too_large: bytes; too_slow: milliseconds
 };
 
 std::string english(const DailyFileProblem& p);

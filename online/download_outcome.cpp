@@ -21,6 +21,7 @@ const char* outcome_message(DownloadOutcome outcome) {
     case DownloadOutcome::cut_off: return msg::kCutOff;
     case DownloadOutcome::write_failed: return msg::kWriteFailed;
     case DownloadOutcome::out_of_memory: return msg::kOutOfMemory;
+    case DownloadOutcome::not_a_regular_file: return msg::kNotARegularFile;
   }
   return "";
 }
@@ -42,6 +43,8 @@ std::string english(const DownloadReport& r) {
     case DownloadOutcome::cut_off: return "connection cut off within a block";
     case DownloadOutcome::write_failed: return "cannot write " + r.local_path;
     case DownloadOutcome::out_of_memory: return "out of memory receiving a block";
+    case DownloadOutcome::not_a_regular_file:
+      return "not a regular file (a link, a pipe or a device), nothing written: " + r.local_path;
   }
   return {};
 }
@@ -63,7 +66,8 @@ std::string chinese(const DownloadReport& r) {
     case DownloadOutcome::no_answer:
     case DownloadOutcome::cut_off:
     case DownloadOutcome::write_failed:
-    case DownloadOutcome::out_of_memory: return outcome_message(r.outcome);
+    case DownloadOutcome::out_of_memory:
+    case DownloadOutcome::not_a_regular_file: return outcome_message(r.outcome);
   }
   return {};
 }

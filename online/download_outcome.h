@@ -27,6 +27,11 @@ inline constexpr const char* kWriteFailed = "本地文件写入失败";
 // that arrived are in the local file and the next download goes on from them.
 inline constexpr const char* kCutOff = "服务器连接中断，已收到的数据已保存，可以继续下载。";
 inline constexpr const char* kOutOfMemory = "内存不足，无法接收数据，建议重试。";
+// A link, a pipe or a device at the download's file name: nothing is written
+// through it (it could overwrite another file, or block for ever).
+inline constexpr const char* kNotARegularFile =
+    "下载位置的同名文件是链接或特殊文件，不是普通文件，为安全起见没有写入；请把它删除或改名后再下载"
+    "。";
 }  // namespace download_messages
 
 // How a transfer ended. Success is `done` and nothing else.
@@ -46,6 +51,7 @@ enum class DownloadOutcome {
   cut_off,
   write_failed,
   out_of_memory,
+  not_a_regular_file,  // a link, a pipe or a device at the local file's name
 };
 
 // The fixed text of each outcome; "" for none and server_status.

@@ -7,6 +7,7 @@
 #include "common/file_bytes.h"
 #include "online/resume_record.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
 
 namespace numsieve::online {
@@ -148,16 +149,17 @@ void ProductDownload::run(const Product& product, const std::string& vendor_host
   if (valid_public_key(trust_.public_key_hex) && trust_.fetcher) {
     const Result<std::string> manifest =
         trust_.fetcher(url + kManifestSuffix, kManifestMaxBytes, cancel_requested_);
-    const Result<std::string> signature =
-        manifest
-            ? trust_.fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, cancel_requested_)
-            : Result<std::string>(std::string());
+    // Fetched past its size, so that a signature of the wrong length is told as such.
+    const FetchedSignature signature =
+        manifest ? fetched_signature(trust_.fetcher(url + kManifestSignatureSuffix,
+                                                    kSignatureFetchMaxBytes, cancel_requested_))
+                 : FetchedSignature{};
     ManifestExpectation expected;
     expected.edition = std::string(product.name);
     expected.file = std::string(product.remote_file);
     expected.highest_seen = highest_seen_version(trust_.data_folder, product.name);
     expected.today = trust_.today ? trust_.today() : local_today();
-    check = check_manifest(manifest.value_or(std::string()), signature.value_or(std::string()),
+    check = check_manifest(manifest.value_or(std::string()), signature_for_check(signature),
                            trust_.public_key_hex, expected, &accepted);
   }
   if (check != ManifestCheck::ok) {

@@ -154,11 +154,28 @@ bool RangeDownloader::download() {
     report_completion();
     return false;
   }
-  // Created when missing, kept when present; the exclusive lock keeps a
-  // second downloader (of this or another process) off the same file.
-  const int fd = ::open(local_path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // Created when missing, kept when present, and only ever a regular file:
+  // a link at the name is not followed (nothing is written through it into
+  // another file) and a pipe or device is not waited on (O_NONBLOCK, then
+  // refused), so the download never blocks before its first request and a
+  // cancel always takes effect. The exclusive lock keeps a second
+  // downloader (of this or another process) off the same file.
+  const int fd = ::open(local_path_.c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  struct stat st {};
+  const bool opened = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (!opened || !S_ISREG(st.st_mode)) {
+    const int err = errno;
     if (fd >= 0) ::close(fd);
+    // ELOOP: a link at the name; ENXIO: a pipe nobody reads; EISDIR: a folder.
+    const bool special = opened || err == ELOOP || err == ENXIO || err == EISDIR;
+    set_outcome(special ? DownloadOutcome::not_a_regular_file : DownloadOutcome::cannot_open_local);
+    report_completion();
+    return false;
+  }
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
     set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
@@ -177,7 +194,7 @@ bool RangeDownloader::download() {
   validator_ = record ? record->validator : std::string();
   record_total_ = record ? record->total : 0;
   record_read_ = record.has_value();
-  record_unsaved_ = false;
+  record_written_ = false;
   downloading_ = true;
   message_.clear();
   outcome_ = DownloadOutcome::none;
@@ -188,6 +205,16 @@ bool RangeDownloader::download() {
   // One start over per download: a server that keeps changing its file
   // ends the download instead of looping.
   bool started_over = false;
+  // A partial begun from a file of another size than the one announced now
+  // (another version published meanwhile) is not continued.
+  if (record && expected_total_ > 0 && record->total != expected_total_) {
+    if (!start_over(fd, start)) {
+      set_outcome(DownloadOutcome::write_failed);
+      finish(fd);
+      return false;
+    }
+    started_over = true;
+  }
   for (;;) {
     BlockOutcome outcome = transfer_block(fd, start, percent);
     if (outcome == BlockOutcome::start_over) {
@@ -211,7 +238,7 @@ bool RangeDownloader::start_over(int fd, int64_t& start) {
   validator_.clear();
   record_total_ = 0;
   record_read_ = false;
-  record_unsaved_ = false;
+  record_written_ = false;
   if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
   received_ = 0;
   total_ = 0;
@@ -255,8 +282,8 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
 
   BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_, if_range);
   if (decision.action == BlockAction::end && rq.status() == 416)
-    decision =
-        decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")), start);
+    decision = decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")),
+                                    start, expected_total_);
   switch (decision.action) {
     case BlockAction::start_over: return BlockOutcome::start_over;
     case BlockAction::end:
@@ -298,8 +325,8 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
       block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified"));
   if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
     return BlockOutcome::start_over;
-  if (!append_block(fd, body, start)) return BlockOutcome::end;
   remember_remote_file(validator, range.total);
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   int64_t received = static_cast<int64_t>(received_) + (range.last - start + 1);
   if (received > total_) received = total_;
@@ -348,8 +375,8 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
   }
   if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
     return BlockOutcome::start_over;
-  if (!append_block(fd, body, start)) return BlockOutcome::end;
   remember_remote_file(validator, range.total);
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   received_ = static_cast<int32_t>(
       std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
@@ -361,11 +388,12 @@ void RangeDownloader::remember_remote_file(const std::string& validator, int64_t
   // A server without validators gives nothing to keep: a later download then
   // continues unchecked, and the check of the finished file decides.
   if (!validator_.empty() || validator.empty()) return;
-  // Checked against every later block of this download at once; written
-  // beside the file only if the download ends before the file is complete.
+  // Checked against every later block of this download at once, and written
+  // beside the file before the block's first byte is: a download ended in
+  // any way (a kill included) leaves a record of what its bytes came from.
   validator_ = validator;
   record_total_ = total;
-  record_unsaved_ = true;
+  record_written_ = write_resume_record(local_path_, {validator_, record_total_}).ok();
 }
 
 void RangeDownloader::finish(int fd) {
@@ -373,15 +401,13 @@ void RangeDownloader::finish(int fd) {
   // finished one needs no record.
   struct stat st {};
   if (outcome_ == DownloadOutcome::done) {
-    if (record_read_) remove_resume_record(local_path_);
+    if (record_read_ || record_written_) remove_resume_record(local_path_);
   } else if (::fstat(fd, &st) == 0 && st.st_size == 0) {
     ::unlink(local_path_.c_str());
     remove_resume_record(local_path_);
-  } else if (record_unsaved_) {
-    // A partial file: the next download must know what it was begun from.
-    (void)write_resume_record(local_path_, {validator_, record_total_});
   }
-  record_unsaved_ = false;
+  // A partial file keeps the record written before its first new byte.
+  record_written_ = false;
   ::close(fd);
   report_completion();
   reset_progress();

@@ -129,7 +129,7 @@ class RangeDownloader {
   int64_t record_total_ = 0;
   int64_t expected_total_ = 0;
   bool record_read_ = false;     // a record lay beside the file at the start
-  bool record_unsaved_ = false;  // validator_ was learnt in this download
+  bool record_written_ = false;  // validator_ was learnt and written in this download
 };
 
 }  // namespace numsieve::online

@@ -15,7 +15,9 @@
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/resume_record.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
 #include "online/sodium_library.h"
 #include "online/update_manifest.h"
@@ -49,6 +51,11 @@ std::string update_installer_name(const std::string& latest_version) {
   return tag.empty() ? std::string() : tag + "-setup.exe";
 }
 
+std::filesystem::path partial_installer_path(const std::filesystem::path& data_folder,
+                                             std::string_view remote_file) {
+  return data_folder / (std::string(remote_file) + ".partial");
+}
+
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop) {
@@ -70,8 +77,9 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
       "http://" + source.vendor_host + "/qmtsoft/" + std::string(edition->remote_file);
   const Result<std::string> manifest = fetcher(url + kManifestSuffix, kManifestMaxBytes, stop);
   if (!manifest || manifest->empty()) return refuse(ManifestCheck::no_manifest);
-  const Result<std::string> signature =
-      fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, stop);
+  // Fetched past its size, so that a signature of the wrong length is told as such.
+  const FetchedSignature signature =
+      fetched_signature(fetcher(url + kManifestSignatureSuffix, kSignatureFetchMaxBytes, stop));
   ManifestExpectation expected;
   expected.edition = source.edition_word;
   expected.file = std::string(edition->remote_file);
@@ -79,20 +87,38 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   expected.highest_seen = highest_seen_version(source.data_folder, source.edition_word);
   expected.today = source.today;
   UpdateManifest accepted;
-  if (const ManifestCheck c = check_manifest(*manifest, signature.value_or(std::string()),
+  if (const ManifestCheck c = check_manifest(*manifest, signature_for_check(signature),
                                              source.public_key_hex, expected, &accepted);
       c != ManifestCheck::ok)
     return refuse(c);
-  // Never more than the manifest announced, whatever the server sends.
-  const Result<std::string> installer = fetcher(url, accepted.length, stop);
-  if (!installer) {
+  // Never more than the manifest announced, whatever the server sends;
+  // received into the partial file that a later attempt continues.
+  const auto download_failed = [](Error inner) {
     UpdateProblem p;
     p.fault = UpdateFault::download_failed;
-    p.inner = installer.error();
+    p.inner = std::move(inner);
     return update_error(std::move(p));
-  }
-  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok)
+  };
+  if (auto made = ensure_folder(source.data_folder); !made) return made.error();
+  const std::filesystem::path partial =
+      partial_installer_path(source.data_folder, edition->remote_file);
+  if (!source.installer_fetcher)
+    return download_failed(transfer_error({TransferFault::cannot_start}));
+  if (auto fetched = source.installer_fetcher(url, partial, accepted.length, stop); !fetched)
+    return download_failed(fetched.error());
+  const Result<std::string> installer =
+      read_file_bytes(partial, static_cast<size_t>(accepted.length) + 1);
+  if (!installer) return download_failed(installer.error());
+  // Checked in memory; a partial that is not the announced installer goes.
+  const auto forget_partial = [&partial] {
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    remove_resume_record(partial);
+  };
+  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok) {
+    forget_partial();
     return refuse(c);
+  }
   if (pause && edition->pause_ms > 0) pause(edition->pause_ms);
   if (stop) return update_error({UpdateFault::stopped});
 
@@ -112,6 +138,7 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
+  forget_partial();  // its bytes are in the private folder now
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
   return VerifiedInstaller{path, accepted.sha256_hex};
 }

@@ -72,8 +72,9 @@ enum class ManifestCheck {
   not_newer,          // not newer than the running program
   rollback,           // older than a version accepted before
   expired,
-  wrong_length,  // the installer's bytes are not the announced length
-  wrong_digest,  // ... or not the announced SHA-256
+  wrong_length,            // the installer's bytes are not the announced length
+  wrong_digest,            // ... or not the announced SHA-256
+  signature_wrong_length,  // the signature beside it is not 64 bytes long
 };
 
 // The text for the user (Chinese); "" for ok.

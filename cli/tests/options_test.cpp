@@ -150,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"history", "import", "d.txt", "--lottery", "3d", "--last", "2"},
                 "history import: unknown option \"--last\""},
         Refusal{
-            "no_subcommand", {"history"}, "history: give a subcommand (import, list or delete)"},
+            "no_subcommand", {"history"}, "history: give a subcommand (import, list, delete or update)"},
         Refusal{"unknown_subcommand",
                 {"history", "drop"},
-                "history: unknown subcommand \"drop\" (import, list or delete)"},
+                "history: unknown subcommand \"drop\" (import, list, delete or update)"},
         Refusal{"help_on_an_unknown_command",
                 {"help", "walk"},
                 "help: unknown command \"walk\" (try numsieve-cli --help)"},

@@ -15,7 +15,9 @@
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
 #include "online/draw_lists.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
+#include "signed_publisher.h"
 
 namespace numsieve::online {
 namespace {
@@ -25,9 +27,11 @@ using testing::LoopbackHttpServer;
 using testing::TestRequest;
 using testing::TestResponse;
 
-// The 3d list as a static file: a new body gets a new ETag and date.
+// The 3d list as a static file: a new body gets a new ETag and date. The
+// vendor's signature of the body lies beside it.
 class ListFile {
  public:
+  explicit ListFile(const testing::SignedPublisher& vendor) : vendor_(vendor) {}
   void publish(std::string body) {
     std::lock_guard lock(m_);
     body_ = std::move(body);
@@ -35,6 +39,7 @@ class ListFile {
   }
   TestResponse answer(const TestRequest& rq) {
     std::lock_guard lock(m_);
+    if (rq.path == "/qmtdata/draws-3d.txt.sig") return {200, "OK", {}, vendor_.sign(body_)};
     if (rq.path != "/qmtdata/draws-3d.txt") return {404, "Not Found", {}, "no such file"};
     const std::string etag = "\"5f0c-" + std::to_string(version_) + "\"";
     const std::string date = "Wed, 16 Dec 2026 0" + std::to_string(version_ % 10) + ":00:00 GMT";
@@ -48,6 +53,7 @@ class ListFile {
   }
 
  private:
+  const testing::SignedPublisher& vendor_;
   std::mutex m_;
   std::string body_;
   int version_ = 0;
@@ -55,12 +61,13 @@ class ListFile {
 
 class DrawLists : public ::testing::Test {
  protected:
-  DrawLists() : server([this](const TestRequest& rq) { return list.answer(rq); }) {
+  DrawLists() : list(vendor), server([this](const TestRequest& rq) { return list.answer(rq); }) {
     static int counter = 0;
     dir = fs::temp_directory_path() /
           ("numsieve-draw-lists-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir);
     config.vendor_host = "127.0.0.1:" + std::to_string(server.port());
+    config.public_key_hex = vendor.public_hex();
     config.state_file = dir / kListStateFileName;
     config.timeout_seconds = 10;
     store_path = dir / "history.db";
@@ -96,6 +103,7 @@ class DrawLists : public ::testing::Test {
     return out;
   }
 
+  testing::SignedPublisher vendor;
   ListFile list;
   LoopbackHttpServer server;
   fs::path dir, store_path;

@@ -16,6 +16,7 @@
 #include "online/ping.h"
 #include "online/product_download.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/update.h"
 
 namespace numsieve::online {
@@ -75,7 +76,7 @@ TEST(OnlineProblems, EveryTransferFaultInBothLanguages) {
 }
 
 TEST(OnlineProblems, EveryDownloadOutcomeInBothLanguages) {
-  for (int o = 0; o <= static_cast<int>(DownloadOutcome::out_of_memory); ++o) {
+  for (int o = 0; o <= static_cast<int>(DownloadOutcome::not_a_regular_file); ++o) {
     DownloadReport r;
     r.local_path = "/home/玩家/下载/3dqmtsetup.exe";
     r.outcome = static_cast<DownloadOutcome>(o);
@@ -94,7 +95,7 @@ TEST(OnlineProblems, EveryDownloadOutcomeInBothLanguages) {
 }
 
 TEST(OnlineProblems, EveryManifestVerdictAndUpdateFaultInBothLanguages) {
-  for (int c = 0; c <= static_cast<int>(ManifestCheck::wrong_digest); ++c) {
+  for (int c = 0; c <= static_cast<int>(ManifestCheck::signature_wrong_length); ++c) {
     const auto check = static_cast<ManifestCheck>(c);
     EXPECT_FALSE(english(check).empty()) << c;
     EXPECT_EQ(latin_words(chinese(check)), "") << chinese(check);
@@ -105,7 +106,7 @@ TEST(OnlineProblems, EveryManifestVerdictAndUpdateFaultInBothLanguages) {
     EXPECT_EQ(product.succeeded(), check == ManifestCheck::ok);
   }
   for (int f = 0; f <= static_cast<int>(UpdateFault::start_failed); ++f)
-    for (int c = 0; c <= static_cast<int>(ManifestCheck::wrong_digest); ++c) {
+    for (int c = 0; c <= static_cast<int>(ManifestCheck::signature_wrong_length); ++c) {
       UpdateProblem p;
       p.fault = static_cast<UpdateFault>(f);
       p.check = static_cast<ManifestCheck>(c);
@@ -118,14 +119,18 @@ TEST(OnlineProblems, EveryManifestVerdictAndUpdateFaultInBothLanguages) {
 }
 
 TEST(OnlineProblems, EveryDailyFileSettingsAndDrawListFaultInBothLanguages) {
-  for (int f = 0; f <= static_cast<int>(DailyFault::cannot_store); ++f) {
+  for (int f = 0; f <= static_cast<int>(DailyFault::stopped); ++f) {
     DailyFileProblem p;
     p.fault = static_cast<DailyFault>(f);
     p.path = "/home/玩家/daynews.dat";
     p.field = "别的";
     p.english_reason = "disk I/O error";
     p.detail = "无法载入 libsqlcipher.so.0（系统里没有这个库，或者它无法使用），请安装它后重试";
-    expect_words(p, "daily fault " + std::to_string(f));
+    p.limit = 2000;
+    for (int o = 0; o <= static_cast<int>(DailyObject::other); ++o) {
+      p.object = static_cast<DailyObject>(o);
+      expect_words(p, "daily fault " + std::to_string(f) + "/" + std::to_string(o));
+    }
   }
   for (int f = 0; f <= static_cast<int>(SettingsFault::empty_secret); ++f) {
     SettingsProblem p;
@@ -146,6 +151,34 @@ TEST(OnlineProblems, EveryDailyFileSettingsAndDrawListFaultInBothLanguages) {
     p.limit = 2097152;
     expect_words(p, "draw list fault " + std::to_string(f));
   }
+}
+
+TEST(OnlineProblems, EverySignatureRefusalInBothLanguages) {
+  for (int f = 0; f <= static_cast<int>(SignatureFault::no_library); ++f)
+    for (const SignedFile what : {SignedFile::daily_file, SignedFile::draw_list})
+      for (const int64_t length : {int64_t{65}, int64_t{-1}}) {
+        SignatureProblem p;
+        p.fault = static_cast<SignatureFault>(f);
+        p.what = what;
+        p.address = "http://127.0.0.1:18080/qmtdata/1-21daynews.jpg";
+        p.length = length;
+        expect_words(p, "signature fault " + std::to_string(f));
+      }
+  // Worded by what is wrong, never the one for another fault.
+  SignatureProblem p;
+  p.address = "http://h/qmtdata/draws-3d.txt";
+  p.what = SignedFile::draw_list;
+  p.fault = SignatureFault::missing;
+  EXPECT_EQ(chinese(p),
+            "开奖号码表“http://h/qmtdata/"
+            "draws-3d.txt”没有数字签名，无法确认它来自软件发布方，没有采用。");
+  p.fault = SignatureFault::wrong_length;
+  p.length = 65;
+  EXPECT_EQ(english(p),
+            "the draw list's signature is 65 bytes, not 64: http://h/qmtdata/draws-3d.txt");
+  EXPECT_EQ(chinese(p),
+            "开奖号码表“http://h/qmtdata/draws-3d.txt”的数字签名长度不对（65 字节，应为 64 "
+            "字节），没有采用。");
 }
 
 // ---- real failures carry their problems -------------------------------------

@@ -2,6 +2,7 @@
 // a window: tables, texts, where installers land, and the download running
 // on its own thread with progress, completion and cancel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "loopback_http_server.h"
 #include "online/links.h"
 #include "online/product_download.h"
+#include "online/resume_record.h"
 #include "signed_publisher.h"
 
 namespace numsieve::online {
@@ -337,6 +339,182 @@ INSTANTIATE_TEST_SUITE_P(
                                  "服务器拒绝了下载（状态码 403），请稍候再试。", false}),
     [](const auto& row) { return std::string(row.param.name); });
 #undef TOLD
+
+// ---- what lies at the installer's name ----------------------------------------
+
+enum class AtTheName { link_to_a_file, dangling_link, pipe, folder };
+struct LocalRow {
+  const char* name;
+  AtTheName at;
+};
+void PrintTo(const LocalRow& r, std::ostream* os) { *os << r.name; }
+
+class HostileLocalFile : public ProductDownloadRun,
+                         public ::testing::WithParamInterface<LocalRow> {};
+
+// Nothing is written through a link or into a pipe, and the download never
+// waits on one: it is refused with its own words at once.
+TEST_P(HostileLocalFile, NothingIsWrittenThroughItAndTheDownloadEnds) {
+  const std::string content = testing::make_content(500000, 21);
+  publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return serve(content, rq); });
+  const fs::path local = dir_ / "3dqmtsetup.exe";
+  const fs::path victim = dir_ / "player's own file";
+  const std::string victims_bytes = testing::make_content(800000, 22);
+  std::ofstream(victim, std::ios::binary) << victims_bytes;
+  switch (GetParam().at) {
+    case AtTheName::link_to_a_file: fs::create_symlink(victim, local); break;
+    case AtTheName::dangling_link: fs::create_symlink(dir_ / "nowhere" / "x.exe", local); break;
+    case AtTheName::pipe: ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0); break;
+    case AtTheName::folder: fs::create_directory(local); break;
+  }
+  ProductDownload pd(make_curl_http_request, trust());
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D云算子")));
+  pd.wait();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "never blocked";
+  EXPECT_EQ(seen_.completions,
+            std::vector<std::string>{local.string() + "|" + download_messages::kNotARegularFile});
+  EXPECT_EQ(seen_.succeeded, std::vector<bool>{false});
+  EXPECT_TRUE(read_bytes(victim) == victims_bytes) << "the player's file is byte-identical";
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "nothing made at a link's target";
+  EXPECT_FALSE(fs::exists(local.string() + ".resume"));
+  for (const auto& r : server.requests())
+    EXPECT_EQ(r.path.find(".jpg", r.path.size() - 4), std::string::npos)
+        << "no byte of the installer was asked for: " << r.path;
+  switch (GetParam().at) {
+    case AtTheName::link_to_a_file:
+    case AtTheName::dangling_link: EXPECT_TRUE(fs::is_symlink(local)); break;
+    case AtTheName::pipe: EXPECT_TRUE(fs::is_fifo(local)); break;
+    case AtTheName::folder: EXPECT_TRUE(fs::is_directory(local)); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileLocalFile,
+    ::testing::Values(LocalRow{"link_to_the_players_file", AtTheName::link_to_a_file},
+                      LocalRow{"dangling_link", AtTheName::dangling_link},
+                      LocalRow{"pipe", AtTheName::pipe}, LocalRow{"folder", AtTheName::folder}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- a partial installer and a server that changed or lies ----------------------
+
+// The record of what a partial was begun from lies beside it before the
+// first byte does: a download ended in any way (here at its first block)
+// is never joined to a version published afterwards.
+TEST_F(ProductDownloadRun, ARecordIsWrittenBeforeTheFirstBlockSoANewVersionStartsOver) {
+  for (const bool same_length : {true, false}) {
+    SCOPED_TRACE(same_length ? "new version of the same length" : "new version, new length");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    seen_.completions.clear();
+    seen_.succeeded.clear();
+    const std::string v1 = testing::make_content(500000, 31);
+    const std::string v2 = testing::make_content(same_length ? 500000 : 600000, 32);
+    std::mutex m;
+    const std::string* current = &v1;
+    std::string etag = "\"v1\"";
+    publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", v1);
+    LoopbackHttpServer server([&](const TestRequest& rq) {
+      std::lock_guard lock(m);
+      if (const std::string* side = publisher_.side_file(rq))
+        return TestResponse{200, "OK", {}, *side};
+      // If-Range as a static file server answers it.
+      TestRequest asked = rq;
+      const std::string if_range = rq.header("If-Range");
+      if (!if_range.empty() && if_range != etag) asked.headers.clear();
+      TestResponse r = testing::serve_file_range(*current, asked);
+      r.headers.emplace_back("ETag", etag);
+      return r;
+    });
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const fs::path local = dir_ / "3dqmtsetup.exe";
+    ProductDownload pd(make_curl_http_request, trust());
+    bool record_at_first_block = false;
+    ASSERT_TRUE(pd.start(
+        *find_product("福彩3D云算子"), host, dir_,
+        [&](const std::string&, int32_t, int32_t, int32_t) {
+          record_at_first_block = read_resume_record(local).has_value();
+          pd.cancel();  // ended here, as a kill would end it
+        },
+        [&](const ProductDownloadReport& r) {
+          std::lock_guard lock(seen_.m);
+          seen_.completions.push_back(chinese(r));
+        }));
+    pd.wait();
+    EXPECT_TRUE(record_at_first_block);
+    EXPECT_EQ(read_bytes(local), v1.substr(0, 212992));
+    {
+      std::lock_guard lock(m);
+      current = &v2;
+      etag = "\"v2\"";
+      publisher_.publish("福彩3D云算子", "V1.1", "3dqmtsetup.jpg", v2);
+    }
+    ASSERT_TRUE(start(pd, host, *find_product("福彩3D云算子")));
+    pd.wait();
+    ASSERT_EQ(seen_.completions.size(), 2u);
+    EXPECT_EQ(seen_.completions.back(), local.string() + "|下载完毕");
+    EXPECT_TRUE(read_bytes(local) == v2) << "the new version whole, nothing of the old";
+    EXPECT_FALSE(fs::exists(local.string() + ".resume"));
+  }
+}
+
+// A 416 is read as HTTP says: the size after "bytes */" is the remote
+// file's. A partial of exactly the announced size is checked, not deleted;
+// a server whose file is of another size than announced stops the download
+// and the partial stays as it was.
+struct UnsatisfiableProductRow {
+  const char* name;
+  size_t held;          // bytes of the installer on disk before
+  bool held_damaged;    // ... with one of them changed
+  int64_t remote_size;  // what the 416 says
+  const char* told;     // the completion's words
+  bool kept_unchanged;  // the local bytes are as they were afterwards
+};
+void PrintTo(const UnsatisfiableProductRow& r, std::ostream* os) { *os << r.name; }
+
+class UnsatisfiableProduct : public ProductDownloadRun,
+                             public ::testing::WithParamInterface<UnsatisfiableProductRow> {};
+
+TEST_P(UnsatisfiableProduct, TheLocalFileIsCheckedOrKept) {
+  const UnsatisfiableProductRow& row = GetParam();
+  const std::string content = testing::make_content(500000, 41);
+  publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
+  const fs::path local = dir_ / "3dqmtsetup.exe";
+  std::string held = content.substr(0, row.held);
+  if (row.held_damaged) held[1000] = static_cast<char>(held[1000] ^ 1);
+  std::ofstream(local, std::ios::binary) << held;
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    if (const std::string* side = publisher_.side_file(rq))
+      return TestResponse{200, "OK", {}, *side};
+    return TestResponse{416,
+                        "Requested Range Not Satisfiable",
+                        {{"Content-Range", "bytes */" + std::to_string(row.remote_size)}},
+                        "<html>416</html>"};
+  });
+  ProductDownload pd(make_curl_http_request, trust());
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D云算子")));
+  pd.wait();
+  EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|" + row.told});
+  if (row.kept_unchanged) {
+    EXPECT_TRUE(read_bytes(local) == held) << "the player's partial is byte-identical";
+  } else {
+    EXPECT_FALSE(fs::exists(local)) << "a finished file that is not the installer goes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, UnsatisfiableProduct,
+    ::testing::Values(UnsatisfiableProductRow{"good_partial_and_a_416_of_its_own_size", 300000,
+                                              false, 300000, download_messages::kBadBlock, true},
+                      UnsatisfiableProductRow{"complete_installer_is_checked_and_kept", 500000,
+                                              false, 500000, download_messages::kDone, true},
+                      UnsatisfiableProductRow{
+                          "complete_but_damaged_is_checked_and_removed", 500000, true, 500000,
+                          manifest_check_message(ManifestCheck::wrong_digest), false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- links of the daily file and the tutorial menu -----------------------------
 

@@ -1,6 +1,7 @@
 // The settings table and file, the GBK helper, the reachability check, and
 // the settings numsieve-daynews insists on.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +19,7 @@
 #include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
+#include "online/signature.h"
 
 namespace numsieve::online {
 namespace {
@@ -426,6 +428,56 @@ INSTANTIATE_TEST_SUITE_P(
                       DaynewsCase{"settings_with_password",
                                   "daily_file_password=Pw-22-characters-long!\n", true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// With --signing-key the publisher signs what it writes: the signature beside
+// the file verifies with the public half of the key, and the key is never
+// printed.
+TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
+  ASSERT_GE(sodium_init(), 0);
+  std::string tmpl = (fs::temp_directory_path() / "numsieve-dn-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(tmpl.data());
+  unsigned char seed[crypto_sign_SEEDBYTES], pk[crypto_sign_PUBLICKEYBYTES],
+      sk[crypto_sign_SECRETKEYBYTES];
+  randombytes_buf(seed, sizeof seed);
+  crypto_sign_seed_keypair(pk, sk, seed);
+  char seed_hex[2 * sizeof seed + 1], pk_hex[2 * sizeof pk + 1];
+  sodium_bin2hex(seed_hex, sizeof seed_hex, seed, sizeof seed);
+  sodium_bin2hex(pk_hex, sizeof pk_hex, pk, sizeof pk);
+  std::ofstream(dir / "vendor.conf")
+      << "# the vendor's\ndaily_file_password=Pw-22-characters-long!\n"
+      << "signing_key=" << seed_hex << "\n";
+  std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
+  const fs::path out = dir / "1-21daynews.jpg";
+  const std::string cmd =
+      std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" + (dir / "vendor.conf").string() +
+      "' --signing-key '" + (dir / "vendor.conf").string() + "' --out '" + out.string() + "' '" +
+      (dir / "desc.txt").string() + "' > '" + (dir / "said").string() + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(out, std::ios::binary), sig_in(out.string() + ".sig", std::ios::binary),
+      said_in(dir / "said");
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string signature{std::istreambuf_iterator<char>(sig_in), {}};
+  const std::string said{std::istreambuf_iterator<char>(said_in), {}};
+  EXPECT_EQ(signature.size(), 64u);
+  EXPECT_EQ(signature_fault(bytes, signature, pk_hex), std::nullopt);
+  EXPECT_EQ(said.find(seed_hex), std::string::npos) << "the key is never printed";
+  // A key file without a usable key writes nothing.
+  std::ofstream(dir / "nokey.conf") << "signing_key=abc\n";
+  fs::remove(out);
+  const std::string bad = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" +
+                          (dir / "vendor.conf").string() + "' --signing-key '" +
+                          (dir / "nokey.conf").string() + "' --out '" + out.string() + "' '" +
+                          (dir / "desc.txt").string() + "' 2>/dev/null";
+  EXPECT_NE(std::system(bad.c_str()), 0);
+  EXPECT_FALSE(fs::exists(out));
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace numsieve::online

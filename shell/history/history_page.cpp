@@ -322,6 +322,11 @@ void HistoryPage::show_arrived_draws(const QString& summary) {
   if (backtest_) run_backtest();
 }
 
+void HistoryPage::show_refused_draws(const QString& why) {
+  arrival_->setText(QStringLiteral("自动更新的开奖没有采用：") + why);
+  arrival_->show();
+}
+
 void HistoryPage::open_prize_check() {
   // One window, kept while the page lives; opened again it comes to the front.
   if (!prize_check_)

@@ -67,6 +67,9 @@ class HistoryPage final : public QWidget {
   void correct_selected_draw();
   // Puts back what the last removal or correction changed.
   void undo_last_change();
+  // A list the vendor published was not taken (its signature, its content):
+  // says why in the same place; the store is as it was.
+  void show_refused_draws(const QString& why);
   // Opens 对奖 (a window of its own, not modal) for the lottery chosen here.
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }

@@ -69,11 +69,16 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   updater_ = std::make_unique<online::DailyUpdater>(
       online::daily_updater_config(options_.settings, options_.program_folder), *this,
       options_.fetcher, options_.today);
-  updater_->read_latest_version();
   if (options_.history_store.empty()) options_.history_store = history::default_store_path();
-  updater_->set_after_check([this](const std::atomic<bool>& stop) { merge_published_draws(stop); });
-  if (auto* page = window_.findChild<HistoryPage*>())
+  // The lists follow every check (so the timer keeps its period after the
+  // day's file has come); without them the timer stops once it is here.
+  if (online::setting_on(options_.settings, SettingKey::draw_updates))
+    updater_->set_after_check(
+        [this](const std::atomic<bool>& stop) { merge_published_draws(stop); });
+  if (auto* page = window_.findChild<HistoryPage*>()) {
     connect(this, &OnlineSide::draws_arrived, page, &HistoryPage::show_arrived_draws);
+    connect(this, &OnlineSide::draws_refused, page, &HistoryPage::show_refused_draws);
+  }
 
   TutorialMenuConfig tutorial;
   tutorial.info = [this] { return updater_->info(); };
@@ -87,8 +92,14 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
       [this, tutorial](QMenu& menu) { fill_tutorial_menu(menu, desk_, tutorial); });
 
   // Hidden at creation: the progress display (the page does it) — then
-  // today's information.
-  updater_->load_daily_info();
+  // today's information, read on the updater's worker: a stored file never
+  // holds up the window. The upgrade advice waits for its version.
+  updater_->load_in_background([this] {
+    on_window_thread([this] {
+      loaded_ = true;
+      maybe_prompt_upgrade();
+    });
+  });
   clock_->start(online::kVideoClockFirstPeriodMs);
   window_.installEventFilter(this);
 }
@@ -107,9 +118,15 @@ bool OnlineSide::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
     // After the activation has been handled, not inside it.
-    QMetaObject::invokeMethod(this, &OnlineSide::prompt_upgrade_in_showcase, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OnlineSide::maybe_prompt_upgrade, Qt::QueuedConnection);
   }
   return QObject::eventFilter(watched, event);
+}
+
+void OnlineSide::maybe_prompt_upgrade() {
+  if (!activated_ || !loaded_ || prompted_) return;
+  prompted_ = true;
+  prompt_upgrade_in_showcase();
 }
 
 void OnlineSide::prompt_upgrade_in_showcase() {
@@ -125,29 +142,43 @@ void OnlineSide::on_window_thread(std::function<void()> work) {
   QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
-  const std::filesystem::path store = options_.history_store;
-  // The validators describe what the store was given: they live beside it,
-  // and go with it, so a store removed by hand is filled whole again.
-  online::DrawListConfig config = online::draw_list_config(options_.settings, store.parent_path());
-  config.requests = options_.requests;
-  std::error_code ec;
-  if (!std::filesystem::exists(store, ec) && !ec) std::filesystem::remove(config.state_file, ec);
-  std::string arrived;
-  const auto sink = [&store, &arrived](const std::string& name,
-                                       std::string_view body) -> Result<std::string> {
+namespace {
+
+// The history store's merge of a published list (history/published_draws.h).
+online::StoreMerger history_merger(const std::filesystem::path& store) {
+  return [store](const std::string& name, std::string_view body) -> Result<online::StoreMerge> {
     const auto lottery = history::published_list_lottery(name);
     if (!lottery) return online::draw_list_error({online::DrawListFault::unknown_list, name});
     auto merged = history::merge_published_list(store, *lottery, body);
     if (!merged) return merged.error();
-    if (merged->merged.added > 0) arrived += (arrived.empty() ? "" : "\n") + merged->summary;
-    return merged->summary;
+    return online::StoreMerge{merged->merged.added, merged->summary};
   };
-  for (const online::ListReport& r : online::update_draw_lists(config, sink, stop))
-    if (r.outcome != online::ListReport::Outcome::not_modified)
-      std::fprintf(stderr, "numsieve: draw list %s: %s\n", r.name.c_str(), r.message.c_str());
-  if (!arrived.empty() && !stop.load())
-    on_window_thread([this, text = to_q(arrived)] { emit draws_arrived(text); });
+}
+
+}  // namespace
+
+void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
+  const std::filesystem::path store = options_.history_store;
+  online::DrawListConfig config = online::draw_list_config(options_.settings, store.parent_path());
+  config.requests = options_.requests;
+  const online::StoreUpdate update =
+      online::update_store_lists(config, store, history_merger(store), stop);
+  std::string refused;
+  for (const online::ListReport& r : update.reports) {
+    if (r.outcome == online::ListReport::Outcome::not_modified) continue;
+    std::fprintf(stderr, "numsieve: draw list %s: %s\n", r.name.c_str(), r.message.c_str());
+    if (r.outcome != online::ListReport::Outcome::refused || !r.problem) continue;
+    if (!refused.empty()) refused += '\n';  // piece by piece: GCC 12 warns falsely on a + chain
+    refused += r.problem->chinese();
+  }
+  if (stop.load()) return;
+  if (!update.arrived.empty())
+    on_window_thread([this, text = to_q(update.arrived)] { emit draws_arrived(text); });
+  // A refusal is said once: the same words again at the next tick are not.
+  if (!refused.empty() && refused != last_refusal_) {
+    last_refusal_ = refused;
+    on_window_thread([this, text = to_q(refused)] { emit draws_refused(text); });
+  }
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {

@@ -64,9 +64,12 @@ class OnlineSide final : public QObject, public online::DailyView {
   // `bound` for it. Nothing reaches the window afterwards.
   bool shut_down(std::chrono::milliseconds bound);
 
-  // The window's first activation: the advice to upgrade in the showcase.
+  // The advice to upgrade in the showcase; made once, at the window's first
+  // activation once the stored daily file has been read (maybe_prompt_upgrade).
   void prompt_upgrade_in_showcase();
 
+  // The stored daily file has been read (on the updater's worker) and shown.
+  bool information_loaded() const { return loaded_; }
   DailyPage* daily_page() const { return daily_; }
   ProductPage* product_page() const { return products_; }
   online::DailyUpdater& updater() { return *updater_; }
@@ -82,6 +85,9 @@ class OnlineSide final : public QObject, public online::DailyView {
   // New draws of the vendor's lists were merged into the history store
   // (one line per lottery that gained draws), on the window thread.
   void draws_arrived(const QString& summary);
+  // A list was refused (its signature, its content): why, in Chinese, once
+  // for the same words.
+  void draws_refused(const QString& why);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +95,8 @@ class OnlineSide final : public QObject, public online::DailyView {
  private:
   // Runs `work` on the window thread: at once when called there, else queued.
   void on_window_thread(std::function<void()> work);
+  // Prompts once both the first activation and the stored file's version are in.
+  void maybe_prompt_upgrade();
   // After each daily check, on its worker: the vendor's draw lists.
   void merge_published_draws(const std::atomic<bool>& stop);
 
@@ -99,7 +107,10 @@ class OnlineSide final : public QObject, public online::DailyView {
   ProductPage* products_ = nullptr;
   QTimer* clock_ = nullptr;
   bool activated_ = false;
+  bool loaded_ = false;  // the stored daily file has been read
+  bool prompted_ = false;
   std::unique_ptr<online::DailyUpdater> updater_;
+  std::string last_refusal_;  // of the draw lists; the daily check's worker only
 };
 
 }  // namespace numsieve::shell

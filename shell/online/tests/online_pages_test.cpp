@@ -169,6 +169,9 @@ struct OnlineHarness {
     o.today = [] { return kToday; };
     o.reachable = [reachable](const std::string&) { return reachable; };
     side = new OnlineSide(*base.window, desk, std::move(o));
+    // The stored file is read off the window thread; the cases look at the
+    // page once it is shown.
+    QTRY_VERIFY(side->information_loaded());
   }
   QString page_text(const char* name) const {
     if (auto* l = base.window->findChild<QLabel*>(QString::fromUtf8(name))) return l->text();
@@ -226,6 +229,7 @@ class OnlinePagesTest : public QObject {
   void network_text_shown_as_plain_text();
   void draws_arrive_after_the_daily_check_data();
   void draws_arrive_after_the_daily_check();
+  void an_unsigned_list_is_refused_and_said_once();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -285,13 +289,18 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
   const std::string today_file = read_bytes(publish);
   fs::remove(publish);
   std::atomic<int> asked{0};
+  OnlineHarness* hp = nullptr;
   OnlineHarness h([&](const TestRequest& r) {
+    // The vendor's signature beside the day's file (not counted as a fetch).
+    if (r.path == "/qmtdata/1-10daynews.jpg.sig")
+      return TestResponse{200, "OK", {}, hp->publisher.sign(today_file)};
     ++asked;
     if (r.path != "/qmtdata/1-10daynews.jpg") return not_found();
     TestResponse ok;
     ok.body = today_file;
     return ok;
   });
+  hp = &h;
   h.store(record_dated("2026-01-09", "1 1"));
   h.open();
   QCOMPARE(h.page_text("体彩日期"),
@@ -899,18 +908,24 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check() {
   QFETCH(bool, switched_on);
   std::mutex m;
   std::vector<std::string> list_requests;  // path and If-None-Match of each
+  OnlineHarness* hp = nullptr;
+  const std::string list_3d =
+      "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
   OnlineHarness h([&](const TestRequest& r) {
     if (r.path.rfind("/qmtdata/draws-", 0) != 0) return not_found();
+    // The vendor's signature beside its list (not among the list requests).
+    if (r.path == "/qmtdata/draws-3d.txt.sig")
+      return TestResponse{200, "OK", {}, hp->publisher.sign(list_3d)};
     std::lock_guard lock(m);
     list_requests.push_back(r.path + " " + r.header("If-None-Match"));
     if (r.path != "/qmtdata/draws-3d.txt") return not_found();
     if (r.header("If-None-Match") == "\"v1\"") return TestResponse{304, "Not Modified"};
     TestResponse ok;
     ok.headers = {{"ETag", "\"v1\""}};
-    ok.body =
-        "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
+    ok.body = list_3d;
     return ok;
   });
+  hp = &h;
   h.draw_updates = switched_on;
   h.open();
   auto* page = h.base.window->findChild<HistoryPage*>();
@@ -933,6 +948,35 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check() {
   QVERIFY(opened.ok());
   QCOMPARE((*opened)->size(history::Lottery::fc3d).value_or(0), 2);
   QVERIFY(fs::exists(h.folder() / online::kListStateFileName));
+}
+
+// A list without the vendor's signature reaches no store; the page " 历史回测 "
+// says why, and the next check does not say it again.
+void OnlinePagesTest::an_unsigned_list_is_refused_and_said_once() {
+  OnlineHarness h([&](const TestRequest& r) {
+    if (r.path != "/qmtdata/draws-3d.txt") return not_found();  // its signature too
+    TestResponse ok;
+    ok.headers = {{"ETag", "\"v1\""}};
+    ok.body = "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n";
+    return ok;
+  });
+  h.draw_updates = true;
+  h.open();
+  auto* page = h.base.window->findChild<HistoryPage*>();
+  QVERIFY(page);
+  QSignalSpy refused(h.side, &OnlineSide::draws_refused);
+  h.side->updater().check_daily_update();
+  h.side->updater().check_daily_update();
+  QTRY_VERIFY(!page->arrival()->isHidden());
+  const QString url =
+      QStringLiteral("http://127.0.0.1:%1/qmtdata/draws-3d.txt").arg(h.server->port());
+  QCOMPARE(page->arrival()->text(),
+           QStringLiteral("自动更新的开奖没有采用：开奖号码表“") + url +
+               QStringLiteral("”没有数字签名，无法确认它来自软件发布方，没有采用。"));
+  QCoreApplication::processEvents();
+  QCOMPARE(refused.count(), 1);
+  QVERIFY(!fs::exists(h.folder() / "history.db"));
+  QVERIFY(!fs::exists(h.folder() / online::kListStateFileName));
 }
 
 QTEST_MAIN(OnlinePagesTest)
