@@ -34,7 +34,6 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_column_text", f.column_text);
   library.bind("sqlite3_column_bytes", f.column_bytes);
   library.bind("sqlite3_system_errno", f.system_errno);
-  library.bind("sqlite3_progress_handler", f.progress_handler);
   l.error = library.error();
   return l;
 }

@@ -19,7 +19,8 @@ struct SqlCipherFunctions {
   int (*key)(sqlite3* db, const void* key, int bytes);
   decltype(&::sqlite3_busy_timeout) busy_timeout;
   // Called every so many virtual-machine steps; a non-zero answer stops the
-  // statement with SQLITE_INTERRUPT (the draw store's time budget).
+  // statement with SQLITE_INTERRUPT: how a read of a file from outside (the
+  // draw store, a daily file) is bounded in time and stopped at the end.
   decltype(&::sqlite3_progress_handler) progress_handler;
   decltype(&::sqlite3_exec) exec;
   decltype(&::sqlite3_free) free;
@@ -41,10 +42,6 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_column_bytes) column_bytes;
   // The system's error number behind the last I/O failure (0 when none).
   decltype(&::sqlite3_system_errno) system_errno;
-  // Called every N virtual machine steps of a statement; a non-zero answer
-  // interrupts it (SQLITE_INTERRUPT). How a read of a file from outside is
-  // bounded in time and stopped at the program's end.
-  decltype(&::sqlite3_progress_handler) progress_handler;
 };
 
 // Loads the library once per process (thread-safe). Empty when it is

@@ -164,9 +164,10 @@ TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {
   const Printed p = run({"history", "--help"});
   EXPECT_EQ(p.status, 0);
   const auto members = commands_under("history");
-  ASSERT_EQ(members.size(), 3u);
-  EXPECT_EQ(p.out, command_help(*members[0]) + "\n" + command_help(*members[1]) + "\n" +
-                       command_help(*members[2]));
+  ASSERT_EQ(members.size(), 4u);  // import, list, delete, update
+  std::string each;
+  for (const CommandSpec* m : members) each += (each.empty() ? "" : "\n") + command_help(*m);
+  EXPECT_EQ(p.out, each);
   EXPECT_EQ(run({"help", "history"}).out, p.out);
   EXPECT_EQ(run({"help"}).out, general_help());
 }

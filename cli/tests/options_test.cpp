@@ -149,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"import_takes_no_last",
                 {"history", "import", "d.txt", "--lottery", "3d", "--last", "2"},
                 "history import: unknown option \"--last\""},
-        Refusal{
-            "no_subcommand", {"history"}, "history: give a subcommand (import, list, delete or update)"},
+        Refusal{"no_subcommand",
+                {"history"},
+                "history: give a subcommand (import, list, delete or update)"},
         Refusal{"unknown_subcommand",
                 {"history", "drop"},
                 "history: unknown subcommand \"drop\" (import, list, delete or update)"},
