@@ -6,6 +6,9 @@
 
 #include <regex>
 
+#include "common/testing/latin_words.h"
+#include "scheme/given_file.h"
+#include "scheme/merge.h"
 #include "scheme/scheme.h"
 #include "scheme/scheme_problem.h"
 
@@ -140,6 +143,29 @@ TEST(SchemeProblem, AFileErrorIsNoSchemeProblem) {
   const auto missing = load_scheme_file("/nonexistent/numsieve/a.numsieve");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().problem_as<SchemeProblem>(), nullptr);
+}
+
+// A file handed to the program that is no scheme and no text of numbers,
+// and a source that cannot join a merge: every kind in both languages.
+TEST(GivenProblem, EveryKindInBothLanguages) {
+  const Error inner = load_scheme_text("{\"colour\": 1}").error();
+  for (int k = static_cast<int>(GivenKind::broken_scheme);
+       k <= static_cast<int>(GivenKind::too_large); ++k)
+    for (bool scheme : {false, true}) {
+      GivenProblem p;
+      p.kind = static_cast<GivenKind>(k);
+      p.path = "/home/玩家/方案.numsieve";
+      p.inner = inner;
+      p.limit = 4u << 20;
+      p.scheme = scheme;
+      EXPECT_FALSE(english(p).empty());
+      EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(p)), "") << chinese(p);
+    }
+  for (bool group : {false, true}) {
+    const JoinProblem mixed{JoinProblem::Kind::mixed_kinds, "甲.numsieve", "乙.json", group};
+    EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(mixed)), "") << chinese(mixed);
+  }
+  EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(JoinProblem{})), "");
 }
 
 }  // namespace
