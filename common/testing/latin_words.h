@@ -2,8 +2,8 @@
 // For the tests that render every kind of a module's problems: the Latin
 // words left in a Chinese text once what it quotes (between “ and ”, or
 // ASCII double quotes: a path, a key, a value from a file), byte values
-// (0xF0), units (MB) and the names of encodings and formats are taken out. A Chinese text with a Latin word
-// left shows English to a player.
+// (0xF0), units (MB) and the names of encodings and formats are taken
+// out. A Chinese text with a Latin word left shows English to a player.
 
 #include <initializer_list>
 #include <regex>
