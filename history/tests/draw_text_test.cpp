@@ -16,6 +16,7 @@ struct LineCase {
   std::string date;
   int number = 0;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -110,6 +111,7 @@ struct FileCase {
   bool gbk;
   bool bom;
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 class DrawFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DrawFile, GbkAndUtf8ReadAlike) {
@@ -140,6 +142,7 @@ struct PastedCase {
   std::size_t rejected;
   Draw last;  // the last draw read
 };
+void PrintTo(const PastedCase& c, std::ostream* os) { *os << c.name; }
 class PastedFile : public ::testing::TestWithParam<PastedCase> {};
 
 TEST_P(PastedFile, Reads) {

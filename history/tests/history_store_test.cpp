@@ -98,6 +98,7 @@ struct RefusalCase {
   std::string english;  // "DIR" stands for the fixture's folder
   std::string chinese;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class StoreRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 std::string with_dir(std::string text, const std::filesystem::path& dir) {
@@ -204,6 +205,7 @@ struct FaultCase {
   std::string says;   // in the message, besides the path
   std::string words;  // in the Chinese words, besides the path
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 class StoreFaults : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(StoreFaults, OldBytesStayAndTheErrorSaysWhy) {
@@ -295,6 +297,7 @@ struct PathCase {
   const char* home;
   std::string expected;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 class StorePath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(StorePath, FollowsTheEnvironment) {

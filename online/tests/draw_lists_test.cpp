@@ -158,6 +158,7 @@ struct RefusedCase {
   const char* name;
   std::string body;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedLists : public DrawLists, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -209,6 +210,7 @@ struct ValidatorCase {
   std::string header;
   std::string kept;
 };
+void PrintTo(const ValidatorCase& c, std::ostream* os) { *os << c.name; }
 
 class Validators : public ::testing::TestWithParam<ValidatorCase> {};
 
@@ -288,6 +290,7 @@ struct SwitchCase {
   bool on;
   bool warned;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawUpdatesSetting : public ::testing::TestWithParam<SwitchCase> {};
 
