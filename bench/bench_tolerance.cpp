@@ -1,6 +1,8 @@
 // Speed of what the window computes on every panel action and of a run with
 // 容错. Goals: the live count from a user action to the new number, and a
-// 容错 run with a condition in every group and k = 3, each under 50 µs.
+// 容错 run with a condition in every group and k = 3, each under 50 µs; a
+// click with 10 MB in the 大底 box (the text is parsed once, not on every
+// click) under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include "engine/run.h"
@@ -41,6 +43,31 @@ void BM_LiveCountAfterClick(benchmark::State& st) {
   st.counters["count"] = count;
 }
 BENCHMARK(BM_LiveCountAfterClick)->Unit(benchmark::kMicrosecond);
+
+// The same with 10 MB in the 大底 box and the method 大底: the click reads
+// the numbers parsed when the text last changed.
+void BM_LiveCountAfterClickWith10MBBase(benchmark::State& st) {
+  numsieve::panel::RandomSource random(1);
+  PanelState s = every_group_checked(0);
+  s.method = numsieve::panel::Method::base_set;
+  std::string text;
+  for (int v = 0; text.size() < 10u * 1024u * 1024u; v = (v + 7) % 1000) {
+    text += char('0' + v / 100);
+    text += char('0' + v / 10 % 10);
+    text += char('0' + v % 10);
+    text += ' ';
+  }
+  s.base = std::move(text);
+  numsieve::panel::PanelModel model(random, s);
+  int count = 0;
+  for (auto _ : st) {
+    model.press_condition(15);
+    count = numsieve::engine::live_count(model.snapshot());
+    benchmark::DoNotOptimize(count);
+  }
+  st.counters["count"] = count;
+}
+BENCHMARK(BM_LiveCountAfterClickWith10MBBase)->Unit(benchmark::kMicrosecond);
 
 // The same with the label's text.
 void BM_LiveCountText(benchmark::State& st) {

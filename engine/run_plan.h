@@ -64,7 +64,11 @@ class RunPlan {
   explicit RunPlan(const panel::PanelState& state);
 
   // True when the number (0..999) passes every test of both chains.
-  bool passes(int value) const;
+  bool passes(int value) const {
+    return value >= 0 && value <= 999 && all_.test(std::size_t(value));
+  }
+  // The numbers 0..999 that pass every test: the AND of the sets below.
+  const std::bitset<1000>& pass_set() const { return all_; }
 
   // Number of tests left after dropping the groups that restrict nothing.
   int test_count() const { return count_; }
@@ -77,6 +81,9 @@ class RunPlan {
   bool passes_group(panel::GroupId group, int value) const;
   // Whether `value` passes the tests that belong to no group (the compound boxes).
   bool passes_ungrouped(int value) const;
+  // The numbers that pass the tests belonging to no group (every number when
+  // there are none).
+  const std::bitset<1000>& ungrouped_set() const { return ungrouped_; }
 
   // The groups whose test `value` (0..999) fails, one bit per group
   // (index_of), and their number. Stops after limit + 1 failures, so the set
@@ -88,9 +95,10 @@ class RunPlan {
   Failures failures(int value, int limit) const;
 
   // The numbers 0..999 that pass the test of each tested group, in the order
-  // of tested_groups(): built from sets of numbers by code made once, a few
-  // word operations a group rather than a test a number.
+  // of tested_groups().
   std::vector<std::bitset<1000>> group_pass_sets() const;
+  // The same for one tested group (every number for a group without a test).
+  const std::bitset<1000>& group_set(panel::GroupId group) const;
 
  private:
   enum class Kind : std::uint8_t {
@@ -115,10 +123,15 @@ class RunPlan {
 
   // Adds a test; `group` is empty only for the compound boxes.
   void add(const Test& t, std::optional<panel::GroupId> group);
-  bool run_test(const Test& t, const NumberCodes& n) const;
-  std::bitset<1000> pass_set(const Test& t) const;
+  // The numbers 0..999 passing a test: a union of a few sets of numbers by
+  // code made once, some word operations a test rather than a test a number.
+  void fill_pass_set(const Test& t, std::bitset<1000>& pass) const;
 
   std::array<Test, kMaxTests> tests_{};
+  // By test, the numbers passing it; their AND, and the ungrouped test's set.
+  std::vector<std::bitset<1000>> sets_;
+  std::bitset<1000> all_;
+  std::bitset<1000> ungrouped_;
   int count_ = 0;
   std::array<panel::GroupId, panel::kGroupCount> groups_{};      // groups with a test
   std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none
