@@ -52,12 +52,19 @@ derived: a select-all listed is checked, a button not listed is unchecked.
                   0, 0); checked groups in no set must pass. A group in two
                   sets, an unknown group or member, a bad range or a repeated
                   name is refused; not together with tolerance above 0.
+  anchor          {"lottery": "3d"|"pl3", "issue": N}: the draw the history
+                  conditions read up to (written beside them by the window).
+                  run, explain and backtest read the draws from the history
+                  store; a scheme with history conditions and no anchor reads
+                  the newest draws of --lottery.
 
 Group names: 百位 十位 个位 和尾 跨度 和值 除三余 大中小 奇偶形态 大小形态 质合形态
 大中小比 除三余比 二码 连号 奇偶比 大小比 质合比 废码 胆码 组三对码 组三单码 组三特征
 组六高低形态 组三高低形态 连号定位 连号奇偶 连号高低 散度 百十合 十个合 百个合 百十差
-十个差 百个差 百十位和 十个位和 百个位和 任意合 任意差 任意位和. Captions are the button
-captions exactly ("0", "27", "小中大", "3:0:0", "12", "无连", "单号大", ...).
+十个差 百个差 百十位和 十个位和 百个位和 任意合 任意差 任意位和; the history conditions,
+read against the draws before the issue: 重号 重号定位 邻号 斜连 和值升降 跨度升降 和值遗漏
+和尾遗漏 跨度遗漏 热温冷比 近期直选 近期组选. Captions are the button captions exactly
+("0", "27", "小中大", "3:0:0", "12", "无连", "单号大", "左斜", "升", "10-19", "5期", ...).
 See docs/scheme-format.md for the full description.
 
 )";

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/history_values.h"
 #include "engine/inputs.h"
 #include "panel/catalogue.h"
 
@@ -68,6 +69,18 @@ constexpr GroupRow kRows[] = {
     {GroupId::any_sum_tail, C::gold, R::any_pair, Prop::sum_tail_bs},
     {GroupId::any_diff, C::gold, R::any_pair, Prop::diff_bs},
     {GroupId::any_sum, C::gold, R::any_pair, Prop::sum_bs},
+    {GroupId::repeat, C::history, R::history, Prop::hundreds},  // prop: none; codes = buttons
+    {GroupId::repeat_position, C::history, R::history, Prop::hundreds},
+    {GroupId::neighbour, C::history, R::history, Prop::hundreds},
+    {GroupId::diagonal, C::history, R::history, Prop::hundreds},
+    {GroupId::sum_trend, C::history, R::history, Prop::hundreds},
+    {GroupId::span_trend, C::history, R::history, Prop::hundreds},
+    {GroupId::sum_omission, C::history, R::history, Prop::hundreds},
+    {GroupId::sum_tail_omission, C::history, R::history, Prop::hundreds},
+    {GroupId::span_omission, C::history, R::history, Prop::hundreds},
+    {GroupId::heat_ratio, C::history, R::history, Prop::hundreds},
+    {GroupId::recent_direct, C::history, R::history, Prop::hundreds},
+    {GroupId::recent_group, C::history, R::history, Prop::hundreds},
 };
 
 // For every tag, the code of its group's property whose text equals the
@@ -83,6 +96,10 @@ const std::array<int, panel::kMaxTag + 1>& tag_codes() {
       for (int tag = g.first; tag <= g.last; ++tag) {
         const std::string_view cap = panel::caption_of_tag(tag);
         if (cap.empty()) continue;
+        if (row.rule == R::history) {  // a button's code is its place in the row
+          t[std::size_t(tag)] = tag - g.first;
+          continue;
+        }
         if (row.rule == R::pair) {
           if (cap.size() == 2 && cap[0] >= '0' && cap[0] <= '9' && cap[1] >= '0' && cap[1] <= '9')
             t[std::size_t(tag)] = pair_index(cap[0] - '0', cap[1] - '0');
@@ -184,6 +201,7 @@ bool shows_caption(int tag, int number) {
       for (int k = 0; k < 3; ++k)
         if (code_of(static_cast<Prop>(static_cast<int>(row.prop) + k)) == code) return true;
       return false;
+    case R::history: return false;  // depends on the draws
   }
   return false;
 }
@@ -253,6 +271,17 @@ void RunPlan::add(const Test& t, std::optional<GroupId> group) {
 }
 
 RunPlan::RunPlan(const PanelState& s) {
+  // The draws' facts are made (once per list) only when a history
+  // condition is checked.
+  std::shared_ptr<const DrawFacts> facts;
+  if (s.has_history_conditions()) facts = facts_of(s.past);
+  compile(s, facts.get());
+}
+
+RunPlan::RunPlan(const PanelState& s, const DrawFacts& facts) { compile(s, &facts); }
+
+void RunPlan::compile(const PanelState& s, const DrawFacts* facts) {
+  facts_ = facts;
   test_of_group_.fill(-1);
 
   // 复式排除, over the boxes as the run writes them back.
@@ -325,6 +354,13 @@ RunPlan::RunPlan(const PanelState& s) {
           add(Test{Kind::any_pair_in, any_pair_index, 7, std::uint32_t(c.codes), 0}, row.group);
         ++any_pair_index;
         break;
+      case R::history:  // nothing to read without a draw: every number fails
+        if (c.any)
+          add(facts && facts->draws > 0
+                  ? Test{Kind::history, std::uint8_t(panel::index_of(row.group)), 7, 0, c.codes}
+                  : Test{Kind::never, 0, 7, 0, 0},
+              row.group);
+        break;
     }
   }
 
@@ -336,6 +372,7 @@ RunPlan::RunPlan(const PanelState& s) {
     all_ &= sets_.back();
   }
   if (ungrouped_test_ >= 0) ungrouped_ = sets_[std::size_t(ungrouped_test_)];
+  facts_ = nullptr;
 }
 
 bool RunPlan::passes_ungrouped(int value) const {
@@ -403,6 +440,7 @@ void RunPlan::fill_pass_set(const Test& t, std::bitset<1000>& pass) const {
         pass &= outside;
       }
       return;
+    case Kind::history: pass = history_pass_set(GroupId(t.index), t.wide, *facts_); return;
     case Kind::never: return;
   }
   // Numbers of the kinds the test does not apply to pass.

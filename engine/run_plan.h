@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/draw_facts.h"
 #include "engine/property_codes.h"
 #include "panel/panel_state.h"
 
@@ -35,8 +36,11 @@ enum class GroupRule : std::uint8_t {
   trio_feature,  // 组三特征: a 组三 is tested while exactly one button is checked
   rank,          // 高中低 (组六 or 组三 row; 豹子 and the 组选 types pass)
   any_pair,      // 任意合/差/位和: one of the three pair values is checked
+  history,       // a history condition, read against the draws before the issue
 };
-enum class Chain : std::uint8_t { main, gold };  // the 金选 chain runs while 启用金选 is on
+// The 金选 chain runs while 启用金选 is on; the history conditions run last,
+// always.
+enum class Chain : std::uint8_t { main, gold, history };
 
 // One row per catalogue group, in chain order.
 struct GroupRow {
@@ -54,14 +58,19 @@ const GroupRow& group_row(panel::GroupId group);
 // group's row (废码 / 胆码: the digit occurs; 二码: both digits occur;
 // 任意合 / 任意差 / 任意位和: one of the three pairs has the value). The 组三
 // rows (对码, 单码, 特征, 组三高低形态) show only on a 组三, the 组六 row of
-// 高中低 only on a 组六. False for a tag without a button and for a number
-// out of range.
+// 高中低 only on a 组六. False for a tag without a button, for a number out
+// of range and for a history condition, whose values depend on the draws
+// (history_values.h: shows_history_value).
 bool shows_caption(int tag, int number);
 
 class RunPlan {
  public:
   // Compound boxes are read in normalised form (as the run writes them back).
+  // The history conditions are read against the panel's draws (state.past).
   explicit RunPlan(const panel::PanelState& state);
+  // The same with the history conditions read against `facts` instead
+  // (the as-of backtest's draws before each issue); `facts` is read here only.
+  RunPlan(const panel::PanelState& state, const DrawFacts& facts);
 
   // True when the number (0..999) passes every test of both chains.
   bool passes(int value) const {
@@ -109,6 +118,7 @@ class RunPlan {
     pairs_any,    // the number contains a pair of `wide` (二码, include mode)
     any_pair_in,  // one of the three pair values is in `mask` (任意合/差/位和)
     compound,     // no compound box covers the number
+    history,      // history group `index` with the buttons of `wide` checked
     never,        // every number fails
   };
   struct Test {
@@ -126,6 +136,9 @@ class RunPlan {
   // The numbers 0..999 passing a test: a union of a few sets of numbers by
   // code made once, some word operations a test rather than a test a number.
   void fill_pass_set(const Test& t, std::bitset<1000>& pass) const;
+  void compile(const panel::PanelState& state, const DrawFacts* facts);
+
+  const DrawFacts* facts_ = nullptr;  // while compiling: what the history tests read
 
   std::array<Test, kMaxTests> tests_{};
   // By test, the numbers passing it; their AND, and the ungrouped test's set.

@@ -6,7 +6,9 @@
 #include <bitset>
 
 #include "engine/digit_properties.h"
+#include "engine/draw_facts.h"
 #include "engine/group_masks.h"
+#include "engine/history_values.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "engine/run_plan.h"
@@ -84,6 +86,31 @@ GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
   out.group = std::string(g.name);
   out.id = id;
   const int n = int(draws.size());
+  for (int tag = g.first; tag <= g.last; ++tag) {
+    ValueStat v;
+    v.tag = tag;
+    v.caption = std::string(panel::caption_of_tag(tag));
+    v.checked = state.is_checked(tag);
+    v.omission = n;  // n when it never occurred
+    out.values.push_back(std::move(v));
+  }
+  if (panel::is_history_group(id)) {
+    // Each draw is read against the draws before it in the list, as the
+    // trend chart reads its rows.
+    e::DrawFacts facts;
+    for (int i = 0; i < n; ++i) {
+      const int number = draws[std::size_t(i)].number;
+      if (number < 0 || number > 999) continue;
+      const e::HistoryValues values = e::history_values(id, facts);
+      for (ValueStat& v : out.values)
+        if (values.shows[std::size_t(v.tag - g.first)].test(std::size_t(number))) {
+          ++v.occurrences;
+          v.omission = n - 1 - i;
+        }
+      e::add_draw(facts, number);
+    }
+    return out;
+  }
   // How often each number was drawn, and the index of its latest draw.
   std::array<int, 1000> count{};
   std::array<int, 1000> latest;
@@ -95,12 +122,8 @@ GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
     if (count[std::size_t(v)]++ == 0) drawn.push_back(v);
     latest[std::size_t(v)] = i;
   }
-  for (int tag = g.first; tag <= g.last; ++tag) {
-    const std::bitset<1000>& shows = trend_hits(tag);
-    ValueStat v;
-    v.tag = tag;
-    v.caption = std::string(panel::caption_of_tag(tag));
-    v.checked = state.is_checked(tag);
+  for (ValueStat& v : out.values) {
+    const std::bitset<1000>& shows = trend_hits(v.tag);
     int last = -1;
     for (int number : drawn)
       if (shows.test(std::size_t(number))) {
@@ -108,7 +131,6 @@ GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
         last = std::max(last, latest[std::size_t(number)]);
       }
     v.omission = n - 1 - last;  // n when it never occurred
-    out.values.push_back(std::move(v));
   }
   return out;
 }

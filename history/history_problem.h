@@ -37,12 +37,15 @@ std::string chinese(const LineProblem& p);
 Error line_error(LineProblem p);  // ErrorCode::input
 
 enum class HistoryFault {
-  not_text,            // path: the file (empty for bytes of no file); encoding
-  list_not_text,       // a published list's bytes are no text; encoding
-  list_without_draws,  // a published list holds no readable draw
-  no_draws_stored,     // path: the store; lottery
-  issue_not_stored,    // path: the store; lottery, issue, newest: the newest stored
-  not_gbk,             // saved: what was to be saved; encoding
+  not_text,               // path: the file (empty for bytes of no file); encoding
+  list_not_text,          // a published list's bytes are no text; encoding
+  list_without_draws,     // a published list holds no readable draw
+  no_draws_stored,        // path: the store; lottery
+  issue_not_stored,       // path: the store; lottery, issue, newest: the newest stored
+  not_gbk,                // saved: what was to be saved; encoding
+  no_draws_before,        // path: the store; lottery, issue: none stored before it
+  history_needs_lottery,  // a scheme's history conditions name no lottery
+  lottery_not_anchor,     // lottery: the one asked for; anchored: the scheme's
 };
 
 // The texts saved as GBK files.
@@ -56,11 +59,12 @@ struct HistoryProblem {
   long long issue = 0;
   long long newest = 0;
   SavedText saved = SavedText::prize_table;
+  Lottery anchored = Lottery::fc3d;
 };
 std::string english(const HistoryProblem& p);
 std::string chinese(const HistoryProblem& p);
-// ErrorCode::encoding for bytes and texts, input for a list without draws,
-// not_found for draws that are not stored.
+// ErrorCode::encoding for bytes and texts, input for a list without draws
+// and for a scheme's lottery, not_found for draws that are not stored.
 Error history_error(HistoryProblem p);
 
 // The encoding problem of a failed conversion (the default one when the

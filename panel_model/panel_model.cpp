@@ -62,7 +62,7 @@ void PanelModel::take_state(const PanelState& state) {
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t)
       if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
-  state_.tolerance = std::clamp(state.tolerance, 0, int(kGroupCount));
+  state_.tolerance = std::clamp(state.tolerance, 0, kMaxTolerance);
   if (state_.tolerance_sets.size() > kMaxToleranceSets)
     state_.tolerance_sets.resize(kMaxToleranceSets);
   if (!state_.tolerance_sets.empty()) state_.tolerance = 0;
@@ -92,7 +92,7 @@ void PanelModel::open_state(const PanelState& state) {
 
 void PanelModel::set_tolerance(int k) {
   Action a(*this);
-  k = std::clamp(k, 0, int(kGroupCount));
+  k = std::clamp(k, 0, kMaxTolerance);
   if (state_.tolerance == k || !state_.tolerance_sets.empty()) return;
   state_.tolerance = k;
   notify(kTolerance);

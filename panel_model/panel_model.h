@@ -155,7 +155,7 @@ class PanelModel {
   void mark_kept_aside();  // sets kept_aside_once for good
 
   // 容错: the number of checked condition groups a number may fail (taken
-  // into 0..kGroupCount). Ignored while the panel has a 容错组.
+  // into 0..kMaxTolerance). Ignored while the panel has a 容错组.
   void set_tolerance(int k);
 
   // 容错组 (panel/tolerance_sets.h), each heard as kTolerance when it changes

@@ -759,7 +759,7 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   EXPECT_TRUE(m.is_checked(12));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));                  // taken into range
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);                     // taken into range
   EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
 }
 
@@ -774,7 +774,7 @@ TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
   EXPECT_EQ(notes, (std::vector<std::uint32_t>{kTolerance, kTolerance}));
   EXPECT_EQ(m.state().tolerance, 0);
   m.set_tolerance(1000);
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,218 @@
+#include "engine/history_values.h"
+
+#include <algorithm>
+
+#include "engine/heat.h"
+
+namespace numsieve::engine {
+namespace {
+
+using panel::GroupId;
+using Numbers = std::bitset<1000>;
+
+// Sets of numbers the rules are made of, computed once.
+struct Tables {
+  std::array<std::array<Numbers, 10>, 3> position;  // digit d in position p (百, 十, 个)
+  std::array<std::array<Numbers, 10>, 4> at_least;  // at least k digits d (k = 1..3)
+  std::array<Numbers, 28> sum;
+  std::array<Numbers, 10> sum_tail;
+  std::array<Numbers, 10> span;
+};
+
+const Tables& tables() {
+  static const Tables made = [] {
+    Tables t;
+    for (int v = 0; v < 1000; ++v) {
+      const int d[3] = {v / 100, v / 10 % 10, v % 10};
+      std::array<int, 10> count{};
+      for (int p = 0; p < 3; ++p) {
+        t.position[std::size_t(p)][std::size_t(d[p])].set(std::size_t(v));
+        ++count[std::size_t(d[p])];
+      }
+      for (int digit = 0; digit < 10; ++digit)
+        for (int k = 1; k <= count[std::size_t(digit)]; ++k)
+          t.at_least[std::size_t(k)][std::size_t(digit)].set(std::size_t(v));
+      const int sum = d[0] + d[1] + d[2];
+      t.sum[std::size_t(sum)].set(std::size_t(v));
+      t.sum_tail[std::size_t(sum % 10)].set(std::size_t(v));
+      t.span[std::size_t(std::max({d[0], d[1], d[2]}) - std::min({d[0], d[1], d[2]}))].set(
+          std::size_t(v));
+    }
+    return t;
+  }();
+  return made;
+}
+
+// From three sets, the numbers in exactly 0, 1, 2 and 3 of them.
+std::array<Numbers, 4> exact_counts(const Numbers& a, const Numbers& b, const Numbers& c) {
+  const Numbers any = a | b | c;
+  const Numbers all = a & b & c;
+  const Numbers two = (a & b) | (a & c) | (b & c);
+  return {~any, any & ~two, two & ~all, all};
+}
+
+std::array<int, 3> digits_of_number(int n) { return {n / 100, n / 10 % 10, n % 10}; }
+
+// 重号: each digit of the last draw matches once, so a digit the last draw
+// holds m times counts the numbers with at least 1, .., m of it.
+void repeat(HistoryValues& out, int last) {
+  const Tables& t = tables();
+  std::array<int, 10> count{};
+  std::array<const Numbers*, 3> terms{};
+  std::size_t i = 0;
+  for (int d : digits_of_number(last))
+    terms[i++] = &t.at_least[std::size_t(++count[std::size_t(d)])][std::size_t(d)];
+  const auto c = exact_counts(*terms[0], *terms[1], *terms[2]);
+  std::copy(c.begin(), c.end(), out.shows.begin());
+}
+
+void repeat_position(HistoryValues& out, int last) {
+  const Tables& t = tables();
+  const auto d = digits_of_number(last);
+  const auto c = exact_counts(t.position[0][std::size_t(d[0])], t.position[1][std::size_t(d[1])],
+                              t.position[2][std::size_t(d[2])]);
+  std::copy(c.begin(), c.end(), out.shows.begin());
+}
+
+void neighbour(HistoryValues& out, int last) {
+  const Tables& t = tables();
+  unsigned near = 0;  // digits one above or below a digit of the last draw, 9 next to 0
+  for (int d : digits_of_number(last)) near |= (1u << ((d + 1) % 10)) | (1u << ((d + 9) % 10));
+  std::array<Numbers, 3> in_position;
+  for (std::size_t p = 0; p < 3; ++p)
+    for (int d = 0; d < 10; ++d)
+      if (near >> d & 1u) in_position[p] |= t.position[p][std::size_t(d)];
+  const auto c = exact_counts(in_position[0], in_position[1], in_position[2]);
+  std::copy(c.begin(), c.end(), out.shows.begin());
+}
+
+void diagonal(HistoryValues& out, int last) {
+  const Tables& t = tables();
+  const auto d = digits_of_number(last);
+  for (std::size_t p = 0; p < 3; ++p) {
+    if (d[p] > 0) out.shows[0] |= t.position[p][std::size_t(d[p] - 1)];  // 左斜
+    if (d[p] < 9) out.shows[1] |= t.position[p][std::size_t(d[p] + 1)];  // 右斜
+  }
+  out.shows[2] = ~(out.shows[0] | out.shows[1]);
+}
+
+// 升 / 平 / 降 of a property with the values `by_value` against the last draw's value.
+template <std::size_t N>
+void trend(HistoryValues& out, const std::array<Numbers, N>& by_value, int last_value) {
+  for (int v = 0; v < int(N); ++v)
+    out.shows[v > last_value ? 0 : v == last_value ? 1 : 2] |= by_value[std::size_t(v)];
+}
+
+int omission_range(int omission) {
+  if (omission == 0) return 0;
+  if (omission <= 4) return 1;
+  if (omission <= 9) return 2;
+  if (omission <= 19) return 3;
+  if (omission <= 49) return 4;
+  return 5;
+}
+
+template <std::size_t N>
+void omission(HistoryValues& out, const std::array<Numbers, N>& by_value, const DrawFacts& f,
+              OmissionSource source) {
+  for (int v = 0; v < int(N); ++v)
+    out.shows[std::size_t(omission_range(f.omission_of(source, v)))] |= by_value[std::size_t(v)];
+}
+
+void heat_ratio(HistoryValues& out, const DrawFacts& f) {
+  const Tables& t = tables();
+  constexpr OmissionSource kPositions[] = {OmissionSource::hundreds, OmissionSource::tens,
+                                           OmissionSource::units};
+  std::array<Numbers, 3> hot, warm;
+  for (std::size_t p = 0; p < 3; ++p)
+    for (int d = 0; d < 10; ++d) {
+      const Heat h = heat_of(f.omission_of(kPositions[p], d), kPositionDigitOdds);
+      if (h == Heat::hot) hot[p] |= t.position[p][std::size_t(d)];
+      if (h == Heat::warm) warm[p] |= t.position[p][std::size_t(d)];
+    }
+  const auto hots = exact_counts(hot[0], hot[1], hot[2]);
+  const auto warms = exact_counts(warm[0], warm[1], warm[2]);
+  // The buttons' order, 热:温 of "3:0:0", "2:1:0", "2:0:1", "1:1:1", "1:2:0",
+  // "1:0:2", "0:3:0", "0:2:1", "0:1:2", "0:0:3".
+  constexpr int kHot[] = {3, 2, 2, 1, 1, 1, 0, 0, 0, 0};
+  constexpr int kWarm[] = {0, 1, 0, 1, 2, 0, 3, 2, 1, 0};
+  for (std::size_t i = 0; i < 10; ++i)
+    out.shows[i] = hots[std::size_t(kHot[i])] & warms[std::size_t(kWarm[i])];
+}
+
+constexpr int kRecentSpans[] = {1, 3, 5, 10, 30, 100};  // the buttons "1期" .. "100期"
+
+void recent(HistoryValues& out, const DrawFacts& f, bool as_group) {
+  Numbers drawn;
+  std::size_t button = 0;
+  for (int i = 0; i < f.recent_count(); ++i) {
+    while (button < std::size(kRecentSpans) && i >= kRecentSpans[button])
+      out.shows[button++] = drawn;
+    const int n = f.recent[std::size_t(i)];
+    if (!as_group) {
+      drawn.set(std::size_t(n));
+      continue;
+    }
+    std::array<int, 3> d = digits_of_number(n);
+    std::sort(d.begin(), d.end());
+    do drawn.set(std::size_t(d[0] * 100 + d[1] * 10 + d[2]));
+    while (std::next_permutation(d.begin(), d.end()));
+  }
+  while (button < std::size(kRecentSpans)) out.shows[button++] = drawn;
+}
+
+}  // namespace
+
+HistoryValues history_values(GroupId group, const DrawFacts& f) {
+  HistoryValues out;
+  if (!panel::is_history_group(group)) return out;
+  out.count = panel::group(group).count();
+  if (f.draws == 0) return out;
+  const Tables& t = tables();
+  const int last = f.last();
+  const auto d = digits_of_number(last);
+  switch (group) {
+    case GroupId::repeat: repeat(out, last); break;
+    case GroupId::repeat_position: repeat_position(out, last); break;
+    case GroupId::neighbour: neighbour(out, last); break;
+    case GroupId::diagonal: diagonal(out, last); break;
+    case GroupId::sum_trend: trend(out, t.sum, d[0] + d[1] + d[2]); break;
+    case GroupId::span_trend:
+      trend(out, t.span, std::max({d[0], d[1], d[2]}) - std::min({d[0], d[1], d[2]}));
+      break;
+    case GroupId::sum_omission: omission(out, t.sum, f, OmissionSource::digit_sum); break;
+    case GroupId::sum_tail_omission: omission(out, t.sum_tail, f, OmissionSource::sum_tail); break;
+    case GroupId::span_omission: omission(out, t.span, f, OmissionSource::span); break;
+    case GroupId::heat_ratio: heat_ratio(out, f); break;
+    case GroupId::recent_direct: recent(out, f, false); break;
+    case GroupId::recent_group: recent(out, f, true); break;
+    default: break;
+  }
+  return out;
+}
+
+bool history_one_value(GroupId group) {
+  return panel::is_history_group(group) && group != GroupId::diagonal &&
+         group != GroupId::recent_direct && group != GroupId::recent_group;
+}
+
+bool history_removes(GroupId group) {
+  return group == GroupId::recent_direct || group == GroupId::recent_group;
+}
+
+std::bitset<1000> history_pass_set(GroupId group, std::uint64_t checked, const DrawFacts& f) {
+  Numbers pass;
+  if (f.draws == 0 || checked == 0) return pass;
+  const HistoryValues values = history_values(group, f);
+  for (int i = 0; i < values.count; ++i)
+    if (checked >> i & 1u) pass |= values.shows[std::size_t(i)];
+  return history_removes(group) ? ~pass : pass;
+}
+
+bool shows_history_value(int tag, int number, const DrawFacts& f) {
+  const panel::ConditionGroup* g = panel::group_of_tag(tag);
+  if (!g || !panel::is_history_group(g->id) || number < 0 || number > 999) return false;
+  return history_values(g->id, f).shows[std::size_t(tag - g->first)].test(std::size_t(number));
+}
+
+}  // namespace numsieve::engine
