@@ -144,7 +144,7 @@ std::string option_list() {
   for (const OptionInfo& o : known_options()) {
     std::string users;
     for (const CommandSpec* c : commands())
-      if (c->takes(o.name)) {
+      if (c->takes(o.name) && o.read_by(c->name)) {
         if (!users.empty()) users += ", ";
         users += c->name;
       }

@@ -32,6 +32,9 @@ numsieve::Result<history::Lottery> required_lottery(const Arguments& args);
 // nullopt when not given.
 numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max = 0);
 
+// --as-of ISSUE (run): an issue number 1 or more; nullopt when not given.
+numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args);
+
 // --db: the path given (an empty one is refused), else
 // history::default_store_path().
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args);

@@ -4,8 +4,9 @@
 
 namespace numsieve::engine {
 
-GroupMasks group_masks(const panel::PanelState& state) {
-  const RunPlan plan(state);
+GroupMasks group_masks(const panel::PanelState& state) { return group_masks(RunPlan(state)); }
+
+GroupMasks group_masks(const RunPlan& plan) {
   GroupMasks m;
   for (auto& bits : m.passes) bits.set();
   m.inputs = plan.ungrouped_set();

@@ -142,23 +142,56 @@ void heat_ratio(HistoryValues& out, const DrawFacts& f) {
 
 constexpr int kRecentSpans[] = {1, 3, 5, 10, 30, 100};  // the buttons "1期" .. "100期"
 
+// The arrangements of every number (1, 3 or 6 of them), made once.
+struct Arrangements {
+  std::array<std::array<std::int16_t, 6>, 1000> of{};
+  std::array<std::uint8_t, 1000> count{};
+};
+const Arrangements& arrangements() {
+  static const Arrangements made = [] {
+    Arrangements a;
+    for (int n = 0; n < 1000; ++n) {
+      std::array<int, 3> d = digits_of_number(n);
+      std::sort(d.begin(), d.end());
+      do
+        a.of[std::size_t(n)][a.count[std::size_t(n)]++] =
+            std::int16_t(d[0] * 100 + d[1] * 10 + d[2]);
+      while (std::next_permutation(d.begin(), d.end()));
+    }
+    return a;
+  }();
+  return made;
+}
+
+// Adds draw `n` to `drawn`: the number itself, or every arrangement of it.
+void add_drawn(Numbers& drawn, int n, bool as_group) {
+  if (!as_group) {
+    drawn.set(std::size_t(n));
+    return;
+  }
+  const Arrangements& a = arrangements();
+  for (int i = 0; i < a.count[std::size_t(n)]; ++i)
+    drawn.set(std::size_t(a.of[std::size_t(n)][std::size_t(i)]));
+}
+
 void recent(HistoryValues& out, const DrawFacts& f, bool as_group) {
   Numbers drawn;
   std::size_t button = 0;
   for (int i = 0; i < f.recent_count(); ++i) {
     while (button < std::size(kRecentSpans) && i >= kRecentSpans[button])
       out.shows[button++] = drawn;
-    const int n = f.recent[std::size_t(i)];
-    if (!as_group) {
-      drawn.set(std::size_t(n));
-      continue;
-    }
-    std::array<int, 3> d = digits_of_number(n);
-    std::sort(d.begin(), d.end());
-    do drawn.set(std::size_t(d[0] * 100 + d[1] * 10 + d[2]));
-    while (std::next_permutation(d.begin(), d.end()));
+    add_drawn(drawn, f.recent[std::size_t(i)], as_group);
   }
   while (button < std::size(kRecentSpans)) out.shows[button++] = drawn;
+}
+
+// The numbers drawn in the last `span` draws: each button's set holds the
+// smaller ones', so checked buttons remove those of the largest.
+Numbers recent_drawn(const DrawFacts& f, int span, bool as_group) {
+  Numbers drawn;
+  for (int i = 0; i < f.recent_count() && i < span; ++i)
+    add_drawn(drawn, f.recent[std::size_t(i)], as_group);
+  return drawn;
 }
 
 }  // namespace
@@ -203,6 +236,12 @@ bool history_removes(GroupId group) {
 std::bitset<1000> history_pass_set(GroupId group, std::uint64_t checked, const DrawFacts& f) {
   Numbers pass;
   if (f.draws == 0 || checked == 0) return pass;
+  if (group == GroupId::recent_direct || group == GroupId::recent_group) {
+    int span = 0;
+    for (std::size_t i = 0; i < std::size(kRecentSpans); ++i)
+      if (checked >> i & 1u) span = kRecentSpans[i];
+    return ~recent_drawn(f, span, group == GroupId::recent_group);
+  }
   const HistoryValues values = history_values(group, f);
   for (int i = 0; i < values.count; ++i)
     if (checked >> i & 1u) pass |= values.shows[std::size_t(i)];

@@ -166,8 +166,7 @@ std::vector<Survivor> strict_survivors(const PanelState& state, const RunPlan& p
 // type filter and the 复式排除 boxes stay strict; a number passes the
 // condition groups when the groups it fails are admitted by the tolerance
 // rule (at most k of them; or in range in every set and none strict).
-std::vector<Survivor> survivors(const PanelState& state) {
-  const RunPlan plan(state);
+std::vector<Survivor> survivors(const PanelState& state, const RunPlan& plan) {
   const TypeRule rule = type_rule(state.type);
   const std::bitset<1000> excluded = numbers_in_text(state.single);
   const ToleranceRule tolerance = tolerance_rule(state, plan.tested_groups());
@@ -238,8 +237,10 @@ void trim_to_pick_count(std::vector<std::string>& result_list, int pick_count,
   trim(result_list, pick_count, random);
 }
 
-Selection run_selection(const PanelState& state, panel::RandomSource& random) {
-  std::vector<Survivor> result = survivors(state);
+namespace {
+
+Selection selection(const PanelState& state, panel::RandomSource& random, const RunPlan& plan) {
+  std::vector<Survivor> result = survivors(state, plan);
   if (state.random_pick) trim(result, read_pick_count(state.pick_count), random);
 
   Selection out;
@@ -259,7 +260,22 @@ Selection run_selection(const PanelState& state, panel::RandomSource& random) {
   return out;
 }
 
-int live_count(const PanelState& state) { return int(survivors(state).size()); }
+}  // namespace
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random) {
+  return selection(state, random, RunPlan(state));
+}
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random,
+                        const DrawFacts& facts) {
+  return selection(state, random, RunPlan(state, facts));
+}
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random, const RunPlan& plan) {
+  return selection(state, random, plan);
+}
+
+int live_count(const PanelState& state) { return int(survivors(state, RunPlan(state)).size()); }
 
 std::vector<panel::GroupId> tolerance_groups(const PanelState& state) {
   const RunPlan plan(state);

@@ -61,9 +61,10 @@ Result<Lottery> history_lottery(const panel::PanelState& state, std::optional<Lo
 
 std::string newer_draws_note(const AnchoredDraws& d, Lottery lottery) {
   if (d.newer == 0) return {};
-  return join("note: the store holds ", std::to_string(d.newer), " draws of ", lottery_key(lottery),
-              " after issue ", std::to_string(d.anchor), " (the newest ", std::to_string(d.newest),
-              "); the history conditions read up to ", std::to_string(d.anchor),
+  return join("note: the store holds ", std::to_string(d.newer), d.newer == 1 ? " draw" : " draws",
+              " of ", lottery_key(lottery), " after issue ", std::to_string(d.anchor),
+              " (the newest ", std::to_string(d.newest), "); the history conditions read up to ",
+              std::to_string(d.anchor),
               " as the scheme says (--as-of ISSUE reads the draws before another issue)");
 }
 
