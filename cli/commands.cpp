@@ -9,6 +9,7 @@
 #include "cli/history_list_command.h"
 #include "cli/merge_command.h"
 #include "cli/run_command.h"
+#include "cli/suggest_command.h"
 #include "cli/trend_command.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ std::span<const CommandSpec* const> commands() {
       &history_import_command(),
       &history_list_command(),
       &backtest_command(),
+      &suggest_command(),
       &check_command(),
       &trend_command(),
       &merge_command(),

@@ -150,8 +150,8 @@ TEST(CommandTable, JsonIsTakenByTheCommandsThatPrintIt) {
   std::vector<std::string_view> json;
   for (const CommandSpec* c : commands())
     if (c->takes("--json")) json.push_back(c->name);
-  EXPECT_EQ(json,
-            (std::vector<std::string_view>{"explain", "backtest", "check", "trend", "merge"}));
+  EXPECT_EQ(json, (std::vector<std::string_view>{"explain", "backtest", "suggest", "check", "trend",
+                                                 "merge"}));
 }
 
 TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {

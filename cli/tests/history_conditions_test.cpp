@@ -175,5 +175,28 @@ TEST_F(HistoryConditionsCli, ExplainReadsTheAnchoredDraws) {
   EXPECT_EQ(doc["groups"][0]["group"], "重号");
 }
 
+TEST_F(HistoryConditionsCli, SuggestPrintsTheRulesWithTheirRecord) {
+  const Outcome r = run({"suggest", "--lottery", "3d", "--db", db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(
+      r.out.starts_with("建议：福彩3D，依据第2026012期及以前的开奖\n"
+                        "这是对过去开奖的记录，不是对未来的预测。\n"))
+      << r.out;
+  EXPECT_NE(r.out.find("\n杀码（上期和尾）\t废码 4\t9/11\t81.8%\t72.9%\n"), std::string::npos)
+      << r.out;
+  const Outcome j = run({"suggest", "--lottery", "3d", "--last", "3", "--json", "--db", db});
+  ASSERT_EQ(j.status, 0) << j.err;
+  const auto doc = nlohmann::json::parse(j.out);
+  EXPECT_EQ(doc["newest_issue"], 2026012);
+  const auto& rows = doc["suggestions"];
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2]["name"], "胆码（近3期最热）");
+  EXPECT_EQ(rows[2]["values"], nlohmann::json({"5", "9"}));
+  EXPECT_EQ(rows[2]["checked"], nlohmann::json({{"胆码", {"5", "9"}}}));
+  EXPECT_EQ(rows[3]["checked"]["和值"].size(), 27u);  // every sum but 24
+  EXPECT_EQ(run({"suggest", "--db", db}).err,
+            "numsieve-cli: suggest: --lottery 3d or --lottery pl3 is required\n");
+}
+
 }  // namespace
 }  // namespace numsieve::cli
