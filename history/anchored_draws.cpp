@@ -59,6 +59,12 @@ Result<Lottery> history_lottery(const panel::PanelState& state, std::optional<Lo
   return history_error(std::move(p));
 }
 
+std::string reading_text(const AnchoredDraws& d, Lottery lottery) {
+  return join("历史条件依据", lottery_name(lottery), "第", std::to_string(d.anchor),
+              "期及以前的开奖（共 ", std::to_string(d.numbers.size()), " 期）。",
+              newer_draws_text(d, lottery));
+}
+
 std::string newer_draws_note(const AnchoredDraws& d, Lottery lottery) {
   if (d.newer == 0) return {};
   return join("note: the store holds ", std::to_string(d.newer), d.newer == 1 ? " draw" : " draws",

@@ -35,6 +35,10 @@ void anchor_panel(panel::PanelState& state, Lottery lottery, const AnchoredDraws
 // another than the anchor's (lottery_not_anchor).
 Result<Lottery> history_lottery(const panel::PanelState& state, std::optional<Lottery> asked);
 
+// What the window says of the draws read: "历史条件依据福彩3D第2026100期及以前的
+// 开奖（共 1234 期）。", and the newer ones when there are.
+std::string reading_text(const AnchoredDraws& draws, Lottery lottery);
+
 // The sentences said when the store holds draws newer than the anchor: the
 // command line's note (English, one line) and the window's (Chinese).
 std::string newer_draws_note(const AnchoredDraws& draws, Lottery lottery);

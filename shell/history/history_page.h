@@ -2,7 +2,10 @@
 // " 历史回测 ": the current panel backtested over the stored draws. A strip of
 // hits and misses with the 注数 of each draw, the 遗漏 of the values of a
 // chosen group as bars, the totals, and the two tables (draws, values) one
-// click away; the tables can be saved as a GBK text file. The page only
+// click away; the tables can be saved as a GBK text file. With "逐期" every
+// draw is judged as of itself (history/as_of.h), beside what random bets
+// would have hit. A tab of suggestions shows each rule's record, and puts
+// the one chosen on the panel (one step of 撤销条件). The page only
 // forwards: reading draws, the store and the backtest live in history/.
 
 #include <QWidget>
@@ -13,9 +16,11 @@
 #include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
+#include "history/suggestions.h"
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -56,6 +61,9 @@ class HistoryPage final : public QWidget {
   // charts (plain text, one line per lottery) and backtests again when a
   // backtest is shown.
   void show_arrived_draws(const QString& summary);
+  // Puts suggestion `row` of the suggestions tab on the panel; false when
+  // there is none or it is on the panel already.
+  bool apply_suggestion(int row);
   // Opens 对奖 (a window of its own, not modal) for the lottery chosen here.
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }
@@ -67,6 +75,9 @@ class HistoryPage final : public QWidget {
   QLabel* arrival() const { return arrival_; }
   QTableWidget* draws_table() const { return draws_table_; }
   QTableWidget* values_table() const { return values_table_; }
+  QCheckBox* as_of_box() const { return as_of_box_; }
+  QTableWidget* suggestions_table() const { return suggestions_table_; }
+  const std::vector<history::Suggestion>& suggestions() const { return suggestions_; }
   QTabWidget* views() const { return views_; }
   StackedBarChart* strip_view() const { return strip_view_; }
   StackedBarChart* omission_view() const { return omission_view_; }
@@ -82,6 +93,7 @@ class HistoryPage final : public QWidget {
   void show_strip();
   void show_omission();
   void fill_tables();
+  void fill_suggestions(const std::vector<history::Draw>& stored);
 
   panel::PanelModel& model_;
   panel::RandomSource& random_;
@@ -107,6 +119,10 @@ class HistoryPage final : public QWidget {
   StackedBarChart* omission_view_;
   QTableWidget* draws_table_;
   QTableWidget* values_table_;
+  QCheckBox* as_of_box_;
+  QTableWidget* suggestions_table_;
+  QPushButton* apply_button_;
+  std::vector<history::Suggestion> suggestions_;
 };
 
 }  // namespace numsieve::shell
