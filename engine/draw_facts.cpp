@@ -14,22 +14,16 @@ std::array<int, kOmissionSources> values_of(int n) {
   return {a, b, c, sum % 10, hi - lo, sum};
 }
 
-constexpr std::array<int, kOmissionSources> kValueCounts = {10, 10, 10, 10, 10, 28};
-
 }  // namespace
 
 void add_draw(DrawFacts& f, int number) {
   if (number < 0 || number > 999) return;
-  for (int i = kRecentDraws - 1; i > 0; --i)
-    f.recent[std::size_t(i)] = f.recent[std::size_t(i - 1)];
-  f.recent[0] = std::int16_t(number);
+  f.head_ = (f.head_ + 1) % kRecentDraws;
+  f.ring_[std::size_t(f.head_)] = std::int16_t(number);
   ++f.draws;
   const auto values = values_of(number);
-  for (std::size_t s = 0; s < std::size_t(kOmissionSources); ++s) {
-    auto& row = f.omission[s];
-    for (int v = 0; v < kValueCounts[s]; ++v) ++row[std::size_t(v)];
-    row[std::size_t(values[s])] = 0;
-  }
+  for (std::size_t s = 0; s < std::size_t(kOmissionSources); ++s)
+    f.last_seen_[s][std::size_t(values[s])] = f.draws;
 }
 
 DrawFacts draw_facts(std::span<const int> numbers) {

@@ -26,16 +26,28 @@ enum class OmissionSource : std::uint8_t { hundreds, tens, units, sum_tail, span
 inline constexpr int kOmissionSources = 6;
 
 struct DrawFacts {
-  int draws = 0;                                    // draws behind the issue, all of them
-  std::array<std::int16_t, kRecentDraws> recent{};  // the newest first
-  // By source, then value (digit, 和尾, 跨度 0..9; 和值 0..27).
-  std::array<std::array<int, 28>, kOmissionSources> omission{};
+  int draws = 0;  // draws behind the issue, all of them
 
   int recent_count() const { return draws < kRecentDraws ? draws : kRecentDraws; }
-  int last() const { return recent[0]; }  // the newest draw; read only when draws > 0
-  int omission_of(OmissionSource s, int value) const {
-    return omission[std::size_t(s)][std::size_t(value)];
+  // The draw `back` draws before the newest (0: the newest), back < recent_count().
+  int recent(int back) const {
+    return ring_[std::size_t((head_ + kRecentDraws - back) % kRecentDraws)];
   }
+  int last() const { return recent(0); }  // the newest draw; read only when draws > 0
+  // By source, the value's current 遗漏 (digit, 和尾, 跨度 0..9; 和值 0..27).
+  int omission_of(OmissionSource s, int value) const {
+    const int seen = last_seen_[std::size_t(s)][std::size_t(value)];
+    return seen == 0 ? draws : draws - seen;
+  }
+
+ private:
+  friend void add_draw(DrawFacts& facts, int number);
+  // The newest kRecentDraws in a ring (head_: the newest), and by source and
+  // value the draw (counted from 1) that last showed it, 0 for none: adding
+  // a draw touches seven entries, not every value.
+  std::array<std::int16_t, kRecentDraws> ring_{};
+  int head_ = kRecentDraws - 1;
+  std::array<std::array<int, 28>, kOmissionSources> last_seen_{};
 };
 
 // The facts of `numbers` (0..999, oldest first; anything else is no draw).

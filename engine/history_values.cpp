@@ -180,7 +180,7 @@ void recent(HistoryValues& out, const DrawFacts& f, bool as_group) {
   for (int i = 0; i < f.recent_count(); ++i) {
     while (button < std::size(kRecentSpans) && i >= kRecentSpans[button])
       out.shows[button++] = drawn;
-    add_drawn(drawn, f.recent[std::size_t(i)], as_group);
+    add_drawn(drawn, f.recent(i), as_group);
   }
   while (button < std::size(kRecentSpans)) out.shows[button++] = drawn;
 }
@@ -189,8 +189,7 @@ void recent(HistoryValues& out, const DrawFacts& f, bool as_group) {
 // smaller ones', so checked buttons remove those of the largest.
 Numbers recent_drawn(const DrawFacts& f, int span, bool as_group) {
   Numbers drawn;
-  for (int i = 0; i < f.recent_count() && i < span; ++i)
-    add_drawn(drawn, f.recent[std::size_t(i)], as_group);
+  for (int i = 0; i < f.recent_count() && i < span; ++i) add_drawn(drawn, f.recent(i), as_group);
   return drawn;
 }
 
@@ -248,10 +247,105 @@ std::bitset<1000> history_pass_set(GroupId group, std::uint64_t checked, const D
   return history_removes(group) ? ~pass : pass;
 }
 
+namespace {
+
+int recent_button(int draws_back) {  // the first button whose span holds the draw
+  for (std::size_t i = 0; i < std::size(kRecentSpans); ++i)
+    if (draws_back < kRecentSpans[i]) return int(i);
+  return int(std::size(kRecentSpans));
+}
+
+std::uint32_t from_button(int button) {  // that button and every larger one
+  return button >= int(std::size(kRecentSpans))
+             ? 0u
+             : ((1u << std::size(kRecentSpans)) - 1) & ~((1u << button) - 1);
+}
+
+std::uint32_t count_bit(int n) { return 1u << n; }
+
+}  // namespace
+
+std::uint32_t shown_values(GroupId group, int number, const DrawFacts& f) {
+  if (!panel::is_history_group(group) || number < 0 || number > 999 || f.draws == 0) return 0;
+  const auto n = digits_of_number(number);
+  const auto l = digits_of_number(f.last());
+  const auto sum = [](const std::array<int, 3>& d) { return d[0] + d[1] + d[2]; };
+  const auto span = [](const std::array<int, 3>& d) {
+    return std::max({d[0], d[1], d[2]}) - std::min({d[0], d[1], d[2]});
+  };
+  const auto trend_bit = [](int mine, int last) {
+    return mine > last ? 1u : mine == last ? 2u : 4u;
+  };
+  switch (group) {
+    case GroupId::repeat: {
+      std::array<int, 10> left{};
+      for (int d : l) ++left[std::size_t(d)];
+      int count = 0;
+      for (int d : n)
+        if (left[std::size_t(d)] > 0) {
+          --left[std::size_t(d)];
+          ++count;
+        }
+      return count_bit(count);
+    }
+    case GroupId::repeat_position:
+      return count_bit(int(n[0] == l[0]) + int(n[1] == l[1]) + int(n[2] == l[2]));
+    case GroupId::neighbour: {
+      unsigned near = 0;
+      for (int d : l) near |= (1u << ((d + 1) % 10)) | (1u << ((d + 9) % 10));
+      return count_bit(int(near >> n[0] & 1u) + int(near >> n[1] & 1u) + int(near >> n[2] & 1u));
+    }
+    case GroupId::diagonal: {
+      std::uint32_t out = 0;
+      for (std::size_t p = 0; p < 3; ++p) {
+        if (n[p] + 1 == l[p]) out |= 1u;
+        if (n[p] == l[p] + 1) out |= 2u;
+      }
+      return out ? out : 4u;
+    }
+    case GroupId::sum_trend: return trend_bit(sum(n), sum(l));
+    case GroupId::span_trend: return trend_bit(span(n), span(l));
+    case GroupId::sum_omission:
+      return count_bit(omission_range(f.omission_of(OmissionSource::digit_sum, sum(n))));
+    case GroupId::sum_tail_omission:
+      return count_bit(omission_range(f.omission_of(OmissionSource::sum_tail, sum(n) % 10)));
+    case GroupId::span_omission:
+      return count_bit(omission_range(f.omission_of(OmissionSource::span, span(n))));
+    case GroupId::heat_ratio: {
+      constexpr OmissionSource kPositions[] = {OmissionSource::hundreds, OmissionSource::tens,
+                                               OmissionSource::units};
+      int hot = 0, warm = 0;
+      for (std::size_t p = 0; p < 3; ++p) {
+        const Heat h = heat_of(f.omission_of(kPositions[p], n[p]), kPositionDigitOdds);
+        hot += h == Heat::hot;
+        warm += h == Heat::warm;
+      }
+      constexpr int kHot[] = {3, 2, 2, 1, 1, 1, 0, 0, 0, 0};
+      constexpr int kWarm[] = {0, 1, 0, 1, 2, 0, 3, 2, 1, 0};
+      for (int i = 0; i < 10; ++i)
+        if (kHot[i] == hot && kWarm[i] == warm) return 1u << i;
+      return 0;
+    }
+    case GroupId::recent_direct:
+    case GroupId::recent_group: {
+      // 组选: any arrangement, told by the first one (the sorted form).
+      const auto& a = arrangements();
+      const bool as_group = group == GroupId::recent_group;
+      const int key = as_group ? a.of[std::size_t(number)][0] : number;
+      for (int i = 0; i < f.recent_count(); ++i) {
+        const int d = f.recent(i);
+        if ((as_group ? a.of[std::size_t(d)][0] : d) == key) return from_button(recent_button(i));
+      }
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
 bool shows_history_value(int tag, int number, const DrawFacts& f) {
   const panel::ConditionGroup* g = panel::group_of_tag(tag);
-  if (!g || !panel::is_history_group(g->id) || number < 0 || number > 999) return false;
-  return history_values(g->id, f).shows[std::size_t(tag - g->first)].test(std::size_t(number));
+  if (!g || !panel::is_history_group(g->id)) return false;
+  return (shown_values(g->id, number, f) >> (tag - g->first)) & 1u;
 }
 
 }  // namespace numsieve::engine

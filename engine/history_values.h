@@ -61,6 +61,12 @@ bool history_removes(panel::GroupId group);
 std::bitset<1000> history_pass_set(panel::GroupId group, std::uint64_t checked,
                                    const DrawFacts& facts);
 
+// The values of the history group `group` that `number` (0..999) shows
+// against `facts`, bit i for the button first + i: the same as the sets of
+// history_values say, worked out for the one number (a chart reads every
+// draw so, a row at a time). 0 for any other group or number.
+std::uint32_t shown_values(panel::GroupId group, int number, const DrawFacts& facts);
+
 // Whether `number` shows the value of the history button `tag` against
 // `facts`; false for any other tag or number.
 bool shows_history_value(int tag, int number, const DrawFacts& facts);

@@ -270,19 +270,21 @@ void RunPlan::add(const Test& t, std::optional<GroupId> group) {
   tests_[std::size_t(count_++)] = t;
 }
 
-RunPlan::RunPlan(const PanelState& s) {
-  // The draws' facts are made (once per list) only when a history
-  // condition is checked.
-  std::shared_ptr<const DrawFacts> facts;
-  if (s.has_history_conditions()) facts = facts_of(s.past);
-  compile(s, facts.get());
-}
+RunPlan::RunPlan(const PanelState& s) { compile(s, nullptr); }
 
 RunPlan::RunPlan(const PanelState& s, const DrawFacts& facts) { compile(s, &facts); }
 
-void RunPlan::compile(const PanelState& s, const DrawFacts* facts) {
-  facts_ = facts;
+void RunPlan::compile(const PanelState& s, const DrawFacts* given) {
   test_of_group_.fill(-1);
+  const CheckedWords words(s.checked);
+  // The history conditions, read only when one is checked: against the
+  // facts given, or the panel's own draws' (made once per list of draws).
+  const bool history =
+      words.range(panel::kFirstHistoryTag, panel::kMaxTag - panel::kFirstHistoryTag + 1) != 0;
+  std::shared_ptr<const DrawFacts> made;
+  if (history && !given) made = facts_of(s.past);
+  const DrawFacts* facts = given ? given : made.get();
+  facts_ = facts;
 
   // 复式排除, over the boxes as the run writes them back.
   if (s.exclude) {
@@ -297,13 +299,13 @@ void RunPlan::compile(const PanelState& s, const DrawFacts* facts) {
     if (long_box) add(Test{Kind::compound, 0, 7, 0, 0}, std::nullopt);
   }
 
-  const CheckedWords words(s.checked);
   std::uint8_t any_pair_index = 0;  // 任意合, 任意差, 任意位和 in row order
   for (const GroupRow& row : kRows) {
     if (row.chain == Chain::gold && !s.gold) {
       if (row.rule == R::any_pair) ++any_pair_index;
       continue;
     }
+    if (row.chain == Chain::history && !history) continue;
     const Checked c = checked_codes(words, row.group);
     const auto code_in = [&](std::uint32_t mask, std::uint8_t applies_to) {
       return Test{Kind::code_in, static_cast<std::uint8_t>(row.prop), applies_to, mask, 0};

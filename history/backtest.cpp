@@ -103,9 +103,9 @@ GroupStats group_stats(const panel::PanelState& state, panel::GroupId id,
     for (int i = 0; i < n; ++i) {
       const int number = draws[std::size_t(i)].number;
       if (number < 0 || number > 999) continue;
-      const e::HistoryValues values = e::history_values(id, facts);
+      const std::uint32_t shown = e::shown_values(id, number, facts);
       for (ValueStat& v : out.values)
-        if (values.shows[std::size_t(v.tag - g.first)].test(std::size_t(number))) {
+        if (shown >> (v.tag - g.first) & 1u) {
           ++v.occurrences;
           v.omission = n - 1 - i;
         }

@@ -127,11 +127,10 @@ void fill(TrendChart& chart) {
     for (int k = first[v]; k < first[v + 1]; ++k) mark(std::size_t(shown_columns[std::size_t(k)]));
     if (v < 1000 && !history_sections.empty()) {
       for (const TrendSection* s : history_sections) {
-        const engine::HistoryValues values = engine::history_values(s->group, facts);
+        const std::uint32_t shown = engine::shown_values(s->group, number, facts);
         const int group_first = panel::group(s->group).first;
         for (std::size_t k = 0; k < s->tags.size(); ++k)
-          if (values.shows[std::size_t(s->tags[k] - group_first)].test(v))
-            mark(std::size_t(s->first_column) + k);
+          if (shown >> (s->tags[k] - group_first) & 1u) mark(std::size_t(s->first_column) + k);
       }
       engine::add_draw(facts, number);
     }

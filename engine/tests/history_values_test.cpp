@@ -202,6 +202,11 @@ TEST(HistoryValues, AgreeWithThePlainRulesOverRandomHistories) {
           if (values.shows[std::size_t(t - grp.first)].test(std::size_t(v)))
             sets.emplace_back(panel::caption_of_tag(t));
         Captions plain = history_captions(grp.id, number_text(v), past);
+        // The one number's values, worked out alone, are the sets' too.
+        std::uint32_t in_sets = 0;
+        for (int i = 0; i < values.count; ++i)
+          in_sets |= std::uint32_t(values.shows[std::size_t(i)].test(std::size_t(v))) << i;
+        ASSERT_EQ(shown_values(grp.id, v, facts), in_sets) << grp.name << " " << number_text(v);
         std::sort(sets.begin(), sets.end());
         std::sort(plain.begin(), plain.end());
         ASSERT_EQ(sets, plain) << grp.name << " " << number_text(v) << " round " << round;
@@ -220,8 +225,13 @@ TEST(DrawFacts, AddingDrawsEqualsReadingTheList) {
     add_draw(step, past.back());
     const DrawFacts whole = draw_facts(past);
     ASSERT_EQ(step.draws, whole.draws);
-    ASSERT_EQ(step.recent, whole.recent);
-    ASSERT_EQ(step.omission, whole.omission);
+    for (int back = 0; back < step.recent_count(); ++back) {
+      ASSERT_EQ(step.recent(back), whole.recent(back));
+      ASSERT_EQ(step.recent(back), past[past.size() - 1 - std::size_t(back)]);
+    }
+    for (int s = 0; s < kOmissionSources; ++s)
+      for (int v = 0; v < (s == kOmissionSources - 1 ? 28 : 10); ++v)
+        ASSERT_EQ(step.omission_of(OmissionSource(s), v), whole.omission_of(OmissionSource(s), v));
   }
   DrawFacts same = step;
   add_draw(same, 1000);  // no draw
