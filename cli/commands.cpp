@@ -11,6 +11,7 @@
 #include "cli/history_update_command.h"
 #include "cli/merge_command.h"
 #include "cli/run_command.h"
+#include "cli/suggest_command.h"
 #include "cli/trend_command.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ std::span<const CommandSpec* const> commands() {
       &history_delete_command(),
       &history_update_command(),
       &backtest_command(),
+      &suggest_command(),
       &check_command(),
       &trend_command(),
       &merge_command(),

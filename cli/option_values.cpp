@@ -75,6 +75,14 @@ numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& 
   return std::optional<IssueRange>(IssueRange{*first, *last});
 }
 
+numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args) {
+  const std::string* v = args.value("--as-of");
+  if (v == nullptr) return std::optional<long long>();
+  const auto issue = whole_number<long long>(*v);
+  if (!issue || *issue < 1) return bad("--as-of: \"" + *v + "\" is not an issue number");
+  return std::optional<long long>(*issue);
+}
+
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args) {
   const std::string* v = args.value("--db");
   if (v == nullptr) return history::default_store_path();

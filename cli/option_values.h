@@ -40,6 +40,9 @@ struct IssueRange {
 };
 numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& args);
 
+// --as-of ISSUE (run): an issue number 1 or more; nullopt when not given.
+numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args);
+
 // --db: the path given (an empty one is refused), else
 // history::default_store_path().
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args);

@@ -31,6 +31,14 @@ constexpr OptionInfo kOptions[] = {
      "$XDG_DATA_HOME/numsieve/history.db, else ~/.local/share/numsieve/history.db). Only "
      "history import and history update create one that does not exist; the commands that read "
      "refuse it."},
+    {"--as-of", "ISSUE",
+     "The history conditions read the stored draws before issue (期号) ISSUE instead of those "
+     "up to the scheme's anchor.",
+     "run"},
+    {"--as-of", "",
+     "Judge each draw against a run of the scheme whose every condition reads only the draws "
+     "before it; beside the hits, what as many random bets would have hit.",
+     "backtest"},
 };
 // clang-format on
 
@@ -57,6 +65,12 @@ const OptionInfo* find_option(std::string_view name) {
   return nullptr;
 }
 
+const OptionInfo* find_option(std::string_view name, std::string_view command) {
+  for (const OptionInfo& o : kOptions)
+    if (o.name == name && o.read_by(command)) return &o;
+  return nullptr;
+}
+
 const std::string* Arguments::value(std::string_view option) const {
   for (const auto& [name, v] : given)
     if (name == option) return &v;
@@ -64,7 +78,8 @@ const std::string* Arguments::value(std::string_view option) const {
 }
 
 numsieve::Result<Arguments> parse_arguments(std::span<const std::string_view> args,
-                                            std::span<const std::string_view> accepted) {
+                                            std::span<const std::string_view> accepted,
+                                            std::string_view command) {
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
@@ -73,7 +88,7 @@ numsieve::Result<Arguments> parse_arguments(std::span<const std::string_view> ar
       continue;
     }
     const NamedOption opt = split_option(a);
-    const OptionInfo* info = find_option(opt.name);
+    const OptionInfo* info = find_option(opt.name, command);
     const bool takes_value = info != nullptr && !info->value.empty();
     if (info == nullptr ||
         std::find(accepted.begin(), accepted.end(), opt.name) == accepted.end() ||

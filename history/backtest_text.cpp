@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/gbk.h"
+#include "history/as_of.h"
 #include "history/history_problem.h"
 #include "history/text_join.h"
 #include "results/saved_file.h"
@@ -32,6 +33,11 @@ std::string totals_text(const BacktestTotals& t) {
             " 元），奖金 ", std::to_string(t.prizes), " 元（", t.prize_rule, "），盈亏 ",
             signed_text(t.prizes - t.cost), " 元\n");
   s += join("最长连续未中：", std::to_string(t.longest_miss_run), " 期\n");
+  if (t.as_of) {
+    char random[32];
+    std::snprintf(random, sizeof random, "%.2f", t.random_hits);
+    s += join("随机选同样多的注：平均中 ", random, " 期（", t.random_odds, "）\n");
+  }
   return s;
 }
 
@@ -67,6 +73,23 @@ std::string backtest_text(const Backtest& bt, Lottery lottery) {
   return s;
 }
 
+std::string as_of_backtest_text(const Backtest& bt, Lottery lottery) {
+  std::string s = join("历史回测（逐期）：", lottery_name(lottery), "，最近 ",
+                       std::to_string(bt.totals.draws), " 期\n");
+  s += join(kPastNotForecast, "\n", kAsOfNote, "\n\n");
+  s += "期号\t日期\t开奖号\t结果\t注数\t投入\t奖金\t淘汰的条件\n";
+  for (const auto& o : bt.draws) {
+    s +=
+        join(std::to_string(o.draw.issue), "\t", o.draw.date, "\t", draw_number_text(o.draw.number),
+             "\t", o.hit ? "中" : "未中", "\t", std::to_string(o.bets), "\t",
+             std::to_string(kPricePerBet * o.bets), "\t", std::to_string(o.prize), "\t");
+    for (std::size_t i = 0; i < o.removed_by.size(); ++i) s += join(i ? "、" : "", o.removed_by[i]);
+    s += "\n";
+  }
+  s += join("\n", totals_text(bt.totals));
+  return s;
+}
+
 std::string value_stats_text(const Backtest& bt) {
   std::string s = join("条件值统计（最近 ", std::to_string(bt.totals.draws), " 期）\n");
   s += "条件\t值\t已选\t出现次数\t遗漏\n";
@@ -86,7 +109,8 @@ std::string draws_text(std::span<const Draw> draws, Lottery lottery) {
 }
 
 std::string backtest_tables_text(const Backtest& bt, Lottery lottery) {
-  return backtest_text(bt, lottery) + "\n" + value_stats_text(bt);
+  return (bt.totals.as_of ? as_of_backtest_text(bt, lottery) : backtest_text(bt, lottery)) + "\n" +
+         value_stats_text(bt);
 }
 
 Result<std::string> backtest_tables_file(const Backtest& bt, Lottery lottery) {

@@ -96,6 +96,15 @@ std::string english(const HistoryProblem& p) {
                         n(p.last_issue));
     case HistoryFault::not_gbk:
       return join(saved_english(p.saved), " cannot be saved as GBK: ", english(p.encoding));
+    case HistoryFault::no_draws_before:
+      return join(p.path, ": no draws of ", key, " before issue ", n(p.issue),
+                  " stored (the history conditions read the draws before the issue)");
+    case HistoryFault::history_needs_lottery:
+      return "the scheme's history conditions read the draws of a lottery: give --lottery "
+             "3d|pl3 (or an \"anchor\" in the scheme)";
+    case HistoryFault::lottery_not_anchor:
+      return join("--lottery ", key, " is not the lottery of the scheme's anchor (",
+                  lottery_key(p.anchored), ")");
   }
   return {};
 }
@@ -125,6 +134,13 @@ std::string chinese(const HistoryProblem& p) {
                         n(p.last_issue), " 期的开奖。");
     case HistoryFault::not_gbk:
       return join(saved_chinese(p.saved), "无法存成 GBK 文字：", chinese(p.encoding), "。");
+    case HistoryFault::no_draws_before:
+      return join("开奖记录里没有", name, "第 ", n(p.issue),
+                  " 期以前的开奖，历史条件无从判断，请先“导入开奖”。");
+    case HistoryFault::history_needs_lottery:
+      return "方案里有历史条件，但没有说依据哪个彩种的开奖。";
+    case HistoryFault::lottery_not_anchor:
+      return join("方案的历史条件依据的是", lottery_name(p.anchored), "的开奖，不是", name, "的。");
   }
   return {};
 }
@@ -137,10 +153,13 @@ Error history_error(HistoryProblem p) {
     case HistoryFault::not_gbk: code = ErrorCode::encoding; break;
     case HistoryFault::list_without_draws:
     case HistoryFault::list_without_header:
-    case HistoryFault::list_of_other_lottery: code = ErrorCode::input; break;
+    case HistoryFault::list_of_other_lottery:
+    case HistoryFault::history_needs_lottery:
+    case HistoryFault::lottery_not_anchor: code = ErrorCode::input; break;
     case HistoryFault::none_in_range:
     case HistoryFault::no_draws_stored:
-    case HistoryFault::issue_not_stored: code = ErrorCode::not_found; break;
+    case HistoryFault::issue_not_stored:
+    case HistoryFault::no_draws_before: code = ErrorCode::not_found; break;
   }
   return problem_error(code, std::move(p));
 }

@@ -46,6 +46,9 @@ enum class HistoryFault {
   list_of_other_lottery,  // lottery: the one asked for; named: the one the list names
   none_in_range,          // path: the store; lottery, issue to last_issue: none stored
   not_gbk,                // saved: what was to be saved; encoding
+  no_draws_before,        // path: the store; lottery, issue: none stored before it
+  history_needs_lottery,  // a scheme's history conditions name no lottery
+  lottery_not_anchor,     // lottery: the one asked for; anchored: the scheme's
 };
 
 // The texts saved as GBK files.
@@ -61,11 +64,13 @@ struct HistoryProblem {
   SavedText saved = SavedText::prize_table;
   Lottery named = Lottery::fc3d;
   long long last_issue = 0;
+  Lottery anchored = Lottery::fc3d;
 };
 std::string english(const HistoryProblem& p);
 std::string chinese(const HistoryProblem& p);
 // ErrorCode::encoding for bytes and texts, input for a list without draws
-// or without its lottery, not_found for draws that are not stored.
+// or without its lottery, and for a scheme's lottery, not_found for draws that are not
+// stored.
 Error history_error(HistoryProblem p);
 
 // Why one draw of a published list was not taken (the rest of the list is):

@@ -129,6 +129,30 @@ const std::vector<ConditionGroup>& groups() {
                      349, {10}));
     g.push_back(make(Id::any_sum, "任意位和", "任意位和：", "任意位和", 512, 530, 1038, B::standard,
                      G, 370, {9, 10}));
+    // The history conditions, a row each on their page, 22 pixels apart.
+    const P H = P::history_page;
+    g.push_back(make(Id::repeat, "重号", "重号：", "重号", 601, 604, 0, S::standard, H, 0, {4}));
+    g.push_back(make(Id::repeat_position, "重号定位", "重号定位：", "重号定位", 605, 608, 0,
+                     S::standard, H, 22, {4}));
+    g.push_back(
+        make(Id::neighbour, "邻号", "邻号：", "邻号", 609, 612, 0, S::standard, H, 44, {4}));
+    g.push_back(make(Id::diagonal, "斜连", "斜连：", "斜连", 613, 615, 0, S::standard, H, 66, {3}));
+    g.push_back(make(Id::sum_trend, "和值升降", "和值升降：", "和值升降", 616, 618, 0, S::standard,
+                     H, 88, {3}));
+    g.push_back(make(Id::span_trend, "跨度升降", "跨度升降：", "跨度升降", 619, 621, 0, S::standard,
+                     H, 110, {3}));
+    g.push_back(make(Id::sum_omission, "和值遗漏", "和值遗漏：", "和值遗漏", 622, 627, 0,
+                     S::standard, H, 132, {6}));
+    g.push_back(make(Id::sum_tail_omission, "和尾遗漏", "和尾遗漏：", "和尾遗漏", 628, 633, 0,
+                     S::standard, H, 154, {6}));
+    g.push_back(make(Id::span_omission, "跨度遗漏", "跨度遗漏：", "跨度遗漏", 634, 639, 0,
+                     S::standard, H, 176, {6}));
+    g.push_back(make(Id::heat_ratio, "热温冷比", "热温冷比：", "热温冷比", 640, 649, 0, S::standard,
+                     H, 198, {10}));
+    g.push_back(make(Id::recent_direct, "近期直选", "近期直选：", "近期直选", 650, 655, 0,
+                     S::exclusion, H, 220, {6}));
+    g.push_back(make(Id::recent_group, "近期组选", "近期组选：", "近期组选", 656, 661, 0,
+                     S::exclusion, H, 242, {6}));
     return g;
   }();
   return table;
@@ -202,6 +226,16 @@ const std::array<std::string, kMaxTag + 1>& captions() {
     fill_numbers(c, 492, 501);
     fill_numbers(c, 502, 511);
     fill_numbers(c, 512, 530);
+    for (int first : {601, 605, 609}) fill_numbers(c, first, first + 3);
+    fill_list(c, 613, {"左斜", "右斜", "无斜连"});
+    for (int first : {616, 619}) fill_list(c, first, {"升", "平", "降"});
+    for (int first : {622, 628, 634})
+      fill_list(c, first, {"0", "1-4", "5-9", "10-19", "20-49", "50+"});
+    fill_list(
+        c, 640,
+        {"3:0:0", "2:1:0", "2:0:1", "1:1:1", "1:2:0", "1:0:2", "0:3:0", "0:2:1", "0:1:2", "0:0:3"});
+    for (int first : {650, 656})
+      fill_list(c, first, {"1期", "3期", "5期", "10期", "30期", "100期"});
     return c;
   }();
   return table;
@@ -258,13 +292,15 @@ const ConditionGroup& group_of_include_box(IncludeBox box) {
 }
 
 std::vector<const ConditionGroup*> panel_order() {
-  static constexpr std::array<std::string_view, 41> names = {
+  static constexpr std::array<std::string_view, kGroupCount> names = {
       "百位",     "十位",     "个位",     "胆码",     "废码",     "和尾",         "跨度",
       "和值",     "除三余",   "除三余比", "大中小",   "大中小比", "奇偶形态",     "奇偶比",
       "大小形态", "大小比",   "质合形态", "质合比",   "连号",     "二码",         "组三特征",
       "组三对码", "组三单码", "百十位和", "十个位和", "百个位和", "百十合",       "十个合",
       "百个合",   "百十差",   "十个差",   "百个差",   "散度",     "组六高低形态", "组三高低形态",
-      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低"};
+      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低",     "重号",
+      "重号定位", "邻号",     "斜连",     "和值升降", "跨度升降", "和值遗漏",     "和尾遗漏",
+      "跨度遗漏", "热温冷比", "近期直选", "近期组选"};
   std::vector<const ConditionGroup*> out;
   for (auto n : names) out.push_back(group_by_name(n));
   return out;

@@ -9,8 +9,8 @@ ColourPair ConditionButton::current_colours(bool checked) const {
 
 namespace {
 // The slot of a tag in the two tables, whether or not it holds a button yet.
-ConditionButton& slot(std::array<ConditionButton, 280>& low, std::array<ConditionButton, 231>& high,
-                      int tag) {
+ConditionButton& slot(std::array<ConditionButton, 280>& low,
+                      std::array<ConditionButton, kMaxTag - 299>& high, int tag) {
   return tag <= 279 ? low[static_cast<std::size_t>(tag)]
                     : high[static_cast<std::size_t>(tag - 300)];
 }

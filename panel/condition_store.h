@@ -1,6 +1,6 @@
 #pragma once
 // ConditionStore: lookup from tag to ConditionButton, in two dense tables (tags
-// 1..279 and 301..530). Built once with every button in its group's initial
+// 1..279, 301..530 and 601..661). Built once with every button in its group's initial
 // check colours. Whether a button is checked is not kept here: the panel
 // state (PanelState::checked) is the one place for that.
 
@@ -38,8 +38,8 @@ class ConditionStore {
 
  private:
   ConditionButton* find(int tag);
-  std::array<ConditionButton, 280> low_{};   // index = tag (0 unused)
-  std::array<ConditionButton, 231> high_{};  // index = tag - 300 (0 unused)
+  std::array<ConditionButton, 280> low_{};             // index = tag (0 unused)
+  std::array<ConditionButton, kMaxTag - 299> high_{};  // index = tag - 300 (0 unused)
   std::function<void(int)> listener_;
 };
 

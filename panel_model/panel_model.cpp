@@ -62,7 +62,7 @@ void PanelModel::take_state(const PanelState& state) {
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t)
       if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
-  state_.tolerance = std::clamp(state.tolerance, 0, int(kGroupCount));
+  state_.tolerance = std::clamp(state.tolerance, 0, kMaxTolerance);
   if (state_.tolerance_sets.size() > kMaxToleranceSets)
     state_.tolerance_sets.resize(kMaxToleranceSets);
   if (!state_.tolerance_sets.empty()) state_.tolerance = 0;
@@ -87,12 +87,37 @@ void PanelModel::open_state(const PanelState& state) {
   set_base(state.base);
   take_state(state);
   notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled |
-         kTolerance);
+         kTolerance | kHistory);
+}
+
+void PanelModel::set_history(DrawAnchor anchor, PastDraws past) {
+  Action a(*this);
+  if (state_.anchor == anchor && state_.past.same_draws(past)) return;
+  state_.anchor = std::move(anchor);
+  state_.past = std::move(past);
+  notify(kHistory);
+}
+
+bool PanelModel::apply_conditions(std::span<const int> check, std::span<const int> uncheck) {
+  Action a(*this);
+  const auto marks = state_.checked;
+  std::vector<int> changed;
+  const auto take = [&](int tag, bool on) {
+    if (!has_button(tag) || !is_clickable(tag) || is_checked(tag) == on) return;
+    if (changed.empty()) remember_conditions();
+    set_checked(tag, on);
+    changed.push_back(tag);
+  };
+  for (int t : check) take(t, true);
+  for (int t : uncheck) take(t, false);
+  for (int t : changed)
+    if (!group(GroupId::consecutive).contains(t)) condition_click(t);
+  return state_.checked != marks;
 }
 
 void PanelModel::set_tolerance(int k) {
   Action a(*this);
-  k = std::clamp(k, 0, int(kGroupCount));
+  k = std::clamp(k, 0, kMaxTolerance);
   if (state_.tolerance == k || !state_.tolerance_sets.empty()) return;
   state_.tolerance = k;
   notify(kTolerance);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ enum Change : std::uint32_t {
   // kTexts.
   kBaseReplaced = 1u << 9,
   kTolerance = 1u << 10,  // 容错
+  kHistory = 1u << 11,    // the draws the history conditions read, or their anchor
 };
 
 // The pages of the input tab, in the order the tab holds them.
@@ -158,7 +160,7 @@ class PanelModel {
   void mark_kept_aside();  // sets kept_aside_once for good
 
   // 容错: the number of checked condition groups a number may fail (taken
-  // into 0..kGroupCount). Ignored while the panel has a 容错组.
+  // into 0..kMaxTolerance). Ignored while the panel has a 容错组.
   void set_tolerance(int k);
 
   // 容错组 (panel/tolerance_sets.h), each heard as kTolerance when it changes
@@ -173,6 +175,17 @@ class PanelModel {
   NameProblem rename_tolerance_set(std::size_t index, std::string_view name);
   void set_tolerance_min(std::size_t index, int min);
   void set_tolerance_max(std::size_t index, int max);
+
+  // The draws the history conditions read and the anchor they end at (the
+  // window reads them from the store): kHistory when either changes. Not a
+  // click: nothing to undo.
+  void set_history(DrawAnchor anchor, PastDraws past);
+
+  // Several condition buttons at once (a suggestion put on the panel): each
+  // tag of `check` checked and each of `uncheck` unchecked, the select-alls
+  // kept in step, as one click for undo_condition_click. Tags that cannot be
+  // clicked now are left as they are. False when nothing changed.
+  bool apply_conditions(std::span<const int> check, std::span<const int> uncheck);
 
   // Opening a scheme file: every control takes the value `state` lists, as
   // the constructor from a state takes it (derived page, rows and colours

@@ -36,11 +36,11 @@ std::vector<std::string_view> words(std::string_view line) {
   return w;
 }
 
-// The option names a text mentions ("--lottery", "--db"), each once.
+// The option names a text mentions ("--lottery", "--db", "--as-of"), each once.
 std::set<std::string> options_in(std::string_view text) {
   std::set<std::string> found;
   const std::string s(text);
-  const std::regex option("--[a-z]+");
+  const std::regex option("--[a-z]+(-[a-z]+)*");
   for (auto it = std::sregex_iterator(s.begin(), s.end(), option); it != std::sregex_iterator();
        ++it)
     found.insert(it->str());
@@ -156,8 +156,8 @@ TEST(CommandTable, JsonIsTakenByTheCommandsThatPrintIt) {
   std::vector<std::string_view> json;
   for (const CommandSpec* c : commands())
     if (c->takes("--json")) json.push_back(c->name);
-  EXPECT_EQ(json,
-            (std::vector<std::string_view>{"explain", "backtest", "check", "trend", "merge"}));
+  EXPECT_EQ(json, (std::vector<std::string_view>{"explain", "backtest", "suggest", "check", "trend",
+                                                 "merge"}));
 }
 
 TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {

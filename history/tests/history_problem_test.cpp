@@ -154,7 +154,7 @@ TEST(LineProblem, EveryFaultHasWordsInBothLanguages) {
 }
 
 TEST(HistoryProblem, EveryFaultHasWordsInBothLanguages) {
-  constexpr int kLast = static_cast<int>(HistoryFault::not_gbk);
+  constexpr int kLast = static_cast<int>(HistoryFault::lottery_not_anchor);
   constexpr int kLastSaved = static_cast<int>(SavedText::trend_chart);
   for (int f = 0; f <= kLast; ++f)
     for (int saved = 0; saved <= kLastSaved; ++saved)
@@ -174,7 +174,8 @@ TEST(HistoryProblem, EveryFaultHasWordsInBothLanguages) {
           EXPECT_TRUE(zh.ends_with("。")) << zh;
           if (!path.empty() && en.starts_with(path + ": ") &&
               p.fault != HistoryFault::no_draws_stored &&
-              p.fault != HistoryFault::issue_not_stored) {
+              p.fault != HistoryFault::issue_not_stored &&
+              p.fault != HistoryFault::no_draws_before) {
             EXPECT_NE(zh.find("“" + path + "”"), std::string::npos) << f << ": " << zh;
           }
         }

@@ -815,7 +815,7 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   EXPECT_TRUE(m.is_checked(tag("十位", "2")));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));  // taken into range
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);  // taken into range
   EXPECT_EQ(m.select_all_colours(kPairSelectAll),
             ButtonColours::standard);  // the 二码 包含 box is on
 }
@@ -831,7 +831,7 @@ TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
   EXPECT_EQ(notes, (std::vector<std::uint32_t>{kTolerance, kTolerance}));
   EXPECT_EQ(m.state().tolerance, 0);
   m.set_tolerance(1000);
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1014,6 +1014,53 @@ TEST(PanelModelUndo, KeepsTheLastStepsOnly) {
   EXPECT_EQ(undone, PanelModel::kConditionUndoSteps);
   // 205 clicks leave 和值 10 checked; undoing 200 of them leaves it as after click 5.
   EXPECT_TRUE(m.is_checked(sum_10));
+}
+
+// A suggestion put on the panel: its buttons at once, one step to undo,
+// the select-alls in step, buttons that cannot be clicked left alone.
+TEST(PanelModelConditions, SeveralButtonsAtOnceAreOneClick) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const ConditionGroup& sums = group(GroupId::digit_sum);
+  std::vector<int> every_sum;
+  for (int t = sums.first; t <= sums.last; ++t) every_sum.push_back(t);
+  const int gold = group(GroupId::sum_bs).first;  // 金选 is off
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  std::vector<int> check = every_sum;
+  check.push_back(gold);
+  EXPECT_TRUE(m.apply_conditions(check, {}));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_TRUE(notes[0] & kButtons);
+  EXPECT_TRUE(m.is_select_all_checked(sums.select_all));
+  EXPECT_FALSE(m.is_checked(gold));
+  const int sum_24 = sums.first + 24;
+  EXPECT_TRUE(m.apply_conditions({}, std::vector<int>{sum_24}));
+  EXPECT_FALSE(m.is_checked(sum_24));
+  EXPECT_FALSE(m.is_select_all_checked(sums.select_all));
+  EXPECT_FALSE(m.apply_conditions({}, std::vector<int>{sum_24}));  // nothing to change
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_TRUE(m.is_checked(sum_24));
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(count_checked(m, sums.first, sums.last), 0);
+  EXPECT_FALSE(m.undo_condition_click());
+}
+
+TEST(PanelModelConditions, TheHistoryDrawsAreHeardOnceAndNotUndone) {
+  RandomSource random(1);
+  PanelModel m(random);
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  const PastDraws draws(std::vector<int>{123, 456});
+  m.set_history({"3d", 2026002}, draws);
+  m.set_history({"3d", 2026002}, draws);
+  EXPECT_EQ(notes, std::vector<std::uint32_t>{kHistory});
+  EXPECT_EQ(m.state().anchor.issue, 2026002);
+  EXPECT_EQ(m.state().past.size(), 2);
+  EXPECT_FALSE(m.can_undo_condition_click());
+  m.press_condition(group(GroupId::repeat).first);
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(m.state().past.size(), 2);  // the draws stay
 }
 
 }  // namespace

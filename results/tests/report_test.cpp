@@ -152,6 +152,25 @@ TEST(Report, ConditionAndGoldLinesInReportOrder) {
       "符合条件的直选号    共有1注\r\n000 ");
 }
 
+// The history conditions come after the 金选 lines, with the draw they read
+// up to; a panel without them shows no such line whatever its anchor.
+TEST(Report, HistoryLinesAndTheirAnchor) {
+  PanelState s;
+  check(s, {3});         // 百位 3
+  check(s, {602});       // 重号 1
+  check(s, {650, 652});  // 近期直选 1期 5期
+  s.anchor = {"pl3", 2026123};
+  const std::vector<std::string> list = {"312"};
+  EXPECT_EQ(
+      show_report(s, list),
+      "百位：3 \r\n重号：1 \r\n近期直选：1期 5期 \r\n历史条件依据：排列3第2026123期及以前的开奖\r\n"
+      "符合条件的直选号    共有1注\r\n312 ");
+  PanelState plain;
+  check(plain, {3});
+  plain.anchor = s.anchor;
+  EXPECT_EQ(show_report(plain, list), "百位：3 \r\n符合条件的直选号    共有1注\r\n312 ");
+}
+
 TEST(Report, GoldLinesOnlyWhileGoldIsOn) {
   PanelState s;
   check(s, {tag("百位", "1"), tag("百十合", "0"), tag("百十合", "1"), tag("组三特征", "单号大")});

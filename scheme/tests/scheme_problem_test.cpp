@@ -31,8 +31,8 @@ std::string latin_words(std::string text) {
   return found;
 }
 
-constexpr int kLastFault = static_cast<int>(SchemeFault::set_name_taken);
-constexpr int kLastExpected = static_cast<int>(Expected::integer_in_range);
+constexpr int kLastFault = static_cast<int>(SchemeFault::anchor_incomplete);
+constexpr int kLastExpected = static_cast<int>(Expected::anchor_object);
 constexpr int kLastKind = static_cast<int>(JsonKind::null);
 
 TEST(SchemeProblem, EveryFaultHasWordsInBothLanguages) {
@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"include\" 中的行 \"三码\" 不存在"},
         ReasonCase{"too_many_boxes", "{\"compound\": [\"1\", \"2\", \"3\", \"4\", \"5\"]}",
                    "\"compound\": at most 4 boxes, got 5", "最多 4 个框，文件中有 5 个"},
+        ReasonCase{"anchor_without_issue", "{\"anchor\": {\"lottery\": \"3d\"}}",
+                   "\"anchor\": no \"issue\"", "缺少 \"issue\"（历史条件所依据的彩种和期号）"},
+        ReasonCase{"anchor_of_another_lottery",
+                   "{\"anchor\": {\"lottery\": \"ssq\", \"issue\": 1}}",
+                   "\"anchor\".\"lottery\": unknown value \"ssq\" (one of \"3d\", \"pl3\")",
+                   "的值 \"ssq\" 无效"},
         ReasonCase{"a_huge_number", "{\"tolerance\": 1e400}",
                    "invalid JSON: number overflow parsing '1e400'", "内容不是可用的 JSON"}),
     [](const testing::TestParamInfo<ReasonCase>& row) { return std::string(row.param.name); });

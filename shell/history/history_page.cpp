@@ -1,5 +1,6 @@
 #include "shell/history/history_page.h"
 
+#include <QCheckBox>
 #include <algorithm>
 #include <span>
 
@@ -12,9 +13,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <span>
 
 #include "common/atomic_file.h"
 #include "engine/run_plan.h"
+#include "history/as_of.h"
 #include "history/backtest_text.h"
 #include "history/draw_text.h"
 #include "history/history_problem.h"
@@ -94,6 +98,11 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   check_button_ = new QPushButton(QStringLiteral("对奖…"), this);
   check_button_->setObjectName(QStringLiteral("history_check"));
   bar->addWidget(check_button_);
+  as_of_box_ = new QCheckBox(QStringLiteral("逐期"), this);
+  as_of_box_->setObjectName(QStringLiteral("history_as_of"));
+  as_of_box_->setToolTip(to_q(history::kAsOfNote) +
+                         QStringLiteral("合计里另列随机投注同样多的注平均能中几期。"));
+  bar->addWidget(as_of_box_);
   bar->addStretch();
   v->addLayout(bar);
 
@@ -186,7 +195,40 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   values_table_->horizontalHeader()->setStretchLastSection(true);
   values_table_->verticalHeader()->setVisible(false);
   views_->addTab(values_table_, QStringLiteral(" 条件统计 "));
+  auto* advice = new QWidget(views_);
+  advice->setObjectName(QStringLiteral("history_suggestions"));
+  auto* av = new QVBoxLayout(advice);
+  av->setContentsMargins(0, 0, 0, 0);
+  auto* advice_note = new QLabel(
+      to_q(history::kPastNotForecast) +
+          QStringLiteral(
+              "记录：最近各期里，开奖号码符合该期以前的开奖所给建议的期数；随机：同样的条件"
+              "随机留下的号码比例。"),
+      advice);
+  advice_note->setWordWrap(true);
+  av->addWidget(advice_note);
+  suggestions_table_ = new QTableWidget(advice);
+  suggestions_table_->setObjectName(QStringLiteral("history_suggestions_table"));
+  suggestions_table_->setAccessibleName(QStringLiteral("建议"));
+  suggestions_table_->setColumnCount(5);
+  suggestions_table_->setHorizontalHeaderLabels({QStringLiteral("规则"), QStringLiteral("建议"),
+                                                 QStringLiteral("记录"), QStringLiteral("命中率"),
+                                                 QStringLiteral("随机")});
+  suggestions_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  suggestions_table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  suggestions_table_->horizontalHeader()->setStretchLastSection(true);
+  suggestions_table_->verticalHeader()->setVisible(false);
+  av->addWidget(suggestions_table_, 1);
+  apply_button_ = new QPushButton(QStringLiteral("放到面板"), advice);
+  apply_button_->setObjectName(QStringLiteral("history_apply_suggestion"));
+  apply_button_->setToolTip(QStringLiteral("把选中的建议变成面板上的条件（可用“撤销条件”退回）"));
+  av->addWidget(apply_button_, 0, Qt::AlignLeft);
+  views_->addTab(advice, QStringLiteral(" 建议 "));
   v->addWidget(views_, 1);
+  connect(apply_button_, &QPushButton::clicked, this, [this] {
+    const auto rows = suggestions_table_->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) apply_suggestion(rows.front().row());
+  });
 
   connect(run_button_, &QPushButton::clicked, this, [this] { run_backtest(); });
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
@@ -242,18 +284,24 @@ QString HistoryPage::read_only_note() const {
 void HistoryPage::run_backtest() {
   history::HistoryStore* s = store();
   if (!s) return;
-  auto draws = s->last(lottery(), last_box_->value());
-  if (!draws) {
-    summary_->setText(store_failure_text(draws.error()));
+  // Every stored draw: the as-of backtest reads the draws before each one,
+  // the suggestions the last ones.
+  auto stored = s->last(lottery(), -1);
+  if (!stored) {
+    summary_->setText(store_failure_text(stored.error()));
     return;
   }
-  draws_ = std::move(draws).value();
+  const std::size_t n = std::min(stored->size(), std::size_t(last_box_->value()));
+  draws_.assign(stored->end() - std::ptrdiff_t(n), stored->end());
+  fill_suggestions(*stored);
   if (draws_.empty()) {
     backtest_.reset();
     summary_->setText(to_q(history::backtest_summary(history::Backtest{}, lottery())) +
                       read_only_note());
   } else {
-    backtest_ = history::run_backtest(model_.snapshot(), draws_, random_);
+    backtest_ = as_of_box_->isChecked()
+                    ? history::run_as_of_backtest(model_.snapshot(), *stored, int(n), random_)
+                    : history::run_backtest(model_.snapshot(), draws_, random_);
     summary_->setText(to_q(history::backtest_summary(*backtest_, lottery())) + read_only_note());
     // Show the first checked group's 遗漏 until the player picks another.
     if (!backtest_->groups.empty()) omission_group_ = backtest_->groups.front().id;
@@ -314,6 +362,33 @@ void HistoryPage::show_omission() {
   }
   bars.value_title = QStringLiteral("遗漏期数");
   omission_view_->show_bars(std::move(bars));
+}
+
+void HistoryPage::fill_suggestions(const std::vector<history::Draw>& stored) {
+  suggestions_ = history::suggestions(stored);
+  suggestions_table_->setRowCount(0);
+  if (stored.empty()) return;
+  suggestions_table_->setRowCount(int(suggestions_.size()));
+  for (int r = 0; r < int(suggestions_.size()); ++r) {
+    const history::Suggestion& g = suggestions_[std::size_t(r)];
+    const bool kill = g.group != panel::GroupId::dead && g.group != panel::GroupId::banker;
+    suggestions_table_->setItem(r, 0, item(to_q(g.name)));
+    suggestions_table_->setItem(
+        r, 1,
+        item(to_q(panel::group(g.group).name) +
+             (kill ? QStringLiteral(" 去掉 ") : QStringLiteral(" ")) + to_q(g.values)));
+    suggestions_table_->setItem(r, 2, item(QStringLiteral("%1/%2").arg(g.kept).arg(g.judged)));
+    suggestions_table_->setItem(r, 3, item(to_q(history::percent_text(g.hit_rate))));
+    suggestions_table_->setItem(r, 4, item(to_q(history::percent_text(g.random_rate))));
+  }
+  suggestions_table_->resizeColumnsToContents();
+}
+
+bool HistoryPage::apply_suggestion(int row) {
+  if (row < 0 || row >= int(suggestions_.size())) return false;
+  const history::Suggestion& g = suggestions_[std::size_t(row)];
+  const history::SuggestionEdit edit = history::suggestion_edit(model_.state(), g.rule, g.tags);
+  return !edit.empty() && model_.apply_conditions(edit.check, edit.uncheck);
 }
 
 void HistoryPage::show_arrived_draws(const QString& summary) {

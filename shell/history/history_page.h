@@ -4,7 +4,10 @@
 // chosen group as bars, the totals, and the two tables (draws, values) one
 // click away; the tables can be saved as a GBK text file. Under the table of
 // draws the player removes (删除) or corrects (改正) the draws selected; each
-// change can be undone (撤销) as long as the window is open. The page only
+// change can be undone (撤销) as long as the window is open. With "逐期" every
+// draw is judged as of itself (history/as_of.h), beside what random bets
+// would have hit. A tab of suggestions shows each rule's record, and puts
+// the one chosen on the panel (one step of 撤销条件). The page only
 // forwards: reading draws, the store and the backtest live in history/.
 
 #include <QWidget>
@@ -16,9 +19,11 @@
 #include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
+#include "history/suggestions.h"
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -70,6 +75,9 @@ class HistoryPage final : public QWidget {
   // A list the vendor published was not taken (its signature, its content):
   // says why in the same place; the store is as it was.
   void show_refused_draws(const QString& why);
+  // Puts suggestion `row` of the suggestions tab on the panel; false when
+  // there is none or it is on the panel already.
+  bool apply_suggestion(int row);
   // Opens 对奖 (a window of its own, not modal) for the lottery chosen here.
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }
@@ -85,6 +93,9 @@ class HistoryPage final : public QWidget {
   QPushButton* correct_button() const { return correct_button_; }
   QPushButton* undo_button() const { return undo_button_; }
   QLabel* change_note() const { return change_note_; }
+  QCheckBox* as_of_box() const { return as_of_box_; }
+  QTableWidget* suggestions_table() const { return suggestions_table_; }
+  const std::vector<history::Suggestion>& suggestions() const { return suggestions_; }
   QTabWidget* views() const { return views_; }
   StackedBarChart* strip_view() const { return strip_view_; }
   StackedBarChart* omission_view() const { return omission_view_; }
@@ -110,6 +121,7 @@ class HistoryPage final : public QWidget {
     std::vector<history::StoredDraw> before;
     QString words;  // what the note said of the change
   };
+  void fill_suggestions(const std::vector<history::Draw>& stored);
 
   panel::PanelModel& model_;
   panel::RandomSource& random_;
@@ -140,6 +152,10 @@ class HistoryPage final : public QWidget {
   QPushButton* correct_button_;
   QPushButton* undo_button_;
   QLabel* change_note_;
+  QCheckBox* as_of_box_;
+  QTableWidget* suggestions_table_;
+  QPushButton* apply_button_;
+  std::vector<history::Suggestion> suggestions_;
 };
 
 }  // namespace numsieve::shell

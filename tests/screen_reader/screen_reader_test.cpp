@@ -373,6 +373,8 @@ TEST(ScreenReader, EveryConditionButtonReadsItsGroupValueAndState) {
     }
   };
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    // The history conditions are on a page shown on demand (the switch 历史条件).
+    if (g.place == panel::Place::history_page) continue;
     const bool gold = g.place == panel::Place::gold_panel;
     for (int tag = g.first; tag <= g.last; ++tag)
       if (panel::has_button(tag))
@@ -421,8 +423,8 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
                                        "单条件淘汰", "最小化",   "最大化",   "关闭",     "直选号",
                                        "定位",       "排 除",    "条件随机", "启用金选"};
   for (const auto& stop : condition_row_stops()) expected.push_back(stop);
-  for (const char* stop :
-       {"切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果", "选号结果", "选号"})
+  for (const char* stop : {"历史条件", "切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果",
+                           "选号结果", "选号"})
     expected.push_back(stop);
   std::vector<std::string> seen;
   for (const auto& s : cycle) seen.push_back(s.name);

@@ -146,7 +146,9 @@ void WindowsTest::every_tag_has_its_button_and_caption() {
     QCOMPARE(b->text(), to_q(panel::caption_of_tag(tag)));
     ++buttons;
   }
-  QCOMPARE(buttons, 279 - 3 + 230 - 3 - 4 - 36);  // unused: 225..227, 313..315, 325..328, 456..491
+  // Unused: 225..227, 313..315, 325..328, 456..491, 531..600; the 61 history
+  // tags 601..661 on their page.
+  QCOMPARE(buttons, 279 - 3 + 230 - 3 - 4 - 36 + 61);
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(f->select_all(sa.tag));
 }
 
@@ -154,7 +156,7 @@ void WindowsTest::rows_in_panel_order_with_display_order() {
   Harness h;
   ConditionFrame* f = h.window->condition_frame();
   // Rows of each place go down the frame in panel order.
-  int last_y[2] = {-1, -1};
+  int last_y[3] = {-1, -1, -1};
   for (const panel::ConditionGroup* g : panel::panel_order()) {
     QWidget* row = f->row(g->name);
     QVERIFY(row);
