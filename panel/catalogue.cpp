@@ -131,28 +131,28 @@ const std::vector<ConditionGroup>& groups() {
                      G, 370, {9, 10}));
     // The history conditions, a row each on their page, 22 pixels apart.
     const P H = P::history_page;
-    g.push_back(make(Id::repeat, "重号", "重号：", "重号", 601, 604, 0, S::standard, H, 0, {4}));
+    g.push_back(make(Id::repeat, "重号", "重号：", "重号", 601, 604, 0, B::standard, H, 0, {4}));
     g.push_back(make(Id::repeat_position, "重号定位", "重号定位：", "重号定位", 605, 608, 0,
-                     S::standard, H, 22, {4}));
+                     B::standard, H, 22, {4}));
     g.push_back(
-        make(Id::neighbour, "邻号", "邻号：", "邻号", 609, 612, 0, S::standard, H, 44, {4}));
-    g.push_back(make(Id::diagonal, "斜连", "斜连：", "斜连", 613, 615, 0, S::standard, H, 66, {3}));
-    g.push_back(make(Id::sum_trend, "和值升降", "和值升降：", "和值升降", 616, 618, 0, S::standard,
+        make(Id::neighbour, "邻号", "邻号：", "邻号", 609, 612, 0, B::standard, H, 44, {4}));
+    g.push_back(make(Id::diagonal, "斜连", "斜连：", "斜连", 613, 615, 0, B::standard, H, 66, {3}));
+    g.push_back(make(Id::sum_trend, "和值升降", "和值升降：", "和值升降", 616, 618, 0, B::standard,
                      H, 88, {3}));
-    g.push_back(make(Id::span_trend, "跨度升降", "跨度升降：", "跨度升降", 619, 621, 0, S::standard,
+    g.push_back(make(Id::span_trend, "跨度升降", "跨度升降：", "跨度升降", 619, 621, 0, B::standard,
                      H, 110, {3}));
     g.push_back(make(Id::sum_omission, "和值遗漏", "和值遗漏：", "和值遗漏", 622, 627, 0,
-                     S::standard, H, 132, {6}));
+                     B::standard, H, 132, {6}));
     g.push_back(make(Id::sum_tail_omission, "和尾遗漏", "和尾遗漏：", "和尾遗漏", 628, 633, 0,
-                     S::standard, H, 154, {6}));
+                     B::standard, H, 154, {6}));
     g.push_back(make(Id::span_omission, "跨度遗漏", "跨度遗漏：", "跨度遗漏", 634, 639, 0,
-                     S::standard, H, 176, {6}));
-    g.push_back(make(Id::heat_ratio, "热温冷比", "热温冷比：", "热温冷比", 640, 649, 0, S::standard,
+                     B::standard, H, 176, {6}));
+    g.push_back(make(Id::heat_ratio, "热温冷比", "热温冷比：", "热温冷比", 640, 649, 0, B::standard,
                      H, 198, {10}));
     g.push_back(make(Id::recent_direct, "近期直选", "近期直选：", "近期直选", 650, 655, 0,
-                     S::exclusion, H, 220, {6}));
+                     B::exclusion, H, 220, {6}));
     g.push_back(make(Id::recent_group, "近期组选", "近期组选：", "近期组选", 656, 661, 0,
-                     S::exclusion, H, 242, {6}));
+                     B::exclusion, H, 242, {6}));
     return g;
   }();
   return table;
