@@ -1,9 +1,6 @@
 #include "shell/history/history_page.h"
 
 #include <QCheckBox>
-#include <algorithm>
-#include <span>
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
