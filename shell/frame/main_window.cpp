@@ -123,6 +123,14 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   undo->setShortcutContext(Qt::WindowShortcut);
   connect(undo, &QAction::triggered, this, [this] { model_.undo_condition_click(); });
   addAction(undo);
+  // Ctrl+Shift+Z and Ctrl+Y bring back what Ctrl+Z took back.
+  auto* redo = new QAction(QStringLiteral("恢复条件"), this);
+  redo->setObjectName(QStringLiteral("redo_condition_click"));
+  redo->setShortcuts(
+      {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  redo->setShortcutContext(Qt::WindowShortcut);
+  connect(redo, &QAction::triggered, this, [this] { model_.redo_condition_click(); });
+  addAction(redo);
   connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
   connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
   connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
