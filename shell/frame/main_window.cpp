@@ -187,6 +187,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
+  scheme_bar_->take_panel_as_saved();  // the boxes show the panel as created
   canvas_->installEventFilter(this);
   size_to_screen();
   // A display switched to another mode (by the resolution box or by the
@@ -281,21 +282,30 @@ void MainWindow::relayout() {
                                                                        : Fit::compact;
   scheme_bar_->set_fit(fit);
   const bool two_lines = fit != Fit::one_line;
-  scheme_bar_->resize(std::max(bar_room, 0),
-                      two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
+  // Two lines always: the second holds the scheme's name (and the count
+  // when the first has no room for it).
+  scheme_bar_->resize(std::max(bar_room, 0), 2 * frame::kSchemeBar.height() + 4);
   scheme_bar_->layout()->activate();  // the count's place on its line
   // The title line (on the line below the window buttons) keeps inside the
   // window when it is narrower than the design: it moves left as far as the
   // count (or the bar's start) allows, and is cut only when even that is too
-  // little.
+  // little. Before it on the same line, the scheme's name: where the name
+  // does not fit left of the designed place, the title moves right (up to
+  // the window buttons' edge) to make room, and the name takes what is left.
   const int title_width = title_->fontMetrics().horizontalAdvance(title_->text()) + 8;
   const int right = canvas_->width() - frame::kWindowButtonsRightGap;
   const int leftmost =
       frame::kSchemeBar.x() + (two_lines ? scheme_bar_->second_line_right() + 8 : 0);
-  const int x = std::max(leftmost, std::min(frame::kTitleLine.x(), right - title_width));
+  const int name_left = frame::kSchemeBar.x() + scheme_bar_->name_left();
+  const bool name_beside = fit != Fit::compact;  // compact: on the first line
+  const int wanted =
+      std::max(frame::kTitleLine.x(),
+               name_beside ? name_left + scheme_bar_->name_wanted() + 8 : frame::kTitleLine.x());
+  const int x = std::max(leftmost, std::min(wanted, right - title_width));
   title_->setGeometry(x, frame::kTitleLine.y(),
                       std::max(0, std::min(frame::kTitleLine.width(), right - x)),
                       title_->height());
+  scheme_bar_->set_name_room(x - 8 - name_left);
   if (inputs_->isVisible()) inputs_->raise();
 }
 
