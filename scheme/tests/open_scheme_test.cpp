@@ -26,7 +26,9 @@ TEST(OpenScheme, TheLineNamesTheSchemeAndMarksAChange) {
   const int sum_10 = panel::group(panel::GroupId::digit_sum).first + 10;
   const std::vector<Case> cases = {
       {"as created", {}, [](PanelState&) {}, "方案：未命名"},
-      {"as created, then a click", {}, [&](PanelState& s) { s.checked.set(std::size_t(sum_10)); },
+      {"as created, then a click",
+       {},
+       [&](PanelState& s) { s.checked.set(std::size_t(sum_10)); },
        "方案：未命名（已修改）"},
       {"opened", "/home/玩家/方案/稳胆.numsieve", [](PanelState&) {}, "方案：稳胆"},
       {"opened, the type changed", "/home/玩家/方案/稳胆.numsieve",

@@ -207,6 +207,13 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::set_folded(bool folded) {
+  if (folded == folded_ || model_->input_page() == panel::kInputHidden) return;
+  folded_ = folded;
+  setVisible(!folded);
+  if (!folded) raise();
+}
+
 void InputPages::sync_base() {
   base_sync_->stop();
   {
@@ -273,6 +280,7 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   }
   if (changes & panel::kRadios) position_->setCurrentIndex(s.position);
   if (changes & panel::kInputPage) {
+    folded_ = false;
     const panel::InputPage page = model.input_page();
     if (page == panel::kInputHidden) {
       hide();

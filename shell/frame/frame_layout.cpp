@@ -149,7 +149,7 @@ void layout_main_window(const FrameControls& c, QSize size) {
   // 5. scroll bar
   if (c.scroll_bar) {
     set_height(c.scroll_bar, bottom_top - c.scroll_bar->y());
-    c.scroll_bar->setMaximum(scroll_maximum(bottom_top));
+    c.scroll_bar->setMaximum(scroll_maximum(bottom_top - c.panel_bottom_reserve));
   }
   // 6. condition frame and 金选 panel
   set_width(c.condition_frame, frame::kBankerRowWidth);

@@ -106,6 +106,9 @@ struct FrameControls {
   QWidget* window_buttons = nullptr;
   QWidget* scheme_bar = nullptr;      // optional
   QWidget* resolution_box = nullptr;  // in the result header
+  // A strip along the bottom of the panel (CoveredStrip) while it shows: the
+  // rows scroll far enough that the last one ends above it.
+  int panel_bottom_reserve = 0;
   // 今日信息 (all optional until that page is filled).
   QTabWidget* recommendation_tab = nullptr;
   QWidget* notice_label = nullptr;

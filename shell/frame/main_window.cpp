@@ -16,12 +16,14 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "panel/covered_conditions.h"
 #include "shell/common/app_info.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/input_blocker.h"
 #include "shell/common/pictures.h"
 #include "shell/common/window_platform.h"
 #include "shell/conditions/condition_frame.h"
+#include "shell/conditions/covered_strip.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
@@ -182,7 +184,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   // (toolbar, 方案 bar, window buttons), the left column top to bottom
   // (type and method rows, the input page, the condition rows), then the
   // right column (the result header above the pages).
-  chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_,
+  chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_, covered_,
                    results_->header(), results_});
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
@@ -223,6 +225,15 @@ void MainWindow::build_frame(QWidget* canvas) {
 
   inputs_ = new InputPages(model_, canvas);
   inputs_->setGeometry(frame::kInputTab);
+  // The page lies over the top rows and the frame cannot scroll below its
+  // top: what is checked there is named along the panel's bottom.
+  covered_groups_ = panel::covered_groups(frame::kInputTab.bottom() + 1 - frame::kConditionTop);
+  covered_ = new CoveredStrip(canvas);
+  covered_->hide();
+  connect(covered_, &CoveredStrip::rows_wanted, this, [this](bool rows) {
+    inputs_->set_folded(rows);
+    show_covered_strip();
+  });
 
   results_ = new ResultPages(model_, canvas);
   results_->setGeometry(frame::kResultPages);
@@ -272,6 +283,7 @@ void MainWindow::build_frame(QWidget* canvas) {
 QCheckBox* MainWindow::resolution_box() const { return results_->header()->resolution_box(); }
 
 void MainWindow::relayout() {
+  show_covered_strip();
   layout_main_window(controls_, canvas_->size());
   // A window too narrow for the 方案 bar on one line puts its count on a
   // second line, below the commands.
@@ -353,9 +365,35 @@ void MainWindow::refresh(std::uint32_t changes) {
   frame_->refresh(model_, changes);
   methods_->refresh(model_, changes);
   inputs_->refresh(model_, changes);
+  if (changes & (panel::kButtons | panel::kSelectAlls | panel::kInputPage)) {
+    const int reserve = controls_.panel_bottom_reserve;
+    show_covered_strip();
+    if (reserve != controls_.panel_bottom_reserve && canvas_)
+      layout_main_window(controls_, canvas_->size());
+  }
   results_->refresh(model_, changes);
   trend_page_->refresh(changes);
   scheme_bar_->refresh(changes);
+}
+
+void MainWindow::show_covered_strip() {
+  const bool page = model_.input_page() != panel::kInputHidden;
+  const std::string line =
+      panel::covered_conditions_text(model_.state(), covered_groups_, inputs_->folded());
+  const bool shown = page && !line.empty();
+  covered_->setVisible(shown);
+  if (!shown) {
+    controls_.panel_bottom_reserve = 0;
+    return;
+  }
+  covered_->show_line(QString::fromStdString(line), inputs_->folded());
+  // Along the panel's bottom, above the bottom strip, as wide as the page.
+  const int width = frame::kInputTab.width();
+  const int height = covered_->height_for(width);
+  const int bottom = canvas_->height() - frame::kBottomStrip.height();
+  covered_->setGeometry(frame::kInputTab.x(), bottom - height - 2, width, height);
+  covered_->raise();
+  controls_.panel_bottom_reserve = height + 4;
 }
 
 void MainWindow::size_to_screen() {

@@ -28,6 +28,7 @@ namespace numsieve::shell {
 
 class BorderStrip;
 class ConditionFrame;
+class CoveredStrip;
 class Dialogs;
 class InputPages;
 class MethodBar;
@@ -54,6 +55,8 @@ class MainWindow final : public QMainWindow {
   ConditionFrame* condition_frame() const { return frame_; }
   MethodBar* method_bar() const { return methods_; }
   InputPages* input_pages() const { return inputs_; }
+  // Names the checked values an input page covers (hidden when there are none).
+  CoveredStrip* covered_strip() const { return covered_; }
   ResultPages* result_pages() const { return results_; }
   Toolbar* toolbar() const { return toolbar_; }
   SchemeBar* scheme_bar() const { return scheme_bar_; }
@@ -102,6 +105,7 @@ class MainWindow final : public QMainWindow {
   void build_frame(QWidget* canvas);
   void refresh(std::uint32_t changes);
   void size_to_screen();
+  void show_covered_strip();  // after a change of the panel and in the layout
 
   panel::PanelModel model_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -120,6 +124,8 @@ class MainWindow final : public QMainWindow {
   QScrollBar* scroll_bar_ = nullptr;
   PanelScroll* scroll_ = nullptr;
   InputPages* inputs_ = nullptr;
+  CoveredStrip* covered_ = nullptr;
+  std::vector<panel::GroupId> covered_groups_;  // the rows an input page lies over
   ResultPages* results_ = nullptr;
   TrendPage* trend_page_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;
