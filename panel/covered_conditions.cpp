@@ -9,10 +9,9 @@ std::vector<GroupId> covered_groups(int covered_height) {
   for (const ConditionGroup* g : panel_order())
     if (g->place == Place::condition_frame && g->offset + kConditionLinePitch / 2 < covered_height)
       rows.push_back(g);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const ConditionGroup* a, const ConditionGroup* b) {
-                     return a->offset < b->offset;
-                   });
+  std::stable_sort(rows.begin(), rows.end(), [](const ConditionGroup* a, const ConditionGroup* b) {
+    return a->offset < b->offset;
+  });
   std::vector<GroupId> ids;
   for (const ConditionGroup* g : rows) ids.push_back(g->id);
   return ids;
@@ -43,7 +42,9 @@ std::string covered_values(const PanelState& state, std::span<const GroupId> gro
 std::string covered_conditions_text(const PanelState& state, std::span<const GroupId> groups,
                                     bool folded) {
   const std::string values = covered_values(state, groups);
-  if (folded) return values.empty() ? "输入页已收起，上面的行可以修改。" : "输入页已收起，上面的行可以修改：" + values;
+  if (folded)
+    return values.empty() ? "输入页已收起，上面的行可以修改。"
+                          : "输入页已收起，上面的行可以修改：" + values;
   return values.empty() ? std::string() : "输入页遮住的条件：" + values;
 }
 

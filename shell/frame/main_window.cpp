@@ -151,6 +151,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   blocker->leave_open(window_buttons_);
   session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
   connect(results_, &ResultPages::classification_chosen, this, [this] { session_->show_report(); });
+  connect(results_, &ResultPages::note_changed, this, &MainWindow::relayout);
 
   // The display mode at creation; at 1024 × 768 already, or where the mode
   // cannot be read, the box has no use.
@@ -285,6 +286,9 @@ QCheckBox* MainWindow::resolution_box() const { return results_->header()->resol
 void MainWindow::relayout() {
   show_covered_strip();
   layout_main_window(controls_, canvas_->size());
+  // A note above the report takes the box's width; the box then starts
+  // below it (once more through the layout).
+  if (results_->fit_note()) layout_main_window(controls_, canvas_->size());
   // A window too narrow for the 方案 bar on one line puts its count on a
   // second line, below the commands.
   const int bar_room = window_buttons_->x() - 6 - frame::kSchemeBar.x();
