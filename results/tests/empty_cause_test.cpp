@@ -26,8 +26,8 @@ struct Case {
 TEST(IntersectEmptyLine, OnlyWhenTheIntersectionIsEmpty) {
   const int sum_27 = panel::group(panel::GroupId::digit_sum).first + 27;
   const std::vector<Case> cases = {
-      {"one kept result, no condition",
-       [](PanelState& s) { s.base = std::string("123 456 789 "); }, true},
+      {"one kept result, no condition", [](PanelState& s) { s.base = std::string("123 456 789 "); },
+       true},
       {"two kept results without a common number",
        [](PanelState& s) { s.base = std::string("123 456 789 111 222 "); }, true},
       {"组选转直: the arrangements of 123 meet 132 only once each",

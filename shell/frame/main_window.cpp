@@ -29,6 +29,7 @@
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
 #include "shell/frame/border_strip.h"
+#include "shell/frame/focus_return.h"
 #include "shell/frame/tab_order.h"
 #include "shell/frame/title_strip.h"
 #include "shell/frame/toolbar.h"
@@ -187,6 +188,9 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   // right column (the result header above the pages).
   chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_, covered_,
                    results_->header(), results_});
+
+  // The keyboard comes back here after a dialog or a tool window closes.
+  new FocusReturn(*this);
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
@@ -403,9 +407,22 @@ void MainWindow::show_covered_strip() {
 void MainWindow::size_to_screen() {
   const QScreen* s = screen();
   if (!s) return;
+  // The screen's width and its height less 6, as designed, but never more
+  // than the desktop leaves free of its panels and task bars.
   const QRect g = s->geometry();
-  resize(g.width(), g.height() - 6);
+  const QRect area = usable_area(*s);
+  resize(std::min(g.width(), area.width()), std::min(g.height() - 6, area.height()));
   centre_on_screen(*this);  // on Wayland the compositor places it
+}
+
+void MainWindow::show_filling_the_screen() {
+  // A Wayland compositor tells no program where its panels are (Qt reports
+  // the whole screen as free): the window asks to fill what the compositor
+  // leaves free instead.
+  if (on_wayland())
+    showMaximized();
+  else
+    show();
 }
 
 }  // namespace numsieve::shell

@@ -80,6 +80,11 @@ class MainWindow final : public QMainWindow {
   FrameControls& frame_controls() { return controls_; }
   void relayout();
 
+  // The first show of the program's window: as large as the desktop leaves
+  // free (sized so on X11; maximized on Wayland, where only the compositor
+  // knows its panels).
+  void show_filling_the_screen();
+
   // Called each time before the tutorial menu pops up, to fill it.
   void set_tutorial_menu_filler(std::function<void(QMenu&)> filler);
   void show_tutorial_menu();
