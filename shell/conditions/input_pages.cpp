@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "panel/explanations.h"
 #include "results/saved_file.h"
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
@@ -125,6 +126,8 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   intersect_->setObjectName(QStringLiteral("取交集"));
   to_straight_ = new QCheckBox(QStringLiteral("组选转直"), page);
   to_straight_->setObjectName(QStringLiteral("组选转直"));
+  intersect_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::intersect)));
+  to_straight_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::to_straight)));
   left->addWidget(intersect_);
   left->addWidget(to_straight_);
   left->addStretch();

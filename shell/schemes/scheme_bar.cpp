@@ -23,6 +23,7 @@
 #include "common/atomic_file.h"
 #include "engine/run.h"
 #include "engine/screening.h"
+#include "panel/explanations.h"
 #include "results/live_count.h"
 #include "scheme/explain.h"
 #include "scheme/given_file.h"
@@ -100,7 +101,7 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
   tolerance_->setAccessibleName(QStringLiteral("容错"));
-  tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
+  tolerance_->setToolTip(q(std::string(panel::switch_explanation(panel::PanelSwitch::tolerance))));
   tolerance_->setRange(0, 0);
   connect(tolerance_, &QSpinBox::valueChanged, this, [this](int k) { model_.set_tolerance(k); });
   sets_action_ = new QAction(QStringLiteral("容错组"), this);
@@ -302,9 +303,10 @@ void SchemeBar::refresh(std::uint32_t changes) {
     // 容错组 replace the single tolerance while there are any.
     const bool sets = !state.tolerance_sets.empty();
     tolerance_->setEnabled(!sets);
-    tolerance_->setToolTip(sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
-                                                 "可以再用这个数")
-                                : QStringLiteral("号码最多可以不符合几个选中的条件"));
+    tolerance_->setToolTip(
+        sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
+                              "可以再用这个数")
+             : q(std::string(panel::switch_explanation(panel::PanelSwitch::tolerance))));
     sets_action_->setToolTip(
         sets ? QStringLiteral("容错组：%1 组（点击修改）").arg(state.tolerance_sets.size())
              : QStringLiteral("容错组：把条件分成几组，每组各自允许不符合的个数（最少～最多）"));

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "panel/catalogue.h"
+#include "panel/explanations.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
@@ -73,6 +74,7 @@ class PanelWidgetsTest : public QObject {
   void input_pages_show_their_texts();
   void input_boxes_as_created();
   void result_pages_as_created();
+  void every_row_and_switch_explains_itself();
   void reset_restores_and_keeps();
 };
 
@@ -511,6 +513,32 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QVERIFY(!in->to_straight_box()->isChecked());
   QVERIFY(in->single_box()->toPlainText().isEmpty());
   QVERIFY(in->banker_box()->isEnabled() && in->base_box()->isEnabled());
+}
+
+// The pointer over a row or a switch shows what it means: the core's text.
+void PanelWidgetsTest::every_row_and_switch_explains_itself() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    const QString meaning = to_q(panel::group_explanation(g.id));
+    QWidget* row = w.condition_frame()->row(g.name);
+    QVERIFY2(row, g.name.data());
+    QCOMPARE(row->toolTip(), meaning);
+    if (QWidget* caption = w.condition_frame()->caption(g.id)) {
+      QVERIFY(caption->toolTip().endsWith(meaning));
+      QCOMPARE(caption->accessibleDescription(), meaning);
+    }
+  }
+  const auto says = [](QWidget* box, panel::PanelSwitch s) {
+    return box->toolTip() == to_q(panel::switch_explanation(s));
+  };
+  QVERIFY(says(w.method_bar()->exclude_box(), panel::PanelSwitch::exclude));
+  QVERIFY(says(w.method_bar()->random_box(), panel::PanelSwitch::random_pick));
+  QVERIFY(says(w.method_bar()->gold_box(), panel::PanelSwitch::gold));
+  QVERIFY(says(w.input_pages()->intersect_box(), panel::PanelSwitch::intersect));
+  QVERIFY(says(w.input_pages()->to_straight_box(), panel::PanelSwitch::to_straight));
+  for (panel::IncludeBox b : panel::kIncludeBoxes)
+    QVERIFY(says(w.condition_frame()->include_box(b), panel::PanelSwitch::include));
 }
 
 void PanelWidgetsTest::result_pages_as_created() {
