@@ -27,7 +27,7 @@ enum class PanelSwitch {
   tolerance,    // 容错
 };
 inline constexpr std::array<PanelSwitch, 7> kPanelSwitches = {
-    PanelSwitch::exclude, PanelSwitch::random_pick, PanelSwitch::gold,     PanelSwitch::include,
+    PanelSwitch::exclude,   PanelSwitch::random_pick, PanelSwitch::gold,     PanelSwitch::include,
     PanelSwitch::intersect, PanelSwitch::to_straight, PanelSwitch::tolerance};
 
 // The switch's caption as the panel shows it ("排 除", "取 交 集").

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include "shell/frame/toolbar.h"
 #include "shell/frame/window_buttons.h"
 #include "shell/history/history_page.h"
+#include "shell/history/latest_draw_line.h"
 #include "shell/history/trend_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
@@ -106,6 +108,15 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
                    QStringLiteral(" 历史回测 "));
   trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
   results_->addTab(trend_page_, QStringLiteral(" 走势图 "));
+  // The newest draw of the lottery chosen last, above the result radios.
+  ResultHeader* header = results_->header();
+  latest_draw_ =
+      new LatestDrawLine([header](const QString& line) { header->set_news(line); }, {}, this);
+  connect(trend_page_, &TrendPage::lottery_chosen, latest_draw_, &LatestDrawLine::set_lottery);
+  if (auto* box = results_->findChild<QComboBox*>(QStringLiteral("history_lottery")))
+    connect(box, &QComboBox::activated, latest_draw_, [this, box](int index) {
+      latest_draw_->set_lottery(index == 1 ? history::Lottery::pl3 : history::Lottery::fc3d);
+    });
   // Typing into a large 大底 reaches the model after a pause: the actions
   // that read the panel take it over first.
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] {

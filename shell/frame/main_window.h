@@ -31,6 +31,7 @@ class ConditionFrame;
 class CoveredStrip;
 class Dialogs;
 class InputPages;
+class LatestDrawLine;
 class MethodBar;
 class PanelScroll;
 class ResultPages;
@@ -61,6 +62,7 @@ class MainWindow final : public QMainWindow {
   Toolbar* toolbar() const { return toolbar_; }
   SchemeBar* scheme_bar() const { return scheme_bar_; }
   TrendPage* trend_page() const { return trend_page_; }
+  LatestDrawLine* latest_draw() const { return latest_draw_; }
   SelectionSession& session() { return *session_; }
   QLabel* title_line() const { return title_; }
   QMenu* tutorial_menu() const { return tutorial_menu_; }
@@ -133,6 +135,7 @@ class MainWindow final : public QMainWindow {
   std::vector<panel::GroupId> covered_groups_;  // the rows an input page lies over
   ResultPages* results_ = nullptr;
   TrendPage* trend_page_ = nullptr;
+  LatestDrawLine* latest_draw_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;
   std::function<void(QMenu&)> tutorial_filler_;
   FrameControls controls_;

@@ -114,7 +114,10 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
   v->addWidget(view_, 1);
 
   connect(refresh_button_, &QPushButton::clicked, this, [this] { refresh_chart(); });
-  connect(lottery_box_, &QComboBox::activated, this, [this] { refresh_chart(); });
+  connect(lottery_box_, &QComboBox::activated, this, [this] {
+    refresh_chart();
+    emit lottery_chosen(lottery());
+  });
   connect(last_box_, &QSpinBox::editingFinished, this, [this] { refresh_chart(); });
   connect(chart_box_, &QComboBox::activated, this, [this] { refresh_chart(); });
   connect(heat_box_, &QCheckBox::toggled, this, [this](bool on) { view_->set_heat(on); });

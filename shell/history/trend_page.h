@@ -77,9 +77,15 @@ class TrendPage final : public QWidget {
   TrendView* view() const { return view_; }
   QLabel* status() const { return status_; }
 
+  history::Lottery chosen_lottery() const { return lottery(); }
+
   // The tallest picture the export makes (pixels); more rows are refused
   // with a reason.
   static constexpr int kMaxImageHeight = 30000;
+
+ signals:
+  // The player chose another lottery in the page's 彩种 box.
+  void lottery_chosen(history::Lottery lottery);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -3,23 +3,27 @@
 // condition's button; the saved table is numsieve-cli trend's text in GBK
 // with CR LF; the picture and the printout hold the rows chosen.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/gbk.h"
 #include "history/history_store.h"
+#include "history/latest_draw.h"
 #include "history/trend.h"
 #include "results/saved_file.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
 #include "shell/history/trend_page.h"
 #include "shell/history/trend_view.h"
+#include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/schemes/scheme_bar.h"
 #include "shell/testing/test_support.h"
@@ -92,6 +96,7 @@ class TrendPageTest : public QObject {
   void saved_table_is_the_command_text();
   void picture_and_printout_hold_the_rows_chosen();
   void the_newest_draw_is_at_the_bottom();
+  void the_window_names_the_newest_draw();
 };
 
 void TrendPageTest::chart_click_is_the_button_click_data() {
@@ -277,6 +282,40 @@ void TrendPageTest::the_newest_draw_is_at_the_bottom() {
   page->save_table();
   QCOMPARE(h.script->table_save_asked, 0);
   QCOMPARE(h.script->informed.size(), std::size_t(1));
+}
+
+// Above the result radios: the newest stored draw of the lottery chosen
+// last; it follows the choice and draws added to the store.
+void TrendPageTest::the_window_names_the_newest_draw() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  QLabel* news = w.result_pages()->header()->news_line();
+  const auto newest = [&store](history::Lottery l) {
+    auto s = history::HistoryStore::open(to_utf8(store.path));
+    return (*s)->last(l, 1).value().back();
+  };
+  const history::Draw draw = newest(history::Lottery::fc3d);
+  const QString line = to_q(history::latest_draw_text(history::Lottery::fc3d, draw));
+  QTRY_COMPARE(news->accessibleName(), line);
+  QTRY_VERIFY(news->isVisible());
+  QCOMPARE(news->text(), line);  // room enough: whole
+  QVERIFY(!news->geometry().intersects(w.resolution_box()->geometry()));
+  for (int i = 0; i < 6; ++i)
+    QVERIFY(!news->geometry().intersects(w.result_pages()->header()->radio(i)->geometry()));
+  // 排列3 on the 走势图 page: nothing stored yet; then a draw arrives.
+  TrendPage* page = open_page(h, {});
+  QComboBox* lottery = page->findChild<QComboBox*>(QStringLiteral("trend_lottery"));
+  lottery->setCurrentIndex(1);
+  emit lottery->activated(1);
+  QCOMPARE(news->accessibleName(), QStringLiteral("排列3 还没有开奖记录"));
+  {
+    auto s = history::HistoryStore::open(to_utf8(store.path));
+    const std::vector<history::Draw> arrived = {{25120, "2025-04-30", 7}};
+    QVERIFY((*s)->merge(history::Lottery::pl3, arrived).ok());
+  }
+  QTRY_COMPARE(news->accessibleName(), QStringLiteral("排列3 最新一期：第25120期 007"));
 }
 
 QTEST_MAIN(TrendPageTest)
