@@ -1,5 +1,7 @@
 #include "history/trend_text.h"
 
+#include <algorithm>
+
 #include "common/gbk.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
@@ -56,6 +58,42 @@ Result<std::string> trend_file(const TrendChart& chart, Lottery lottery) {
   if (!gbk)
     return Error{ErrorCode::encoding, "the chart cannot be saved as GBK: " + gbk.error().message};
   return std::move(gbk).value();
+}
+
+std::string trend_title(const TrendChart& chart, Lottery lottery, int first, int end) {
+  first = std::max(first, 0);
+  end = std::min(end, chart.rows());
+  std::string s = join("走势图：", lottery_name(lottery), "，", chart.title(), "，");
+  if (end <= first) return s + "没有开奖记录";
+  return s + join(std::to_string(chart.draws()[std::size_t(first)].issue), " – ",
+                  std::to_string(chart.draws()[std::size_t(end - 1)].issue), " 期，共 ",
+                  std::to_string(end - first), " 期");
+}
+
+std::vector<TrendSummary> trend_summary(const TrendChart& chart, int first, int end) {
+  first = std::max(first, 0);
+  end = std::min(end, chart.rows());
+  const int n = std::max(end - first, 0);
+  std::vector<TrendSummary> out(std::size_t(chart.columns()));
+  for (int c = 0; c < chart.columns(); ++c) {
+    TrendSummary& s = out[std::size_t(c)];
+    int run = 0, missing = 0;
+    for (int r = first; r < end; ++r) {
+      if (chart.shows(r, c)) {
+        ++s.occurrences;
+        s.max_run = std::max(s.max_run, ++run);
+        missing = 0;
+      } else {
+        run = 0;
+        s.max_omission = std::max(s.max_omission, ++missing);
+      }
+    }
+    // The draws since it last showed, within the rows (all of them when
+    // it never did).
+    s.current_omission = missing;
+    s.average_omission = (n - s.occurrences) / (s.occurrences + 1);
+  }
+  return out;
 }
 
 }  // namespace numsieve::history

@@ -249,16 +249,25 @@ std::pair<int, int> TrendPage::export_rows() const {
   return view_->visible_rows();
 }
 
+QString TrendPage::export_title() const {
+  const auto [first, end] = export_rows();
+  return view_->chart() ? to_q(history::trend_title(*view_->chart(), lottery(), first, end))
+                        : QString();
+}
+
 QImage TrendPage::chart_image() const {
   const TrendPainter* painter = view_->chart_painter();
   if (!painter) return {};
   const auto [first, end] = export_rows();
-  const QSize size = painter->size_for_rows(end - first);
+  const QString title = export_title();
+  const QSize size = painter->size_for_rows(end - first, title);
   if (size.height() > kMaxImageHeight) return {};
   QImage image(size, QImage::Format_RGB32);
   if (image.isNull()) return {};
   QPainter p(&image);
-  painter->paint(p, size, first, end, 0, 0);
+  // The title names the rows, and the summary counts them only.
+  painter->paint_picture(p, size, first, end, title,
+                         history::trend_summary(*view_->chart(), first, end));
   return image;
 }
 
@@ -270,7 +279,7 @@ void TrendPage::export_image() {
     return;
   }
   const auto [first, end] = export_rows();
-  if (painter->size_for_rows(end - first).height() > kMaxImageHeight) {
+  if (painter->size_for_rows(end - first, export_title()).height() > kMaxImageHeight) {
     const int most = (kMaxImageHeight - painter->size_for_rows(0).height()) / painter->row_height();
     dialogs_.warn(title,
                   QStringLiteral("%1 期画成一张图片太高了（一张最多约 %2 期）。请减少“最近”的期数，"
@@ -314,18 +323,24 @@ bool TrendPage::print_to(QPrinter& printer, QString& why) const {
   }
   // The chart fills the page's width (never drawn larger than on screen);
   // each page carries the header, its rows, the summary and the legend.
+  // Every page carries the title of the whole printout and the summary of
+  // the rows printed.
+  const QString title = export_title();
+  const std::vector<history::TrendSummary> summary =
+      history::trend_summary(*view_->chart(), first, end);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double scale = std::min(1.0 * printer.resolution() / 96.0,
-                                double(page.width()) / std::max(1, painter->full_width()));
+  const double scale =
+      std::min(1.0 * printer.resolution() / 96.0,
+               double(page.width()) / std::max(1, painter->size_for_rows(0, title).width()));
   const int page_h = int(page.height() / scale);
-  const int per_page = std::max(
-      1, (page_h - painter->header_height() - painter->footer_height()) / painter->row_height());
+  const int per_page =
+      std::max(1, (page_h - painter->size_for_rows(0, title).height()) / painter->row_height());
   p.scale(scale, scale);
   for (int r = first; r < end || r == first; r += per_page) {
     if (r != first) printer.newPage();
     const int stop = std::min(end, r + per_page);
-    const QSize area = painter->size_for_rows(stop - r);
-    painter->paint(p, area, r, stop, 0, 0);
+    const QSize area = painter->size_for_rows(stop - r, title);
+    painter->paint_picture(p, area, r, stop, title, summary);
     if (stop >= end) break;
   }
   p.end();

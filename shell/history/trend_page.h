@@ -65,9 +65,12 @@ class TrendPage final : public QWidget {
   // The platform's print dialog, then the chart on as many pages as it takes.
   void print_chart();
 
-  // The picture the export writes (the rows in sight or all, as chosen);
-  // a null image when there is no chart or it is too large.
+  // The picture the export writes (the rows in sight or all, as chosen),
+  // with its title and the summary of those rows; a null image when there
+  // is no chart or it is too large.
   QImage chart_image() const;
+  // The title the picture and the printout carry (history::trend_title).
+  QString export_title() const;
   // Prints the chosen rows on `printer`; false (with the reason in `why`)
   // when the printer cannot start.
   bool print_to(QPrinter& printer, QString& why) const;

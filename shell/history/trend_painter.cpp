@@ -139,8 +139,13 @@ const QImage& TrendPainter::disc(const QColor& colour) const {
   return discs_.back().second;
 }
 
-QSize TrendPainter::size_for_rows(int rows) const {
-  return {full_width(), header_height() + rows * row_h_ + footer_height()};
+QSize TrendPainter::size_for_rows(int rows, const QString& title) const {
+  return {std::max(full_width(), title.isEmpty() ? 0 : title_width(title)),
+          title_height() + header_height() + rows * row_h_ + footer_height()};
+}
+
+int TrendPainter::title_width(const QString& title) const {
+  return QFontMetrics(bold_).horizontalAdvance(title) + 12;
 }
 
 int TrendPainter::column_at(int data_x) const {
@@ -171,12 +176,32 @@ QColor TrendPainter::section_colour(int column) const {
 
 void TrendPainter::paint(QPainter& p, QSize area, int begin, int end, int y_offset,
                          int x_offset) const {
+  paint_chart(p, area, begin, end, y_offset, x_offset, chart_->summary);
+}
+
+void TrendPainter::paint_chart(QPainter& p, QSize area, int begin, int end, int y_offset,
+                               int x_offset,
+                               const std::vector<history::TrendSummary>& summary) const {
   p.save();
   p.fillRect(QRect(QPoint(0, 0), area), Qt::white);
   paint_rows(p, area, begin, end, y_offset, x_offset);
   paint_header(p, area, x_offset);
-  paint_summary(p, area, x_offset);
+  paint_summary(p, area, x_offset, summary);
   paint_legend(p, area);
+  p.restore();
+}
+
+void TrendPainter::paint_picture(QPainter& p, QSize area, int begin, int end, const QString& title,
+                                 const std::vector<history::TrendSummary>& summary) const {
+  p.save();
+  const int band = title_height();
+  p.fillRect(QRect(0, 0, area.width(), band), Qt::white);
+  p.setFont(bold_);
+  p.setPen(Qt::black);
+  const QStaticText& t = text(title, true);
+  p.drawStaticText(QPointF(6, (band - t.size().height()) / 2.0), t);
+  p.translate(0, band);
+  paint_chart(p, QSize(area.width(), area.height() - band), begin, end, 0, 0, summary);
   p.restore();
 }
 
@@ -320,7 +345,8 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   p.restore();
 }
 
-void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
+void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset,
+                                 const std::vector<history::TrendSummary>& summary) const {
   const history::TrendChart& c = *chart_;
   const int top = area.height() - footer_height();
   p.save();
@@ -340,7 +366,7 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
     for (int col = 0; col < c.columns(); ++col) {
       const QRect cell(col_x(col), y, column_w_, row_h_);
       if (cell.right() < left_width() || cell.left() > area.width()) continue;
-      const int figure = history::summary_figure(c.summary[std::size_t(col)], k);
+      const int figure = history::summary_figure(summary[std::size_t(col)], k);
       if (heat_ && k == 4) p.fillRect(cell.adjusted(1, 1, 0, 0), heat_colour(figure, col));
       p.setPen(Qt::black);
       draw_centred(p, cell, number_text(figure));

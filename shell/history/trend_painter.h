@@ -3,7 +3,8 @@
 // and its printout: one code for all three, so what is printed is what the
 // page shows.
 //
-// The picture, top to bottom: two header rows (the sections' names, the
+// The picture, top to bottom (a title line first in the PNG and the
+// printout: the lottery, the chart and the rows): two header rows (the sections' names, the
 // values' captions; a value checked in the panel shows the panel's check
 // colours), one row per draw (期号, 日期, 开奖号 at the left; a drawn value
 // as a filled disc with its caption, any other cell its 遗漏, tinted by
@@ -55,8 +56,12 @@ class TrendPainter {
   int column_width() const { return column_w_; }
   int data_width() const { return column_w_ * chart_->columns(); }
   int full_width() const { return left_width() + data_width(); }
-  // The picture of `rows` rows with the header and the footer.
-  QSize size_for_rows(int rows) const;
+  int title_height() const { return row_h_ + 6; }
+  // The picture (PNG, printed page) of `rows` rows: its title line, the
+  // header and the footer; as wide as the chart, or as `title` where that
+  // is wider.
+  QSize size_for_rows(int rows, const QString& title = {}) const;
+  int title_width(const QString& title) const;
 
   // The column under x, counted in the data area (0 = its left edge after
   // scrolling back), or -1.
@@ -71,11 +76,19 @@ class TrendPainter {
   // pixels to the left in the data columns. Rows outside the area are not
   // touched.
   void paint(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset) const;
+  // The picture of the rows [begin, end) into (0, 0, area): `title` on the
+  // first line, and the summary rows showing `summary` (the figures of
+  // those rows, history::trend_summary) instead of the chart's own.
+  void paint_picture(QPainter& p, QSize area, int begin, int end, const QString& title,
+                     const std::vector<history::TrendSummary>& summary) const;
 
  private:
   void paint_rows(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset) const;
   void paint_header(QPainter& p, QSize area, int x_offset) const;
-  void paint_summary(QPainter& p, QSize area, int x_offset) const;
+  void paint_chart(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset,
+                   const std::vector<history::TrendSummary>& summary) const;
+  void paint_summary(QPainter& p, QSize area, int x_offset,
+                     const std::vector<history::TrendSummary>& summary) const;
   void paint_legend(QPainter& p, QSize area) const;
   QColor heat_colour(int omission, int column) const;
   // Texts laid out once: a frame draws many of the same numbers and

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,10 +19,12 @@
 #include "history/history_store.h"
 #include "history/latest_draw.h"
 #include "history/trend.h"
+#include "history/trend_text.h"
 #include "results/saved_file.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
 #include "shell/history/trend_page.h"
+#include "shell/history/trend_painter.h"
 #include "shell/history/trend_view.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
@@ -234,6 +237,22 @@ void TrendPageTest::picture_and_printout_hold_the_rows_chosen() {
   QCOMPARE(h.script->image_save_asked, 1);
   QImage image(shown);
   QCOMPARE(image.size(), painter->size_for_rows(end - first));
+  // Its title names the rows it holds, and its summary counts those rows
+  // only (not the 100 of the chart).
+  const history::TrendChart& chart = *page->view()->chart();
+  QCOMPARE(page->export_title(), QStringLiteral("走势图：福彩3D，号码，%1 – 2026100 期，共 %2 期")
+                                     .arg(chart.draws()[std::size_t(first)].issue)
+                                     .arg(end - first));
+  const auto painted = [&](const std::vector<history::TrendSummary>& summary) {
+    QImage i(image.size(), QImage::Format_RGB32);
+    QPainter p(&i);
+    painter->paint_picture(p, i.size(), first, end, page->export_title(), summary);
+    return i;
+  };
+  QVERIFY(history::trend_summary(chart, first, end) != chart.summary);
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           painted(history::trend_summary(chart, first, end)));
+  QVERIFY(image.convertToFormat(QImage::Format_RGB32) != painted(chart.summary));
 
   page->set_export_all(true);
   const QString all = store.dir.filePath(QStringLiteral("all.png"));
