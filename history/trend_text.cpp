@@ -1,6 +1,7 @@
 #include "history/trend_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/gbk.h"
 #include "history/backtest.h"
@@ -94,6 +95,38 @@ std::vector<TrendSummary> trend_summary(const TrendChart& chart, int first, int 
     s.average_omission = (n - s.occurrences) / (s.occurrences + 1);
   }
   return out;
+}
+
+std::string trend_column_name(const TrendChart& chart, int column) {
+  if (column < 0 || column >= chart.columns()) return {};
+  return join(chart.section_of(column).title, " ",
+              panel::caption_of_tag(chart.tags[std::size_t(column)]));
+}
+
+std::string trend_row_name(const TrendChart& chart, int row) {
+  if (row < 0) return {};
+  if (row >= chart.rows()) {
+    const int k = row - chart.rows();
+    return k < 5 ? std::string(kTrendSummaryNames[k]) : std::string();
+  }
+  const Draw& d = chart.draws()[std::size_t(row)];
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", d.number % 1000);
+  return join(std::to_string(d.issue), "期 ", d.date.empty() ? "" : d.date + " ", "开奖号 ",
+              number);
+}
+
+std::string trend_cell_name(const TrendChart& chart, int row, int column) {
+  if (row < 0 || column < 0 || column >= chart.columns() || row >= chart.rows() + 5) return {};
+  const std::string value = trend_column_name(chart, column);
+  if (row >= chart.rows()) {
+    const int k = row - chart.rows();
+    return join(kTrendSummaryNames[k], " ", value, "：",
+                std::to_string(summary_figure(chart.summary[std::size_t(column)], k)));
+  }
+  const std::string issue = std::to_string(chart.draws()[std::size_t(row)].issue) + "期 ";
+  if (chart.shows(row, column)) return issue + value + "：开出";
+  return issue + value + "：遗漏 " + std::to_string(chart.cell(row, column));
 }
 
 }  // namespace numsieve::history

@@ -38,6 +38,19 @@ std::string trend_cell_text(const TrendChart& chart, int row, int column);
 
 std::string trend_text(const TrendChart& chart, Lottery lottery);
 
+// What a screen reader says of the chart, cell by cell (the window exposes
+// the chart as a table: one row per draw, then the five summary rows; one
+// column per value):
+//   trend_column_name:  "百位 3"
+//   trend_row_name:     "2026001期 2026-01-10 开奖号 123" ("…期 开奖号 123"
+//                       without a date), or a summary row's name ("出现次数")
+//   trend_cell_name:    "2026001期 百位 3：开出" or "2026001期 百位 3：遗漏 5";
+//                       a summary row's "出现次数 百位 3：9"
+// `row` counts the draws first (0 .. rows−1), then the summary rows.
+std::string trend_column_name(const TrendChart& chart, int column);
+std::string trend_row_name(const TrendChart& chart, int row);
+std::string trend_cell_name(const TrendChart& chart, int row, int column);
+
 // The title the exported picture and the printout carry, for the rows
 // [first, end) they hold:
 //   "走势图：福彩3D，和值，2026001 – 2026012 期，共 12 期"

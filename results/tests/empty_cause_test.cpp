@@ -1,4 +1,5 @@
-// The line beside an empty report when 取 交 集 is why nothing survived.
+// The line beside an empty report when 取 交 集 is why nothing survived, and
+// what a screen reader hears when a report arrives.
 #include "results/empty_cause.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "panel/catalogue.h"
 #include "panel/random_source.h"
+#include "results/announcement.h"
 #include "results/report.h"
 #include "results/run_report.h"
 
@@ -75,6 +77,15 @@ TEST(IntersectEmptyLine, NeverForAResultThatHoldsNumbers) {
   s.intersect = true;
   s.base = std::string("123 ");
   EXPECT_EQ(intersect_empty_line(s, 1), "");
+}
+
+// What a screen reader hears when a report arrives.
+TEST(RunAnnouncement, NamesTheTypeAndTheCount) {
+  PanelState s;
+  EXPECT_EQ(run_announcement(s, 63), "选号完成：符合条件的直选号共有 63 注");
+  s.type = panel::NumberType::group6_group;
+  EXPECT_EQ(run_announcement(s, 1), "选号完成：符合条件的组六组选号共有 1 注");
+  EXPECT_EQ(run_announcement(s, 0), "选号完成：没有符合条件的号码");
 }
 
 }  // namespace

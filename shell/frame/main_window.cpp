@@ -1,6 +1,7 @@
 #include "shell/frame/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "panel/covered_conditions.h"
+#include "results/announcement.h"
 #include "shell/common/app_info.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/input_blocker.h"
@@ -31,6 +33,7 @@
 #include "shell/conditions/panel_scroll.h"
 #include "shell/frame/border_strip.h"
 #include "shell/frame/focus_return.h"
+#include "shell/frame/screen_reader_notice.h"
 #include "shell/frame/tab_order.h"
 #include "shell/frame/title_strip.h"
 #include "shell/frame/toolbar.h"
@@ -104,6 +107,20 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
+  // A screen reader hears the count of a report as it arrives, and the live
+  // count as a click changes it.
+  notice_ = new ScreenReaderNotice(canvas_);
+  session_->set_report_listener([this] {
+    notice_->say(QString::fromStdString(
+        results::run_announcement(model_.state(), session_->result_list().size())));
+  });
+  // F6 goes from the panel to the report (and back), and shows its page.
+  auto* to_report = new QAction(QStringLiteral("转到选号结果"), this);
+  to_report->setObjectName(QStringLiteral("panel_to_report"));
+  to_report->setShortcut(QKeySequence(Qt::Key_F6));
+  to_report->setShortcutContext(Qt::WindowShortcut);
+  connect(to_report, &QAction::triggered, this, &MainWindow::switch_panel_and_report);
+  addAction(to_report);
   results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
                    QStringLiteral(" 历史回测 "));
   trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
@@ -250,6 +267,15 @@ void MainWindow::build_frame(QWidget* canvas) {
     inputs_->set_folded(rows);
     show_covered_strip();
   });
+  // Tab passes over the rows under the page (the strip's button shows them).
+  scroll_->set_passed_over([this](const QWidget* w) {
+    if (inputs_->isHidden()) return false;
+    for (const panel::GroupId g : covered_groups_) {
+      const QWidget* row = frame_->row(panel::group(g).name);
+      if (row && (row == w || row->isAncestorOf(w))) return true;
+    }
+    return false;
+  });
 
   results_ = new ResultPages(model_, canvas);
   results_->setGeometry(frame::kResultPages);
@@ -393,6 +419,29 @@ void MainWindow::refresh(std::uint32_t changes) {
   results_->refresh(model_, changes);
   trend_page_->refresh(changes);
   scheme_bar_->refresh(changes);
+  if (notice_) {
+    const QString count = scheme_bar_->count_label()->text();
+    if (count != said_count_) {
+      // The first count is the window's own, not news.
+      if (!said_count_.isEmpty()) notice_->say(count);
+      said_count_ = count;
+    }
+  }
+}
+
+void MainWindow::switch_panel_and_report() {
+  QPlainTextEdit* report = results_->result_box();
+  if (report->hasFocus()) {
+    // Back where the keyboard was on the panel, or its first row.
+    if (panel_focus_ && panel_focus_->isVisible())
+      panel_focus_->setFocus(Qt::ShortcutFocusReason);
+    else
+      methods_->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
+  if (QWidget* f = QApplication::focusWidget(); f && f != report) panel_focus_ = f;
+  results_->show_result_page();
+  report->setFocus(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::show_covered_strip() {
@@ -401,18 +450,21 @@ void MainWindow::show_covered_strip() {
       panel::covered_conditions_text(model_.state(), covered_groups_, inputs_->folded());
   const bool shown = page && !line.empty();
   covered_->setVisible(shown);
+  const int bottom = canvas_->height() - frame::kBottomStrip.height();
+  const int view_top = inputs_->isHidden() ? frame::kConditionTop : frame::kInputTab.bottom() + 1;
   if (!shown) {
     controls_.panel_bottom_reserve = 0;
+    scroll_->set_view(view_top, bottom);
     return;
   }
   covered_->show_line(QString::fromStdString(line), inputs_->folded());
   // Along the panel's bottom, above the bottom strip, as wide as the page.
   const int width = frame::kInputTab.width();
   const int height = covered_->height_for(width);
-  const int bottom = canvas_->height() - frame::kBottomStrip.height();
   covered_->setGeometry(frame::kInputTab.x(), bottom - height - 2, width, height);
   covered_->raise();
   controls_.panel_bottom_reserve = height + 4;
+  scroll_->set_view(view_top, bottom - controls_.panel_bottom_reserve);
 }
 
 void MainWindow::size_to_screen() {

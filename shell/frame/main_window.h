@@ -9,6 +9,7 @@
 // change. Every change of the window size runs layout_main_window.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ class LatestDrawLine;
 class MethodBar;
 class PanelScroll;
 class ResultPages;
+class ScreenReaderNotice;
 class SchemeBar;
 class SelectionSession;
 class TitleStrip;
@@ -63,6 +65,9 @@ class MainWindow final : public QMainWindow {
   SchemeBar* scheme_bar() const { return scheme_bar_; }
   TrendPage* trend_page() const { return trend_page_; }
   LatestDrawLine* latest_draw() const { return latest_draw_; }
+  ScreenReaderNotice* screen_reader_notice() const { return notice_; }
+  // F6: from the panel to the report and back.
+  void switch_panel_and_report();
   SelectionSession& session() { return *session_; }
   QLabel* title_line() const { return title_; }
   QMenu* tutorial_menu() const { return tutorial_menu_; }
@@ -135,6 +140,9 @@ class MainWindow final : public QMainWindow {
   std::vector<panel::GroupId> covered_groups_;  // the rows an input page lies over
   ResultPages* results_ = nullptr;
   TrendPage* trend_page_ = nullptr;
+  ScreenReaderNotice* notice_ = nullptr;  // lines said to a screen reader
+  QString said_count_;                    // the live count said last
+  QPointer<QWidget> panel_focus_;         // where F6 goes back to
   LatestDrawLine* latest_draw_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;
   std::function<void(QMenu&)> tutorial_filler_;

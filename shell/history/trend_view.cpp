@@ -1,14 +1,18 @@
 #include "shell/history/trend_view.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 #include "panel/catalogue.h"
 #include "shell/common/text_bridge.h"
+#include "shell/history/trend_accessible.h"
 
 namespace numsieve::shell {
 
@@ -16,6 +20,9 @@ TrendView::TrendView(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName(QStringLiteral("trend_view"));
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setMouseTracking(false);
+  // A stop of the Tab cycle, and the arrows move its cell cursor.
+  setFocusPolicy(Qt::StrongFocus);
+  install_trend_accessible();
 }
 
 TrendView::~TrendView() = default;
@@ -29,6 +36,11 @@ void TrendView::show_chart(history::TrendChart chart) {
   update_scroll_bars();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   horizontalScrollBar()->setValue(0);
+  // The cursor starts on the newest draw, at the first value.
+  cursor_row_ = chart_->rows() > 0 ? chart_->rows() - 1 : (chart_->columns() > 0 ? 0 : -1);
+  cursor_column_ = chart_->columns() > 0 ? 0 : -1;
+  if (cursor_column_ < 0) cursor_row_ = -1;
+  emit chart_replaced();
   viewport()->update();
 }
 
@@ -94,6 +106,129 @@ void TrendView::paintEvent(QPaintEvent*) {
   }
   painter_->paint(p, viewport()->size(), 0, chart_->rows(), verticalScrollBar()->value(),
                   horizontalScrollBar()->value());
+  // The cell cursor, while the keyboard is here.
+  if (hasFocus()) {
+    const QRect cell = cell_rect(cursor_row_, cursor_column_);
+    if (!cell.isEmpty()) {
+      p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(cell.adjusted(1, 1, -1, -1));
+    }
+  }
+}
+
+QRect TrendView::cell_rect(int row, int column) const {
+  if (!painter_ || row < 0 || column < 0 || row >= table_rows() || column >= chart_->columns())
+    return {};
+  const int row_h = painter_->row_height();
+  const int x =
+      painter_->left_width() + column * painter_->column_width() - horizontalScrollBar()->value();
+  int y = 0;
+  if (row < chart_->rows()) {
+    y = painter_->header_height() + row * row_h - verticalScrollBar()->value();
+    // Rows scrolled under the header or the summary are out of sight.
+    if (y < painter_->header_height() ||
+        y + row_h > viewport()->height() - painter_->footer_height())
+      return {};
+  } else {
+    y = viewport()->height() - painter_->footer_height() + (row - chart_->rows()) * row_h;
+  }
+  if (x < painter_->left_width() || x + painter_->column_width() > viewport()->width()) return {};
+  return {x, y, painter_->column_width(), row_h};
+}
+
+int TrendView::rows_in_sight() const {
+  if (!painter_) return 1;
+  return std::max(1,
+                  (viewport()->height() - painter_->header_height() - painter_->footer_height()) /
+                      painter_->row_height());
+}
+
+void TrendView::set_cursor(int row, int column) {
+  if (!chart_ || chart_->columns() == 0) return;
+  cursor_row_ = std::clamp(row, 0, table_rows() - 1);
+  cursor_column_ = std::clamp(column, 0, chart_->columns() - 1);
+  show_cursor();
+}
+
+void TrendView::show_cursor() {
+  if (!painter_) return;
+  // The draw rows scroll to it; the summary rows are always in sight.
+  const int row_h = painter_->row_height();
+  if (cursor_row_ < chart_->rows()) {
+    const int rows_h = viewport()->height() - painter_->header_height() - painter_->footer_height();
+    QScrollBar* v = verticalScrollBar();
+    const int top = cursor_row_ * row_h;
+    if (top < v->value())
+      v->setValue(top);
+    else if (top + row_h > v->value() + rows_h)
+      v->setValue(top + row_h - rows_h);
+  }
+  QScrollBar* h = horizontalScrollBar();
+  const int data_w = viewport()->width() - painter_->left_width();
+  const int left = cursor_column_ * painter_->column_width();
+  if (left < h->value())
+    h->setValue(left);
+  else if (left + painter_->column_width() > h->value() + data_w)
+    h->setValue(left + painter_->column_width() - data_w);
+  viewport()->update();
+  tell_cursor();
+}
+
+void TrendView::tell_cursor() const {
+  if (!hasFocus() || !chart_ || cursor_column_ < 0 || !QAccessible::isActive()) return;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(const_cast<TrendView*>(this));
+  if (!table) return;
+  QAccessibleEvent focus(table, QAccessible::Focus);
+  focus.setChild(cursor_row_ * chart_->columns() + cursor_column_);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void TrendView::keyPressEvent(QKeyEvent* e) {
+  if (!chart_ || chart_->columns() == 0) return QAbstractScrollArea::keyPressEvent(e);
+  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  int row = cursor_row_, column = cursor_column_;
+  switch (e->key()) {
+    case Qt::Key_Left: --column; break;
+    case Qt::Key_Right: ++column; break;
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= rows_in_sight(); break;
+    case Qt::Key_PageDown: row += rows_in_sight(); break;
+    case Qt::Key_Home:
+      if (ctrl)
+        row = 0;
+      else
+        column = 0;
+      break;
+    case Qt::Key_End:
+      if (ctrl)
+        row = table_rows() - 1;
+      else
+        column = chart_->columns() - 1;
+      break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The press a click on the value's caption is.
+      emit value_clicked(chart_->tags[std::size_t(cursor_column_)]);
+      return;
+    default: return QAbstractScrollArea::keyPressEvent(e);
+  }
+  e->accept();
+  set_cursor(row, column);
+}
+
+void TrendView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+  // After the view's own focus event, which Qt sends once this returns.
+  QTimer::singleShot(0, this, [this] { tell_cursor(); });
+}
+
+void TrendView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
 }
 
 void TrendView::resizeEvent(QResizeEvent* e) {

@@ -90,6 +90,7 @@ void SelectionSession::finish_run(results::RunReport run) {
   set_busy(false);
   pages_.set_report_text(std::move(run.report));
   pages_.show_note(to_q(results::intersect_empty_line(model_.state(), result_list_.size())));
+  if (report_listener_) report_listener_();
 }
 
 void SelectionSession::show_report() {

@@ -3,6 +3,8 @@
 // condition's button; the saved table is numsieve-cli trend's text in GBK
 // with CR LF; the picture and the printout hold the rows chosen.
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include "history/latest_draw.h"
 #include "history/trend.h"
 #include "history/trend_text.h"
+#include "results/live_count.h"
 #include "results/saved_file.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
@@ -100,6 +103,8 @@ class TrendPageTest : public QObject {
   void picture_and_printout_hold_the_rows_chosen();
   void the_newest_draw_is_at_the_bottom();
   void the_window_names_the_newest_draw();
+  void the_chart_answers_the_keyboard();
+  void a_screen_reader_reads_the_chart_as_a_table();
 };
 
 void TrendPageTest::chart_click_is_the_button_click_data() {
@@ -335,6 +340,114 @@ void TrendPageTest::the_window_names_the_newest_draw() {
     QVERIFY((*s)->merge(history::Lottery::pl3, arrived).ok());
   }
   QTRY_COMPARE(news->accessibleName(), QStringLiteral("排列3 最新一期：第25120期 007"));
+}
+
+// The cell cursor moves with the arrows, Page Up/Down and Home/End, stays in
+// sight, and Space checks the condition of its value (the button's own
+// press: Ctrl+Z takes it back); Enter the same.
+void TrendPageTest::the_chart_answers_the_keyboard() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::digit_sum});
+  TrendView* view = page->view();
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  view->setFocus(Qt::TabFocusReason);
+  QVERIFY(view->hasFocus());
+  const history::TrendChart& chart = *view->chart();
+  // On the newest draw, the first value.
+  QCOMPARE(view->cursor_row(), 99);
+  QCOMPARE(view->cursor_column(), 0);
+  QTest::keyClick(view, Qt::Key_Right);
+  QTest::keyClick(view, Qt::Key_Right);
+  QCOMPARE(view->cursor_column(), 2);
+  QTest::keyClick(view, Qt::Key_Up);
+  QCOMPARE(view->cursor_row(), 98);
+  QTest::keyClick(view, Qt::Key_PageUp);
+  const int page_rows = 98 - view->cursor_row();
+  QVERIFY(page_rows >= 1);
+  QVERIFY(!view->cell_rect(view->cursor_row(), 2).isEmpty());
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(view->cursor_row(), 0);
+  QCOMPARE(view->verticalScrollBar()->value(), 0);
+  QVERIFY(!view->cell_rect(0, 2).isEmpty());
+  QTest::keyClick(view, Qt::Key_End);
+  QCOMPARE(view->cursor_column(), chart.columns() - 1);
+  QVERIFY(!view->cell_rect(0, chart.columns() - 1).isEmpty());  // scrolled sideways
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(view->cursor_row(), chart.rows() + 4);  // the last summary row
+  QTest::keyClick(view, Qt::Key_Home);
+  QTest::keyClick(view, Qt::Key_Right);
+  // Space: 和值 1, as its button's press.
+  const int tag = chart.tags[1];
+  QVERIFY(!w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Space);
+  QVERIFY(w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(!w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Return);
+  QVERIFY(w.model().is_checked(tag));
+  QCOMPARE(w.scheme_bar()->count_label()->text(),
+           to_q(results::live_count_text(w.model().state())));
+}
+
+// Over the accessibility interface the chart is a table of the draws and the
+// summary rows; each cell names its issue, value and 遗漏; the cursor's cell is
+// the focused one, and a cell's action presses the value.
+void TrendPageTest::a_screen_reader_reads_the_chart_as_a_table() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  TrendPage* page = open_page(h, {});
+  TrendView* view = page->view();
+  const history::TrendChart& chart = *view->chart();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+  QVERIFY(table);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QCOMPARE(table->text(QAccessible::Name), QStringLiteral("走势图"));
+  QAccessibleTableInterface* t = table->tableInterface();
+  QVERIFY(t);
+  QCOMPARE(t->rowCount(), 105);
+  QCOMPARE(t->columnCount(), 30);
+  QCOMPARE(table->childCount(), 105 * 30);
+  for (const auto& [row, column] :
+       std::vector<std::pair<int, int>>{{0, 0}, {57, 13}, {99, 29}, {100, 4}, {104, 29}}) {
+    QAccessibleInterface* cell = t->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), to_q(history::trend_cell_name(chart, row, column)));
+    QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+    QCOMPARE(cell->parent(), table);
+    QCOMPARE(table->indexOfChild(cell), row * 30 + column);
+    QCOMPARE(table->child(row * 30 + column), cell);
+  }
+  QCOMPARE(t->rowDescription(0), to_q(history::trend_row_name(chart, 0)));
+  QCOMPARE(t->columnDescription(13), QStringLiteral("十位 3"));
+  // A cell in sight has its place on the screen.
+  QVERIFY(!t->cellAt(99, 0)->rect().isEmpty());
+  // The cursor's cell is the focused child.
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view, Qt::Key_Left);  // stays at the first value
+  QTest::keyClick(view, Qt::Key_Up);
+  QAccessibleInterface* focused = table->focusChild();
+  QVERIFY(focused);
+  QCOMPARE(focused, t->cellAt(98, 0));
+  QVERIFY(focused->state().focused);
+  // The action of 百位 5's cell presses 百位 5.
+  QAccessibleInterface* five = t->cellAt(50, 5);
+  QVERIFY(five->actionInterface());
+  five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(w.model().is_checked(chart.tags[5]));
+  // A new chart, new cells.
+  page->choose({history::TrendKind::group, panel::GroupId::span});
+  page->refresh_chart();
+  QCOMPARE(t->columnCount(), 10);
+  QCOMPARE(t->cellAt(0, 0)->text(QAccessible::Name),
+           to_q(history::trend_cell_name(*view->chart(), 0, 0)));
 }
 
 QTEST_MAIN(TrendPageTest)
