@@ -7,19 +7,23 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
 
 #include "panel/covered_conditions.h"
 #include "results/announcement.h"
+#include "scheme/open_scheme.h"
 #include "shell/common/app_info.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/input_blocker.h"
@@ -111,6 +115,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   // count as a click changes it.
   notice_ = new ScreenReaderNotice(canvas_);
   session_->set_report_listener([this] {
+    if (scheme_unchanged_at_run_) scheme_bar_->take_panel_as_saved();
+    scheme_unchanged_at_run_ = false;
     notice_->say(QString::fromStdString(
         results::run_announcement(model_.state(), session_->result_list().size())));
   });
@@ -138,7 +144,12 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   // that read the panel take it over first.
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
     inputs_->flush_base();
+    // The run writes the digit boxes back as it read them: not a change of
+    // the scheme by the player.
+    scheme_unchanged_at_run_ = !scheme::scheme_changed(scheme_bar_->open_scheme(), model_.state());
     session_->run();
+    // A window smaller than the canvas shows the report that came.
+    canvas_view_->ensureWidgetVisible(results_, 0, 0);
   });
   connect(toolbar_->save_action(), &QAction::triggered, this, [this] { session_->save(); });
   connect(toolbar_->keep_aside_action(), &QAction::triggered, this, [this] {
@@ -181,6 +192,7 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
   connect(results_, &ResultPages::classification_chosen, this, [this] { session_->show_report(); });
   connect(results_, &ResultPages::note_changed, this, &MainWindow::relayout);
+  connect(results_, &QTabWidget::currentChanged, this, &MainWindow::relayout);
 
   // The display mode at creation; at 1024 × 768 already, or where the mode
   // cannot be read, the box has no use.
@@ -219,6 +231,11 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
 
   // The keyboard comes back here after a dialog or a tool window closes.
   new FocusReturn(*this);
+  // A window smaller than the canvas scrolls to what takes the keyboard
+  // (the report after F6, a control reached by Tab).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && canvas_->isAncestorOf(now)) canvas_view_->ensureWidgetVisible(now, 8, 8);
+  });
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
@@ -325,11 +342,17 @@ void MainWindow::build_frame(QWidget* canvas) {
 QCheckBox* MainWindow::resolution_box() const { return results_->header()->resolution_box(); }
 
 void MainWindow::relayout() {
+  // A low window: the report's header gives way on the other pages.
+  const bool header =
+      results_->currentIndex() == 0 || canvas_->height() >= frame::kHeaderGivesWayBelow;
+  results_->header()->setVisible(header);
+  controls_.result_pages_top = header ? frame::kResultPages.y() : frame::kResultHeader.y();
   show_covered_strip();
   layout_main_window(controls_, canvas_->size());
   // A note above the report takes the box's width; the box then starts
   // below it (once more through the layout).
   if (results_->fit_note()) layout_main_window(controls_, canvas_->size());
+  fit_tabs();
   // A window too narrow for the 方案 bar on one line puts its count on a
   // second line, below the commands.
   const int bar_room = window_buttons_->x() - 6 - frame::kSchemeBar.x();
@@ -427,6 +450,59 @@ void MainWindow::refresh(std::uint32_t changes) {
       said_count_ = count;
     }
   }
+}
+
+namespace {
+
+// The platform's look for the page tabs, with less room beside each caption.
+class TightTabs final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 8;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
+void MainWindow::fit_tabs() {
+  // Every page's tab in sight, never cut and never behind scroll arrows: a
+  // narrow right column gives the captions less room beside them, then a
+  // smaller font.
+  QTabBar* bar = results_->tabBar();
+  const int room = results_->width() - 4;
+  const QFont normal = results_->font();
+  const auto needed = [bar](const QFont& font, int hspace) {
+    const QFontMetrics fm(font);
+    int total = 0;
+    for (int i = 0; i < bar->count(); ++i)
+      total += fm.horizontalAdvance(bar->tabText(i)) + hspace + 4;
+    return total;
+  };
+  const int normal_space = results_->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+  if (needed(normal, normal_space) <= room) {
+    // As designed: the platform's look and the window's font.
+    if (tight_tabs_) {
+      bar->setStyle(nullptr);
+      delete tight_tabs_;
+      tight_tabs_ = nullptr;
+      bar->setFont(QFont());
+      bar->setAttribute(Qt::WA_SetFont, false);
+    }
+    return;
+  }
+  if (!tight_tabs_) {
+    tight_tabs_ = new TightTabs;
+    tight_tabs_->setParent(bar);
+    bar->setStyle(tight_tabs_);
+  }
+  QFont font = normal;
+  for (int px = QFontInfo(normal).pixelSize(); px >= 8; --px) {
+    font.setPixelSize(px);
+    if (needed(font, 8) <= room) break;
+  }
+  if (bar->font() != font) bar->setFont(font);
 }
 
 void MainWindow::switch_panel_and_report() {

@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QScrollBar;
+class QStyle;
 
 namespace numsieve::shell {
 
@@ -118,6 +119,7 @@ class MainWindow final : public QMainWindow {
   void refresh(std::uint32_t changes);
   void size_to_screen();
   void show_covered_strip();  // after a change of the panel and in the layout
+  void fit_tabs();
 
   panel::PanelModel model_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -141,7 +143,9 @@ class MainWindow final : public QMainWindow {
   ResultPages* results_ = nullptr;
   TrendPage* trend_page_ = nullptr;
   ScreenReaderNotice* notice_ = nullptr;  // lines said to a screen reader
+  QStyle* tight_tabs_ = nullptr;          // the page tabs' look while the column is narrow
   QString said_count_;                    // the live count said last
+  bool scheme_unchanged_at_run_ = false;  // the scheme was as saved when 选号 was pressed
   QPointer<QWidget> panel_focus_;         // where F6 goes back to
   LatestDrawLine* latest_draw_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;

@@ -53,7 +53,8 @@ class TrendCell final : public QAccessibleInterface,
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (t == QAccessible::TableCellInterface)
+      return static_cast<QAccessibleTableCellInterface*>(this);
     if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
   }
@@ -104,8 +105,9 @@ class TrendTable final : public QAccessibleWidget, public QAccessibleTableInterf
       return own.isEmpty() ? QStringLiteral("走势图") : own;
     }
     if (t == QAccessible::Description && view_->chart())
-      return QStringLiteral("%1 期，%2 个值；方向键移动，空格键勾选或取消").arg(
-          view_->chart()->rows()).arg(view_->chart()->columns());
+      return QStringLiteral("%1 期，%2 个值；方向键移动，空格键勾选或取消")
+          .arg(view_->chart()->rows())
+          .arg(view_->chart()->columns());
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return rowCount() * columnCount(); }
@@ -169,7 +171,8 @@ class TrendTable final : public QAccessibleWidget, public QAccessibleTableInterf
 
  private:
   void forget_cells() {
-    for (auto& [key, cell] : cells_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+    for (auto& [key, cell] : cells_)
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
     cells_.clear();
   }
 

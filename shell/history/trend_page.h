@@ -24,6 +24,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace numsieve::history {
 class HistoryStore;
@@ -32,6 +33,7 @@ class HistoryStore;
 namespace numsieve::shell {
 
 class Dialogs;
+class FlowLayout;
 class TrendView;
 
 class TrendPage final : public QWidget {
@@ -92,6 +94,7 @@ class TrendPage final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   history::Lottery lottery() const;
@@ -117,6 +120,20 @@ class TrendPage final : public QWidget {
   QPushButton* print_button_;
   QLabel* status_;
   TrendView* view_;
+  // The controls' flow; narrower than kCompactWidth, the file commands
+  // gather in one menu 导出 and the chart's chooser comes last.
+  static constexpr int kCompactWidth = 480;
+  void fill_bar();
+  void show_status();
+  FlowLayout* bar_ = nullptr;
+  QLabel* lottery_label_ = nullptr;
+  QLabel* last_label_ = nullptr;
+  QLabel* issues_label_ = nullptr;
+  QLabel* chart_label_ = nullptr;
+  QLabel* range_label_ = nullptr;
+  QToolButton* export_button_ = nullptr;
+  bool compact_ = false;
+  bool status_error_ = false;
 };
 
 }  // namespace numsieve::shell

@@ -29,12 +29,11 @@ TrendView::~TrendView() = default;
 
 void TrendView::show_chart(history::TrendChart chart) {
   painter_.reset();
+  export_painter_.reset();
   chart_ = std::make_unique<history::TrendChart>(std::move(chart));
-  painter_ = std::make_unique<TrendPainter>(*chart_, font());
-  painter_->set_heat(heat_);
-  painter_->set_header_marks(marks_);
+  fit_painter();
   update_scroll_bars();
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  scroll_to_newest();
   horizontalScrollBar()->setValue(0);
   // The cursor starts on the newest draw, at the first value.
   cursor_row_ = chart_->rows() > 0 ? chart_->rows() - 1 : (chart_->columns() > 0 ? 0 : -1);
@@ -47,13 +46,47 @@ void TrendView::show_chart(history::TrendChart chart) {
 void TrendView::set_heat(bool on) {
   heat_ = on;
   if (painter_) painter_->set_heat(on);
+  if (export_painter_) export_painter_->set_heat(on);
   viewport()->update();
 }
 
 void TrendView::set_header_marks(std::vector<TrendPainter::HeaderMark> marks) {
   marks_ = std::move(marks);
   if (painter_) painter_->set_header_marks(marks_);
+  if (export_painter_) export_painter_->set_header_marks(marks_);
   viewport()->update();
+}
+
+void TrendView::fit_painter() {
+  if (!chart_) return;
+  // The largest font, from the view's own down, whose rows keep
+  // kRowsInSight draws in sight under the header (the summary then follows
+  // the draws), above the sideways scroll bar.
+  QFont f = font();
+  const int own = QFontInfo(f).pixelSize();
+  const int room = viewport()->height();
+  int px = own;
+  for (; px > kSmallestFontPx; --px) {
+    f.setPixelSize(px);
+    if ((2 + kRowsInSight) * TrendPainter::row_height_for(f) <= room) break;
+  }
+  f.setPixelSize(px);
+  if (painter_ && QFontInfo(painter_->font()).pixelSize() == px) return;
+  painter_ = std::make_unique<TrendPainter>(*chart_, px == own ? font() : f);
+  painter_->set_heat(heat_);
+  painter_->set_header_marks(marks_);
+}
+
+const TrendPainter* TrendView::export_painter() const {
+  if (!painter_) return nullptr;
+  if (QFontInfo(painter_->font()).pixelSize() == QFontInfo(font()).pixelSize())
+    return painter_.get();
+  if (!export_painter_) {
+    export_painter_ = std::make_unique<TrendPainter>(*chart_, font());
+    export_painter_->set_heat(heat_);
+    export_painter_->set_header_marks(marks_);
+  }
+  return export_painter_.get();
 }
 
 void TrendView::update_scroll_bars() {
@@ -63,10 +96,16 @@ void TrendView::update_scroll_bars() {
     return;
   }
   const QSize area = viewport()->size();
-  const int rows_h =
-      std::max(0, area.height() - painter_->header_height() - painter_->footer_height());
   const int row_h = painter_->row_height();
-  verticalScrollBar()->setRange(0, std::max(0, chart_->rows() * row_h - rows_h));
+  const int footer = painter_->footer_height(area.width());
+  // The summary stays put while the draws keep kRowsInSight rows beside it;
+  // in a shorter view it follows the newest draw and scrolls with the rows.
+  const bool follows = area.height() - painter_->header_height() - footer < kRowsInSight * row_h;
+  painter_->set_footer_follows_rows(follows);
+  const int rows_h =
+      std::max(0, area.height() - painter_->header_height() - (follows ? 0 : footer));
+  const int content = chart_->rows() * row_h + (follows ? footer : 0);
+  verticalScrollBar()->setRange(0, std::max(0, content - rows_h));
   verticalScrollBar()->setSingleStep(row_h);
   verticalScrollBar()->setPageStep(std::max(row_h, rows_h - row_h));
   const int data_w = std::max(0, area.width() - painter_->left_width());
@@ -75,12 +114,23 @@ void TrendView::update_scroll_bars() {
   horizontalScrollBar()->setPageStep(std::max(painter_->column_width(), data_w));
 }
 
+void TrendView::scroll_to_newest() {
+  // The newest draw at the bottom, with the summary when it follows the draws.
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+int TrendView::rows_area_height() const {
+  if (!painter_) return 0;
+  const int footer =
+      painter_->footer_follows_rows() ? 0 : painter_->footer_height(viewport()->width());
+  return std::max(0, viewport()->height() - painter_->header_height() - footer);
+}
+
 std::pair<int, int> TrendView::visible_rows() const {
   if (!painter_) return {0, 0};
   const int row_h = painter_->row_height();
   const int y = verticalScrollBar()->value();
-  const int rows_h =
-      std::max(0, viewport()->height() - painter_->header_height() - painter_->footer_height());
+  const int rows_h = rows_area_height();
   return {std::min(chart_->rows(), y / row_h),
           std::min(chart_->rows(), (y + rows_h + row_h - 1) / row_h)};
 }
@@ -94,8 +144,9 @@ QPoint TrendView::header_point(int column) const {
 
 QPoint TrendView::summary_point(int column, int k) const {
   if (!painter_) return {};
-  return {header_point(column).x(), viewport()->height() - painter_->footer_height() +
-                                        k * painter_->row_height() + painter_->row_height() / 2};
+  return {header_point(column).x(),
+          painter_->footer_top(viewport()->size(), chart_->rows(), verticalScrollBar()->value()) +
+              k * painter_->row_height() + painter_->row_height() / 2};
 }
 
 void TrendView::paintEvent(QPaintEvent*) {
@@ -127,11 +178,12 @@ QRect TrendView::cell_rect(int row, int column) const {
   if (row < chart_->rows()) {
     y = painter_->header_height() + row * row_h - verticalScrollBar()->value();
     // Rows scrolled under the header or the summary are out of sight.
-    if (y < painter_->header_height() ||
-        y + row_h > viewport()->height() - painter_->footer_height())
+    if (y < painter_->header_height() || y + row_h > painter_->header_height() + rows_area_height())
       return {};
   } else {
-    y = viewport()->height() - painter_->footer_height() + (row - chart_->rows()) * row_h;
+    y = painter_->footer_top(viewport()->size(), chart_->rows(), verticalScrollBar()->value()) +
+        (row - chart_->rows()) * row_h;
+    if (y < painter_->header_height() || y + row_h > viewport()->height()) return {};
   }
   if (x < painter_->left_width() || x + painter_->column_width() > viewport()->width()) return {};
   return {x, y, painter_->column_width(), row_h};
@@ -139,9 +191,7 @@ QRect TrendView::cell_rect(int row, int column) const {
 
 int TrendView::rows_in_sight() const {
   if (!painter_) return 1;
-  return std::max(1,
-                  (viewport()->height() - painter_->header_height() - painter_->footer_height()) /
-                      painter_->row_height());
+  return std::max(1, rows_area_height() / painter_->row_height());
 }
 
 void TrendView::set_cursor(int row, int column) {
@@ -153,10 +203,10 @@ void TrendView::set_cursor(int row, int column) {
 
 void TrendView::show_cursor() {
   if (!painter_) return;
-  // The draw rows scroll to it; the summary rows are always in sight.
+  // The draw rows scroll to it; the summary rows too when they follow the draws.
   const int row_h = painter_->row_height();
-  if (cursor_row_ < chart_->rows()) {
-    const int rows_h = viewport()->height() - painter_->header_height() - painter_->footer_height();
+  if (cursor_row_ < chart_->rows() || painter_->footer_follows_rows()) {
+    const int rows_h = rows_area_height();
     QScrollBar* v = verticalScrollBar();
     const int top = cursor_row_ * row_h;
     if (top < v->value())
@@ -235,13 +285,15 @@ void TrendView::resizeEvent(QResizeEvent* e) {
   // The newest draw stays in sight when the view grows or shrinks.
   const bool at_bottom = verticalScrollBar()->value() == verticalScrollBar()->maximum();
   QAbstractScrollArea::resizeEvent(e);
+  fit_painter();
   update_scroll_bars();
-  if (at_bottom) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  if (at_bottom) scroll_to_newest();
 }
 
 int TrendView::clickable_column(QPoint pos) const {
   if (!painter_) return -1;
-  const auto part = painter_->part_at(viewport()->size(), pos.y(), pos.x());
+  const auto part = painter_->part_at(viewport()->size(), pos.y(), pos.x(), chart_->rows(),
+                                      verticalScrollBar()->value());
   // The header's second line holds the captions; its first the group names.
   const bool caption = part == TrendPainter::Part::header && pos.y() >= painter_->row_height();
   if (!caption && part != TrendPainter::Part::summary) return -1;

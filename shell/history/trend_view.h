@@ -38,7 +38,12 @@ class TrendView final : public QAbstractScrollArea {
 
   // Null before the first chart.
   const history::TrendChart* chart() const { return chart_.get(); }
+  // What the view paints with: the view's font, or a smaller one where the
+  // view is too low for kRowsInSight draws in it (down to kSmallestFontPx).
   const TrendPainter* chart_painter() const { return painter_.get(); }
+  // What a picture or a printout is painted with: always the view's font.
+  const TrendPainter* export_painter() const;
+  static constexpr int kSmallestFontPx = 9;
 
   // The rows the viewport shows now, wholly or in part: [first, end).
   std::pair<int, int> visible_rows() const;
@@ -55,6 +60,11 @@ class TrendView final : public QAbstractScrollArea {
   void set_cursor(int row, int column);  // clipped to the chart
   // Where a cell is drawn in the viewport now (empty when out of sight).
   QRect cell_rect(int row, int column) const;
+  // Draw rows wholly in sight at once.
+  int rows_in_sight() const;
+  // The draws the view keeps in sight beside a summary that stays put; a
+  // shorter view lets the summary scroll with the draws instead.
+  static constexpr int kRowsInSight = 15;
   // Rows a screen reader counts: the draws and the five summary rows.
   int table_rows() const { return chart_ ? chart_->rows() + 5 : 0; }
 
@@ -74,18 +84,22 @@ class TrendView final : public QAbstractScrollArea {
 
  private:
   void update_scroll_bars();
+  // The painter's font for the view's height (see chart_painter).
+  void fit_painter();
   // The column under a viewport point in the header or summary, or -1.
   int clickable_column(QPoint p) const;
 
   std::unique_ptr<history::TrendChart> chart_;
   std::unique_ptr<TrendPainter> painter_;
+  mutable std::unique_ptr<TrendPainter> export_painter_;  // when painter_'s font is smaller
   bool heat_ = true;
   std::vector<TrendPainter::HeaderMark> marks_;
   int cursor_row_ = -1;
   int cursor_column_ = -1;
-  void show_cursor();        // scrolls the cursor's cell into sight, repaints
-  void tell_cursor() const;  // a screen reader hears the cell under it
-  int rows_in_sight() const;
+  void show_cursor();            // scrolls the cursor's cell into sight, repaints
+  void tell_cursor() const;      // a screen reader hears the cell under it
+  int rows_area_height() const;  // between the header and a summary that stays put
+  void scroll_to_newest();
 };
 
 }  // namespace numsieve::shell

@@ -33,8 +33,8 @@ bool AnnouncementWatch::wait_for(const std::string& line, std::size_t after,
   const auto until = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     pump_events();
-    if (lines_.size() > after && std::find(lines_.begin() + long(after), lines_.end(), line) !=
-                                     lines_.end())
+    if (lines_.size() > after &&
+        std::find(lines_.begin() + long(after), lines_.end(), line) != lines_.end())
       return true;
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

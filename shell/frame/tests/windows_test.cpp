@@ -217,7 +217,11 @@ void WindowsTest::main_window_fills_what_the_desktop_leaves() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   if (on_wayland()) {
     QVERIFY(w.isMaximized());
-    QTRY_VERIFY(w.height() <= w.screen()->geometry().height());
+    // The compositor's size (weston leaves its panel free: 1280 × 992 on
+    // 1280 × 1024), not the program's own guess of the screen less 6.
+    const int guess = w.screen()->geometry().height() - 6;
+    QTRY_VERIFY_WITH_TIMEOUT(w.height() != guess, 5000);
+    QVERIFY(w.height() <= w.screen()->geometry().height());
   } else {
     QVERIFY(!w.isMaximized());
     QVERIFY(area.contains(w.geometry()));

@@ -181,6 +181,7 @@ void ResultActionsTest::an_empty_intersection_is_named_beside_the_report() {
   w.resize(1280, 1018);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_COMPARE(w.canvas()->size(), QSize(1280, 1018));
   ResultPages* pages = w.result_pages();
   QLabel* note = pages->note();
   click_condition(w, 1);  // 百位 1: 100 numbers
@@ -199,7 +200,9 @@ void ResultActionsTest::an_empty_intersection_is_named_beside_the_report() {
   // Above the box, whole, and not over it.
   QVERIFY(note->geometry().bottom() < pages->result_box()->geometry().top());
   QVERIFY(note->height() >= note->heightForWidth(note->width()));
-  QCOMPARE(pages->result_box()->geometry().bottom(), box_bottom);  // the box gave way
+  // The box gave way: below the note, down to where it ended before.
+  QVERIFY(pages->result_box()->geometry().bottom() >= note->parentWidget()->height() - 1);
+  QVERIFY(pages->result_box()->geometry().bottom() <= box_bottom);
   QTest::mouseClick(pages->classification_radio(panel::Classification::span), Qt::LeftButton);
   QVERIFY(note->isVisible());
   // Without 取 交 集 the kept result comes back: no note.

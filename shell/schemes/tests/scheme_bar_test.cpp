@@ -298,6 +298,9 @@ void SchemeBarTest::scheme_name_follows_open_save_and_changes() {
   SchemeBar* bar = w.scheme_bar();
   const auto name = [bar] { return bar->scheme_label()->accessibleName(); };
   QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  // 选号 writes the digit boxes back as it read them: no change of the scheme.
+  w.toolbar()->run_action()->trigger();
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
   click_condition(w, 3);
   QCOMPARE(name(), QStringLiteral("方案：未命名（已修改）"));
   w.model().undo_condition_click();
