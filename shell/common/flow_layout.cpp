@@ -90,8 +90,7 @@ int FlowLayout::flow(const QRect& rect, bool place) const {
     }
     for (QLayoutItem* item : group) {
       const QSize hint = item->sizeHint();
-      if (place)
-        item->setGeometry(QRect(QPoint(x, y + (height - hint.height()) / 2), hint));
+      if (place) item->setGeometry(QRect(QPoint(x, y + (height - hint.height()) / 2), hint));
       x += hint.width() + spacing_;
     }
     line_height = std::max(line_height, height);

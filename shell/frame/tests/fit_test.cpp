@@ -46,7 +46,8 @@ struct Store {
     if (!store) qFatal("cannot open the test store");
     std::vector<history::Draw> draws;
     for (int i = 0; i < 100; ++i)
-      draws.push_back({2026001 + i, "2026-03-" + std::to_string(10 + i % 18), (i * 37 + 123) % 1000});
+      draws.push_back(
+          {2026001 + i, "2026-03-" + std::to_string(10 + i % 18), (i * 37 + 123) % 1000});
     if (!(*store)->merge(history::Lottery::fc3d, draws)) qFatal("cannot fill the test store");
     qputenv("NUMSIEVE_HISTORY_DB", path.toUtf8());
   }
@@ -161,16 +162,16 @@ void FitTest::every_page_is_whole_data() {
   const struct {
     const char* name;
     QSize size;
-  } screens[] = {{"1024×768", {1024, 768}},      {"1024×768 at 1.5", {683, 512}},
-                 {"1024×768 at 2", {512, 384}},  {"1280×1024", {1280, 1024}},
+  } screens[] = {{"1024×768", {1024, 768}},        {"1024×768 at 1.5", {683, 512}},
+                 {"1024×768 at 2", {512, 384}},    {"1280×1024", {1280, 1024}},
                  {"1280×1024 at 1.5", {853, 683}}, {"1280×1024 at 2", {640, 512}},
-                 {"1920×1080", {1920, 1080}},    {"1920×1080 at 1.5", {1280, 720}},
+                 {"1920×1080", {1920, 1080}},      {"1920×1080 at 1.5", {1280, 720}},
                  {"1920×1080 at 2", {960, 540}}};
   const char* pages[] = {"选号结果", "今日信息", "产品展区", "历史回测", "走势图"};
   for (const auto& s : screens)
     for (int p = 0; p < 5; ++p)
-      QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(s.name),
-                                                              QString::fromUtf8(pages[p]))))
+      QTest::newRow(qPrintable(
+          QStringLiteral("%1, %2").arg(QString::fromUtf8(s.name), QString::fromUtf8(pages[p]))))
           << s.size << p;
 }
 
@@ -199,8 +200,10 @@ void FitTest::every_page_is_whole() {
     // Room for 15 whole draws at once (a low view lets the summary scroll
     // with them), the newest draw in sight as the page first shows.
     const int rows_in_sight = view->rows_in_sight();
-    if (rows_in_sight < 15) faults << QStringLiteral("走势图: %1 draws in sight").arg(rows_in_sight);
-    if (view->visible_rows().second != 100) faults << QStringLiteral("走势图: the newest draw out of sight");
+    if (rows_in_sight < 15)
+      faults << QStringLiteral("走势图: %1 draws in sight").arg(rows_in_sight);
+    if (view->visible_rows().second != 100)
+      faults << QStringLiteral("走势图: the newest draw out of sight");
     view->verticalScrollBar()->setValue(0);
     int whole = 0;
     for (int r = 0; r < 100; ++r) whole += view->cell_rect(r, 0).isEmpty() ? 0 : 1;
