@@ -128,7 +128,7 @@ int run_program(QApplication& app, const StartOptions& options) {
       online->shut_down();
       QCoreApplication::exit(0);
     });
-    main_window->show();
+    main_window->show_filling_the_screen();
     // The welcome window goes once the main window exists.
     welcome->close();
     if (!pending.isEmpty())

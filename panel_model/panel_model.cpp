@@ -84,6 +84,7 @@ void PanelModel::take_state(const PanelState& state) {
 void PanelModel::open_state(const PanelState& state) {
   Action a(*this);
   condition_undo_.clear();
+  condition_redo_.clear();
   set_base(state.base);
   take_state(state);
   notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled |
@@ -342,21 +343,42 @@ void PanelModel::run_method_handler() {
 // ---------------------------------------------------------------------------
 // User actions
 
+PanelModel::ConditionMarks PanelModel::current_marks() const {
+  return {state_.checked, state_.select_all, state_.include};
+}
+
 void PanelModel::remember_conditions() {
-  condition_undo_.push_back({state_.checked, state_.select_all, state_.include});
+  condition_undo_.push_back(current_marks());
   if (condition_undo_.size() > kConditionUndoSteps) condition_undo_.pop_front();
+  condition_redo_.clear();
+}
+
+void PanelModel::take_marks(const ConditionMarks& marks) {
+  PanelState before = state_;
+  before.checked = marks.checked;
+  before.select_all = marks.select_all;
+  before.include = marks.include;
+  take_state(before);
+  notify(kButtons | kSelectAlls | kSwitches);
 }
 
 bool PanelModel::undo_condition_click() {
   if (condition_undo_.empty()) return false;
   Action a(*this);
-  PanelState before = state_;
-  before.checked = condition_undo_.back().checked;
-  before.select_all = condition_undo_.back().select_all;
-  before.include = condition_undo_.back().include;
+  condition_redo_.push_back(current_marks());
+  const ConditionMarks before = std::move(condition_undo_.back());
   condition_undo_.pop_back();
-  take_state(before);
-  notify(kButtons | kSelectAlls | kSwitches);
+  take_marks(before);
+  return true;
+}
+
+bool PanelModel::redo_condition_click() {
+  if (condition_redo_.empty()) return false;
+  Action a(*this);
+  condition_undo_.push_back(current_marks());
+  const ConditionMarks after = std::move(condition_redo_.back());
+  condition_redo_.pop_back();
+  take_marks(after);
   return true;
 }
 
@@ -470,6 +492,7 @@ void PanelModel::press_digits_box() {
 void PanelModel::reset_panel() {
   Action a(*this);
   condition_undo_.clear();
+  condition_redo_.clear();
   random_.seed_from_clock();
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t) set_checked(t, false);

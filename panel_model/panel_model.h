@@ -200,6 +200,11 @@ class PanelModel {
   // scheme and 重置 start afresh.
   bool undo_condition_click();
   bool can_undo_condition_click() const { return !condition_undo_.empty(); }
+  // Ctrl+Shift+Z / Ctrl+Y: the conditions as they were before the last undo,
+  // one undo at a time. A new condition click, opening a scheme and 重置
+  // forget what was undone. False when there is nothing to redo.
+  bool redo_condition_click();
+  bool can_redo_condition_click() const { return !condition_redo_.empty(); }
   static constexpr std::size_t kConditionUndoSteps = 200;
 
  private:
@@ -238,10 +243,15 @@ class PanelModel {
     decltype(PanelState::select_all) select_all;
     decltype(PanelState::include) include;
   };
+  // Before a condition click: the marks as they are go on the undo list and
+  // what was undone is forgotten.
   void remember_conditions();
+  ConditionMarks current_marks() const;
+  void take_marks(const ConditionMarks& marks);
 
   RandomSource& random_;
   std::deque<ConditionMarks> condition_undo_;
+  std::deque<ConditionMarks> condition_redo_;
   ConditionStore store_;  // captions and check colours
   PanelState state_;
   InputPage input_page_ = kInputHidden;

@@ -988,6 +988,60 @@ TEST(PanelModelUndo, EachClickIsUndoneInTurn) {
   EXPECT_FALSE(m.can_undo_condition_click());
 }
 
+// Undone clicks come back one at a time, in the order they were made; the
+// type (no condition click) stays as it is.
+TEST(PanelModelUndo, EachUndoneClickIsRedoneInTurn) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  std::vector<Marks> seen = {marks(m)};
+  m.press_condition(sum_10);
+  seen.push_back(marks(m));
+  m.click_select_all(select_alls().front().tag);
+  seen.push_back(marks(m));
+  m.click_include_box(IncludeBox::pair);
+  seen.push_back(marks(m));
+  EXPECT_FALSE(m.redo_condition_click()) << "nothing undone yet";
+  while (m.undo_condition_click()) {
+  }
+  m.choose_type(NumberType::group);
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    ASSERT_TRUE(m.redo_condition_click()) << i;
+    EXPECT_EQ(marks(m), seen[i]) << "after redoing click " << i;
+    EXPECT_EQ(m.state().type, NumberType::group);
+  }
+  EXPECT_FALSE(m.redo_condition_click());
+  EXPECT_FALSE(m.can_redo_condition_click());
+  // Undo and redo alternate on the same step.
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(marks(m), seen[2]);
+  ASSERT_TRUE(m.redo_condition_click());
+  EXPECT_EQ(marks(m), seen[3]);
+}
+
+// What was undone is forgotten by a new click, a scheme opened and 重置.
+TEST(PanelModelUndo, ANewClickASchemeOrResetForgetsTheRedo) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  using Forget = std::function<void(PanelModel&)>;
+  const std::vector<std::pair<const char*, Forget>> cases = {
+      {"a new click", [&](PanelModel& p) { p.press_condition(sum_10 + 5); }},
+      {"a scheme", [](PanelModel& p) { p.open_state(PanelState{}); }},
+      {"重置", [](PanelModel& p) { p.reset_panel(); }},
+  };
+  for (const auto& [name, forget] : cases) {
+    m.press_condition(sum_10);
+    m.press_condition(sum_10 + 1);
+    ASSERT_TRUE(m.undo_condition_click()) << name;
+    ASSERT_TRUE(m.can_redo_condition_click()) << name;
+    forget(m);
+    EXPECT_FALSE(m.can_redo_condition_click()) << name;
+    EXPECT_FALSE(m.redo_condition_click()) << name;
+    m.reset_panel();
+  }
+}
+
 TEST(PanelModelUndo, ASchemeOrResetStartsAfresh) {
   RandomSource random(1);
   PanelModel m(random);

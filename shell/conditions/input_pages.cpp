@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "panel/explanations.h"
 #include "results/saved_file.h"
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
@@ -126,6 +127,8 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   intersect_->setObjectName(QStringLiteral("取交集"));
   to_straight_ = new QCheckBox(QStringLiteral("组选转直"), page);
   to_straight_->setObjectName(QStringLiteral("组选转直"));
+  intersect_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::intersect)));
+  to_straight_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::to_straight)));
   left->addWidget(intersect_);
   left->addWidget(to_straight_);
   left->addStretch();
@@ -209,6 +212,13 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::set_folded(bool folded) {
+  if (folded == folded_ || model_->input_page() == panel::kInputHidden) return;
+  folded_ = folded;
+  setVisible(!folded);
+  if (!folded) raise();
+}
+
 void InputPages::sync_base() {
   base_sync_->stop();
   {
@@ -275,6 +285,7 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   }
   if (changes & panel::kRadios) position_->setCurrentIndex(s.position);
   if (changes & panel::kInputPage) {
+    folded_ = false;
     const panel::InputPage page = model.input_page();
     if (page == panel::kInputHidden) {
       hide();

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -25,6 +26,7 @@
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/flow_layout.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
@@ -65,8 +67,11 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QHBoxLayout;
+  // The controls wrap onto a second line where the page is narrow, each
+  // whole, instead of being squeezed.
+  auto* bar = new FlowLayout(nullptr, 4);
   auto* lottery_label = new QLabel(QStringLiteral("彩种："), this);
+  bar->keep_with_next(lottery_label);
   bar->addWidget(lottery_label);
   lottery_box_ = new QComboBox(this);
   lottery_box_->setObjectName(QStringLiteral("history_lottery"));
@@ -75,13 +80,16 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::fc3d)));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::pl3)));
   bar->addWidget(lottery_box_);
-  bar->addWidget(new QLabel(QStringLiteral("最近"), this));
+  auto* last_label = new QLabel(QStringLiteral("最近"), this);
+  bar->keep_with_next(last_label);
+  bar->addWidget(last_label);
   last_box_ = new QSpinBox(this);
   last_box_->setObjectName(QStringLiteral("history_last"));
   last_box_->setAccessibleName(QStringLiteral("最近期数"));
   last_box_->setRange(1, 100000);
   last_box_->setValue(history::kDefaultLast);
   bar->addWidget(last_box_);
+  bar->keep_with_next(last_box_);
   bar->addWidget(new QLabel(QStringLiteral("期"), this));
   run_button_ = new QPushButton(QStringLiteral("回测"), this);
   run_button_->setObjectName(QStringLiteral("history_run"));
@@ -100,7 +108,6 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   as_of_box_->setToolTip(to_q(history::kAsOfNote) +
                          QStringLiteral("合计里另列随机投注同样多的注平均能中几期。"));
   bar->addWidget(as_of_box_);
-  bar->addStretch();
   v->addLayout(bar);
 
   auto* note = new QLabel(
@@ -123,7 +130,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   views_ = new QTabWidget(this);
   views_->setObjectName(QStringLiteral("history_views"));
   views_->setAccessibleName(QStringLiteral("回测图表与明细"));
-  auto* charts = new QWidget(views_);
+  auto* charts = new QWidget;
   auto* cv = new QVBoxLayout(charts);
   cv->setContentsMargins(0, 0, 0, 0);
   strip_view_ = make_chart(charts, QStringLiteral("history_strip"));
@@ -142,7 +149,17 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   cv->addLayout(group_row);
   omission_view_ = make_chart(charts, QStringLiteral("history_omission"));
   cv->addWidget(omission_view_, 1);
-  views_->addTab(charts, QStringLiteral(" 图表 "));
+  // A short page scrolls the two charts rather than laying one over the other.
+  auto* charts_area = new QScrollArea(views_);
+  charts_area->setObjectName(QStringLiteral("history_charts_area"));
+  charts_area->setFrameShape(QFrame::NoFrame);
+  charts_area->setWidgetResizable(true);
+  charts_area->setFocusPolicy(Qt::NoFocus);  // the charts and the chooser inside take it
+  charts_area->setWidget(charts);
+  // The tab's own page shows through, as it did without the scrolling.
+  charts_area->viewport()->setAutoFillBackground(false);
+  charts->setAutoFillBackground(false);
+  views_->addTab(charts_area, QStringLiteral(" 图表 "));
 
   draws_table_ = new QTableWidget(views_);
   draws_table_->setObjectName(QStringLiteral("history_draws_table"));

@@ -20,6 +20,7 @@
 #include "scheme/given_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/own_title_row.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/schemes/given_files.h"
@@ -52,6 +53,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
   setWindowTitle(QStringLiteral("对奖"));
   if (store_path_.empty()) store_path_ = history::default_store_path();
   auto* v = new QVBoxLayout(this);
+  add_own_title_row(*this);  // where no window manager draws a title bar
 
   auto* source = new QHBoxLayout;
   source->addWidget(new QLabel(QStringLiteral("号码："), this));

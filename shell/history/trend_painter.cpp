@@ -23,6 +23,8 @@ const QColor kDrawn[] = {QColor(205, 40, 40), QColor(30, 90, 200), QColor(20, 14
 
 }  // namespace
 
+int TrendPainter::row_height_for(const QFont& font) { return QFontMetrics(font).height() + 5; }
+
 QColor heat_colour(history::Heat heat) {
   switch (heat) {
     case history::Heat::hot: return QColor(255, 208, 196);
@@ -43,7 +45,7 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
   bold_.setBold(true);
   const QFontMetrics fm(font_);
   const QFontMetrics fb(bold_);
-  row_h_ = fm.height() + 6;
+  row_h_ = row_height_for(font_);
   issue_w_ = fm.horizontalAdvance(QStringLiteral("2026001")) + 12;
   // Digits are as wide as each other: the longest issue number decides.
   std::size_t digits = 0;
@@ -139,8 +141,13 @@ const QImage& TrendPainter::disc(const QColor& colour) const {
   return discs_.back().second;
 }
 
-QSize TrendPainter::size_for_rows(int rows) const {
-  return {full_width(), header_height() + rows * row_h_ + footer_height()};
+QSize TrendPainter::size_for_rows(int rows, const QString& title) const {
+  const int width = std::max(full_width(), title.isEmpty() ? 0 : title_width(title));
+  return {width, title_height() + header_height() + rows * row_h_ + footer_height(width)};
+}
+
+int TrendPainter::title_width(const QString& title) const {
+  return QFontMetrics(bold_).horizontalAdvance(title) + 12;
 }
 
 int TrendPainter::column_at(int data_x) const {
@@ -148,10 +155,15 @@ int TrendPainter::column_at(int data_x) const {
   return data_x / column_w_;
 }
 
-TrendPainter::Part TrendPainter::part_at(QSize area, int y, int x) const {
+int TrendPainter::footer_top(QSize area, int rows, int y_offset) const {
+  if (!footer_follows_) return area.height() - footer_height(area.width());
+  return header_height() + rows * row_h_ - y_offset;
+}
+
+TrendPainter::Part TrendPainter::part_at(QSize area, int y, int x, int rows, int y_offset) const {
   if (y < 0 || y >= area.height() || x < 0 || x >= area.width()) return Part::none;
-  const int summary_top = area.height() - footer_height();
-  if (y >= summary_top + summary_height()) return Part::legend;
+  const int summary_top = footer_top(area, rows, y_offset);
+  if (y >= header_height() && y >= summary_top + summary_height()) return Part::legend;
   if (x < left_width()) return Part::left;
   if (y < header_height()) return Part::header;
   if (y >= summary_top) return Part::summary;
@@ -171,12 +183,37 @@ QColor TrendPainter::section_colour(int column) const {
 
 void TrendPainter::paint(QPainter& p, QSize area, int begin, int end, int y_offset,
                          int x_offset) const {
+  paint_chart(p, area, begin, end, y_offset, x_offset, chart_->summary);
+}
+
+void TrendPainter::paint_chart(QPainter& p, QSize area, int begin, int end, int y_offset,
+                               int x_offset,
+                               const std::vector<history::TrendSummary>& summary) const {
   p.save();
   p.fillRect(QRect(QPoint(0, 0), area), Qt::white);
+  const int footer = footer_top(area, end - begin, y_offset);
   paint_rows(p, area, begin, end, y_offset, x_offset);
+  // A summary that follows the rows passes under the header as they do.
+  p.save();
+  p.setClipRect(QRect(0, header_height(), area.width(), area.height() - header_height()));
+  paint_summary(p, area, footer, x_offset, summary);
+  paint_legend(p, area, footer + summary_height());
+  p.restore();
   paint_header(p, area, x_offset);
-  paint_summary(p, area, x_offset);
-  paint_legend(p, area);
+  p.restore();
+}
+
+void TrendPainter::paint_picture(QPainter& p, QSize area, int begin, int end, const QString& title,
+                                 const std::vector<history::TrendSummary>& summary) const {
+  p.save();
+  const int band = title_height();
+  p.fillRect(QRect(0, 0, area.width(), band), Qt::white);
+  p.setFont(bold_);
+  p.setPen(Qt::black);
+  const QStaticText& t = text(title, true);
+  p.drawStaticText(QPointF(6, (band - t.size().height()) / 2.0), t);
+  p.translate(0, band);
+  paint_chart(p, QSize(area.width(), area.height() - band), begin, end, 0, 0, summary);
   p.restore();
 }
 
@@ -184,7 +221,7 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
                               int x_offset) const {
   const history::TrendChart& c = *chart_;
   const int top = header_height();
-  const int bottom = area.height() - footer_height();
+  const int bottom = footer_follows_ ? area.height() : area.height() - footer_height(area.width());
   if (bottom <= top) return;
   begin = std::max(begin, 0);
   end = std::min(end, c.rows());
@@ -320,15 +357,21 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   p.restore();
 }
 
-void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
+void TrendPainter::paint_summary(QPainter& p, QSize area, int top, int x_offset,
+                                 const std::vector<history::TrendSummary>& summary) const {
   const history::TrendChart& c = *chart_;
-  const int top = area.height() - footer_height();
+  if (top >= area.height() || top + summary_height() <= 0) return;
+  const QRegion outer = p.clipRegion();
+  const bool clipped = p.hasClipping();
   p.save();
   p.fillRect(QRect(0, top, area.width(), summary_height()), kSummaryBack);
   const auto col_x = [&](int col) { return left_width() + col * column_w_ - x_offset; };
   for (int k = 0; k < 5; ++k) {
     const int y = top + k * row_h_;
-    p.setClipping(false);
+    if (clipped)
+      p.setClipRegion(outer);
+    else
+      p.setClipping(false);
     p.setPen(kFifth);
     p.drawLine(0, y, area.width(), y);
     p.setFont(bold_);
@@ -336,11 +379,12 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
     draw_centred(p, QRect(0, y, left_width(), row_h_),
                  text(to_q(history::kTrendSummaryNames[k]), true));
     p.setFont(font_);
-    p.setClipRect(QRect(left_width(), top, area.width() - left_width(), summary_height()));
+    p.setClipRect(QRect(left_width(), top, area.width() - left_width(), summary_height()),
+                  clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     for (int col = 0; col < c.columns(); ++col) {
       const QRect cell(col_x(col), y, column_w_, row_h_);
       if (cell.right() < left_width() || cell.left() > area.width()) continue;
-      const int figure = history::summary_figure(c.summary[std::size_t(col)], k);
+      const int figure = history::summary_figure(summary[std::size_t(col)], k);
       if (heat_ && k == 4) p.fillRect(cell.adjusted(1, 1, 0, 0), heat_colour(figure, col));
       p.setPen(Qt::black);
       draw_centred(p, cell, number_text(figure));
@@ -348,46 +392,87 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
       p.drawLine(cell.topLeft(), cell.bottomLeft());
     }
   }
-  p.setClipping(false);
+  if (clipped)
+    p.setClipRegion(outer);
+  else
+    p.setClipping(false);
   p.setPen(QPen(kFifth, 2));
   p.drawLine(left_width(), top, left_width(), top + summary_height());
   p.restore();
 }
 
-void TrendPainter::paint_legend(QPainter& p, QSize area) const {
-  const int y = area.height() - row_h_;
-  p.save();
-  p.fillRect(QRect(0, y, area.width(), row_h_), Qt::white);
-  p.setFont(font_);
-  int x = 6;
-  const auto words = [&](const QString& t, const QColor& colour) {
-    const QStaticText& st = text(t, false);
-    p.setPen(colour);
-    p.drawStaticText(QPointF(x, y + (row_h_ - st.size().height()) / 2.0), st);
-    x += int(st.size().width()) + 10;
-  };
+std::vector<TrendPainter::LegendPiece> TrendPainter::legend_pieces() const {
+  const QFontMetrics fm(font_);
   const int d = row_h_ - 6;
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kDrawn[0]);
-  p.drawEllipse(QRectF(x, y + 3, d, d));
-  x += d + 4;
-  words(QStringLiteral("开出　数字：遗漏期数"), Qt::black);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setBrush(Qt::NoBrush);
-  if (heat_) {
-    words(QStringLiteral("冷热（遗漏比理论遗漏）："), Qt::black);
-    const QString names[] = {QStringLiteral("热 ≤1倍"), QStringLiteral("温 ≤2倍"),
-                             QStringLiteral("冷 ≤3倍"), QStringLiteral("极冷 >3倍")};
-    for (int h = 0; h < 4; ++h) {
-      p.fillRect(QRect(x, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
-      p.setPen(kFifth);
-      p.drawRect(QRect(x, y + 3, d + 4, d));
-      x += d + 8;
-      words(names[h], Qt::black);
+  std::vector<LegendPiece> pieces;
+  pieces.push_back({d + 4 + fm.horizontalAdvance(QStringLiteral("开出　数字：遗漏期数")) + 10, 0});
+  if (!heat_) {
+    pieces.push_back({fm.horizontalAdvance(QStringLiteral("冷热颜色已关闭")) + 10, 1});
+    return pieces;
+  }
+  pieces.push_back({fm.horizontalAdvance(QStringLiteral("冷热（遗漏比理论遗漏）：")) + 10, 1});
+  for (int h = 0; h < 4; ++h)
+    pieces.push_back(
+        {d + 8 + fm.horizontalAdvance(to_q(history::kHeatNames[h]) + QStringLiteral(" ≤3倍")) + 10,
+         2 + h});
+  return pieces;
+}
+
+int TrendPainter::legend_lines(int width) const {
+  int lines = 1, x = 6;
+  for (const LegendPiece& piece : legend_pieces()) {
+    if (x > 6 && x + piece.width > width) {
+      ++lines;
+      x = 6;
     }
-  } else {
-    words(QStringLiteral("冷热颜色已关闭"), kOmissionText);
+    x += piece.width;
+  }
+  return lines;
+}
+
+void TrendPainter::paint_legend(QPainter& p, QSize area, int top) const {
+  const int lines = legend_lines(area.width());
+  if (top >= area.height() || top + lines * row_h_ <= 0) return;
+  p.save();
+  p.fillRect(QRect(0, top, area.width(), lines * row_h_), Qt::white);
+  p.setFont(font_);
+  const QString heat_names[] = {QStringLiteral("热 ≤1倍"), QStringLiteral("温 ≤2倍"),
+                                QStringLiteral("冷 ≤3倍"), QStringLiteral("极冷 >3倍")};
+  const int d = row_h_ - 6;
+  int x = 6, y = top;
+  // Pieces wrap onto the next line where the area is narrow; none is cut.
+  for (const LegendPiece& piece : legend_pieces()) {
+    if (x > 6 && x + piece.width > area.width()) {
+      x = 6;
+      y += row_h_;
+    }
+    int at = x;
+    const auto words = [&](const QString& t, const QColor& colour) {
+      const QStaticText& st = text(t, false);
+      p.setPen(colour);
+      p.drawStaticText(QPointF(at, y + (row_h_ - st.size().height()) / 2.0), st);
+    };
+    if (piece.kind == 0) {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kDrawn[0]);
+      p.drawEllipse(QRectF(at, y + 3, d, d));
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setBrush(Qt::NoBrush);
+      at += d + 4;
+      words(QStringLiteral("开出　数字：遗漏期数"), Qt::black);
+    } else if (piece.kind == 1) {
+      words(heat_ ? QStringLiteral("冷热（遗漏比理论遗漏）：") : QStringLiteral("冷热颜色已关闭"),
+            heat_ ? QColor(Qt::black) : kOmissionText);
+    } else {
+      const int h = piece.kind - 2;
+      p.fillRect(QRect(at, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
+      p.setPen(kFifth);
+      p.drawRect(QRect(at, y + 3, d + 4, d));
+      at += d + 8;
+      words(heat_names[h], Qt::black);
+    }
+    x += piece.width;
   }
   p.restore();
 }

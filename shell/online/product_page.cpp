@@ -90,6 +90,8 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
                                        tops[i].darker(170)));
     picture->setGeometry(QRect(frame::kTileAt[i], frame::kTileSize));
     picture->setScaledContents(true);  // drawn smaller on a short page
+    // A picture of the product's name: a screen reader says the name.
+    picture->setAccessibleName(to_q(products[static_cast<size_t>(i)].name));
     tiles_[static_cast<size_t>(i)] = picture;
   }
 

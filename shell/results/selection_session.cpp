@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/run.h"
+#include "results/empty_cause.h"
 #include "results/import.h"
 #include "results/keep_aside.h"
 #include "results/report.h"
@@ -63,6 +64,7 @@ void SelectionSession::run() {
   set_busy(true);
   pages_.show_result_page();
   pages_.set_report_text({});
+  pages_.show_note({});
   // The panel as it is at the press: input arriving later is dropped, and the
   // copy shares the 大底 text instead of copying it.
   const panel::PanelState state = model_.snapshot();
@@ -87,6 +89,8 @@ void SelectionSession::finish_run(results::RunReport run) {
   run_sets_ = model_.state().tolerance_sets;
   set_busy(false);
   pages_.set_report_text(std::move(run.report));
+  pages_.show_note(to_q(results::intersect_empty_line(model_.state(), result_list_.size())));
+  if (report_listener_) report_listener_();
 }
 
 void SelectionSession::show_report() {

@@ -18,6 +18,7 @@
 #include "results/time_text.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/own_title_row.h"
 #include "shell/common/text_bridge.h"
 #include "shell/schemes/given_files.h"
 
@@ -78,6 +79,7 @@ MergeDialog::MergeDialog(const panel::PanelModel& model, Dialogs& dialogs, QWidg
   run->addWidget(merge_button_);
   run->addWidget(save_button_);
   auto* all = new QVBoxLayout(this);
+  add_own_title_row(*this);  // where no window manager draws a title bar
   all->addWidget(list_, 1);
   all->addLayout(files);
   all->addLayout(agree);

@@ -8,13 +8,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include "panel/catalogue.h"
+#include "panel/explanations.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
+#include "shell/conditions/covered_strip.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
@@ -60,6 +63,9 @@ class PanelWidgetsTest : public QObject {
   void method_shows_page_and_enables_rows();
   void banker_drag_clears_banker_and_evens_position_rows();
   void switches_show_their_pages();
+  void covered_conditions_are_named_data();
+  void covered_conditions_are_named();
+  void covered_rows_can_be_shown_and_changed();
   void gold_switch_enables_the_gold_panel();
   void digits_box_press_and_typing();
   void digit_boxes_refuse_other_input_paths_data();
@@ -68,6 +74,7 @@ class PanelWidgetsTest : public QObject {
   void input_pages_show_their_texts();
   void input_boxes_as_created();
   void result_pages_as_created();
+  void every_row_and_switch_explains_itself();
   void reset_restores_and_keeps();
 };
 
@@ -253,6 +260,119 @@ void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
   QVERIFY(!w.condition_frame()->button(dead)->isEnabled());
 }
 
+// Under 定位 with 百位 1 and 和值 19 checked ("当前条件：1 注"), every input
+// page lies over the 百位, 十位 and 个位 rows: a strip along the panel's
+// bottom names what is checked there, and the rows still scroll to their
+// last one above it. 不定位 and 胆拖 even the position rows out when chosen;
+// a scheme can still bring a checked 百位 value under their page.
+void PanelWidgetsTest::covered_conditions_are_named_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("page");
+  QTest::newRow("排 除") << QStringLiteral("exclude") << 4;
+  QTest::newRow("条件随机") << QStringLiteral("random") << 3;
+  QTest::newRow("大底") << QStringLiteral("base") << 2;
+  QTest::newRow("不定位 from a scheme") << QStringLiteral("free scheme") << 0;
+  QTest::newRow("胆拖 from a scheme") << QStringLiteral("banker scheme") << 1;
+}
+
+void PanelWidgetsTest::covered_conditions_are_named() {
+  QFETCH(QString, how);
+  QFETCH(int, page);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_COMPARE(w.canvas()->size(), QSize(1280, 1018));
+  const int hundreds_1 = panel::group(panel::GroupId::hundreds).first;
+  const int sum_19 = panel::group(panel::GroupId::digit_sum).first + 19;
+  CoveredStrip* strip = w.covered_strip();
+  if (how.endsWith(QLatin1String("scheme"))) {
+    panel::PanelState s = w.model().state();
+    s.checked.set(std::size_t(hundreds_1));
+    s.checked.set(std::size_t(sum_19));
+    s.method = how.startsWith(QLatin1String("free")) ? panel::Method::free_digits
+                                                     : panel::Method::banker_drag;
+    w.model().open_state(s);
+  } else {
+    click_condition(w, hundreds_1);
+    click_condition(w, sum_19);
+    QVERIFY(!strip->isVisible());  // no page yet
+    if (how == QLatin1String("exclude"))
+      QTest::mouseClick(w.method_bar()->exclude_box(), Qt::LeftButton);
+    else if (how == QLatin1String("random"))
+      QTest::mouseClick(w.method_bar()->random_box(), Qt::LeftButton);
+    else
+      choose_method(w, panel::Method::base_set);
+  }
+  QCOMPARE(input_page(w), page);
+  QVERIFY(strip->isVisible());
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：百位 1"));
+  QCOMPARE(strip->button()->text(), QStringLiteral("显示这些行"));
+  // The strip is clear of the page and of the rows' scroll bar, inside the
+  // panel, whole; the last row scrolls to just above it.
+  const QRect at = strip->geometry();
+  QVERIFY(!at.intersects(w.input_pages()->geometry()));
+  QVERIFY(!at.intersects(w.scroll_bar()->geometry()));
+  QVERIFY(at.bottom() < w.canvas()->height() - 11);
+  QVERIFY(strip->line()->width() >=
+              strip->line()->fontMetrics().horizontalAdvance(strip->line()->text()) ||
+          strip->line()->height() >= 2 * strip->line()->fontMetrics().height());
+  w.scroll_bar()->setValue(w.scroll_bar()->maximum());
+  QVERIFY(w.condition_frame()->geometry().bottom() < at.top());
+  // Unchecking it another way (undo) takes the strip away.
+  w.model().undo_condition_click();
+  if (how.endsWith(QLatin1String("scheme"))) {
+    panel::PanelState s = w.model().state();
+    s.checked.reset(std::size_t(hundreds_1));
+    w.model().open_state(s);
+  } else {
+    w.model().undo_condition_click();
+  }
+  QVERIFY(!strip->isVisible());
+}
+
+// 显示这些行 folds the page away: the covered row shows, its value can be
+// clicked off, and 回到输入页 brings the page back; the panel itself never
+// changed but by that click.
+void PanelWidgetsTest::covered_rows_can_be_shown_and_changed() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const int hundreds_1 = panel::group(panel::GroupId::hundreds).first;
+  const int tens_2 = panel::group(panel::GroupId::tens).first + 1;
+  click_condition(w, hundreds_1);
+  click_condition(w, tens_2);
+  QTest::mouseClick(w.method_bar()->exclude_box(), Qt::LeftButton);
+  CoveredStrip* strip = w.covered_strip();
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：百位 1；十位 2"));
+  const panel::PanelState before = w.model().state();
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QVERIFY(!w.input_pages()->isVisible());
+  QVERIFY(w.model().state() == before);
+  QCOMPARE(w.model().input_page(), panel::InputPage::exclusion);
+  QCOMPARE(strip->button()->text(), QStringLiteral("回到输入页"));
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页已收起，上面的行可以修改：百位 1；十位 2"));
+  // The row can be clicked where it is.
+  ConditionButtonWidget* b = w.condition_frame()->button(hundreds_1);
+  QWidget* under = w.canvas()->childAt(b->mapTo(w.canvas(), b->rect().center()));
+  QVERIFY(under == b || b->isAncestorOf(under));
+  QTest::mouseClick(b, Qt::LeftButton);
+  QVERIFY(!w.model().is_checked(hundreds_1));
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页已收起，上面的行可以修改：十位 2"));
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QVERIFY(w.input_pages()->isVisible());
+  QCOMPARE(input_page(w), 4);
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：十位 2"));
+  // A change of page ends the folding too.
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QTest::mouseClick(w.method_bar()->random_box(), Qt::LeftButton);
+  QVERIFY(w.input_pages()->isVisible());
+  QCOMPARE(input_page(w), 3);
+}
+
 void PanelWidgetsTest::switches_show_their_pages() {
   Harness h;
   MainWindow& w = *h.window;
@@ -419,6 +539,32 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QVERIFY(!in->to_straight_box()->isChecked());
   QVERIFY(in->single_box()->toPlainText().isEmpty());
   QVERIFY(in->banker_box()->isEnabled() && in->base_box()->isEnabled());
+}
+
+// The pointer over a row or a switch shows what it means: the core's text.
+void PanelWidgetsTest::every_row_and_switch_explains_itself() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    const QString meaning = to_q(panel::group_explanation(g.id));
+    QWidget* row = w.condition_frame()->row(g.name);
+    QVERIFY2(row, g.name.data());
+    QCOMPARE(row->toolTip(), meaning);
+    if (QWidget* caption = w.condition_frame()->caption(g.id)) {
+      QVERIFY(caption->toolTip().endsWith(meaning));
+      QCOMPARE(caption->accessibleDescription(), meaning);
+    }
+  }
+  const auto says = [](QWidget* box, panel::PanelSwitch s) {
+    return box->toolTip() == to_q(panel::switch_explanation(s));
+  };
+  QVERIFY(says(w.method_bar()->exclude_box(), panel::PanelSwitch::exclude));
+  QVERIFY(says(w.method_bar()->random_box(), panel::PanelSwitch::random_pick));
+  QVERIFY(says(w.method_bar()->gold_box(), panel::PanelSwitch::gold));
+  QVERIFY(says(w.input_pages()->intersect_box(), panel::PanelSwitch::intersect));
+  QVERIFY(says(w.input_pages()->to_straight_box(), panel::PanelSwitch::to_straight));
+  for (panel::IncludeBox b : panel::kIncludeBoxes)
+    QVERIFY(says(w.condition_frame()->include_box(b), panel::PanelSwitch::include));
 }
 
 void PanelWidgetsTest::result_pages_as_created() {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/catalogue.h"
+#include "results/empty_cause.h"
 #include "results/report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/input_pages.h"
@@ -57,6 +59,7 @@ class ResultActionsTest : public QObject {
   void classification_radios_rebuild_the_report();
   void keep_aside_twice_then_intersect();
   void keep_aside_that_keeps_nothing_says_why();
+  void an_empty_intersection_is_named_beside_the_report();
   void save_creates_then_appends_gbk();
   void save_cancelled_writes_nothing();
   void import_loads_the_file_and_cancel_keeps_the_box();
@@ -172,6 +175,53 @@ void ResultActionsTest::keep_aside_twice_then_intersect() {
   QCOMPARE(expected.size(), std::size_t{20});
   QCOMPARE(as_set(w.session().result_list()), expected);
   QCOMPARE(w.session().result_list().size(), expected.size());  // each once
+}
+
+// 大底 with 取 交 集 and no condition, one result kept aside: nothing
+// survives, and a line above the report (whose text stays as written) says
+// that 取 交 集 is why. It stays for a new classification, and goes with a
+// run that keeps numbers and with 重置.
+void ResultActionsTest::an_empty_intersection_is_named_beside_the_report() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_COMPARE(w.canvas()->size(), QSize(1280, 1018));
+  ResultPages* pages = w.result_pages();
+  QLabel* note = pages->note();
+  click_condition(w, 1);  // 百位 1: 100 numbers
+  run_from_toolbar(w);
+  QVERIFY(!note->isVisible());
+  const int box_bottom = pages->result_box()->geometry().bottom();
+  w.toolbar()->keep_aside_action()->trigger();
+  click_condition(w, 1);
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+  QTest::mouseClick(w.input_pages()->intersect_box(), Qt::LeftButton);
+  run_from_toolbar(w);
+  QCOMPARE(pages->report_text(), std::string(results::kEmptyReport));
+  QVERIFY(note->isVisible());
+  QCOMPARE(note->text(), to_q(results::intersect_empty_line(w.model().state(), 0)));
+  QVERIFY(note->text().contains(QStringLiteral("取 交 集")));
+  // Above the box, whole, and not over it.
+  QVERIFY(note->geometry().bottom() < pages->result_box()->geometry().top());
+  QVERIFY(note->height() >= note->heightForWidth(note->width()));
+  // The box gave way: below the note, down to where it ended before.
+  QVERIFY(pages->result_box()->geometry().bottom() >= note->parentWidget()->height() - 1);
+  QVERIFY(pages->result_box()->geometry().bottom() <= box_bottom);
+  QTest::mouseClick(pages->classification_radio(panel::Classification::span), Qt::LeftButton);
+  QVERIFY(note->isVisible());
+  // Without 取 交 集 the kept result comes back: no note.
+  QTest::mouseClick(w.input_pages()->intersect_box(), Qt::LeftButton);
+  run_from_toolbar(w);
+  QCOMPARE(w.session().result_list().size(), std::size_t{100});
+  QVERIFY(!note->isVisible());
+  QCOMPARE(pages->result_box()->y(), 0);
+  QTest::mouseClick(w.input_pages()->intersect_box(), Qt::LeftButton);
+  run_from_toolbar(w);
+  QVERIFY(note->isVisible());
+  w.toolbar()->reset_action()->trigger();
+  QVERIFY(!note->isVisible());
 }
 
 void ResultActionsTest::keep_aside_that_keeps_nothing_says_why() {

@@ -94,6 +94,7 @@ class SchemeBarTest : public QObject {
   void saving_over_a_scheme_asks_first_data();
   void saving_over_a_scheme_asks_first();
   void live_count_follows_every_action();
+  void scheme_name_follows_open_save_and_changes();
   void tolerance_box_reaches_the_run();
   void screening_names_every_group();
 };
@@ -286,6 +287,43 @@ void SchemeBarTest::live_count_follows_every_action() {
   w.model().choose_type(panel::NumberType::group6_direct);
   QCOMPARE(count->text(), q(results::live_count_text(w.model().state())));
   QCOMPARE(engine::live_count(w.model().state()), 72);  // 3xy, x != y, both != 3
+}
+
+// The second line of the bar names the scheme the panel holds and marks a
+// panel changed since it was opened or saved; a scheme just opened (each of
+// the samples, 大底 texts included) is unchanged.
+void SchemeBarTest::scheme_name_follows_open_save_and_changes() {
+  QTemporaryDir dir;
+  Harness h;
+  MainWindow& w = *h.window;
+  SchemeBar* bar = w.scheme_bar();
+  const auto name = [bar] { return bar->scheme_label()->accessibleName(); };
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  // 选号 writes the digit boxes back as it read them: no change of the scheme.
+  w.toolbar()->run_action()->trigger();
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  click_condition(w, 3);
+  QCOMPARE(name(), QStringLiteral("方案：未命名（已修改）"));
+  w.model().undo_condition_click();
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  click_condition(w, 3);
+  const QString path = dir.filePath(QStringLiteral("稳胆.numsieve"));
+  QVERIFY(bar->save_scheme(path));
+  QCOMPARE(name(), QStringLiteral("方案：稳胆"));
+  QVERIFY(bar->scheme_label()->toolTip().contains(path));
+  w.model().choose_type(panel::NumberType::group);
+  QCOMPARE(name(), QStringLiteral("方案：稳胆（已修改）"));
+  QVERIFY(bar->open_scheme(path));
+  QCOMPARE(name(), QStringLiteral("方案：稳胆"));
+  QCOMPARE(bar->scheme_label()->text(), name());  // room enough: not shortened
+  for (int i = 0; i < int(std::size(kSamples)); ++i) {
+    const QString sample = dir.filePath(QStringLiteral("样本%1.json").arg(i));
+    QVERIFY(write_file(sample, QByteArray(kSamples[i])));
+    Harness other;
+    QVERIFY(other.window->scheme_bar()->open_scheme(sample));
+    QCOMPARE(other.window->scheme_bar()->scheme_label()->accessibleName(),
+             QStringLiteral("方案：样本%1").arg(i));
+  }
 }
 
 void SchemeBarTest::tolerance_box_reaches_the_run() {
