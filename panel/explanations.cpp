@@ -80,6 +80,38 @@ std::string_view group_explanation(GroupId group) {
     case GroupId::any_diff: return "金选指标。百十、十个、百个三对里，任意一对之差是选中的值之一。";
     case GroupId::any_sum:
       return "金选指标。百十、十个、百个三对里，任意一对之和（0～18）是选中的值之一。";
+    // The history conditions: each read against the draw (or draws) before
+    // the issue a selection is for.
+    case GroupId::repeat:
+      return "历史条件。号码里有几个数字是上期开过的（上期每个数字只算一次），如上期 123 时 321 "
+             "是 3 个。";
+    case GroupId::repeat_position:
+      return "历史条件。有几个位置的数字和上期同一位置相同，如上期 123 时 193 是 2 个。";
+    case GroupId::neighbour:
+      return "历史条件。有几个位置的数字比上期的某个数字大 1 或小 1（9 和 0 相邻），如上期 123 "
+             "时 404 是 3 个。";
+    case GroupId::diagonal:
+      return "历史条件。某位比上期同一位置小 1 是左斜，大 1 是右斜，都没有是无斜连，如上期 357 "
+             "时 246 左斜。";
+    case GroupId::sum_trend:
+      return "历史条件。号码的和值比上期大（升）、相等（平）还是小（降），如上期 123 时 007 升。";
+    case GroupId::span_trend:
+      return "历史条件。号码的跨度比上期大（升）、相等（平）还是小（降），如上期 190 时 123 降。";
+    case GroupId::sum_omission:
+      return "历史条件。号码的和值现在已经几期没开了（走势图上的当前遗漏），0 是上期刚开过。";
+    case GroupId::sum_tail_omission:
+      return "历史条件。号码的和尾现在已经几期没开了（走势图上的当前遗漏），0 是上期刚开过。";
+    case GroupId::span_omission:
+      return "历史条件。号码的跨度现在已经几期没开了（走势图上的当前遗漏），0 是上期刚开过。";
+    case GroupId::heat_ratio:
+      return "历史条件。三个位置的数字按当前遗漏分热（≤9 期）、温（≤18 期）、冷，各有几个，按 "
+             "热:温:冷。";
+    case GroupId::recent_direct:
+      return "历史条件。去掉最近 N "
+             "期开过的号码，数字和顺序都一样才去掉（按钮是红色，和废码一样）。";
+    case GroupId::recent_group:
+      return "历史条件。去掉最近 N 期开过的号码的所有排列：三个数字一样就去掉，如开过 123 也去掉 "
+             "321。";
   }
   return {};
 }

@@ -159,7 +159,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   // The tab's own page shows through, as it did without the scrolling.
   charts_area->viewport()->setAutoFillBackground(false);
   charts->setAutoFillBackground(false);
-  views_->addTab(charts_area, QStringLiteral(" 图表 "));
+  views_->addTab(charts_area, QStringLiteral("图表"));
 
   draws_table_ = new QTableWidget(views_);
   draws_table_->setObjectName(QStringLiteral("history_draws_table"));
@@ -198,7 +198,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   change_row->addWidget(undo_button_);
   change_row->addWidget(change_note_, 1);
   dv->addLayout(change_row);
-  views_->addTab(draws_tab, QStringLiteral(" 回测明细 "));
+  views_->addTab(draws_tab, QStringLiteral("回测明细"));
   values_table_ = new QTableWidget(views_);
   values_table_->setObjectName(QStringLiteral("history_values_table"));
   values_table_->setAccessibleName(QStringLiteral("条件统计"));
@@ -208,7 +208,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
                                             QStringLiteral("遗漏")});
   values_table_->horizontalHeader()->setStretchLastSection(true);
   values_table_->verticalHeader()->setVisible(false);
-  views_->addTab(values_table_, QStringLiteral(" 条件统计 "));
+  views_->addTab(values_table_, QStringLiteral("条件统计"));
   auto* advice = new QWidget(views_);
   advice->setObjectName(QStringLiteral("history_suggestions"));
   auto* av = new QVBoxLayout(advice);
@@ -237,7 +237,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   apply_button_->setObjectName(QStringLiteral("history_apply_suggestion"));
   apply_button_->setToolTip(QStringLiteral("把选中的建议变成面板上的条件（可用“撤销条件”退回）"));
   av->addWidget(apply_button_, 0, Qt::AlignLeft);
-  views_->addTab(advice, QStringLiteral(" 建议 "));
+  views_->addTab(advice, QStringLiteral("建议"));
   v->addWidget(views_, 1);
   connect(apply_button_, &QPushButton::clicked, this, [this] {
     const auto rows = suggestions_table_->selectionModel()->selectedRows();
