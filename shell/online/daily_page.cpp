@@ -80,6 +80,22 @@ DailyPage::DailyPage(QWidget* page) : QObject(page) {
     f.setPixelSize(15);
     boxes_[i]->setFont(f);
   }
+  // Beside the two tabs: the line that says the recommendations were just
+  // updated (a box would swallow the clicks of a player at work).
+  update_line_ = new QLabel(tab_);
+  update_line_->setObjectName(QStringLiteral("daily_updated"));
+  update_line_->setTextFormat(Qt::PlainText);
+  QPalette up = update_line_->palette();
+  up.setColor(QPalette::WindowText, QColor(200, 0, 0));
+  update_line_->setPalette(up);
+  tab_->setCornerWidget(update_line_, Qt::TopRightCorner);
+  update_line_->hide();
+}
+
+void DailyPage::show_update_line(const QString& line) {
+  update_line_->setText(line);
+  update_line_->setAccessibleName(line);
+  update_line_->setVisible(!line.isEmpty());
 }
 
 void DailyPage::enter_controls(FrameControls& c) const {

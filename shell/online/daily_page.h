@@ -34,6 +34,11 @@ class DailyPage final : public QObject {
 
   static QString notice_text();
 
+  // Says on the page, without a box, that today's information has just been
+  // updated (`line`, with the time it arrived); "" hides the line.
+  void show_update_line(const QString& line);
+  QLabel* update_line() const { return update_line_; }
+
   QLabel* notice() const { return notice_; }
   QTabWidget* recommendation_tab() const { return tab_; }
   // Index 0: 福彩3D, 1: 排列3.
@@ -43,6 +48,7 @@ class DailyPage final : public QObject {
 
  private:
   QLabel* notice_;
+  QLabel* update_line_;
   QTabWidget* tab_;
   std::array<QLabel*, 2> dates_{};
   std::array<QPlainTextEdit*, 2> boxes_{};

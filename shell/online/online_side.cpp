@@ -1,8 +1,11 @@
 #include "shell/online/online_side.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QMenu>
+#include <QTabBar>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 
@@ -14,6 +17,7 @@
 #include "online/product_download.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
+#include "shell/frame/screen_reader_notice.h"
 #include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
 #include "shell/online/desktop.h"
@@ -55,6 +59,13 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   window_.relayout();
   // A page's inner controls are placed once it is laid out, which happens
   // when it first shows: the window's layout runs again after a page change.
+  // The red mark of an update goes once the player has looked at the page.
+  connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {
+    if (index == pages->indexOf(pages->info_page())) {
+      pages->tabBar()->setTabTextColor(index, QColor());
+      pages->setTabToolTip(index, QString());
+    }
+  });
   connect(pages, &QTabWidget::currentChanged, this, [this] {
     QMetaObject::invokeMethod(
         &window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
@@ -199,10 +210,25 @@ void OnlineSide::set_video_clock_period(int period_ms) {
   });
 }
 
-void OnlineSide::show_information(const std::string& text, const std::string& title) {
-  // Always queued: the worker never waits on a box.
+void OnlineSide::show_information(const std::string& text, const std::string&) {
+  // Said in the window, not in a box: a box that opens on its own while the
+  // player works swallows his clicks. The page " 今日信息 " carries the line
+  // with the time, its tab turns red until the player looks, and a screen
+  // reader hears it. Always queued: the worker never waits on the window.
   QMetaObject::invokeMethod(
-      this, [this, t = to_q(text), ti = to_q(title)] { desk_.dialogs().inform(ti, t); },
+      this,
+      [this, t = to_q(text)] {
+        daily_->show_update_line(t + QStringLiteral("（") +
+                                 QTime::currentTime().toString(QStringLiteral("HH:mm")) +
+                                 QStringLiteral("）"));
+        ResultPages* pages = window_.result_pages();
+        const int tab = pages->indexOf(pages->info_page());
+        if (pages->currentIndex() != tab) {
+          pages->tabBar()->setTabTextColor(tab, QColor(200, 0, 0));
+          pages->setTabToolTip(tab, t);
+        }
+        if (ScreenReaderNotice* notice = window_.screen_reader_notice()) notice->say(t);
+      },
       Qt::QueuedConnection);
 }
 

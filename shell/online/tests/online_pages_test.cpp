@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,8 +313,20 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
   QTRY_COMPARE_WITH_TIMEOUT(h.page_text("体彩推荐框"),
                             QStringLiteral("体彩排列3胆码预测：0 9\n\n推荐内容：\n123 456"), 10000);
   QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
-  QTRY_COMPARE(h.desk.informed,
-               QStringList{QStringLiteral("友情提示|《今日信息》推荐已更新，请及时查看。")});
+  // Said in the window, not in a box: the line on the page, the page's tab
+  // red until the player looks at it.
+  QTRY_VERIFY(!h.side->daily_page()->update_line()->text().isEmpty());
+  QVERIFY(!h.side->daily_page()->update_line()->isHidden());
+  QVERIFY(h.side->daily_page()->update_line()->text().startsWith(
+      QStringLiteral("《今日信息》推荐已更新，请及时查看。（")));
+  QVERIFY(h.desk.informed.isEmpty());
+  ResultPages* pages = h.base.window->result_pages();
+  const int tab = pages->indexOf(pages->info_page());
+  if (pages->currentIndex() != tab) {
+    QCOMPARE(pages->tabBar()->tabTextColor(tab), QColor(200, 0, 0));
+    pages->setCurrentIndex(tab);
+    QCOMPARE(pages->tabBar()->tabTextColor(tab), QColor());
+  }
   QTRY_VERIFY(!h.side->video_clock()->isActive());
   QCOMPARE(read_bytes(h.stored()), today_file);
   QCOMPARE(asked.load(), 1);
