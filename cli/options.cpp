@@ -22,6 +22,8 @@ constexpr OptionInfo kOptions[] = {
      "default: all of them)."},
     {"--base", "FILE", "The 大底 text the schemes with method 大底 run on."},
     {"--json", "", "One JSON object instead of the text."},
+    {"--one-per-line", "",
+     "Only the numbers, one bet a line (three digits and CR LF), as upload pages take them."},
     {"--encoding", "E", "utf-8 (the default) or gbk: the encoding of the printed text."},
     {"--seed", "N",
      "Seed (0..4294967295) of the random generator used when 条件随机 trims a result to the pick "

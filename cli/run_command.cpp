@@ -4,12 +4,13 @@
 #include "cli/option_values.h"
 #include "cli/scheme_input.h"
 #include "panel/random_source.h"
+#include "results/one_per_line.h"
 #include "scheme/run_scheme.h"
 
 namespace numsieve::cli {
 namespace {
 
-constexpr std::string_view kOptions[] = {"--encoding", "--seed"};
+constexpr std::string_view kOptions[] = {"--encoding", "--seed", "--one-per-line"};
 
 constexpr std::string_view kDetails =
     R"(Loads the panel state listed in SCHEME.json, runs the selection exactly as
@@ -24,6 +25,10 @@ SCHEME.json     The scheme file (any name: the window saves NAME.numsieve).
 --seed N        Seed (0..4294967295) of the random generator used when
                 条件随机 trims the result to the pick count. Without it the
                 generator is seeded from the clock.
+--one-per-line  Instead of the report, only its numbers, one bet a line
+                (three digits and CR LF each, nothing else), as lottery
+                sites' upload pages take them; the 大底 box's import reads
+                them back.
 )";
 
 int run(const Arguments& args, std::string& out, std::string& err) {
@@ -38,7 +43,9 @@ int run(const Arguments& args, std::string& out, std::string& err) {
 
   panel::RandomSource random;
   if (*seed) random.seed(**seed);
-  auto report = encoded_report(scheme::run_scheme(*state, random), *encoding, *path);
+  std::string text = scheme::run_scheme(*state, random);
+  if (args.has("--one-per-line")) text = results::report_one_per_line(text);
+  auto report = encoded_report(std::move(text), *encoding, *path);
   if (!report) return refuse(err, report.error().message);
   out += *report;
   return 0;
@@ -50,7 +57,7 @@ const CommandSpec& run_command() {
   static const CommandSpec spec{
       .name = "run",
       .summary = "print the report of a scheme's selection (选号结果)",
-      .usage = "SCHEME.json [--encoding utf-8|gbk] [--seed N]",
+      .usage = "SCHEME.json [--encoding utf-8|gbk] [--seed N] [--one-per-line]",
       .options = kOptions,
       .details = kDetails,
       .exit_status =

@@ -48,6 +48,8 @@ std::string english(const LineProblem& p) {
       return join("a drawn number has three digits, this one has ", n(p.digits));
     case LineFault::unknown_shape:
       return "the drawn number is written in no known way (123, 1 2 3, 1,2,3 or 1-2-3)";
+    case LineFault::bad_test_number:
+      return "the test number is not three digits (123, 1 2 3, 1,2,3 or 1-2-3)";
   }
   return {};
 }
@@ -63,6 +65,8 @@ std::string chinese(const LineProblem& p) {
     case LineFault::digit_count: return join("开奖号码应为三个数字，这里有 ", n(p.digits), " 个");
     case LineFault::unknown_shape:
       return "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+    case LineFault::bad_test_number:
+      return "试机号应为三个数字（可写成 123、1 2 3、1,2,3 或 1-2-3）";
   }
   return {};
 }

@@ -104,11 +104,14 @@ void start_writing(StoreConnection& h) {
 bool migrate(StoreConnection& h, int from) {
   std::string sql = "BEGIN IMMEDIATE;";
   for (Lottery l : {Lottery::fc3d, Lottery::pl3}) {
-    if (from < 1)
+    if (from < 1) {
       sql += table_sql(l, kStoreVersion) + ";";
-    else if (from < 2)
-      sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
+      continue;
+    }
+    if (from < 2) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
+    if (from < 3) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kTestNumberColumn, ";");
   }
+  if (from < 3) sql += join(bets_sql(), ";", recommendations_sql(), ";");
   sql += "PRAGMA user_version = " + std::to_string(kStoreVersion) + "; COMMIT;";
   return exec(h, sql);
 }
@@ -221,12 +224,15 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   start_writing(h);
   const std::string t = table_of(lottery);
   Stmt find, insert, update;
-  if (!prepare(h, "SELECT issue, draw_date, number, origin FROM " + t + " WHERE issue = ?1",
-               find) ||
+  if (!prepare(h, join("SELECT ", draw_columns(h), " FROM ", t, " WHERE issue = ?1"), find) ||
       !prepare(h,
-               "INSERT INTO " + t + " (issue, draw_date, number, origin) VALUES (?1, ?2, ?3, ?4)",
+               join("INSERT INTO ", t,
+                    " (issue, draw_date, number, origin, test_number) VALUES (?1, ?2, ?3, ?4, ?5)"),
                insert) ||
-      !prepare(h, "UPDATE " + t + " SET draw_date = ?2, number = ?3, origin = ?4 WHERE issue = ?1",
+      !prepare(h,
+               join("UPDATE ", t,
+                    " SET draw_date = ?2, number = ?3, origin = ?4, test_number = ?5"
+                    " WHERE issue = ?1"),
                update))
     return db_error(h, path_, StorageAction::read);
   if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
@@ -244,6 +250,7 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(st.s, 3, d.number);
     sqlcipher().bind_int(st.s, 4, origin);
+    sqlcipher().bind_int(st.s, 5, d.test_number);
     return run(h, st) == SQLITE_DONE;
   };
   const bool from_player = players(from);
@@ -278,10 +285,11 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     const bool stored_players = players(DrawOrigin(row.origin));
     if (from_player && !stored_players) {
       // The player's draw replaces the list's, keeping the list's date
-      // only where the player's draw has none.
-      const Draw now{d.issue, d.date.empty() ? row.date : d.date, d.number};
+      // and 试机号 only where the player's draw has none.
+      const Draw now{d.issue, d.date.empty() ? row.date : d.date, d.number,
+                     d.has_test_number() ? d.test_number : row.test_number};
       if (now.number != row.number || now.date != row.date)
-        report.corrected.push_back({{row.issue, row.date, row.number}, now});
+        report.corrected.push_back(Correction{row.draw(), now});
       else
         ++report.unchanged;
       if (!write(update, now, int(from))) return fail(StorageAction::write);
@@ -292,11 +300,14 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
       continue;
     }
     ++report.unchanged;
-    // A date is filled in from the same side only: a list never dates the
-    // player's draws.
-    if (row.date.empty() && !d.date.empty() && stored_players == from_player) {
-      const Draw dated{d.issue, d.date, row.number};
-      if (!write(update, dated, row.origin)) return fail(StorageAction::write);
+    // A date or a 试机号 is filled in from the same side only: a list never
+    // dates the player's draws. A 试机号 stored is kept.
+    const bool dates = row.date.empty() && !d.date.empty();
+    const bool tests = !row.draw().has_test_number() && d.has_test_number();
+    if ((dates || tests) && stored_players == from_player) {
+      const Draw filled{d.issue, dates ? d.date : row.date, row.number,
+                        tests ? d.test_number : row.test_number};
+      if (!write(update, filled, row.origin)) return fail(StorageAction::write);
     }
   }
   if (!exec(h, "COMMIT")) return fail(StorageAction::write);
@@ -307,8 +318,7 @@ Result<std::vector<StoredDraw>> HistoryStore::last_stored(Lottery lottery, int c
   Handle& h = *h_;
   Stmt st;
   const std::string sql =
-      join("SELECT issue, draw_date, number, origin FROM (SELECT issue, draw_date, number, ",
-           origin_of(h), " FROM ", table_of(lottery), live(h),
+      join("SELECT * FROM (SELECT ", draw_columns(h), " FROM ", table_of(lottery), live(h),
            " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC");
   if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
@@ -327,8 +337,8 @@ Result<std::vector<StoredDraw>> HistoryStore::between(Lottery lottery, long long
                                                       long long last) const {
   Handle& h = *h_;
   Stmt st;
-  const std::string sql = join("SELECT issue, draw_date, number, ", origin_of(h), " FROM ",
-                               table_of(lottery), live(h).empty() ? " WHERE" : live(h) + " AND",
+  const std::string sql = join("SELECT ", draw_columns(h), " FROM ", table_of(lottery),
+                               live(h).empty() ? " WHERE" : live(h) + " AND",
                                " issue BETWEEN ?1 AND ?2 ORDER BY issue ASC");
   if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
   sqlcipher().bind_int64(st.s, 1, first);
@@ -371,7 +381,7 @@ Result<std::vector<StoredDraw>> HistoryStore::remove(Lottery lottery, long long 
   const std::string t = table_of(lottery);
   Stmt find, erase, mark;
   if (!prepare(h,
-               join("SELECT issue, draw_date, number, origin FROM ", t,
+               join("SELECT ", draw_columns(h), " FROM ", t,
                     " WHERE issue BETWEEN ?1 AND ?2 AND origin <> ",
                     std::to_string(kRemovedFromList), " ORDER BY issue"),
                find) ||
@@ -423,7 +433,8 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
   Stmt st;
   if (!prepare(h,
                join("INSERT OR REPLACE INTO ", table_of(lottery),
-                    " (issue, draw_date, number, origin) VALUES (?1, ?2, ?3, ?4)"),
+                    " (issue, draw_date, number, origin, test_number)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5)"),
                st))
     return db_error(h, path_, StorageAction::read);
   if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
@@ -434,6 +445,7 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
     sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(st.s, 3, d.number);
     sqlcipher().bind_int(st.s, 4, int(s.origin));
+    sqlcipher().bind_int(st.s, 5, d.test_number);
     if (run(h, st) != SQLITE_DONE) {
       Error e = db_error(h, path_, StorageAction::write);
       exec(h, "ROLLBACK");

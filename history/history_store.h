@@ -131,7 +131,7 @@ class HistoryStore {
   const std::optional<Error>& read_only() const { return read_only_; }
 
   // The schema version this program writes (history/store_schema.h).
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   using Handle = StoreConnection;  // the database connection (history/store_connection.h)
 

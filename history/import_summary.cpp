@@ -102,4 +102,13 @@ ImportOutcome import_outcome(const ParsedDraws& parsed, const MergeReport& merge
   return ImportOutcome::all_stored;
 }
 
+std::string latest_draw_line(Lottery lottery, const Draw& newest) {
+  std::string s =
+      join("最新一期：", lottery_name(lottery), " 第 ", std::to_string(newest.issue), " 期");
+  if (!newest.date.empty()) s += join("（", newest.date, "）");
+  s += join(newest.date.empty() ? " " : "", "开奖号 ", draw_number_text(newest.number));
+  if (newest.has_test_number()) s += join("，试机号 ", draw_number_text(newest.test_number));
+  return s;
+}
+
 }  // namespace numsieve::history

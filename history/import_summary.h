@@ -36,6 +36,11 @@ enum class ImportStep {
 // did not change.
 std::string import_failure(ImportStep step, const Error& cause);
 
+// The newest stored draw as the window shows it, without a line break:
+// "最新一期：福彩3D 第 2026155 期（2026-06-14）开奖号 409，试机号 903" (the date
+// and the 试机号 only when stored).
+std::string latest_draw_line(Lottery lottery, const Draw& newest);
+
 // How an import ended, for the command line's exit status.
 enum class ImportOutcome {
   all_stored,      // every draw read is in the store now, no line refused

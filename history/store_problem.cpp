@@ -77,6 +77,7 @@ std::string row_english(const RowProblem& r) {
     case RowColumn::number: return join("issue ", r.issue, ": number ", quoted(r.value));
     case RowColumn::date: return join("issue ", r.issue, ": date ", quoted(r.value));
     case RowColumn::origin: return join("issue ", r.issue, ": origin ", quoted(r.value));
+    case RowColumn::test_number: return join("issue ", r.issue, ": test number ", quoted(r.value));
   }
   return {};
 }
@@ -89,6 +90,8 @@ std::string row_chinese(const RowProblem& r) {
     case RowColumn::date:
       return join("第 ", r.issue, " 期的日期“", r.value, "”不是“年-月-日”形式的日期");
     case RowColumn::origin: return join("第 ", r.issue, " 期的来源“", r.value, "”无法识别");
+    case RowColumn::test_number:
+      return join("第 ", r.issue, " 期的试机号“", r.value, "”不是 000 到 999 之间的号码");
   }
   return {};
 }

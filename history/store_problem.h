@@ -47,8 +47,9 @@ struct SchemaProblem {
 
 // Which value of a stored draw is out of range: an issue that is not a
 // positive integer, a number outside 0..999, a date that is neither empty
-// nor "YYYY-MM-DD", an origin the program never writes.
-enum class RowColumn { issue, number, date, origin };
+// nor "YYYY-MM-DD", an origin the program never writes, a 试机号 outside
+// 0..999 (and not -1, none).
+enum class RowColumn { issue, number, date, origin, test_number };
 struct RowProblem {
   Lottery lottery = Lottery::fc3d;
   std::string issue;  // as shown (the issue column's value)

@@ -40,7 +40,7 @@ std::vector<std::string_view> words(std::string_view line) {
 std::set<std::string> options_in(std::string_view text) {
   std::set<std::string> found;
   const std::string s(text);
-  const std::regex option("--[a-z]+");
+  const std::regex option("--[a-z]+(-[a-z]+)*");
   for (auto it = std::sregex_iterator(s.begin(), s.end(), option); it != std::sregex_iterator();
        ++it)
     found.insert(it->str());

@@ -311,9 +311,10 @@ void PrizeCheckDialog::save_table() {
     dialogs_.inform(title, QStringLiteral("还没有对奖结果可以保存，请先点“对奖”。"));
     return;
   }
-  shell::save_table(dialogs_, title, [this] {
-    return history::prize_check_file(*check_, checked_lottery_, checked_choice_);
-  });
+  shell::save_table(
+      dialogs_, title,
+      {[this] { return history::prize_check_file(*check_, checked_lottery_, checked_choice_); },
+       [this] { return table_text(); }, "对奖"});
 }
 
 }  // namespace numsieve::shell

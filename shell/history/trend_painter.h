@@ -51,7 +51,7 @@ class TrendPainter {
   int header_height() const { return 2 * row_h_; }
   int summary_height() const { return 5 * row_h_; }
   int footer_height() const { return summary_height() + row_h_; }  // and the legend line
-  int left_width() const { return issue_w_ + date_w_ + number_w_; }
+  int left_width() const { return issue_w_ + date_w_ + number_w_ + test_w_; }
   int column_width() const { return column_w_; }
   int data_width() const { return column_w_ * chart_->columns(); }
   int full_width() const { return left_width() + data_width(); }
@@ -94,6 +94,7 @@ class TrendPainter {
   QFont bold_;
   int row_h_ = 20;
   int issue_w_ = 70, date_w_ = 84, number_w_ = 48, column_w_ = 24;
+  int test_w_ = 0;  // the 试机号 column: 0 when no draw of the chart has one
   bool heat_ = true;
   std::vector<HeaderMark> marks_;
   // By section, then row: the column of the one value the draw shows in
