@@ -21,6 +21,9 @@ constexpr OptionInfo kOptions[] = {
      "Keep the numbers that between a and b of the sources selected (a alone: a to all of them; "
      "default: all of them)."},
     {"--base", "FILE", "The 大底 text the schemes with method 大底 run on."},
+    {"--play", "直选|组选|组三|组六",
+     "The play the numbers were bought as (组选: a number and its arrangements are one bet)."},
+    {"--multiple", "K", "The 倍数 the numbers were bought at, 1 to 99 (default 1)."},
     {"--json", "", "One JSON object instead of the text."},
     {"--one-per-line", "",
      "Only the numbers, one bet a line (three digits and CR LF), as upload pages take them."},
