@@ -8,6 +8,11 @@
 #include "cli/history_delete_command.h"
 #include "cli/history_import_command.h"
 #include "cli/history_list_command.h"
+#include "cli/ledger_add_command.h"
+#include "cli/ledger_export_command.h"
+#include "cli/ledger_list_command.h"
+#include "cli/ledger_remove_command.h"
+#include "cli/ledger_settle_command.h"
 #include "cli/merge_command.h"
 #include "cli/run_command.h"
 #include "cli/trend_command.h"
@@ -41,6 +46,11 @@ std::span<const CommandSpec* const> commands() {
       &backtest_command(),
       &check_command(),
       &trend_command(),
+      &ledger_add_command(),
+      &ledger_list_command(),
+      &ledger_settle_command(),
+      &ledger_remove_command(),
+      &ledger_export_command(),
       &merge_command(),
       &help_command(),
   };

@@ -14,7 +14,9 @@ constexpr OptionInfo kOptions[] = {
     {"--lottery", "3d|pl3",
      "3d (福彩3D) or pl3 (排列3): the lottery whose draws are read or stored."},
     {"--last", "N", "The last N stored draws (each command's --help gives its default)."},
-    {"--issue", "N", "Only the stored draw of issue (期号) N (history delete: N or N-M)."},
+    {"--issue", "N",
+     "Only the stored draw of issue (期号) N (history delete: N or N-M; ledger add: the issue the "
+     "bet is for)."},
     {"--group", "NAME",
      "号码 (the digit chart) or the name of a condition group: the columns of the trend chart."},
     {"--agree", "a[-b]",
@@ -31,6 +33,7 @@ constexpr OptionInfo kOptions[] = {
     {"--seed", "N",
      "Seed (0..4294967295) of the random generator used when 条件随机 trims a result to the pick "
      "count; without it the generator is seeded from the clock."},
+    {"--out", "FILE", "The file written (ledger export: FILE.csv, FILE.xlsx or a GBK text)."},
     {"--db", "PATH",
      "The history database (default: $NUMSIEVE_HISTORY_DB, else "
      "$XDG_DATA_HOME/numsieve/history.db, else ~/.local/share/numsieve/history.db). Only "

@@ -21,6 +21,7 @@ const char* saved_english(SavedText s) {
     case SavedText::prize_table: return "the table";
     case SavedText::backtest_tables: return "the tables";
     case SavedText::trend_chart: return "the chart";
+    case SavedText::ledger_table: return "the bets";
   }
   return "";
 }
@@ -30,6 +31,7 @@ const char* saved_chinese(SavedText s) {
     case SavedText::prize_table: return "对奖表格";
     case SavedText::backtest_tables: return "回测表格";
     case SavedText::trend_chart: return "走势图表格";
+    case SavedText::ledger_table: return "投注记录";
   }
   return "";
 }

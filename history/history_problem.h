@@ -50,7 +50,7 @@ enum class HistoryFault {
 };
 
 // The texts saved as GBK files.
-enum class SavedText { prize_table, backtest_tables, trend_chart };
+enum class SavedText { prize_table, backtest_tables, trend_chart, ledger_table };
 
 struct HistoryProblem {
   HistoryFault fault = HistoryFault::not_text;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "history/ledger_store.h"
 #include "history/store_connection.h"
 #include "history/store_rows.h"
 #include "history/store_schema.h"
@@ -111,9 +112,40 @@ bool migrate(StoreConnection& h, int from) {
     if (from < 2) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
     if (from < 3) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kTestNumberColumn, ";");
   }
-  if (from < 3) sql += join(bets_sql(), ";", recommendations_sql(), ";");
+  if (from < 3) sql += join(bets_sql(), ";", bet_numbers_sql(), ";", recommendations_sql(), ";");
   sql += "PRAGMA user_version = " + std::to_string(kStoreVersion) + "; COMMIT;";
   return exec(h, sql);
+}
+
+// Why nothing may be written: the draws' check, then the bets'.
+std::optional<Error> unfit(StoreConnection& h, const std::filesystem::path& path,
+                           std::initializer_list<Lottery> lotteries) {
+  if (auto bad = unfit_for_writing(h, path, lotteries)) return bad;
+  return unfit_bets(h, path);
+}
+
+// Runs `work` in one transaction (BEGIN IMMEDIATE ... COMMIT, rolled back
+// on any failure), after the store's checks.
+template <typename T, typename Work>
+Result<T> in_transaction(StoreConnection& h, const std::filesystem::path& path, Work work) {
+  if (auto bad = unfit(h, path, {Lottery::fc3d, Lottery::pl3})) return *bad;
+  start_writing(h);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path, StorageAction::write);
+  Result<T> r = work();
+  if (!r) {
+    exec(h, "ROLLBACK");
+    return r;
+  }
+  if (!exec(h, "COMMIT")) {
+    Error e = db_error(h, path, StorageAction::write);
+    exec(h, "ROLLBACK");
+    return e;
+  }
+  return r;
+}
+
+Error old_store(const std::filesystem::path& path) {
+  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, path.string()});
 }
 
 }  // namespace
@@ -220,7 +252,7 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   for (const Draw& d : draws)
     if (auto bad = out_of_range(lottery, d)) return bad_row(path_, std::move(*bad));
   Handle& h = *h_;
-  if (auto unfit = unfit_for_writing(h, path_, {lottery})) return *unfit;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
   start_writing(h);
   const std::string t = table_of(lottery);
   Stmt find, insert, update;
@@ -310,6 +342,13 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
       if (!write(update, filled, row.origin)) return fail(StorageAction::write);
     }
   }
+  // The bets of the draws stored are settled with them, or neither is.
+  auto settled = settle_bets(h, path_, lottery);
+  if (!settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
+  }
+  report.settled = int(settled->size());
   if (!exec(h, "COMMIT")) return fail(StorageAction::write);
   return report;
 }
@@ -428,7 +467,7 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
   for (const StoredDraw& s : draws)
     if (auto bad = out_of_range(lottery, s.draw)) return bad_row(path_, std::move(*bad));
   Handle& h = *h_;
-  if (auto unfit = unfit_for_writing(h, path_, {lottery})) return *unfit;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
   start_writing(h);
   Stmt st;
   if (!prepare(h,
@@ -452,12 +491,92 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
       return e;
     }
   }
+  if (auto settled = settle_bets(h, path_, lottery); !settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
+  }
   if (!exec(h, "COMMIT")) {
     Error e = db_error(h, path_, StorageAction::write);
     exec(h, "ROLLBACK");
     return e;
   }
   return Done{};
+}
+
+Result<Bet> HistoryStore::add_bet(const Bet& bet) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  auto id = in_transaction<long long>(h, path_, [&]() -> Result<long long> {
+    auto stored = insert_bet(h, path_, bet);
+    if (!stored) return stored;
+    if (auto settled = settle_bets(h, path_, bet.lottery); !settled) return settled.error();
+    return stored;
+  });
+  if (!id) return id.error();
+  return this->bet(*id);
+}
+
+Result<std::vector<Bet>> HistoryStore::bets(bool numbers) const {
+  return read_bets(*h_, path_, numbers);
+}
+
+Result<Bet> HistoryStore::bet(long long id) const {
+  auto found = read_bets(*h_, path_, true, id);
+  if (!found) return found.error();
+  if (found->empty())
+    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, path_.string()});
+  return std::move(found->front());
+}
+
+Result<Bet> HistoryStore::remove_bet(long long id) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Bet>(h, path_, [&]() -> Result<Bet> {
+    auto found = bet(id);
+    if (!found) return found;
+    if (auto gone = delete_bet(h, path_, id); !gone) return gone.error();
+    return found;
+  });
+}
+
+Result<std::vector<Bet>> HistoryStore::settle() {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  auto ids =
+      in_transaction<std::vector<long long>>(h, path_, [&]() -> Result<std::vector<long long>> {
+        std::vector<long long> all;
+        for (const Lottery l : {Lottery::fc3d, Lottery::pl3}) {
+          auto settled = settle_bets(h, path_, l);
+          if (!settled) return settled.error();
+          all.insert(all.end(), settled->begin(), settled->end());
+        }
+        return all;
+      });
+  if (!ids) return ids.error();
+  std::vector<Bet> out;
+  for (const long long id : *ids) {
+    auto b = read_bets(h, path_, false, id);
+    if (!b) return b.error();
+    out.insert(out.end(), b->begin(), b->end());
+  }
+  return out;
+}
+
+Result<std::vector<Bet>> HistoryStore::untold() const {
+  return read_bets(*h_, path_, false, std::nullopt, true);
+}
+
+Result<Done> HistoryStore::mark_told(std::span<const long long> ids) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Done>(h, path_, [&]() -> Result<Done> {
+    for (const long long id : ids)
+      if (auto told = mark_bet_told(h, path_, id); !told) return told;
+    return Done{};
+  });
 }
 
 std::filesystem::path default_store_path() {

@@ -29,6 +29,7 @@
 
 #include "common/result.h"
 #include "history/draw.h"
+#include "history/ledger.h"
 #include "history/store_problem.h"
 
 namespace numsieve::history {
@@ -49,6 +50,7 @@ struct Correction {
 };
 
 struct MergeReport {
+  int settled = 0;  // bets of the 投注记录 settled by the draws merged
   int added = 0;
   int unchanged = 0;  // already stored with the same number
   std::vector<Conflict> conflicts;
@@ -122,6 +124,25 @@ class HistoryStore {
   // in, or what remove or put took away, put back. The draws must be in
   // range (a number 0..999, a positive issue, a date empty or YYYY-MM-DD).
   Result<Done> put(Lottery lottery, std::span<const StoredDraw> draws);
+
+  // The 投注记录 (history/ledger.h). Every draw stored by merge or put
+  // settles, in the same transaction, the bets of its issue (and settles
+  // again those settled against another number before). A bet added whose
+  // issue's draw is stored already is settled at once.
+  Result<Bet> add_bet(const Bet& bet);
+  // Every bet, ordered by issue; without their numbers unless `numbers`.
+  Result<std::vector<Bet>> bets(bool numbers = false) const;
+  // One bet with its numbers (LedgerFault::no_such_bet when there is none).
+  Result<Bet> bet(long long id) const;
+  // Removes one bet and gives it back as it was.
+  Result<Bet> remove_bet(long long id);
+  // Settles every bet whose issue's draw is stored and that is not settled
+  // against it yet; gives back those settled now.
+  Result<std::vector<Bet>> settle();
+  // The bets settled that the window has not told of yet, and marking them
+  // told (the window says so once).
+  Result<std::vector<Bet>> untold() const;
+  Result<Done> mark_told(std::span<const long long> ids);
 
   const std::filesystem::path& path() const { return path_; }
 

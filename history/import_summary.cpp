@@ -61,7 +61,10 @@ std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const Mer
       join(lottery_name(lottery), "：读入 ", std::to_string(parsed.draws.size()), " 期，新增 ",
            std::to_string(merged.added), " 期，已有 ", std::to_string(merged.unchanged), " 期",
            corrected, withdrawn, "，冲突 ", std::to_string(merged.conflicts.size()),
-           " 期，无法读取 ", std::to_string(parsed.rejected.size()), " 行\n");
+           " 期，无法读取 ", std::to_string(parsed.rejected.size()), " 行",
+           merged.settled == 0 ? std::string()
+                               : join("；投注记录结算 ", std::to_string(merged.settled), " 笔"),
+           "\n");
   const std::size_t rejected = parsed.rejected.size();
   for (std::size_t i = 0; i < rejected && i < most_listed; ++i) {
     const auto& r = parsed.rejected[i];

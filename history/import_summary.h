@@ -2,9 +2,9 @@
 // What an import of past draws says to the player, in the window and on the
 // command line alike: one line of counts (read, added, already stored, the
 // published draws the import corrected when there are some, conflicting,
-// unreadable), then the first unreadable lines with their reasons, the
-// first conflicts and the first corrections, one a line, each list closed by
-// a line with the count of those not listed. Every line ends with "\n".
+// unreadable, and the bets of the 投注记录 it settled when there are some), then the first
+// unreadable lines with their reasons, the first conflicts and the first corrections, one a line,
+// each list closed by a line with the count of those not listed. Every line ends with "\n".
 
 #include <cstddef>
 #include <string>

@@ -96,6 +96,45 @@ std::string row_chinese(const RowProblem& r) {
   return {};
 }
 
+const char* record_column_english(RecordColumn c) {
+  switch (c) {
+    case RecordColumn::lottery: return "lottery";
+    case RecordColumn::issue: return "issue";
+    case RecordColumn::play: return "play";
+    case RecordColumn::multiple: return "multiple";
+    case RecordColumn::numbers: return "numbers";
+    case RecordColumn::cost: return "cost";
+    case RecordColumn::settlement: return "settlement";
+    case RecordColumn::text: return "text";
+    case RecordColumn::day: return "day";
+  }
+  return "";
+}
+
+const char* record_column_chinese(RecordColumn c) {
+  switch (c) {
+    case RecordColumn::lottery: return "彩种";
+    case RecordColumn::issue: return "期号";
+    case RecordColumn::play: return "玩法";
+    case RecordColumn::multiple: return "倍数";
+    case RecordColumn::numbers: return "号码";
+    case RecordColumn::cost: return "投入";
+    case RecordColumn::settlement: return "结算";
+    case RecordColumn::text: return "文字";
+    case RecordColumn::day: return "日期";
+  }
+  return "";
+}
+
+std::string record_english(const RecordProblem& r) {
+  const char* what = r.table == RecordTable::bets ? "bet " : "recommendation ";
+  return join(what, r.id, ": ", record_column_english(r.column), " ", quoted(r.value));
+}
+
+std::string record_chinese(const RecordProblem& r) {
+  return join("第 ", r.id, " 条的", record_column_chinese(r.column), "“", r.value, "”无法识别");
+}
+
 std::string seconds(int ms) { return std::to_string((ms + 999) / 1000); }
 
 constexpr std::string_view kDamagedAdvice =
@@ -126,6 +165,10 @@ std::string english(const StoreProblem& p) {
     case StoreFault::bad_row:
       return join(p.path, ": a stored draw of ", lottery_key(p.row.lottery), " is out of range (",
                   row_english(p.row), ")");
+    case StoreFault::bad_record:
+      return join(p.path, ": a stored ",
+                  p.record.table == RecordTable::bets ? "bet" : "recommendation",
+                  " is out of range (", record_english(p.record), ")");
     case StoreFault::too_slow:
       return join(action_english(p.storage.action), " ", p.path, ": a statement ran longer than ",
                   seconds(p.budget_ms), " s and was stopped (the file was left as it is)");
@@ -154,6 +197,10 @@ std::string chinese(const StoreProblem& p) {
     case StoreFault::bad_row:
       return join("开奖记录“", p.path, "”中有一期", lottery_name(p.row.lottery), "超出范围（",
                   row_chinese(p.row), "），程序没有改动它。");
+    case StoreFault::bad_record:
+      return join("开奖记录“", p.path, "”中有一条",
+                  p.record.table == RecordTable::bets ? "投注记录" : "推荐记录", "超出范围（",
+                  record_chinese(p.record), "），程序没有改动它。");
     case StoreFault::too_slow:
       return join(p.storage.action == StorageAction::write ? "写入" : "读取", "开奖记录“", p.path,
                   "”超过 ", seconds(p.budget_ms), " 秒仍未完成，已经停下，程序没有改动它。");
@@ -191,7 +238,8 @@ std::string read_only_note(const StoreProblem& why) {
 
 Error store_error(StoreProblem p) {
   const bool input = p.fault == StoreFault::not_a_store || p.fault == StoreFault::newer_schema ||
-                     p.fault == StoreFault::unexpected_schema || p.fault == StoreFault::bad_row;
+                     p.fault == StoreFault::unexpected_schema || p.fault == StoreFault::bad_row ||
+                     p.fault == StoreFault::bad_record;
   const bool system = p.fault == StoreFault::storage || p.fault == StoreFault::no_folder;
   const int err = system ? p.storage.os_error : 0;
   return problem_error(input ? ErrorCode::input : ErrorCode::io, std::move(p), err);

@@ -30,8 +30,9 @@ std::vector<TableAt> tables_at(int version) {
   if (version >= 3) {
     tables.push_back({kBetsTable,
                       bets_sql(),
-                      {"id", "lottery", "issue", "play", "multiple", "numbers", "bets", "cost",
-                       "source", "placed", "settled", "draw_number", "hits", "prize", "told"}});
+                      {"id", "lottery", "issue", "play", "multiple", "bets", "cost", "source",
+                       "placed", "settled", "draw_number", "hits", "prize", "told"}});
+    tables.push_back({kBetNumbersTable, bet_numbers_sql(), {"id", "numbers"}});
     tables.push_back({kRecommendationsTable,
                       recommendations_sql(),
                       {"id", "day", "lottery", "provider", "banker", "base"}});
@@ -66,19 +67,27 @@ std::string table_sql(Lottery l, int version) {
 }
 
 // A bet: the lottery's key ("3d", "pl3"), the issue, the play as bought
-// (history/ledger.h, 1..4), the 倍数, the numbers as bought (three digits
-// each, one space between), how many bets they make and what they cost;
-// where they came from and when they were recorded; then the settlement:
-// settled 1 once the issue's draw was stored, the number it was settled
-// against, the winning bets, the prize, and told 1 once the window has said so.
+// (history/ledger.h, 1..4), the 倍数, how many bets it holds and what they
+// cost; where its numbers came from and when it was recorded; then the
+// settlement: settled 1 once the issue's draw was stored, the number it was
+// settled against, the winning bets, the prize, and told 1 once the window
+// has said so.
 std::string bets_sql() {
   return join("CREATE TABLE ", kBetsTable,
               " (id INTEGER PRIMARY KEY, lottery TEXT NOT NULL, issue INTEGER NOT NULL,"
-              " play INTEGER NOT NULL, multiple INTEGER NOT NULL, numbers TEXT NOT NULL,"
+              " play INTEGER NOT NULL, multiple INTEGER NOT NULL,"
               " bets INTEGER NOT NULL, cost INTEGER NOT NULL, source TEXT NOT NULL DEFAULT '',"
               " placed TEXT NOT NULL DEFAULT '', settled INTEGER NOT NULL DEFAULT 0,"
               " draw_number INTEGER NOT NULL DEFAULT -1, hits INTEGER NOT NULL DEFAULT 0,"
               " prize INTEGER NOT NULL DEFAULT 0, told INTEGER NOT NULL DEFAULT 0)");
+}
+
+// A bet's numbers as bought (three digits each, one space between), under
+// the bet's id. A table of their own: a settlement rewrites the bet's small
+// row, never the 4,000 bytes of its numbers.
+std::string bet_numbers_sql() {
+  return join("CREATE TABLE ", kBetNumbersTable,
+              " (id INTEGER PRIMARY KEY, numbers TEXT NOT NULL)");
 }
 
 // A day's recommendation of one lottery as the daily file gave it: the

@@ -11,8 +11,9 @@
 // player's import, a draw typed in, the vendor's list (history/draw.h), or a
 // list's draw the player removed, which a list never brings back.
 // Version 3: each draw may keep its 试机号 (test_number, -1 for none); the
-// player's bets (投注记录, history/ledger.h) and the vendor's daily
-// recommendations (history/recommendations.h) have a table each.
+// player's bets (投注记录, history/ledger.h: the bets and their numbers) and
+// the vendor's daily recommendations (history/recommendations.h) have
+// tables of their own.
 
 #include <functional>
 #include <optional>
@@ -40,11 +41,13 @@ inline constexpr std::string_view kOriginColumn = "origin INTEGER NOT NULL DEFAU
 // The column that version 3 adds.
 inline constexpr std::string_view kTestNumberColumn = "test_number INTEGER NOT NULL DEFAULT -1";
 
-// The tables version 3 adds beside the draws: the bets and the
-// recommendations, and their CREATE TABLE statements.
+// The tables version 3 adds beside the draws: the bets, their numbers and
+// the recommendations, and their CREATE TABLE statements.
 inline constexpr const char* kBetsTable = "bets";
+inline constexpr const char* kBetNumbersTable = "bet_numbers";
 inline constexpr const char* kRecommendationsTable = "recommendations";
 std::string bets_sql();
+std::string bet_numbers_sql();
 std::string recommendations_sql();
 
 // One row of the file's sqlite_master.

@@ -156,8 +156,8 @@ TEST(CommandTable, JsonIsTakenByTheCommandsThatPrintIt) {
   std::vector<std::string_view> json;
   for (const CommandSpec* c : commands())
     if (c->takes("--json")) json.push_back(c->name);
-  EXPECT_EQ(json,
-            (std::vector<std::string_view>{"explain", "backtest", "check", "trend", "merge"}));
+  EXPECT_EQ(json, (std::vector<std::string_view>{"explain", "backtest", "check", "trend",
+                                                 "ledger list", "merge"}));
 }
 
 TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {

@@ -155,7 +155,7 @@ TEST(LineProblem, EveryFaultHasWordsInBothLanguages) {
 
 TEST(HistoryProblem, EveryFaultHasWordsInBothLanguages) {
   constexpr int kLast = static_cast<int>(HistoryFault::not_gbk);
-  constexpr int kLastSaved = static_cast<int>(SavedText::trend_chart);
+  constexpr int kLastSaved = static_cast<int>(SavedText::ledger_table);
   for (int f = 0; f <= kLast; ++f)
     for (int saved = 0; saved <= kLastSaved; ++saved)
       for (const Lottery lottery : {Lottery::fc3d, Lottery::pl3})

@@ -296,7 +296,7 @@ TEST(StoreMigration, AStoreOfTheFirstVersionKeepsEveryDraw) {
   // The migrated tables read exactly as new ones are written.
   EXPECT_EQ(schema, (std::vector<std::string>{table_sql(Lottery::fc3d, kStoreVersion),
                                               table_sql(Lottery::pl3, kStoreVersion), bets_sql(),
-                                              recommendations_sql()}));
+                                              bet_numbers_sql(), recommendations_sql()}));
   EXPECT_TRUE(HistoryStore::open(path).ok());
 }
 

@@ -47,7 +47,7 @@ Schema schema_of(const fs::path& path) {
 
 const std::vector<std::string> kPresent = {table_sql(Lottery::fc3d, kStoreVersion),
                                            table_sql(Lottery::pl3, kStoreVersion), bets_sql(),
-                                           recommendations_sql()};
+                                           bet_numbers_sql(), recommendations_sql()};
 
 // The draws of schema2.db (its README), as they read before and after.
 const std::vector<StoredDraw> kFc3d = {{{2026001, "2026-01-01", 123}, DrawOrigin::imported},
