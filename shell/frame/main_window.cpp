@@ -33,6 +33,7 @@
 #include "shell/frame/window_buttons.h"
 #include "shell/history/history_page.h"
 #include "shell/history/trend_page.h"
+#include "shell/ledger/ledger_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
@@ -99,8 +100,13 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
-  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
-                   QStringLiteral(" 历史回测 "));
+  // The bets settle when their draws arrive: the page says so once.
+  auto* ledger = new LedgerPage(
+      model_, *dialogs_, [this] { return results_->report_text(); }, {}, results_);
+  results_->addTab(ledger, QStringLiteral(" 投注记录 "));
+  auto* history = new HistoryPage(model_, random, *dialogs_, {}, results_);
+  results_->addTab(history, QStringLiteral(" 历史回测 "));
+  connect(history, &HistoryPage::draws_changed, ledger, &LedgerPage::announce_settled);
   trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
   results_->addTab(trend_page_, QStringLiteral(" 走势图 "));
   // Typing into a large 大底 reaches the model after a pause: the actions

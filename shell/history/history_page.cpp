@@ -334,6 +334,7 @@ void HistoryPage::show_arrived_draws(const QString& summary) {
   arrival_->setText(QStringLiteral("自动更新的开奖：") + summary);
   arrival_->show();
   if (backtest_) run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::open_prize_check() {
@@ -421,6 +422,7 @@ void HistoryPage::import_draws() {
   const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();
   dialogs_.inform(title, text);
   run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::show_latest() {
@@ -469,6 +471,7 @@ bool HistoryPage::enter_draw(const history::TypedDraw& typed) {
   }
   dialogs_.inform(title, to_q(history::import_summary(lottery(), parsed, *merged)).trimmed());
   run_backtest();
+  emit draws_changed();
   return merged->conflicts.empty();
 }
 
@@ -566,6 +569,7 @@ void HistoryPage::correct_selected_draw() {
   change_note_->setText(change.words);
   changes_.push_back(std::move(change));
   run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::undo_last_change() {
@@ -580,6 +584,7 @@ void HistoryPage::undo_last_change() {
   change_note_->setText(QStringLiteral("已撤销：") + last.words.section(QLatin1Char('\n'), 0, 0));
   changes_.pop_back();
   run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::save_tables() {

@@ -81,6 +81,13 @@ class HistoryPage final : public QWidget {
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }
 
+ signals:
+  // Draws were stored, removed or corrected (an import, a draw typed in,
+  // the vendor's lists, a change undone): the bets of the 投注记录 they
+  // settled are for the window to say.
+  void draws_changed();
+
+ public:
   // The text the page saves: the same as numsieve-cli backtest prints.
   std::string tables_text() const;
   const std::optional<history::Backtest>& last_backtest() const { return backtest_; }
