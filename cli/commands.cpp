@@ -14,6 +14,7 @@
 #include "cli/ledger_remove_command.h"
 #include "cli/ledger_settle_command.h"
 #include "cli/merge_command.h"
+#include "cli/recommendations_command.h"
 #include "cli/run_command.h"
 #include "cli/trend_command.h"
 
@@ -51,6 +52,7 @@ std::span<const CommandSpec* const> commands() {
       &ledger_settle_command(),
       &ledger_remove_command(),
       &ledger_export_command(),
+      &recommendations_command(),
       &merge_command(),
       &help_command(),
   };

@@ -13,7 +13,9 @@ numsieve::Error bad(std::string message) {
 constexpr OptionInfo kOptions[] = {
     {"--lottery", "3d|pl3",
      "3d (福彩3D) or pl3 (排列3): the lottery whose draws are read or stored."},
-    {"--last", "N", "The last N stored draws (each command's --help gives its default)."},
+    {"--last", "N",
+     "The last N stored draws (recommendations: the last N days with a draw; each command's "
+     "--help gives its default)."},
     {"--issue", "N",
      "Only the stored draw of issue (期号) N (history delete: N or N-M; ledger add: the issue the "
      "bet is for)."},

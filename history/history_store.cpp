@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "history/ledger_store.h"
+#include "history/recommendation_store.h"
 #include "history/store_connection.h"
 #include "history/store_rows.h"
 #include "history/store_schema.h"
@@ -121,7 +122,8 @@ bool migrate(StoreConnection& h, int from) {
 std::optional<Error> unfit(StoreConnection& h, const std::filesystem::path& path,
                            std::initializer_list<Lottery> lotteries) {
   if (auto bad = unfit_for_writing(h, path, lotteries)) return bad;
-  return unfit_bets(h, path);
+  if (auto bad = unfit_bets(h, path)) return bad;
+  return unfit_recommendations(h, path);
 }
 
 // Runs `work` in one transaction (BEGIN IMMEDIATE ... COMMIT, rolled back
@@ -577,6 +579,18 @@ Result<Done> HistoryStore::mark_told(std::span<const long long> ids) {
       if (auto told = mark_bet_told(h, path_, id); !told) return told;
     return Done{};
   });
+}
+
+Result<int> HistoryStore::keep_recommendations(std::span<const Recommendation> recommendations) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<int>(h, path_,
+                             [&] { return write_recommendations(h, path_, recommendations); });
+}
+
+Result<std::vector<Recommendation>> HistoryStore::recommendations(Lottery lottery) const {
+  return read_recommendations(*h_, path_, lottery);
 }
 
 std::filesystem::path default_store_path() {

@@ -30,6 +30,7 @@
 #include "common/result.h"
 #include "history/draw.h"
 #include "history/ledger.h"
+#include "history/recommendations.h"
 #include "history/store_problem.h"
 
 namespace numsieve::history {
@@ -143,6 +144,13 @@ class HistoryStore {
   // told (the window says so once).
   Result<std::vector<Bet>> untold() const;
   Result<Done> mark_told(std::span<const long long> ids);
+
+  // The vendor's daily recommendations (history/recommendations.h), kept
+  // by day: each replaces the one of its day and lottery until that day's
+  // draw is stored. Gives back how many were written.
+  Result<int> keep_recommendations(std::span<const Recommendation> recommendations);
+  // Those of `lottery`, by day.
+  Result<std::vector<Recommendation>> recommendations(Lottery lottery) const;
 
   const std::filesystem::path& path() const { return path_; }
 

@@ -89,8 +89,10 @@ class OnlineSide final : public QObject, public online::DailyView {
  private:
   // Runs `work` on the window thread: at once when called there, else queued.
   void on_window_thread(std::function<void()> work);
-  // After each daily check, on its worker: the vendor's draw lists.
+  // After each daily check, on its worker: the vendor's draw lists, then
+  // the daily file's recommendations kept and scored.
   void merge_published_draws(const std::atomic<bool>& stop);
+  void keep_recommendations(const std::atomic<bool>& stop);
 
   MainWindow& window_;
   Desktop& desk_;
