@@ -39,7 +39,8 @@ constexpr OptionInfo kOptions[] = {
     {"--db", "PATH",
      "The history database (default: $NUMSIEVE_HISTORY_DB, else "
      "$XDG_DATA_HOME/numsieve/history.db, else ~/.local/share/numsieve/history.db). Only "
-     "history import creates one that does not exist; the commands that read refuse it."},
+     "history import and ledger add create one that does not exist; the other commands refuse "
+     "it."},
 };
 // clang-format on
 
