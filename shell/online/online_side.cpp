@@ -20,6 +20,7 @@
 #include "shell/frame/screen_reader_notice.h"
 #include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
+#include "shell/online/daily_recommendations.h"
 #include "shell/online/desktop.h"
 #include "shell/online/product_page.h"
 #include "shell/online/tutorial_menu.h"
@@ -190,6 +191,21 @@ void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
     last_refusal_ = refused;
     on_window_thread([this, text = to_q(refused)] { emit draws_refused(text); });
   }
+  keep_recommendations(stop);
+}
+
+void OnlineSide::keep_recommendations(const std::atomic<bool>& stop) {
+  if (stop.load()) return;
+  const online::DailyUpdaterConfig daily =
+      online::daily_updater_config(options_.settings, options_.program_folder);
+  auto kept = keep_daily_recommendations(daily.stored_file, daily.password, options_.history_store);
+  if (!kept) {
+    std::fprintf(stderr, "numsieve: recommendations: %s\n", kept.error().message.c_str());
+    return;
+  }
+  if (stop.load() || kept->lines[0].empty()) return;
+  on_window_thread(
+      [this, text = to_q(kept->lines[0] + "\n\n" + kept->lines[1])] { daily_->show_scores(text); });
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {
