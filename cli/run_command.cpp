@@ -11,8 +11,8 @@
 namespace numsieve::cli {
 namespace {
 
-constexpr std::string_view kOptions[] = {"--encoding", "--seed", "--as-of", "--lottery", "--db",
-                                         "--one-per-line"};
+constexpr std::string_view kOptions[] = {"--encoding", "--seed", "--as-of",
+                                         "--lottery",  "--db",   "--one-per-line"};
 
 constexpr std::string_view kDetails =
     R"(Loads the panel state listed in SCHEME.json, runs the selection exactly as

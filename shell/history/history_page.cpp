@@ -124,6 +124,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   latest_ = new QLabel(this);
   latest_->setObjectName(QStringLiteral("history_latest"));
   latest_->setTextFormat(Qt::PlainText);
+  latest_->setWordWrap(true);  // a narrow page breaks the line rather than cutting it
   latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   latest_->hide();
   v->addWidget(latest_);

@@ -19,8 +19,8 @@
 #include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
-#include "history/suggestions.h"
 #include "history/draw_text.h"
+#include "history/suggestions.h"
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
 

@@ -20,6 +20,7 @@
 #include "scheme/given_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/flow_layout.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/ledger/bet_entry_dialog.h"
@@ -61,8 +62,11 @@ LedgerPage::LedgerPage(panel::PanelModel& model, Dialogs& dialogs,
   if (store_path_.empty()) store_path_ = history::default_store_path();
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QHBoxLayout;
+  // The controls wrap onto a second line where the page is narrow, each
+  // whole, instead of being squeezed.
+  auto* bar = new FlowLayout(nullptr, 4);
   auto* lottery_label = new QLabel(QStringLiteral("彩种："), this);
+  bar->keep_with_next(lottery_label);
   bar->addWidget(lottery_label);
   lottery_box_ = new QComboBox(this);
   lottery_box_->setObjectName(QStringLiteral("ledger_lottery"));
@@ -73,6 +77,7 @@ LedgerPage::LedgerPage(panel::PanelModel& model, Dialogs& dialogs,
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::pl3)));
   bar->addWidget(lottery_box_);
   auto* play_label = new QLabel(QStringLiteral("玩法："), this);
+  bar->keep_with_next(play_label);
   bar->addWidget(play_label);
   play_box_ = new QComboBox(this);
   play_box_->setObjectName(QStringLiteral("ledger_play"));
@@ -98,7 +103,6 @@ LedgerPage::LedgerPage(panel::PanelModel& model, Dialogs& dialogs,
                            QStringLiteral("把所选投注的号码存成每行一注的文件"));
   export_button_ =
       button(QStringLiteral("保存表格…"), "ledger_export", QStringLiteral("把投注记录存成表格"));
-  bar->addStretch();
   v->addLayout(bar);
 
   totals_ = new QLabel(this);
