@@ -9,7 +9,13 @@
 #include "cli/history_import_command.h"
 #include "cli/history_list_command.h"
 #include "cli/history_update_command.h"
+#include "cli/ledger_add_command.h"
+#include "cli/ledger_export_command.h"
+#include "cli/ledger_list_command.h"
+#include "cli/ledger_remove_command.h"
+#include "cli/ledger_settle_command.h"
 #include "cli/merge_command.h"
+#include "cli/recommendations_command.h"
 #include "cli/run_command.h"
 #include "cli/suggest_command.h"
 #include "cli/trend_command.h"
@@ -45,6 +51,12 @@ std::span<const CommandSpec* const> commands() {
       &suggest_command(),
       &check_command(),
       &trend_command(),
+      &ledger_add_command(),
+      &ledger_list_command(),
+      &ledger_settle_command(),
+      &ledger_remove_command(),
+      &ledger_export_command(),
+      &recommendations_command(),
       &merge_command(),
       &help_command(),
   };

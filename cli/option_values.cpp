@@ -83,6 +83,24 @@ numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args) {
   return std::optional<long long>(*issue);
 }
 
+numsieve::Result<std::optional<history::Play>> play_option(const Arguments& args) {
+  const std::string* v = args.value("--play");
+  if (v == nullptr) return std::optional<history::Play>();
+  const auto play = history::parse_play(*v);
+  if (!play) return bad("--play: \"" + *v + "\" is not a play (直选, 组选, 组三 or 组六)");
+  return std::optional<history::Play>(*play);
+}
+
+numsieve::Result<int> multiple_option(const Arguments& args) {
+  const std::string* v = args.value("--multiple");
+  if (v == nullptr) return 1;
+  const auto n = whole_number<int>(*v);
+  if (!n || *n < 1 || *n > history::kMostMultiple)
+    return bad("--multiple: \"" + *v + "\" is not a multiple 1 to " +
+               std::to_string(history::kMostMultiple));
+  return *n;
+}
+
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args) {
   const std::string* v = args.value("--db");
   if (v == nullptr) return history::default_store_path();

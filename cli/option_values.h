@@ -11,6 +11,7 @@
 
 #include "cli/options.h"
 #include "common/result.h"
+#include "history/bought.h"
 #include "history/draw.h"
 
 namespace numsieve::cli {
@@ -42,6 +43,10 @@ numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& 
 
 // --as-of ISSUE (run): an issue number 1 or more; nullopt when not given.
 numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args);
+// --play: 直选, 组选, 组三 or 组六 (history/bought.h); nullopt when not given.
+numsieve::Result<std::optional<history::Play>> play_option(const Arguments& args);
+// --multiple: the 倍数, 1 to history::kMostMultiple; 1 when not given.
+numsieve::Result<int> multiple_option(const Arguments& args);
 
 // --db: the path given (an empty one is refused), else
 // history::default_store_path().

@@ -5,12 +5,14 @@
 #include "cli/option_values.h"
 #include "cli/scheme_input.h"
 #include "panel/random_source.h"
+#include "results/one_per_line.h"
 #include "scheme/run_scheme.h"
 
 namespace numsieve::cli {
 namespace {
 
-constexpr std::string_view kOptions[] = {"--encoding", "--seed", "--as-of", "--lottery", "--db"};
+constexpr std::string_view kOptions[] = {"--encoding", "--seed", "--as-of",
+                                         "--lottery",  "--db",   "--one-per-line"};
 
 constexpr std::string_view kDetails =
     R"(Loads the panel state listed in SCHEME.json, runs the selection exactly as
@@ -39,6 +41,10 @@ no store.
 --db PATH       The history database (default: $NUMSIEVE_HISTORY_DB, else
                 $XDG_DATA_HOME/numsieve/history.db, else
                 ~/.local/share/numsieve/history.db).
+--one-per-line  Instead of the report, only its numbers, one bet a line
+                (three digits and CR LF each, nothing else), as lottery
+                sites' upload pages take them; the 大底 box's import reads
+                them back.
 )";
 
 int run(const Arguments& args, std::string& out, std::string& err) {
@@ -57,7 +63,9 @@ int run(const Arguments& args, std::string& out, std::string& err) {
 
   panel::RandomSource random;
   if (*seed) random.seed(**seed);
-  auto report = encoded_report(scheme::run_scheme(*state, random), *encoding, *path);
+  std::string text = scheme::run_scheme(*state, random);
+  if (args.has("--one-per-line")) text = results::report_one_per_line(text);
+  auto report = encoded_report(std::move(text), *encoding, *path);
   if (!report) return refuse(err, report.error().message);
   out += *report;
   return 0;
@@ -71,7 +79,7 @@ const CommandSpec& run_command() {
       .summary = "print the report of a scheme's selection (选号结果)",
       .usage =
           "SCHEME.json [--encoding utf-8|gbk] [--seed N] [--as-of ISSUE] [--lottery 3d|pl3] "
-          "[--db PATH]",
+          "[--db PATH] [--one-per-line]",
       .options = kOptions,
       .details = kDetails,
       .exit_status =

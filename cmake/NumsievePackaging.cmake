@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, libxlsxwriter4, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 # The scheme files' type and the menu entry's MimeType= take effect through
 # the triggers of shared-mime-info and desktop-file-utils (the type database
 # and the programs for each type); xdg-utils opens a file with its program.

@@ -5,6 +5,7 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "history/history_problem.h"
+#include "history/text_join.h"
 #include "results/import.h"
 
 namespace numsieve::history {
@@ -180,6 +181,33 @@ bool read_number_column(std::string_view line, std::size_t pos, int& number) {
   return true;
 }
 
+// One field of a single digit, as the archives write each digit of a draw.
+bool single_digit(std::string_view f, int& digit) {
+  if (f.size() != 1 || !is_digit(f[0])) return false;
+  digit = f[0] - '0';
+  return true;
+}
+
+// Three fields of one digit each, starting at `pos` (moved past them).
+bool three_digit_fields(std::string_view line, std::size_t& pos, int& number) {
+  int d[3];
+  for (int& digit : d)
+    if (!single_digit(next_field(line, pos), digit)) return false;
+  number = d[0] * 100 + d[1] * 10 + d[2];
+  return true;
+}
+
+// The archives' layout: the number as three fields of one digit each, then
+// (when three more such fields follow) the 试机号, then columns that are not
+// looked at (机号, 球号, sales): "4 0 9 9 0 3 1 1 106919648". Fields are
+// separated as the rest of the line is (spaces, tabs, commas, semicolons).
+bool read_digit_fields(std::string_view line, std::size_t pos, bool read_test, Draw& d) {
+  if (!three_digit_fields(line, pos, d.number)) return false;
+  int test = kNoTestNumber;
+  if (read_test && three_digit_fields(line, pos, test)) d.test_number = test;
+  return true;
+}
+
 LineProblem number_reason(std::string_view s) {
   int digits = 0;
   bool other = false;
@@ -194,9 +222,25 @@ LineProblem number_reason(std::string_view s) {
   return {LineFault::unknown_shape};
 }
 
-bool is_header(std::string_view line) {
-  if (line.find("期号") != std::string_view::npos || line.find("期数") != std::string_view::npos)
-    return true;
+bool names_column(std::string_view line, std::string_view word) {
+  return line.find(word) != std::string_view::npos;
+}
+
+// A line of column names ("期号 日期 开奖号", "期号,开奖日期,百位,十位,个位"):
+// it names the issue, date or number column and does not start with an
+// issue. Archives repeat it (a page or a year at a time), so it is taken
+// wherever it stands.
+bool names_columns(std::string_view line) {
+  std::size_t pos = 0;
+  if (all_digits(next_field(line, pos))) return false;
+  for (std::string_view word : {"期号", "期数", "开奖", "日期", "试机"})
+    if (names_column(line, word)) return true;
+  return false;
+}
+
+// The first line is a header too when it holds no digit at all (a title).
+bool is_first_line_header(std::string_view line) {
+  if (names_columns(line)) return true;
   for (char c : line)
     if (is_digit(c)) return false;
   return true;
@@ -204,7 +248,9 @@ bool is_header(std::string_view line) {
 
 }  // namespace
 
-Result<Draw> parse_draw_line(std::string_view original) {
+Result<Draw> parse_draw_line(std::string_view original) { return parse_draw_line(original, true); }
+
+Result<Draw> parse_draw_line(std::string_view original, bool read_test_number) {
   const std::string folded = fold_full_width(original);
   const std::string_view line = folded;
   std::size_t pos = 0;
@@ -225,13 +271,33 @@ Result<Draw> parse_draw_line(std::string_view original) {
   skip_separators(line, after_issue);
   const std::string_view rest = trim_number_part(line.substr(after_issue));
   if (rest.empty()) return reason(LineFault::no_number);
-  if (read_number(rest, d.number) || read_number_column(line, after_issue, d.number)) return d;
+  if (read_number(rest, d.number) || read_digit_fields(line, after_issue, read_test_number, d) ||
+      read_number_column(line, after_issue, d.number))
+    return d;
   return line_error(number_reason(rest));
+}
+
+Result<Draw> read_typed_draw(const TypedDraw& typed) {
+  const std::string date = fold_full_width(typed.date);
+  std::string normal;
+  if (date.find_first_not_of(' ') != std::string::npos &&
+      read_date(trim_number_part(date), normal) != DateRead::valid)
+    return line_error({LineFault::bad_date, std::string(trim_number_part(date))});
+  auto d = parse_draw_line(join(typed.issue, " ", normal, " ", typed.number), false);
+  if (!d) return d;
+  const std::string test = fold_full_width(typed.test_number);
+  const std::string_view t = trim_number_part(test);
+  if (!t.empty() && !read_number(t, d->test_number)) return reason(LineFault::bad_test_number);
+  return d;
 }
 
 ParsedDraws parse_draw_text(std::string_view text) {
   ParsedDraws out;
   bool first = true;
+  // The 试机号 is read where three more digits follow the number, unless a
+  // header names the columns and none of them is the 试机号 (then the digits
+  // after the number are something else: 和值, 跨度, ...).
+  bool read_test = true;
   int line_no = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -246,11 +312,14 @@ ParsedDraws parse_draw_text(std::string_view text) {
     std::size_t p = 0;
     skip_separators(line, p);
     if (p == line.size() || line[p] == '#') continue;
-    if (first) {
-      first = false;
-      if (is_header(fold_full_width(line))) continue;
+    const std::string folded = fold_full_width(line);
+    const bool header = first ? is_first_line_header(folded) : names_columns(folded);
+    first = false;
+    if (header) {
+      if (names_columns(folded)) read_test = names_column(folded, "试机");
+      continue;
     }
-    auto draw = parse_draw_line(line);
+    auto draw = parse_draw_line(line, read_test);
     if (draw)
       out.draws.push_back(std::move(draw).value());
     else

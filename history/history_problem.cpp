@@ -21,6 +21,7 @@ const char* saved_english(SavedText s) {
     case SavedText::prize_table: return "the table";
     case SavedText::backtest_tables: return "the tables";
     case SavedText::trend_chart: return "the chart";
+    case SavedText::ledger_table: return "the bets";
   }
   return "";
 }
@@ -30,6 +31,7 @@ const char* saved_chinese(SavedText s) {
     case SavedText::prize_table: return "对奖表格";
     case SavedText::backtest_tables: return "回测表格";
     case SavedText::trend_chart: return "走势图表格";
+    case SavedText::ledger_table: return "投注记录";
   }
   return "";
 }
@@ -48,6 +50,8 @@ std::string english(const LineProblem& p) {
       return join("a drawn number has three digits, this one has ", n(p.digits));
     case LineFault::unknown_shape:
       return "the drawn number is written in no known way (123, 1 2 3, 1,2,3 or 1-2-3)";
+    case LineFault::bad_test_number:
+      return "the test number is not three digits (123, 1 2 3, 1,2,3 or 1-2-3)";
   }
   return {};
 }
@@ -63,6 +67,8 @@ std::string chinese(const LineProblem& p) {
     case LineFault::digit_count: return join("开奖号码应为三个数字，这里有 ", n(p.digits), " 个");
     case LineFault::unknown_shape:
       return "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+    case LineFault::bad_test_number:
+      return "试机号应为三个数字（可写成 123、1 2 3、1,2,3 或 1-2-3）";
   }
   return {};
 }

@@ -17,14 +17,15 @@ namespace numsieve::history {
 // Why one line of a player's text is no draw. The Chinese words are the
 // reason the import summary lists beside the line.
 enum class LineFault {
-  empty,          // nothing but separators
-  no_issue,       // the first field is not digits
-  issue_length,   // the issue has fewer than 5 or more than 9 digits
-  bad_date,       // date: the field as written
-  no_number,      // nothing after the issue and date
-  not_digits,     // the number holds characters other than digits and separators
-  digit_count,    // digits: how many the number has instead of three
-  unknown_shape,  // three digits, but not written in one of the known ways
+  empty,            // nothing but separators
+  no_issue,         // the first field is not digits
+  issue_length,     // the issue has fewer than 5 or more than 9 digits
+  bad_date,         // date: the field as written
+  no_number,        // nothing after the issue and date
+  not_digits,       // the number holds characters other than digits and separators
+  digit_count,      // digits: how many the number has instead of three
+  unknown_shape,    // three digits, but not written in one of the known ways
+  bad_test_number,  // a 试机号 typed in that is not three digits written as a number is
 };
 struct LineProblem {
   LineFault fault = LineFault::no_issue;
@@ -52,7 +53,7 @@ enum class HistoryFault {
 };
 
 // The texts saved as GBK files.
-enum class SavedText { prize_table, backtest_tables, trend_chart };
+enum class SavedText { prize_table, backtest_tables, trend_chart, ledger_table };
 
 struct HistoryProblem {
   HistoryFault fault = HistoryFault::not_text;

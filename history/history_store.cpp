@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "history/ledger_store.h"
+#include "history/recommendation_store.h"
 #include "history/store_connection.h"
 #include "history/store_rows.h"
 #include "history/store_schema.h"
@@ -104,13 +106,48 @@ void start_writing(StoreConnection& h) {
 bool migrate(StoreConnection& h, int from) {
   std::string sql = "BEGIN IMMEDIATE;";
   for (Lottery l : {Lottery::fc3d, Lottery::pl3}) {
-    if (from < 1)
+    if (from < 1) {
       sql += table_sql(l, kStoreVersion) + ";";
-    else if (from < 2)
-      sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
+      continue;
+    }
+    if (from < 2) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
+    if (from < 3) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kTestNumberColumn, ";");
   }
+  if (from < 3) sql += join(bets_sql(), ";", bet_numbers_sql(), ";", recommendations_sql(), ";");
   sql += "PRAGMA user_version = " + std::to_string(kStoreVersion) + "; COMMIT;";
   return exec(h, sql);
+}
+
+// Why nothing may be written: the draws' check, then the bets'.
+std::optional<Error> unfit(StoreConnection& h, const std::filesystem::path& path,
+                           std::initializer_list<Lottery> lotteries) {
+  if (auto bad = unfit_for_writing(h, path, lotteries)) return bad;
+  if (auto bad = unfit_bets(h, path)) return bad;
+  return unfit_recommendations(h, path);
+}
+
+// Runs `work` in one transaction (BEGIN IMMEDIATE ... COMMIT, rolled back
+// on any failure), after the store's checks.
+template <typename T, typename Work>
+Result<T> in_transaction(StoreConnection& h, const std::filesystem::path& path, Work work) {
+  if (auto bad = unfit(h, path, {Lottery::fc3d, Lottery::pl3})) return *bad;
+  start_writing(h);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path, StorageAction::write);
+  Result<T> r = work();
+  if (!r) {
+    exec(h, "ROLLBACK");
+    return r;
+  }
+  if (!exec(h, "COMMIT")) {
+    Error e = db_error(h, path, StorageAction::write);
+    exec(h, "ROLLBACK");
+    return e;
+  }
+  return r;
+}
+
+Error old_store(const std::filesystem::path& path) {
+  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, path.string()});
 }
 
 }  // namespace
@@ -217,16 +254,19 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
   for (const Draw& d : draws)
     if (auto bad = out_of_range(lottery, d)) return bad_row(path_, std::move(*bad));
   Handle& h = *h_;
-  if (auto unfit = unfit_for_writing(h, path_, {lottery})) return *unfit;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
   start_writing(h);
   const std::string t = table_of(lottery);
   Stmt find, insert, update;
-  if (!prepare(h, "SELECT issue, draw_date, number, origin FROM " + t + " WHERE issue = ?1",
-               find) ||
+  if (!prepare(h, join("SELECT ", draw_columns(h), " FROM ", t, " WHERE issue = ?1"), find) ||
       !prepare(h,
-               "INSERT INTO " + t + " (issue, draw_date, number, origin) VALUES (?1, ?2, ?3, ?4)",
+               join("INSERT INTO ", t,
+                    " (issue, draw_date, number, origin, test_number) VALUES (?1, ?2, ?3, ?4, ?5)"),
                insert) ||
-      !prepare(h, "UPDATE " + t + " SET draw_date = ?2, number = ?3, origin = ?4 WHERE issue = ?1",
+      !prepare(h,
+               join("UPDATE ", t,
+                    " SET draw_date = ?2, number = ?3, origin = ?4, test_number = ?5"
+                    " WHERE issue = ?1"),
                update))
     return db_error(h, path_, StorageAction::read);
   if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
@@ -244,6 +284,7 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(st.s, 3, d.number);
     sqlcipher().bind_int(st.s, 4, origin);
+    sqlcipher().bind_int(st.s, 5, d.test_number);
     return run(h, st) == SQLITE_DONE;
   };
   const bool from_player = players(from);
@@ -278,10 +319,11 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
     const bool stored_players = players(DrawOrigin(row.origin));
     if (from_player && !stored_players) {
       // The player's draw replaces the list's, keeping the list's date
-      // only where the player's draw has none.
-      const Draw now{d.issue, d.date.empty() ? row.date : d.date, d.number};
+      // and 试机号 only where the player's draw has none.
+      const Draw now{d.issue, d.date.empty() ? row.date : d.date, d.number,
+                     d.has_test_number() ? d.test_number : row.test_number};
       if (now.number != row.number || now.date != row.date)
-        report.corrected.push_back({{row.issue, row.date, row.number}, now});
+        report.corrected.push_back(Correction{row.draw(), now});
       else
         ++report.unchanged;
       if (!write(update, now, int(from))) return fail(StorageAction::write);
@@ -292,13 +334,23 @@ Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> d
       continue;
     }
     ++report.unchanged;
-    // A date is filled in from the same side only: a list never dates the
-    // player's draws.
-    if (row.date.empty() && !d.date.empty() && stored_players == from_player) {
-      const Draw dated{d.issue, d.date, row.number};
-      if (!write(update, dated, row.origin)) return fail(StorageAction::write);
+    // A date or a 试机号 is filled in from the same side only: a list never
+    // dates the player's draws. A 试机号 stored is kept.
+    const bool dates = row.date.empty() && !d.date.empty();
+    const bool tests = !row.draw().has_test_number() && d.has_test_number();
+    if ((dates || tests) && stored_players == from_player) {
+      const Draw filled{d.issue, dates ? d.date : row.date, row.number,
+                        tests ? d.test_number : row.test_number};
+      if (!write(update, filled, row.origin)) return fail(StorageAction::write);
     }
   }
+  // The bets of the draws stored are settled with them, or neither is.
+  auto settled = settle_bets(h, path_, lottery);
+  if (!settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
+  }
+  report.settled = int(settled->size());
   if (!exec(h, "COMMIT")) return fail(StorageAction::write);
   return report;
 }
@@ -307,8 +359,7 @@ Result<std::vector<StoredDraw>> HistoryStore::last_stored(Lottery lottery, int c
   Handle& h = *h_;
   Stmt st;
   const std::string sql =
-      join("SELECT issue, draw_date, number, origin FROM (SELECT issue, draw_date, number, ",
-           origin_of(h), " FROM ", table_of(lottery), live(h),
+      join("SELECT * FROM (SELECT ", draw_columns(h), " FROM ", table_of(lottery), live(h),
            " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC");
   if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
@@ -327,8 +378,8 @@ Result<std::vector<StoredDraw>> HistoryStore::between(Lottery lottery, long long
                                                       long long last) const {
   Handle& h = *h_;
   Stmt st;
-  const std::string sql = join("SELECT issue, draw_date, number, ", origin_of(h), " FROM ",
-                               table_of(lottery), live(h).empty() ? " WHERE" : live(h) + " AND",
+  const std::string sql = join("SELECT ", draw_columns(h), " FROM ", table_of(lottery),
+                               live(h).empty() ? " WHERE" : live(h) + " AND",
                                " issue BETWEEN ?1 AND ?2 ORDER BY issue ASC");
   if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
   sqlcipher().bind_int64(st.s, 1, first);
@@ -371,7 +422,7 @@ Result<std::vector<StoredDraw>> HistoryStore::remove(Lottery lottery, long long 
   const std::string t = table_of(lottery);
   Stmt find, erase, mark;
   if (!prepare(h,
-               join("SELECT issue, draw_date, number, origin FROM ", t,
+               join("SELECT ", draw_columns(h), " FROM ", t,
                     " WHERE issue BETWEEN ?1 AND ?2 AND origin <> ",
                     std::to_string(kRemovedFromList), " ORDER BY issue"),
                find) ||
@@ -418,12 +469,13 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
   for (const StoredDraw& s : draws)
     if (auto bad = out_of_range(lottery, s.draw)) return bad_row(path_, std::move(*bad));
   Handle& h = *h_;
-  if (auto unfit = unfit_for_writing(h, path_, {lottery})) return *unfit;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
   start_writing(h);
   Stmt st;
   if (!prepare(h,
                join("INSERT OR REPLACE INTO ", table_of(lottery),
-                    " (issue, draw_date, number, origin) VALUES (?1, ?2, ?3, ?4)"),
+                    " (issue, draw_date, number, origin, test_number)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5)"),
                st))
     return db_error(h, path_, StorageAction::read);
   if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
@@ -434,11 +486,16 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
     sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
     sqlcipher().bind_int(st.s, 3, d.number);
     sqlcipher().bind_int(st.s, 4, int(s.origin));
+    sqlcipher().bind_int(st.s, 5, d.test_number);
     if (run(h, st) != SQLITE_DONE) {
       Error e = db_error(h, path_, StorageAction::write);
       exec(h, "ROLLBACK");
       return e;
     }
+  }
+  if (auto settled = settle_bets(h, path_, lottery); !settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
   }
   if (!exec(h, "COMMIT")) {
     Error e = db_error(h, path_, StorageAction::write);
@@ -446,6 +503,94 @@ Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draw
     return e;
   }
   return Done{};
+}
+
+Result<Bet> HistoryStore::add_bet(const Bet& bet) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  auto id = in_transaction<long long>(h, path_, [&]() -> Result<long long> {
+    auto stored = insert_bet(h, path_, bet);
+    if (!stored) return stored;
+    if (auto settled = settle_bets(h, path_, bet.lottery); !settled) return settled.error();
+    return stored;
+  });
+  if (!id) return id.error();
+  return this->bet(*id);
+}
+
+Result<std::vector<Bet>> HistoryStore::bets(bool numbers) const {
+  return read_bets(*h_, path_, numbers);
+}
+
+Result<Bet> HistoryStore::bet(long long id) const {
+  auto found = read_bets(*h_, path_, true, id);
+  if (!found) return found.error();
+  if (found->empty())
+    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, path_.string()});
+  return std::move(found->front());
+}
+
+Result<Bet> HistoryStore::remove_bet(long long id) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Bet>(h, path_, [&]() -> Result<Bet> {
+    auto found = bet(id);
+    if (!found) return found;
+    if (auto gone = delete_bet(h, path_, id); !gone) return gone.error();
+    return found;
+  });
+}
+
+Result<std::vector<Bet>> HistoryStore::settle() {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  auto ids =
+      in_transaction<std::vector<long long>>(h, path_, [&]() -> Result<std::vector<long long>> {
+        std::vector<long long> all;
+        for (const Lottery l : {Lottery::fc3d, Lottery::pl3}) {
+          auto settled = settle_bets(h, path_, l);
+          if (!settled) return settled.error();
+          all.insert(all.end(), settled->begin(), settled->end());
+        }
+        return all;
+      });
+  if (!ids) return ids.error();
+  std::vector<Bet> out;
+  for (const long long id : *ids) {
+    auto b = read_bets(h, path_, false, id);
+    if (!b) return b.error();
+    out.insert(out.end(), b->begin(), b->end());
+  }
+  return out;
+}
+
+Result<std::vector<Bet>> HistoryStore::untold() const {
+  return read_bets(*h_, path_, false, std::nullopt, true);
+}
+
+Result<Done> HistoryStore::mark_told(std::span<const long long> ids) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Done>(h, path_, [&]() -> Result<Done> {
+    for (const long long id : ids)
+      if (auto told = mark_bet_told(h, path_, id); !told) return told;
+    return Done{};
+  });
+}
+
+Result<int> HistoryStore::keep_recommendations(std::span<const Recommendation> recommendations) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<int>(h, path_,
+                             [&] { return write_recommendations(h, path_, recommendations); });
+}
+
+Result<std::vector<Recommendation>> HistoryStore::recommendations(Lottery lottery) const {
+  return read_recommendations(*h_, path_, lottery);
 }
 
 std::filesystem::path default_store_path() {

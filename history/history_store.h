@@ -29,6 +29,8 @@
 
 #include "common/result.h"
 #include "history/draw.h"
+#include "history/ledger.h"
+#include "history/recommendations.h"
 #include "history/store_problem.h"
 
 namespace numsieve::history {
@@ -49,6 +51,7 @@ struct Correction {
 };
 
 struct MergeReport {
+  int settled = 0;  // bets of the 投注记录 settled by the draws merged
   int added = 0;
   int unchanged = 0;  // already stored with the same number
   std::vector<Conflict> conflicts;
@@ -123,6 +126,32 @@ class HistoryStore {
   // range (a number 0..999, a positive issue, a date empty or YYYY-MM-DD).
   Result<Done> put(Lottery lottery, std::span<const StoredDraw> draws);
 
+  // The 投注记录 (history/ledger.h). Every draw stored by merge or put
+  // settles, in the same transaction, the bets of its issue (and settles
+  // again those settled against another number before). A bet added whose
+  // issue's draw is stored already is settled at once.
+  Result<Bet> add_bet(const Bet& bet);
+  // Every bet, ordered by issue; without their numbers unless `numbers`.
+  Result<std::vector<Bet>> bets(bool numbers = false) const;
+  // One bet with its numbers (LedgerFault::no_such_bet when there is none).
+  Result<Bet> bet(long long id) const;
+  // Removes one bet and gives it back as it was.
+  Result<Bet> remove_bet(long long id);
+  // Settles every bet whose issue's draw is stored and that is not settled
+  // against it yet; gives back those settled now.
+  Result<std::vector<Bet>> settle();
+  // The bets settled that the window has not told of yet, and marking them
+  // told (the window says so once).
+  Result<std::vector<Bet>> untold() const;
+  Result<Done> mark_told(std::span<const long long> ids);
+
+  // The vendor's daily recommendations (history/recommendations.h), kept
+  // by day: each replaces the one of its day and lottery until that day's
+  // draw is stored. Gives back how many were written.
+  Result<int> keep_recommendations(std::span<const Recommendation> recommendations);
+  // Those of `lottery`, by day.
+  Result<std::vector<Recommendation>> recommendations(Lottery lottery) const;
+
   const std::filesystem::path& path() const { return path_; }
 
   // Why the store could only be opened for reading ("cannot write PATH:
@@ -131,7 +160,7 @@ class HistoryStore {
   const std::optional<Error>& read_only() const { return read_only_; }
 
   // The schema version this program writes (history/store_schema.h).
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   using Handle = StoreConnection;  // the database connection (history/store_connection.h)
 

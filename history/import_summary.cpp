@@ -61,7 +61,10 @@ std::string import_summary(Lottery lottery, const ParsedDraws& parsed, const Mer
       join(lottery_name(lottery), "：读入 ", std::to_string(parsed.draws.size()), " 期，新增 ",
            std::to_string(merged.added), " 期，已有 ", std::to_string(merged.unchanged), " 期",
            corrected, withdrawn, "，冲突 ", std::to_string(merged.conflicts.size()),
-           " 期，无法读取 ", std::to_string(parsed.rejected.size()), " 行\n");
+           " 期，无法读取 ", std::to_string(parsed.rejected.size()), " 行",
+           merged.settled == 0 ? std::string()
+                               : join("；投注记录结算 ", std::to_string(merged.settled), " 笔"),
+           "\n");
   const std::size_t rejected = parsed.rejected.size();
   for (std::size_t i = 0; i < rejected && i < most_listed; ++i) {
     const auto& r = parsed.rejected[i];
@@ -100,6 +103,15 @@ ImportOutcome import_outcome(const ParsedDraws& parsed, const MergeReport& merge
     return ImportOutcome::nothing_stored;
   if (!parsed.rejected.empty() || !merged.conflicts.empty()) return ImportOutcome::some_refused;
   return ImportOutcome::all_stored;
+}
+
+std::string latest_draw_line(Lottery lottery, const Draw& newest) {
+  std::string s =
+      join("最新一期：", lottery_name(lottery), " 第 ", std::to_string(newest.issue), " 期");
+  if (!newest.date.empty()) s += join("（", newest.date, "）");
+  s += join(newest.date.empty() ? " " : "", "开奖号 ", draw_number_text(newest.number));
+  if (newest.has_test_number()) s += join("，试机号 ", draw_number_text(newest.test_number));
+  return s;
 }
 
 }  // namespace numsieve::history

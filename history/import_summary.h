@@ -2,9 +2,9 @@
 // What an import of past draws says to the player, in the window and on the
 // command line alike: one line of counts (read, added, already stored, the
 // published draws the import corrected when there are some, conflicting,
-// unreadable), then the first unreadable lines with their reasons, the
-// first conflicts and the first corrections, one a line, each list closed by
-// a line with the count of those not listed. Every line ends with "\n".
+// unreadable, and the bets of the 投注记录 it settled when there are some), then the first
+// unreadable lines with their reasons, the first conflicts and the first corrections, one a line,
+// each list closed by a line with the count of those not listed. Every line ends with "\n".
 
 #include <cstddef>
 #include <string>
@@ -35,6 +35,11 @@ enum class ImportStep {
 // the cause in its own Chinese words; after a failed merge, that the store
 // did not change.
 std::string import_failure(ImportStep step, const Error& cause);
+
+// The newest stored draw as the window shows it, without a line break:
+// "最新一期：福彩3D 第 2026155 期（2026-06-14）开奖号 409，试机号 903" (the date
+// and the 试机号 only when stored).
+std::string latest_draw_line(Lottery lottery, const Draw& newest);
 
 // How an import ended, for the command line's exit status.
 enum class ImportOutcome {

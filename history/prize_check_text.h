@@ -4,6 +4,7 @@
 // with CR LF, byte for byte what `check --encoding gbk` prints).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -29,6 +30,12 @@ std::string prize_totals_text(const CheckTotals& t);
 // prize_check_text without the table between them, and without the last
 // line break.
 std::string prize_check_summary(const PrizeCheck& check, Lottery lottery, const DrawChoice& choice);
+
+// What the window says under the summary of the table above: that its 组选
+// columns count every listed number as a bet of its own.
+inline constexpr std::string_view kWhatIfNote =
+    "这张表把每个号码在每种玩法下各算一注：组选一栏里，同一组数字的几种排列（如 123 和 321）"
+    "各算一注、各中一次。按实际的买法（一种玩法、倍数）对奖，请选择玩法。";
 
 // The draws a choice names, oldest first: the stored draw of that issue
 // (ErrorCode::not_found when it is not stored), or the last N. No draw of

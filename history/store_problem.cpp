@@ -77,6 +77,7 @@ std::string row_english(const RowProblem& r) {
     case RowColumn::number: return join("issue ", r.issue, ": number ", quoted(r.value));
     case RowColumn::date: return join("issue ", r.issue, ": date ", quoted(r.value));
     case RowColumn::origin: return join("issue ", r.issue, ": origin ", quoted(r.value));
+    case RowColumn::test_number: return join("issue ", r.issue, ": test number ", quoted(r.value));
   }
   return {};
 }
@@ -89,8 +90,49 @@ std::string row_chinese(const RowProblem& r) {
     case RowColumn::date:
       return join("第 ", r.issue, " 期的日期“", r.value, "”不是“年-月-日”形式的日期");
     case RowColumn::origin: return join("第 ", r.issue, " 期的来源“", r.value, "”无法识别");
+    case RowColumn::test_number:
+      return join("第 ", r.issue, " 期的试机号“", r.value, "”不是 000 到 999 之间的号码");
   }
   return {};
+}
+
+const char* record_column_english(RecordColumn c) {
+  switch (c) {
+    case RecordColumn::lottery: return "lottery";
+    case RecordColumn::issue: return "issue";
+    case RecordColumn::play: return "play";
+    case RecordColumn::multiple: return "multiple";
+    case RecordColumn::numbers: return "numbers";
+    case RecordColumn::cost: return "cost";
+    case RecordColumn::settlement: return "settlement";
+    case RecordColumn::text: return "text";
+    case RecordColumn::day: return "day";
+  }
+  return "";
+}
+
+const char* record_column_chinese(RecordColumn c) {
+  switch (c) {
+    case RecordColumn::lottery: return "彩种";
+    case RecordColumn::issue: return "期号";
+    case RecordColumn::play: return "玩法";
+    case RecordColumn::multiple: return "倍数";
+    case RecordColumn::numbers: return "号码";
+    case RecordColumn::cost: return "投入";
+    case RecordColumn::settlement: return "结算";
+    case RecordColumn::text: return "文字";
+    case RecordColumn::day: return "日期";
+  }
+  return "";
+}
+
+std::string record_english(const RecordProblem& r) {
+  const char* what = r.table == RecordTable::bets ? "bet " : "recommendation ";
+  return join(what, r.id, ": ", record_column_english(r.column), " ", quoted(r.value));
+}
+
+std::string record_chinese(const RecordProblem& r) {
+  return join("第 ", r.id, " 条的", record_column_chinese(r.column), "“", r.value, "”无法识别");
 }
 
 std::string seconds(int ms) { return std::to_string((ms + 999) / 1000); }
@@ -123,6 +165,10 @@ std::string english(const StoreProblem& p) {
     case StoreFault::bad_row:
       return join(p.path, ": a stored draw of ", lottery_key(p.row.lottery), " is out of range (",
                   row_english(p.row), ")");
+    case StoreFault::bad_record:
+      return join(p.path, ": a stored ",
+                  p.record.table == RecordTable::bets ? "bet" : "recommendation",
+                  " is out of range (", record_english(p.record), ")");
     case StoreFault::too_slow:
       return join(action_english(p.storage.action), " ", p.path, ": a statement ran longer than ",
                   seconds(p.budget_ms), " s and was stopped (the file was left as it is)");
@@ -151,6 +197,10 @@ std::string chinese(const StoreProblem& p) {
     case StoreFault::bad_row:
       return join("开奖记录“", p.path, "”中有一期", lottery_name(p.row.lottery), "超出范围（",
                   row_chinese(p.row), "），程序没有改动它。");
+    case StoreFault::bad_record:
+      return join("开奖记录“", p.path, "”中有一条",
+                  p.record.table == RecordTable::bets ? "投注记录" : "推荐记录", "超出范围（",
+                  record_chinese(p.record), "），程序没有改动它。");
     case StoreFault::too_slow:
       return join(p.storage.action == StorageAction::write ? "写入" : "读取", "开奖记录“", p.path,
                   "”超过 ", seconds(p.budget_ms), " 秒仍未完成，已经停下，程序没有改动它。");
@@ -188,7 +238,8 @@ std::string read_only_note(const StoreProblem& why) {
 
 Error store_error(StoreProblem p) {
   const bool input = p.fault == StoreFault::not_a_store || p.fault == StoreFault::newer_schema ||
-                     p.fault == StoreFault::unexpected_schema || p.fault == StoreFault::bad_row;
+                     p.fault == StoreFault::unexpected_schema || p.fault == StoreFault::bad_row ||
+                     p.fault == StoreFault::bad_record;
   const bool system = p.fault == StoreFault::storage || p.fault == StoreFault::no_folder;
   const int err = system ? p.storage.os_error : 0;
   return problem_error(input ? ErrorCode::input : ErrorCode::io, std::move(p), err);

@@ -24,6 +24,7 @@ enum class StoreFault {
   damaged,            // path, action: what was tried; detail: what SQLite or the check said
   unexpected_schema,  // path; schema: what the file holds that this program does not write
   bad_row,            // path; row: a stored draw out of range
+  bad_record,         // path; record: a stored bet or recommendation out of range
   too_slow,           // path, storage.action; budget_ms: a statement ran past its budget
   storage,            // storage: open, read or write failed (SQLite's words in english_reason)
 };
@@ -47,12 +48,27 @@ struct SchemaProblem {
 
 // Which value of a stored draw is out of range: an issue that is not a
 // positive integer, a number outside 0..999, a date that is neither empty
-// nor "YYYY-MM-DD", an origin the program never writes.
-enum class RowColumn { issue, number, date, origin };
+// nor "YYYY-MM-DD", an origin the program never writes, a 试机号 outside
+// 0..999 (and not -1, none).
+enum class RowColumn { issue, number, date, origin, test_number };
 struct RowProblem {
   Lottery lottery = Lottery::fc3d;
   std::string issue;  // as shown (the issue column's value)
   RowColumn column = RowColumn::number;
+  std::string value;  // as shown
+};
+
+// Which value of a stored bet (the 投注记录) or of a stored recommendation
+// is out of range: a lottery, play, 倍数 the program never writes, numbers
+// that are not three digits each, figures that do not add up (the cost of
+// the bets, a settlement), a text that is no printable text, a day that is
+// no day.
+enum class RecordTable { bets, recommendations };
+enum class RecordColumn { lottery, issue, play, multiple, numbers, cost, settlement, text, day };
+struct RecordProblem {
+  RecordTable table = RecordTable::bets;
+  std::string id;  // the row's id, as shown
+  RecordColumn column = RecordColumn::numbers;
   std::string value;  // as shown
 };
 
@@ -71,6 +87,7 @@ struct StoreProblem {
   int version = 0;
   SchemaProblem schema;
   RowProblem row;
+  RecordProblem record;
   int budget_ms = 0;
 };
 

@@ -30,7 +30,7 @@ std::optional<RowProblem> read_row(sqlite3_stmt* s, int first, Lottery lottery, 
   if (f.column_type(s, first) != SQLITE_INTEGER || f.column_int64(s, first) < 1)
     return refuse(RowColumn::issue, first);
   out.issue = f.column_int64(s, first);
-  const int date = first + 1, number = first + 2, origin = first + 3;
+  const int date = first + 1, number = first + 2, origin = first + 3, test = first + 4;
   if (f.column_type(s, date) != SQLITE_TEXT) return refuse(RowColumn::date, date);
   out.date.assign(reinterpret_cast<const char*>(f.column_text(s, date)),
                   std::size_t(f.column_bytes(s, date)));
@@ -43,6 +43,10 @@ std::optional<RowProblem> read_row(sqlite3_stmt* s, int first, Lottery lottery, 
       f.column_int64(s, origin) > kRemovedFromList)
     return refuse(RowColumn::origin, origin);
   out.origin = f.column_int(s, origin);
+  if (f.column_type(s, test) != SQLITE_INTEGER || f.column_int64(s, test) < kNoTestNumber ||
+      f.column_int64(s, test) > 999)
+    return refuse(RowColumn::test_number, test);
+  out.test_number = f.column_int(s, test);
   return std::nullopt;
 }
 
@@ -61,11 +65,21 @@ std::optional<RowProblem> out_of_range(Lottery lottery, const Draw& d) {
     return RowProblem{lottery, issue, RowColumn::number, std::to_string(d.number)};
   if (!d.date.empty() && !is_draw_date(d.date))
     return RowProblem{lottery, issue, RowColumn::date, shown_value(d.date)};
+  if (d.test_number < kNoTestNumber || d.test_number > 999)
+    return RowProblem{lottery, issue, RowColumn::test_number, std::to_string(d.test_number)};
   return std::nullopt;
 }
 
 std::string origin_of(const StoreConnection& h) {
   return h.version >= 2 ? "origin" : "1 AS origin";
+}
+
+std::string test_number_of(const StoreConnection& h) {
+  return h.version >= 3 ? "test_number" : "-1 AS test_number";
+}
+
+std::string draw_columns(const StoreConnection& h) {
+  return join("issue, draw_date, number, ", origin_of(h), ", ", test_number_of(h));
 }
 
 std::string live(const StoreConnection& h) {
@@ -92,15 +106,17 @@ std::optional<Error> unfit_for_writing(StoreConnection& h, const std::filesystem
       " AND typeof(draw_date) = 'text' AND (draw_date = '' OR (draw_date GLOB"
       " '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND draw_date >= '1900'"
       " AND date(draw_date, '+0 days') = draw_date))";
-  const std::string origin_in_range =
+  std::string origin_in_range =
       h.version >= 2 ? join(" AND typeof(origin) = 'integer' AND origin BETWEEN 1 AND ",
                             std::to_string(kRemovedFromList))
                      : std::string();
+  if (h.version >= 3)
+    origin_in_range += " AND typeof(test_number) = 'integer' AND test_number BETWEEN -1 AND 999";
   for (const Lottery l : lotteries) {
     Stmt st;
     if (!prepare(h,
-                 join("SELECT issue, draw_date, number, ", origin_of(h), " FROM ", draws_table(l),
-                      out_of_range, origin_in_range, ") LIMIT 1"),
+                 join("SELECT ", draw_columns(h), " FROM ", draws_table(l), out_of_range,
+                      origin_in_range, ") LIMIT 1"),
                  st))
       return db_error(h, path, StorageAction::read);
     const int rc = sqlcipher().step(st.s);

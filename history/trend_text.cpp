@@ -32,22 +32,27 @@ std::string trend_text(const TrendChart& chart, Lottery lottery) {
   std::string s = join("走势图：", lottery_name(lottery), "，", chart.title(), "，最近 ",
                        std::to_string(chart.rows()), " 期\n");
   s += join(kPastNotForecast, "\n\n");
-  s += "期号\t日期\t开奖号";
+  // The 试机号 has a column only in a chart with one.
+  const bool tests = std::any_of(chart.draws().begin(), chart.draws().end(),
+                                 [](const Draw& d) { return d.has_test_number(); });
+  const std::string_view left = tests ? "期号\t日期\t开奖号\t试机号" : "期号\t日期\t开奖号";
+  s += left;
   for (int c = 0; c < chart.columns(); ++c) {
     const TrendSection& section = chart.section_of(c);
     s += join("\t", c == section.first_column ? section.title : "");
   }
-  s += "\n期号\t日期\t开奖号";
+  s += join("\n", left);
   for (int tag : chart.tags) s += join("\t", panel::caption_of_tag(tag));
   s += "\n";
   for (int r = 0; r < chart.rows(); ++r) {
     const Draw& d = chart.draws()[std::size_t(r)];
     s += join(std::to_string(d.issue), "\t", d.date, "\t", draw_number_text(d.number));
+    if (tests) s += join("\t", d.has_test_number() ? draw_number_text(d.test_number) : "");
     for (int c = 0; c < chart.columns(); ++c) s += join("\t", trend_cell_text(chart, r, c));
     s += "\n";
   }
   for (int k = 0; k < int(std::size(kTrendSummaryNames)); ++k) {
-    s += join(kTrendSummaryNames[k], "\t\t");
+    s += join(kTrendSummaryNames[k], tests ? "\t\t\t" : "\t\t");
     for (const TrendSummary& summary : chart.summary)
       s += join("\t", std::to_string(summary_figure(summary, k)));
     s += "\n";

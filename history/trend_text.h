@@ -14,7 +14,8 @@
 //   平均遗漏 / 最大遗漏 / 最大连出 / 当前遗漏
 //
 // A cell where the draw shows the value holds the caption in brackets
-// ("[6]", "[奇偶偶]"); any other cell its 遗漏.
+// ("[6]", "[奇偶偶]"); any other cell its 遗漏. When a draw of the chart has
+// a 试机号, a column 试机号 follows 开奖号 (empty for draws without one).
 
 #include <string>
 #include <string_view>

@@ -243,7 +243,7 @@ void DailyUpdater::run_check() {
   view_.show_information(kUpdatedText, kUpdatedTitle);
   // The day's file is here; the timer goes on only for the work that follows
   // every check (the draw lists), at its 20-minute period.
-  if (!after_check_) view_.set_video_clock_period(0);
+  if (!after_check_ || !keep_ticking_) view_.set_video_clock_period(0);
 }
 
 Result<Done> DailyUpdater::store_if_daily_file(const std::string& body) {

@@ -92,10 +92,15 @@ class DailyUpdater {
   // Waits for a worker started by on_video_clock_tick() (for tests and exit).
   void wait_for_check();
   // Work that follows every daily check on the same worker, whether or not
-  // the check fetched anything (the published draw lists); it gets the stop
-  // flag of the program's end. Set before the first tick.
-  void set_after_check(std::function<void(const std::atomic<bool>& stop)> work) {
+  // the check fetched anything (the published draw lists, the
+  // recommendations kept); it gets the stop flag of the program's end. With
+  // `keep_ticking` the timer goes on at its period once the day's file is
+  // here (the lists change every day); without, it stops then. Set before
+  // the first tick.
+  void set_after_check(std::function<void(const std::atomic<bool>& stop)> work,
+                       bool keep_ticking = true) {
     after_check_ = std::move(work);
+    keep_ticking_ = keep_ticking;
   }
 
   // For the program's end: no new check starts, a running fetch is told to
@@ -121,6 +126,7 @@ class DailyUpdater {
 
   mutable std::mutex info_mutex_;  // DailyInfo is read and written from both threads
   DailyInfo info_;
+  bool keep_ticking_ = false;
   bool have_information_ = false;  // a daily file has been read in this run (under info_mutex_)
   std::string refusal_;            // the page's words on the last refusal (under info_mutex_)
   std::atomic<bool> updated_this_run_{false};

@@ -21,6 +21,9 @@ packages=(
   libcurl4-openssl-dev libsqlcipher-dev libsodium-dev nginx-light openssl xxd
   # the CLI's scheme files
   nlohmann-json3-dev
+  # tables saved as Excel workbooks (the header: the library is opened when
+  # first used)
+  libxlsxwriter-dev
   # tests and benchmarks (googletest's sources build the 32-bit test runner);
   # the menu entry's check; clicks, first drawings and a session bus in the
   # start-up benchmark

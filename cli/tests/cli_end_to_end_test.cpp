@@ -152,6 +152,16 @@ TEST(Cli, GbkOutputIsTheGbkFormOfTheReport) {
   EXPECT_EQ(o.out, expected.value());
 }
 
+// Only the report's numbers, one bet a line, whatever its classes.
+TEST(Cli, OnePerLinePrintsTheNumbersOnly) {
+  const Outcome o = run_cli({"run", scheme("base_by_sum.json"), "--one-per-line"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "123\r\n456\r\n789\r\n");
+  const Outcome gbk =
+      run_cli({"run", scheme("base_by_sum.json"), "--one-per-line", "--encoding", "gbk"});
+  EXPECT_EQ(gbk.out, o.out);
+}
+
 TEST(Cli, RandomPickIsRepeatableWithASeed) {
   const Outcome a = run_cli({"run", scheme("random_pick.json"), "--seed", "42"});
   const Outcome b = run_cli({"run", scheme("random_pick.json"), "--seed=42"});

@@ -157,7 +157,7 @@ TEST(CommandTable, JsonIsTakenByTheCommandsThatPrintIt) {
   for (const CommandSpec* c : commands())
     if (c->takes("--json")) json.push_back(c->name);
   EXPECT_EQ(json, (std::vector<std::string_view>{"explain", "backtest", "suggest", "check", "trend",
-                                                 "merge"}));
+                                                 "ledger list", "recommendations", "merge"}));
 }
 
 TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {

@@ -132,6 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "……另有 20 行无法读取，未列出\n", ""}),
     [](const auto& row) { return row.param.name; });
 
+// The free archives' layout, with its header: the number, the 试机号, and
+// the columns after them not looked at; the trend chart shows the 试机号.
+TEST_F(HistoryCli, TheArchiveLayoutIsReadWithItsTestNumber) {
+  const std::string archive = file("3d.txt",
+                                   "期号 日期 开奖号 试机号 机号 球号 销售额\n"
+                                   "2026155 2026-06-14 4 0 9 9 0 3 1 1 106919648\n"
+                                   "2026156 2026-06-15 1 1 2 0 5 5 2 1 101234567\n");
+  const Outcome imported = run({"history", "import", archive, "--lottery", "3d", "--db", db});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "福彩3D：读入 2 期，新增 2 期，已有 0 期，冲突 0 期，无法读取 0 行\n");
+  const Outcome trend = run({"trend", "--lottery", "3d", "--json", "--db", db});
+  ASSERT_EQ(trend.status, 0) << trend.err;
+  const auto draws = nlohmann::json::parse(trend.out)["draws"];
+  EXPECT_EQ(draws[0]["number"], "409");
+  EXPECT_EQ(draws[0]["test_number"], "903");
+  EXPECT_EQ(draws[1]["test_number"], "055");
+  const Outcome text = run({"trend", "--lottery", "3d", "--db", db});
+  EXPECT_NE(text.out.find("期号\t日期\t开奖号\t试机号\t百位"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("2026155\t2026-06-14\t409\t903\t"), std::string::npos) << text.out;
+}
+
 TEST_F(HistoryCli, ADamagedStoreIsRefusedAndKept) {
   std::string draws;
   for (int i = 0; i < 600; ++i)

@@ -98,7 +98,7 @@ TEST(StoreProblem, EverySchemaMismatchAndRowValueHasWords) {
       EXPECT_EQ(latin_words(zh), "") << zh;
       EXPECT_EQ(store_error(p).code, ErrorCode::input);
     }
-  constexpr int kLastColumn = static_cast<int>(RowColumn::origin);
+  constexpr int kLastColumn = static_cast<int>(RowColumn::test_number);
   for (int c = 0; c <= kLastColumn; ++c)
     for (const Lottery lottery : {Lottery::fc3d, Lottery::pl3}) {
       StoreProblem p{StoreFault::bad_row, kPath};
@@ -143,7 +143,7 @@ TEST(StoreProblem, TheReadOnlyNoteNamesTheStoreAndTheReason) {
 }
 
 TEST(LineProblem, EveryFaultHasWordsInBothLanguages) {
-  constexpr int kLast = static_cast<int>(LineFault::unknown_shape);
+  constexpr int kLast = static_cast<int>(LineFault::bad_test_number);
   for (int f = 0; f <= kLast; ++f) {
     const LineProblem p{static_cast<LineFault>(f), "2026-13-01", 4};
     EXPECT_FALSE(english(p).empty()) << f;
@@ -155,7 +155,7 @@ TEST(LineProblem, EveryFaultHasWordsInBothLanguages) {
 
 TEST(HistoryProblem, EveryFaultHasWordsInBothLanguages) {
   constexpr int kLast = static_cast<int>(HistoryFault::lottery_not_anchor);
-  constexpr int kLastSaved = static_cast<int>(SavedText::trend_chart);
+  constexpr int kLastSaved = static_cast<int>(SavedText::ledger_table);
   for (int f = 0; f <= kLast; ++f)
     for (int saved = 0; saved <= kLastSaved; ++saved)
       for (const Lottery lottery : {Lottery::fc3d, Lottery::pl3})

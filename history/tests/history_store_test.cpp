@@ -55,6 +55,32 @@ TEST_F(Store, MergesByIssueAndKeepsLotteriesApart) {
   EXPECT_EQ(last2[1].issue, 2026003);
 }
 
+// A 试机号 is stored with its draw and filled in as a date is: from the
+// same side, never over one stored; a player's draw keeps a list's 试机号
+// only when it gives none.
+TEST_F(Store, TheTestNumberIsKeptAndFilledInLikeADate) {
+  auto s = open();
+  ASSERT_TRUE(s);
+  const std::vector<Draw> imported = {{2026001, "2026-01-01", 123}, {2026002, "", 456, 111}};
+  ASSERT_TRUE(s->merge(Lottery::fc3d, imported).ok());
+  const std::vector<Draw> again = {{2026001, "", 123, 903}, {2026002, "", 456, 222}};
+  auto m = s->merge(Lottery::fc3d, again);
+  ASSERT_TRUE(m.ok());
+  EXPECT_EQ(m->unchanged, 2);
+  EXPECT_EQ(*s->last(Lottery::fc3d, -1),
+            (std::vector<Draw>{{2026001, "2026-01-01", 123, 903}, {2026002, "", 456, 111}}));
+  // A list neither fills in the player's 试机号 nor keeps its own over the
+  // player's import; the player's import keeps a list's when it has none.
+  const std::vector<Draw> listed = {{2026003, "2026-01-03", 789, 555}, {2026004, "", 0, 666}};
+  ASSERT_TRUE(s->merge(Lottery::fc3d, listed, DrawOrigin::published).ok());
+  const std::vector<Draw> players = {{2026003, "", 789}, {2026004, "", 0, 777}};
+  ASSERT_TRUE(s->merge(Lottery::fc3d, players).ok());
+  EXPECT_EQ(*s->last(Lottery::fc3d, 2),
+            (std::vector<Draw>{{2026003, "2026-01-03", 789, 555}, {2026004, "", 0, 777}}));
+  const StoredDraw typed{{2026005, "", 1, 1000}, DrawOrigin::typed};
+  EXPECT_FALSE(s->put(Lottery::fc3d, std::span(&typed, 1)).ok());  // out of range
+}
+
 TEST_F(Store, AConflictIsReportedAndNotOverwritten) {
   auto s = open();
   ASSERT_TRUE(s);

@@ -290,12 +290,13 @@ TEST(StoreMigration, AStoreOfTheFirstVersionKeepsEveryDraw) {
   sqlite3_finalize(st);
   ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+  EXPECT_EQ(sqlite3_column_int(st, 0), kStoreVersion);
   sqlite3_finalize(st);
   sqlite3_close(db);
   // The migrated tables read exactly as new ones are written.
-  EXPECT_EQ(schema,
-            (std::vector<std::string>{table_sql(Lottery::fc3d, 2), table_sql(Lottery::pl3, 2)}));
+  EXPECT_EQ(schema, (std::vector<std::string>{table_sql(Lottery::fc3d, kStoreVersion),
+                                              table_sql(Lottery::pl3, kStoreVersion), bets_sql(),
+                                              bet_numbers_sql(), recommendations_sql()}));
   EXPECT_TRUE(HistoryStore::open(path).ok());
 }
 

@@ -307,5 +307,25 @@ TEST(TrendText, SmallChartLineByLine) {
   EXPECT_EQ(lf, trend_text(chart, Lottery::pl3));
 }
 
+// A chart whose draws have a 试机号 gets its column; a draw without one
+// leaves it empty.
+TEST(TrendText, TheTestNumberHasAColumnWhenADrawHasOne) {
+  const std::vector<Draw> draws = {{2026001, "2026-01-01", 123, 903}, {2026002, "", 112}};
+  const TrendChart chart = group_trend(panel::GroupId::consecutive, draws);
+  EXPECT_EQ(trend_text(chart, Lottery::fc3d),
+            "走势图：福彩3D，连号，最近 2 期\n"
+            "这是对过去开奖的记录，不是对未来的预测。\n"
+            "\n"
+            "期号\t日期\t开奖号\t试机号\t连号\t\t\n"
+            "期号\t日期\t开奖号\t试机号\t无连\t连号\t三连\n"
+            "2026001\t2026-01-01\t123\t903\t1\t1\t[三连]\n"
+            "2026002\t\t112\t\t2\t[连号]\t1\n"
+            "出现次数\t\t\t\t0\t1\t1\n"
+            "平均遗漏\t\t\t\t2\t0\t0\n"
+            "最大遗漏\t\t\t\t2\t1\t1\n"
+            "最大连出\t\t\t\t0\t1\t1\n"
+            "当前遗漏\t\t\t\t2\t0\t1\n");
+}
+
 }  // namespace
 }  // namespace numsieve::history

@@ -50,7 +50,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer: $(field Maintainer), not $maintainer"
 # The libraries opened on first use are no link dependency: named by hand.
-for dep in libcurl4 libsqlcipher0 libsodium23 libxrandr2 libqt6widgets6; do
+for dep in libcurl4 libsqlcipher0 libsodium23 libxlsxwriter4 libxrandr2 libqt6widgets6; do
   field Depends | tr ',' '\n' | grep -q "^ *$dep\b" || fail "Depends does not name $dep: $(field Depends)"
 done
 

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "shell/common/file_dialog_look.h"
 
@@ -19,20 +20,28 @@ namespace {
 // Every save dialog answers Qt's own "replace?" itself: the report is
 // appended to (nothing is replaced), and the saves that replace a file ask
 // through confirm_replace, in the program's words and after the dialog.
-std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
-                                       const QString& proposed, const FileKindRow& kind,
-                                       FileDialogLook& look) {
+std::optional<Dialogs::SaveAnswer> run_file_dialog(QWidget* parent, const QString& start,
+                                                   const QString& proposed, const FileKindRow& kind,
+                                                   FileDialogLook& look) {
   QFileDialog dlg(parent, QString::fromUtf8(kind.title), start, QString::fromUtf8(kind.filter));
   dlg.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (*kind.default_suffix) dlg.setDefaultSuffix(QString::fromUtf8(kind.default_suffix));
   if (kind.save) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  // A save dialog of several file types adds the suffix of the type chosen.
+  const QStringList filters = dlg.nameFilters();
+  if (kind.save && filters.size() > 1)
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &kind](const QString& f) {
+      const int type = int(dlg.nameFilters().indexOf(f));
+      dlg.setDefaultSuffix(file_type_suffix(kind.kind, std::max(type, 0)));
+    });
   if (!proposed.isEmpty()) dlg.selectFile(proposed);
   apply_file_dialog_look(dlg, look);
   const int answer = dlg.exec();
   look = read_file_dialog_look(dlg);
   if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().constFirst();
+  return Dialogs::SaveAnswer{dlg.selectedFiles().constFirst(),
+                             std::max(0, int(filters.indexOf(dlg.selectedNameFilter())))};
 }
 
 QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -92,14 +101,26 @@ QString QtDialogs::save_start(const QString& last) const {
 }
 
 std::optional<QString> QtDialogs::ask_path(FileKind kind) {
+  auto answer = ask_save(kind);
+  if (!answer) return std::nullopt;
+  return answer->path;
+}
+
+std::optional<Dialogs::SaveAnswer> QtDialogs::ask_save(FileKind kind) {
   const FileKindRow& row = file_kind(kind);
   QString& last = last_paths_[static_cast<std::size_t>(row.memory)];
   const QString start = row.save ? save_start(last) : last.isEmpty() ? initial_folder_ : last;
   const FileDialogLook before = look_;
-  auto path = run_file_dialog(parent_, start, last, row, look_);
+  auto answer = run_file_dialog(parent_, start, last, row, look_);
   if (look_ != before) keep_file_dialog_look(look_file_, look_);
-  if (path) last = *path;
-  return path;
+  if (answer) last = answer->path;
+  return answer;
+}
+
+std::optional<Dialogs::SaveAnswer> Dialogs::ask_save(FileKind kind) {
+  auto path = ask_path(kind);
+  if (!path) return std::nullopt;
+  return SaveAnswer{*path, file_type_of(kind, *path)};
 }
 
 bool Dialogs::ask_print(QPrinter&) { return false; }

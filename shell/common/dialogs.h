@@ -25,6 +25,15 @@ class Dialogs {
   // The file dialog of `kind` (file_kinds.h: its filter, suffix, title and
   // which remembered path it starts from). nullopt when the player cancels.
   virtual std::optional<QString> ask_path(FileKind kind) = 0;
+  // A save dialog's answer: the path, and which of the kind's file types
+  // (its filter's entries, in order: file_kinds.h) the player chose.
+  struct SaveAnswer {
+    QString path;
+    int type = 0;
+  };
+  // The dialog of `kind` with the file type chosen. By default ask_path,
+  // the type told by the path's suffix (file_type_of).
+  virtual std::optional<SaveAnswer> ask_save(FileKind kind);
   // The platform's print dialog for `printer` (printer or PDF file, page
   // size, copies); true when the player chose to print. By default nothing
   // is printed.
@@ -85,6 +94,7 @@ class QtDialogs final : public Dialogs {
   QtDialogs(QWidget* parent, QString initial_folder, QString look_file = QString());
 
   std::optional<QString> ask_path(FileKind kind) override;
+  std::optional<SaveAnswer> ask_save(FileKind kind) override;
   bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;

@@ -45,6 +45,7 @@
 #include "shell/history/history_page.h"
 #include "shell/history/latest_draw_line.h"
 #include "shell/history/trend_page.h"
+#include "shell/ledger/ledger_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
@@ -127,8 +128,13 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   to_report->setShortcutContext(Qt::WindowShortcut);
   connect(to_report, &QAction::triggered, this, &MainWindow::switch_panel_and_report);
   addAction(to_report);
-  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
-                   QStringLiteral(" 历史回测 "));
+  // The bets settle when their draws arrive: the page says so once.
+  auto* ledger = new LedgerPage(
+      model_, *dialogs_, [this] { return results_->report_text(); }, {}, results_);
+  results_->addTab(ledger, QStringLiteral(" 投注记录 "));
+  auto* history = new HistoryPage(model_, random, *dialogs_, {}, results_);
+  results_->addTab(history, QStringLiteral(" 历史回测 "));
+  connect(history, &HistoryPage::draws_changed, ledger, &LedgerPage::announce_settled);
   trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
   results_->addTab(trend_page_, QStringLiteral(" 走势图 "));
   // The newest draw of the lottery chosen last, above the result radios.

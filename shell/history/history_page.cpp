@@ -18,6 +18,7 @@
 #include "engine/run_plan.h"
 #include "history/as_of.h"
 #include "history/backtest_text.h"
+#include "history/draw_date.h"
 #include "history/draw_text.h"
 #include "history/history_problem.h"
 #include "history/history_store.h"
@@ -30,6 +31,7 @@
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/bar_chart.h"
+#include "shell/history/draw_entry_dialog.h"
 #include "shell/history/prize_check_dialog.h"
 
 namespace numsieve::shell {
@@ -108,6 +110,10 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   as_of_box_->setToolTip(to_q(history::kAsOfNote) +
                          QStringLiteral("合计里另列随机投注同样多的注平均能中几期。"));
   bar->addWidget(as_of_box_);
+  entry_button_ = new QPushButton(QStringLiteral("录入开奖…"), this);
+  entry_button_->setObjectName(QStringLiteral("history_entry"));
+  entry_button_->setAccessibleName(QStringLiteral("录入最新一期的开奖号和试机号"));
+  bar->addWidget(entry_button_);
   v->addLayout(bar);
 
   auto* note = new QLabel(
@@ -115,6 +121,13 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   note->setObjectName(QStringLiteral("history_note"));
   note->setWordWrap(true);
   v->addWidget(note);
+  latest_ = new QLabel(this);
+  latest_->setObjectName(QStringLiteral("history_latest"));
+  latest_->setTextFormat(Qt::PlainText);
+  latest_->setWordWrap(true);  // a narrow page breaks the line rather than cutting it
+  latest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  latest_->hide();
+  v->addWidget(latest_);
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("history_summary"));
   summary_->setWordWrap(true);
@@ -248,6 +261,7 @@ HistoryPage::HistoryPage(panel::PanelModel& model, panel::RandomSource& random, 
   connect(import_button_, &QPushButton::clicked, this, [this] { import_draws(); });
   connect(save_button_, &QPushButton::clicked, this, [this] { save_tables(); });
   connect(check_button_, &QPushButton::clicked, this, [this] { open_prize_check(); });
+  connect(entry_button_, &QPushButton::clicked, this, [this] { type_in_draw(); });
   connect(delete_button_, &QPushButton::clicked, this, [this] { delete_selected_draws(); });
   connect(correct_button_, &QPushButton::clicked, this, [this] { correct_selected_draw(); });
   connect(undo_button_, &QPushButton::clicked, this, [this] { undo_last_change(); });
@@ -308,6 +322,7 @@ void HistoryPage::run_backtest() {
   const std::size_t n = std::min(stored->size(), std::size_t(last_box_->value()));
   draws_.assign(stored->end() - std::ptrdiff_t(n), stored->end());
   fill_suggestions(*stored);
+  show_latest();
   if (draws_.empty()) {
     backtest_.reset();
     summary_->setText(to_q(history::backtest_summary(history::Backtest{}, lottery())) +
@@ -409,6 +424,7 @@ void HistoryPage::show_arrived_draws(const QString& summary) {
   arrival_->setText(QStringLiteral("自动更新的开奖：") + summary);
   arrival_->show();
   if (backtest_) run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::show_refused_draws(const QString& why) {
@@ -501,6 +517,57 @@ void HistoryPage::import_draws() {
   const QString text = to_q(history::import_summary(lottery(), *parsed, *merged)).trimmed();
   dialogs_.inform(title, text);
   run_backtest();
+  emit draws_changed();
+}
+
+void HistoryPage::show_latest() {
+  latest_->setVisible(!draws_.empty());
+  if (!draws_.empty()) latest_->setText(to_q(history::latest_draw_line(lottery(), draws_.back())));
+}
+
+history::TypedDraw HistoryPage::next_draw_guess() {
+  history::TypedDraw guess;
+  guess.date = history::local_today();
+  history::HistoryStore* s = store();
+  if (!s) return guess;
+  if (auto newest = s->last(lottery(), 1); newest && !newest->empty())
+    guess.issue = std::to_string(newest->back().issue + 1);
+  return guess;
+}
+
+void HistoryPage::type_in_draw() {
+  DrawEntryDialog dialog(to_q(history::lottery_name(lottery())), next_draw_guess(), this);
+  while (dialog.exec() == QDialog::Accepted)
+    if (enter_draw(dialog.typed())) return;  // else the box said why: the player corrects it
+}
+
+bool HistoryPage::enter_draw(const history::TypedDraw& typed) {
+  const QString title = QStringLiteral("录入开奖");
+  auto draw = history::read_typed_draw(typed);
+  if (!draw) {
+    dialogs_.warn(
+        title, QStringLiteral("无法录入：") + to_q(draw.error().chinese()) + QStringLiteral("。"));
+    return false;
+  }
+  if (store_ && store_->read_only()) store_.reset();
+  auto s = open_store();
+  if (!s) {
+    dialogs_.warn(title,
+                  to_q(history::import_failure(history::ImportStep::opening_store, s.error())));
+    return false;
+  }
+  history::ParsedDraws parsed;
+  parsed.draws.push_back(*draw);
+  auto merged = (*s)->merge(lottery(), parsed.draws, history::DrawOrigin::typed);
+  if (!merged) {
+    dialogs_.warn(title,
+                  to_q(history::import_failure(history::ImportStep::merging, merged.error())));
+    return false;
+  }
+  dialogs_.inform(title, to_q(history::import_summary(lottery(), parsed, *merged)).trimmed());
+  run_backtest();
+  emit draws_changed();
+  return merged->conflicts.empty();
 }
 
 std::vector<long long> HistoryPage::selected_issues() const {
@@ -580,9 +647,10 @@ void HistoryPage::correct_selected_draw() {
         title, QStringLiteral("无法改正：") + to_q(read.error().chinese()) + QStringLiteral("。"));
     return;
   }
-  // A date left out keeps the stored one.
+  // A date or a 试机号 left out keeps the stored one.
   history::StoredDraw now{*read, history::DrawOrigin::typed};
   if (now.draw.date.empty()) now.draw.date = before.draw.date;
+  if (!now.draw.has_test_number()) now.draw.test_number = before.draw.test_number;
   if (auto put = s->put(lottery(), std::span(&now, 1)); !put) {
     dialogs_.warn(title, store_failure_text(put.error()));
     return;
@@ -596,6 +664,7 @@ void HistoryPage::correct_selected_draw() {
   change_note_->setText(change.words);
   changes_.push_back(std::move(change));
   run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::undo_last_change() {
@@ -610,6 +679,7 @@ void HistoryPage::undo_last_change() {
   change_note_->setText(QStringLiteral("已撤销：") + last.words.section(QLatin1Char('\n'), 0, 0));
   changes_.pop_back();
   run_backtest();
+  emit draws_changed();
 }
 
 void HistoryPage::save_tables() {
@@ -621,7 +691,8 @@ void HistoryPage::save_tables() {
   // The tables replace the file chosen: its own dialog memory (never the
   // report file, which is appended to) and a question before an old file goes.
   shell::save_table(dialogs_, title,
-                    [this] { return history::backtest_tables_file(*backtest_, lottery()); });
+                    {[this] { return history::backtest_tables_file(*backtest_, lottery()); },
+                     [this] { return tables_text(); }, "历史回测"});
 }
 
 }  // namespace numsieve::shell

@@ -19,6 +19,7 @@
 #include "common/result.h"
 #include "history/backtest.h"
 #include "history/draw.h"
+#include "history/draw_text.h"
 #include "history/suggestions.h"
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
@@ -56,6 +57,15 @@ class HistoryPage final : public QWidget {
   void run_backtest();
   // Asks for a file and merges its draws into the store (then backtests).
   void import_draws();
+  // 录入开奖: asks for the latest draw (DrawEntryDialog) and enters it.
+  void type_in_draw();
+  // Reads `typed` as an import reads a line and merges it as typed in by the
+  // player; says what came of it (a box), then backtests. False when nothing
+  // was stored.
+  bool enter_draw(const history::TypedDraw& typed);
+  // What the next draw is likely to be: the issue after the newest stored,
+  // today's date.
+  history::TypedDraw next_draw_guess();
   // Asks for a path and writes the tables (GBK, CR LF).
   void save_tables();
   // Shows the 遗漏 of the values of this group.
@@ -82,11 +92,21 @@ class HistoryPage final : public QWidget {
   void open_prize_check();
   PrizeCheckDialog* prize_check() const { return prize_check_; }
 
+ signals:
+  // Draws were stored, removed or corrected (an import, a draw typed in,
+  // the vendor's lists, a change undone): the bets of the 投注记录 they
+  // settled are for the window to say.
+  void draws_changed();
+
+ public:
   // The text the page saves: the same as numsieve-cli backtest prints.
   std::string tables_text() const;
   const std::optional<history::Backtest>& last_backtest() const { return backtest_; }
   QLabel* summary() const { return summary_; }
   QLabel* arrival() const { return arrival_; }
+  // The newest stored draw of the lottery chosen, with its 试机号.
+  QLabel* latest() const { return latest_; }
+  QPushButton* entry_button() const { return entry_button_; }
   QTableWidget* draws_table() const { return draws_table_; }
   QTableWidget* values_table() const { return values_table_; }
   QPushButton* delete_button() const { return delete_button_; }
@@ -114,6 +134,8 @@ class HistoryPage final : public QWidget {
   // The issues of the rows selected in the table of draws, oldest first.
   std::vector<long long> selected_issues() const;
   void update_change_buttons();
+  // The line of the newest stored draw.
+  void show_latest();
 
   // One change the player made to the store: the draws as they were before.
   struct Change {
@@ -139,6 +161,8 @@ class HistoryPage final : public QWidget {
   QPushButton* run_button_;
   QPushButton* save_button_;
   QPushButton* check_button_;
+  QPushButton* entry_button_;
+  QLabel* latest_;
   QLabel* summary_;
   QLabel* arrival_;
   PrizeCheckDialog* prize_check_ = nullptr;  // a child of the page

@@ -322,7 +322,8 @@ void TrendPage::save_table() {
     return;
   }
   shell::save_table(dialogs_, title,
-                    [this] { return history::trend_file(*view_->chart(), lottery()); });
+                    {[this] { return history::trend_file(*view_->chart(), lottery()); },
+                     [this] { return table_text(); }, "走势图"});
 }
 
 std::pair<int, int> TrendPage::export_rows() const {

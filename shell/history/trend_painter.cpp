@@ -54,6 +54,10 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
       std::max(issue_w_, fm.horizontalAdvance(QString(qsizetype(digits), QLatin1Char('0'))) + 12);
   date_w_ = fm.horizontalAdvance(QStringLiteral("2026-01-01")) + 12;
   number_w_ = fb.horizontalAdvance(QStringLiteral("开奖号")) + 12;
+  // The 试机号 has a column only in a chart with one.
+  if (std::any_of(chart.draws().begin(), chart.draws().end(),
+                  [](const history::Draw& d) { return d.has_test_number(); }))
+    test_w_ = fb.horizontalAdvance(QStringLiteral("试机号")) + 12;
   // The summary's names sit in the left columns too.
   const int name_w = fb.horizontalAdvance(QStringLiteral("平均遗漏")) + 12;
   if (left_width() < name_w) date_w_ += name_w - left_width();
@@ -311,6 +315,12 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
     p.setPen(kDrawn[0]);
     draw_centred(p, QRect(issue_w_ + date_w_, y, number_w_, row_h_),
                  text(QStringLiteral("%1").arg(d.number, 3, 10, QLatin1Char('0')), true));
+    if (test_w_ > 0 && d.has_test_number()) {
+      p.setFont(font_);
+      p.setPen(Qt::darkGray);
+      draw_centred(p, QRect(issue_w_ + date_w_ + number_w_, y, test_w_, row_h_),
+                   text(QStringLiteral("%1").arg(d.test_number, 3, 10, QLatin1Char('0')), false));
+    }
     p.setPen((r - begin) % 5 == 0 && r != begin ? kFifth : kGrid);
     p.drawLine(0, y, left_width(), y);
   }
@@ -330,6 +340,9 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   draw_centred(p, QRect(issue_w_, 0, date_w_, 2 * h), text(QStringLiteral("日期"), true));
   draw_centred(p, QRect(issue_w_ + date_w_, 0, number_w_, 2 * h),
                text(QStringLiteral("开奖号"), true));
+  if (test_w_ > 0)
+    draw_centred(p, QRect(issue_w_ + date_w_ + number_w_, 0, test_w_, 2 * h),
+                 text(QStringLiteral("试机号"), true));
   p.setClipRect(QRect(left_width(), 0, area.width() - left_width(), 2 * h));
   const auto col_x = [&](int col) { return left_width() + col * column_w_ - x_offset; };
   for (const auto& s : c.sections) {

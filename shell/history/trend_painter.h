@@ -58,7 +58,7 @@ class TrendPainter {
   int footer_height(int width) const { return summary_height() + legend_lines(width) * row_h_; }
   int footer_height() const { return footer_height(full_width()); }
   int legend_lines(int width) const;
-  int left_width() const { return issue_w_ + date_w_ + number_w_; }
+  int left_width() const { return issue_w_ + date_w_ + number_w_ + test_w_; }
   int column_width() const { return column_w_; }
   int data_width() const { return column_w_ * chart_->columns(); }
   int full_width() const { return left_width() + data_width(); }
@@ -127,6 +127,7 @@ class TrendPainter {
   QFont bold_;
   int row_h_ = 20;
   int issue_w_ = 70, date_w_ = 84, number_w_ = 48, column_w_ = 24;
+  int test_w_ = 0;  // the 试机号 column: 0 when no draw of the chart has one
   bool heat_ = true;
   bool footer_follows_ = false;
   std::vector<HeaderMark> marks_;

@@ -22,6 +22,7 @@
 #include "shell/frame/screen_reader_notice.h"
 #include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
+#include "shell/online/daily_recommendations.h"
 #include "shell/online/desktop.h"
 #include "shell/online/product_page.h"
 #include "shell/online/tutorial_menu.h"
@@ -95,10 +96,15 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
       options_.fetcher, options_.today);
   if (options_.history_store.empty()) options_.history_store = history::default_store_path();
   // The lists follow every check (so the timer keeps its period after the
-  // day's file has come); without them the timer stops once it is here.
-  if (online::setting_on(options_.settings, SettingKey::draw_updates))
-    updater_->set_after_check(
-        [this](const std::atomic<bool>& stop) { merge_published_draws(stop); });
+  // day's file has come); without them the timer stops once it is here. The
+  // stored daily file's recommendations are kept after every check either way.
+  const bool lists = online::setting_on(options_.settings, SettingKey::draw_updates);
+  updater_->set_after_check(
+      [this, lists](const std::atomic<bool>& stop) {
+        if (lists) merge_published_draws(stop);
+        keep_recommendations(stop);
+      },
+      lists);
   if (auto* page = window_.findChild<HistoryPage*>()) {
     connect(this, &OnlineSide::draws_arrived, page, &HistoryPage::show_arrived_draws);
     connect(this, &OnlineSide::draws_refused, page, &HistoryPage::show_refused_draws);
@@ -206,6 +212,20 @@ void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
     last_refusal_ = refused;
     on_window_thread([this, text = to_q(refused)] { emit draws_refused(text); });
   }
+}
+
+void OnlineSide::keep_recommendations(const std::atomic<bool>& stop) {
+  if (stop.load()) return;
+  const online::DailyUpdaterConfig daily =
+      online::daily_updater_config(options_.settings, options_.program_folder);
+  auto kept = keep_daily_recommendations(daily.stored_file, daily.password, options_.history_store);
+  if (!kept) {
+    std::fprintf(stderr, "numsieve: recommendations: %s\n", kept.error().message.c_str());
+    return;
+  }
+  if (stop.load() || kept->lines[0].empty()) return;
+  on_window_thread(
+      [this, text = to_q(kept->lines[0] + "\n\n" + kept->lines[1])] { daily_->show_scores(text); });
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {

@@ -110,8 +110,10 @@ class OnlineSide final : public QObject, public online::DailyView {
   void offer_program_update();
   // Prompts once both the first activation and the stored file's version are in.
   void maybe_prompt_upgrade();
-  // After each daily check, on its worker: the vendor's draw lists.
+  // After each daily check, on its worker: the vendor's draw lists, then
+  // the daily file's recommendations kept and scored.
   void merge_published_draws(const std::atomic<bool>& stop);
+  void keep_recommendations(const std::atomic<bool>& stop);
 
   MainWindow& window_;
   Desktop& desk_;

@@ -16,6 +16,7 @@
 #include "results/saved_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/save_report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/editor/full_width.h"
 #include "shell/results/result_page.h"
@@ -106,15 +107,7 @@ void SelectionSession::show_report() {
   pages_.set_report_text(results::show_report(state, result_list_, failed_));
 }
 
-void SelectionSession::save() {
-  const std::optional<QString> path = dialogs_.ask_path(FileKind::report_save);
-  if (!path) return;  // cancelled: nothing is written
-  const auto r = results::save_report(to_path(*path), pages_.report_text(), clock_());
-  // Nothing was written (a file that cannot be created or opened, or a report
-  // GBK cannot hold): say so, or the user would believe the report saved.
-  if (!r.ok())
-    dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
-}
+void SelectionSession::save() { save_report_file(dialogs_, pages_.report_text(), clock_()); }
 
 void SelectionSession::keep_aside() {
   if (running_) return;

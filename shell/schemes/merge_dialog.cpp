@@ -19,6 +19,7 @@
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/own_title_row.h"
+#include "shell/common/save_report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/schemes/given_files.h"
 
@@ -173,12 +174,8 @@ void MergeDialog::save() {
                     QStringLiteral("还没有合并结果可以保存：请先按“合并”。"));
     return;
   }
-  const std::optional<QString> path = dialogs_.ask_path(FileKind::report_save);
-  if (!path) return;
   // The report as the core wrote it (CR LF), not as the box shows it.
-  const auto r = results::save_report(to_path(*path), report_text_, results::local_now());
-  if (!r.ok())
-    dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
+  save_report_file(dialogs_, report_text_, results::local_now());
 }
 
 }  // namespace numsieve::shell

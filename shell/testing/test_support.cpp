@@ -22,6 +22,14 @@ std::optional<QString> ScriptedDialogs::ask_path(FileKind kind) {
   return answer;
 }
 
+std::optional<Dialogs::SaveAnswer> ScriptedDialogs::ask_save(FileKind kind) {
+  auto answer = Dialogs::ask_save(kind);
+  auto& types = script_->types[kind];
+  if (answer && !types.empty()) answer->type = types.front();
+  if (!types.empty()) types.pop_front();
+  return answer;
+}
+
 bool ScriptedDialogs::ask_print(QPrinter& printer) {
   ++script_->print_asked;
   if (script_->print_files.empty()) return false;

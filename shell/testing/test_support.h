@@ -23,6 +23,9 @@ class ScriptedDialogs final : public Dialogs {
     // sees a dialog of another kind cancelled.
     std::map<FileKind, std::deque<std::optional<QString>>> paths;
     std::map<FileKind, int> asked;
+    // The file types chosen in the save dialogs of several types, by kind
+    // (an empty queue: the type the path's suffix names, else the first).
+    std::map<FileKind, std::deque<int>> types;
     std::deque<QString> informed;  // texts of the information boxes shown
     std::deque<QString> warned;    // texts of the warning boxes shown
     // Answers to "replace FILE?" (an empty queue answers 否) and the files
@@ -46,6 +49,7 @@ class ScriptedDialogs final : public Dialogs {
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
 
   std::optional<QString> ask_path(FileKind kind) override;
+  std::optional<SaveAnswer> ask_save(FileKind kind) override;
   bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;

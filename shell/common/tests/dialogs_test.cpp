@@ -59,6 +59,8 @@ class DialogsTest : public QObject {
   void each_kind_of_file_remembers_its_own_path_data();
   void each_kind_of_file_remembers_its_own_path();
   void replace_question_names_the_file();
+  void the_type_chosen_gives_its_suffix_data();
+  void the_type_chosen_gives_its_suffix();
   void save_dialog_start_data();
   void save_dialog_start();
   void qt_speaks_chinese();
@@ -83,7 +85,7 @@ void DialogsTest::save_adds_txt_and_remembers_the_path() {
   });
   const auto path = dialogs.ask_path(FileKind::report_save);
   QCOMPARE(first_folder, QDir(start.path()).absolutePath());
-  QCOMPARE(filter, QStringLiteral("文本文件*.txt (*.txt)"));
+  QCOMPARE(filter, QStringLiteral("文本文件*.txt (*.txt);每行一注的号码*.txt (*.txt)"));
   QVERIFY(path);
   QCOMPARE(*path, other.filePath(QStringLiteral("今天.txt")));
 
@@ -132,6 +134,35 @@ void DialogsTest::scheme_save_adds_numsieve() {
   QCOMPARE(*path, start.filePath(saved));
 }
 
+// A save dialog of several file types says which one was chosen, and adds
+// that type's suffix to a name typed without one.
+void DialogsTest::the_type_chosen_gives_its_suffix_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("text") << 0 << QStringLiteral("表.txt");
+  QTest::newRow("csv") << 1 << QStringLiteral("表.csv");
+  QTest::newRow("xlsx") << 2 << QStringLiteral("表.xlsx");
+}
+
+void DialogsTest::the_type_chosen_gives_its_suffix() {
+  QFETCH(int, type);
+  QFETCH(QString, saved);
+  QTemporaryDir start;
+  QtDialogs dialogs(nullptr, start.path());
+  when_dialog_shows([&](QFileDialog* dlg) {
+    dlg->selectNameFilter(dlg->nameFilters().value(type));
+    Q_EMIT dlg->filterSelected(dlg->nameFilters().value(type));
+    dlg->selectFile(start.filePath(QStringLiteral("表")));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  const auto answer = dialogs.ask_save(FileKind::table_save);
+  QVERIFY(answer);
+  QCOMPARE(answer->type, type);
+  QCOMPARE(answer->path, start.filePath(saved));
+  QCOMPARE(file_type_of(FileKind::table_save, answer->path), type);
+  QCOMPARE(file_type_suffix(FileKind::table_save, type), saved.section(QLatin1Char('.'), 1));
+}
+
 void DialogsTest::scheme_open_takes_any_name() {
   // Schemes saved before under any name still open.
   QTemporaryDir start;
@@ -163,6 +194,7 @@ FileKind dialog_of(const QString& kind) {
   if (kind == QStringLiteral("scheme open")) return FileKind::scheme_open;
   if (kind == QStringLiteral("table")) return FileKind::table_save;
   if (kind == QStringLiteral("image")) return FileKind::image_save;
+  if (kind == QStringLiteral("numbers")) return FileKind::numbers_save;
   return FileKind::draws_open;
 }
 
@@ -175,10 +207,11 @@ void DialogsTest::each_kind_of_file_has_its_dialog_data() {
   QTest::addColumn<QString>("suffix");
   QTest::addColumn<QString>("title");
   const QString text = QStringLiteral("文本文件*.txt (*.txt)");
+  const QString numbers = QStringLiteral("每行一注的号码*.txt (*.txt)");
   const QString schemes = QStringLiteral("方案文件 (*.numsieve *.json)");
   const QString any = QStringLiteral("所有文件 (*)");
   const QString save_as = QStringLiteral("另存为"), open = QStringLiteral("打开");
-  QTest::newRow("report") << QStringLiteral("report") << QStringList{text} << true
+  QTest::newRow("report") << QStringLiteral("report") << QStringList{text, numbers} << true
                           << QStringLiteral("txt") << save_as;
   QTest::newRow("base set") << QStringLiteral("base set") << QStringList{text} << false << QString()
                             << open;
@@ -186,8 +219,12 @@ void DialogsTest::each_kind_of_file_has_its_dialog_data() {
                                << QStringLiteral("numsieve") << save_as;
   QTest::newRow("scheme open") << QStringLiteral("scheme open") << QStringList{schemes, any}
                                << false << QString() << open;
-  QTest::newRow("table") << QStringLiteral("table") << QStringList{text} << true
-                         << QStringLiteral("txt") << save_as;
+  QTest::newRow("table") << QStringLiteral("table")
+                         << QStringList{text, QStringLiteral("CSV 表格*.csv (*.csv)"),
+                                        QStringLiteral("Excel 表格*.xlsx (*.xlsx)")}
+                         << true << QStringLiteral("txt") << save_as;
+  QTest::newRow("numbers") << QStringLiteral("numbers") << QStringList{numbers} << true
+                           << QStringLiteral("txt") << save_as;
   QTest::newRow("draws") << QStringLiteral("draws")
                          << QStringList{QStringLiteral("开奖记录 (*.txt *.csv)"), any} << false
                          << QString() << open;

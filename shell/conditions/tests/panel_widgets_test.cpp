@@ -570,12 +570,13 @@ void PanelWidgetsTest::every_row_and_switch_explains_itself() {
 void PanelWidgetsTest::result_pages_as_created() {
   Harness h;
   ResultPages* r = h.window->result_pages();
-  QCOMPARE(r->count(), 5);
+  QCOMPARE(r->count(), 6);
   QCOMPARE(r->tabText(0), QStringLiteral(" 选号结果 "));
   QCOMPARE(r->tabText(1), QStringLiteral(" 今日信息 "));
   QCOMPARE(r->tabText(2), QStringLiteral(" 产品展区 "));
-  QCOMPARE(r->tabText(3), QStringLiteral(" 历史回测 "));
-  QCOMPARE(r->tabText(4), QStringLiteral(" 走势图 "));
+  QCOMPARE(r->tabText(3), QStringLiteral(" 投注记录 "));
+  QCOMPARE(r->tabText(4), QStringLiteral(" 历史回测 "));
+  QCOMPARE(r->tabText(5), QStringLiteral(" 走势图 "));
   const QString captions[] = {QStringLiteral("常 规"),  QStringLiteral("和 值"),
                               QStringLiteral("和 尾"),  QStringLiteral("跨 度"),
                               QStringLiteral("奇偶比"), QStringLiteral("大小比")};

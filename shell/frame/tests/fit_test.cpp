@@ -158,7 +158,7 @@ class FitTest : public QObject {
 
 void FitTest::every_page_is_whole_data() {
   QTest::addColumn<QSize>("screen");
-  QTest::addColumn<int>("page");
+  QTest::addColumn<QString>("page");
   const struct {
     const char* name;
     QSize size;
@@ -167,17 +167,17 @@ void FitTest::every_page_is_whole_data() {
                  {"1280×1024 at 1.5", {853, 683}}, {"1280×1024 at 2", {640, 512}},
                  {"1920×1080", {1920, 1080}},      {"1920×1080 at 1.5", {1280, 720}},
                  {"1920×1080 at 2", {960, 540}}};
-  const char* pages[] = {"选号结果", "今日信息", "产品展区", "历史回测", "走势图"};
+  const char* pages[] = {"选号结果", "今日信息", "产品展区", "投注记录", "历史回测", "走势图"};
   for (const auto& s : screens)
-    for (int p = 0; p < 5; ++p)
-      QTest::newRow(qPrintable(
-          QStringLiteral("%1, %2").arg(QString::fromUtf8(s.name), QString::fromUtf8(pages[p]))))
-          << s.size << p;
+    for (const char* p : pages)
+      QTest::newRow(
+          qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(s.name), QString::fromUtf8(p))))
+          << s.size << QString::fromUtf8(p);
 }
 
 void FitTest::every_page_is_whole() {
   QFETCH(QSize, screen);
-  QFETCH(int, page);
+  QFETCH(QString, page);
   Store store;
   Harness h;
   MainWindow& w = *h.window;
@@ -185,7 +185,12 @@ void FitTest::every_page_is_whole() {
   w.resize(window);
   QTRY_COMPARE(w.size(), window);
   ResultPages* pages = w.result_pages();
-  pages->setCurrentIndex(page);
+  // The page by its tab's caption (the tabs' order may change).
+  int index = -1;
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->tabText(i).trimmed() == page) index = i;
+  QVERIFY2(index >= 0, qPrintable(page));
+  pages->setCurrentIndex(index);
   if (auto* history = qobject_cast<HistoryPage*>(pages->currentWidget())) history->run_backtest();
   QTest::qWait(30);
   QStringList faults = faults_of(pages->currentWidget());

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "common/gbk.h"
+#include "common/table_file.h"
+#include "history/draw_date.h"
 #include "history/history_store.h"
 #include "results/saved_file.h"
 #include "scheme/scheme.h"
@@ -75,6 +77,10 @@ QByteArray cli_output(const QStringList& args) {
 
 }  // namespace
 
+namespace {
+std::vector<history::StoredDraw> stored_draws(const QString& db);
+}  // namespace
+
 class HistoryPageTest : public QObject {
   Q_OBJECT
  private slots:
@@ -82,9 +88,11 @@ class HistoryPageTest : public QObject {
   void window_figures_equal_the_command();
   void import_lists_unreadable_lines_and_conflicts();
   void save_writes_the_tables_in_gbk();
+  void save_writes_csv_and_xlsx();
   void tables_replace_a_file_only_when_confirmed_data();
   void tables_replace_a_file_only_when_confirmed();
   void an_empty_store_says_so();
+  void the_latest_draw_is_typed_in_with_its_test_number();
   void chosen_group_shows_its_omission();
   void main_window_has_the_page_beside_the_results();
   void draws_are_removed_corrected_and_put_back();
@@ -180,6 +188,29 @@ void HistoryPageTest::save_writes_the_tables_in_gbk() {
   QVERIFY(!bytes.contains("\n\n"));
 }
 
+// The same tables as CSV (a name ending in .csv, whatever the type) and
+// as an Excel workbook (the type chosen).
+void HistoryPageTest::save_writes_csv_and_xlsx() {
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const QString csv = f.dir.filePath(QStringLiteral("tables.csv"));
+  const QString xlsx = f.dir.filePath(QStringLiteral("tables"));
+  f.script->paths[FileKind::table_save] = {csv, xlsx};
+  f.script->types[FileKind::table_save] = {0, int(TableSaveType::xlsx)};
+  f.page->save_tables();
+  f.page->save_tables();
+  QFile file(csv);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(),
+           QByteArray::fromStdString(csv_bytes(table_of_text(f.page->tables_text(), "回测"))));
+  QFile book(xlsx);
+  QVERIFY(book.open(QIODevice::ReadOnly));
+  QVERIFY(book.readAll().startsWith("PK\x03\x04"));  // a zip, as every workbook is
+  QVERIFY2(f.script->warned.empty(), qPrintable(f.script->warned.front()));
+}
+
 void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {
   QTest::addColumn<bool>("yes");
   QTest::newRow("否 keeps the old file") << false;
@@ -211,6 +242,40 @@ void HistoryPageTest::tables_replace_a_file_only_when_confirmed() {
              QByteArray::fromStdString(*utf8_to_gbk(results::to_crlf(f.page->tables_text()))));
   else
     QCOMPARE(bytes, QByteArray::fromStdString(reports));
+}
+
+// 录入开奖: the latest draw typed in field by field, checked as a line of a
+// file is, stored as typed in with its 试机号 and shown above the charts.
+void HistoryPageTest::the_latest_draw_is_typed_in_with_its_test_number() {
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const history::TypedDraw guess = f.page->next_draw_guess();
+  QCOMPARE(guess.issue, std::string("2026013"));
+  QCOMPARE(guess.date, history::local_today());
+
+  QVERIFY(!f.page->enter_draw({"2026013", "2026-01-13", "4 0 9", "90"}));
+  QCOMPARE(f.script->warned.back(),
+           QStringLiteral("无法录入：试机号应为三个数字（可写成 123、1 2 3、1,2,3 或 1-2-3）。"));
+  QVERIFY(!f.page->enter_draw({"2026013", "2026-13-01", "409", ""}));
+  QCOMPARE(f.script->warned.back(), QStringLiteral("无法录入：日期无效：2026-13-01。"));
+  QCOMPARE(stored_draws(f.db).size(), std::size_t(12));
+
+  QVERIFY(f.page->enter_draw({"2026013", "2026/1/13", "４０９", "9 0 3"}));
+  QVERIFY2(f.script->informed.back().contains(QStringLiteral("新增 1 期")),
+           qPrintable(f.script->informed.back()));
+  QCOMPARE(stored_draws(f.db).back(),
+           (history::StoredDraw{{2026013, "2026-01-13", 409, 903}, history::DrawOrigin::typed}));
+  QVERIFY(f.page->latest()->isVisible() || !f.page->isVisible());
+  QCOMPARE(f.page->latest()->text(),
+           QStringLiteral("最新一期：福彩3D 第 2026013 期（2026-01-13）开奖号 409，试机号 903"));
+  QCOMPARE(f.page->draws_table()->rowCount(), 13);
+
+  // The same issue with another number is a conflict, as in an import.
+  QVERIFY(!f.page->enter_draw({"2026013", "", "410", ""}));
+  QVERIFY(f.script->informed.back().contains(QStringLiteral("冲突 1 期")));
+  QCOMPARE(stored_draws(f.db).back().draw.number, 409);
 }
 
 void HistoryPageTest::an_empty_store_says_so() {

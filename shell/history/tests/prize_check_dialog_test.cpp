@@ -13,6 +13,7 @@
 
 #include "common/gbk.h"
 #include "history/history_store.h"
+#include "history/prize_check_text.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/history_page.h"
 #include "shell/history/prize_check_dialog.h"
@@ -76,6 +77,7 @@ class PrizeCheckDialogTest : public QObject {
  private slots:
   void base_box_checked_and_saved_as_the_command_prints();
   void a_saved_report_chosen_through_the_dialog();
+  void as_bought_the_table_is_what_check_play_prints();
   void failures_are_said_and_nothing_is_lost();
   void the_history_page_opens_it_and_shows_arrived_draws();
 };
@@ -118,6 +120,45 @@ void PrizeCheckDialogTest::base_box_checked_and_saved_as_the_command_prints() {
   f.dialog->save_table();
   QCOMPARE(f.script->replace_asked.size(), std::size_t(1));
   QCOMPARE(read_file(saved), QByteArray("old"));
+}
+
+// With a play and a 倍数 chosen, the list is priced as it was bought: the
+// table and its file are what numsieve-cli check --play prints; the
+// what-if table says that it counts each arrangement as a bet.
+void PrizeCheckDialogTest::as_bought_the_table_is_what_check_play_prints() {
+  Fixture f;
+  f.dialog->set_last(3);
+  f.dialog->run_check();
+  QVERIFY(f.dialog->summary()->text().contains(to_q(history::kWhatIfNote)));
+  f.dialog->set_play(history::Play::group, 3);
+  f.dialog->run_check();
+  QTableWidget* table = f.dialog->table();
+  QCOMPARE(table->columnCount(), 7);
+  QCOMPARE(table->rowCount(), 3);
+  // 123 and 321 are one 组选 bet, 999 is none: 2 bets a draw at 3 倍.
+  QCOMPARE(table->item(2, 5)->text(), QStringLiteral("519"));   // 2026001 123: 组六 173 × 3
+  QCOMPARE(table->item(1, 5)->text(), QStringLiteral("1038"));  // 2026002 112: 组三 346 × 3
+  QCOMPARE(table->item(0, 4)->text(), QStringLiteral("0"));     // 2026003 999: a 豹子
+  QVERIFY2(f.dialog->summary()->text().endsWith(
+               QStringLiteral("合计：3 期，投入 36 元，中 2 注，奖金 1557 元，盈亏 +1521 元")),
+           qPrintable(f.dialog->summary()->text()));
+  const QString list = write_file(f.dir, QStringLiteral("list.txt"), kBase);
+  const QStringList args = {QStringLiteral("check"),      list,
+                            QStringLiteral("--lottery"),  QStringLiteral("3d"),
+                            QStringLiteral("--last"),     QStringLiteral("3"),
+                            QStringLiteral("--play"),     QStringLiteral("组选"),
+                            QStringLiteral("--multiple"), QStringLiteral("3"),
+                            QStringLiteral("--db"),       f.db};
+  QCOMPARE(QString::fromStdString(f.dialog->table_text()), QString::fromUtf8(cli_output(args)));
+  const QString saved = f.dir.filePath(QStringLiteral("bought.txt"));
+  f.script->paths[FileKind::table_save].push_back(saved);
+  f.dialog->save_table();
+  QCOMPARE(read_file(saved),
+           cli_output(args + QStringList{QStringLiteral("--encoding"), QStringLiteral("gbk")}));
+  // Back to every play: the ten columns again.
+  f.dialog->set_play(std::nullopt);
+  f.dialog->run_check();
+  QCOMPARE(table->columnCount(), 10);
 }
 
 void PrizeCheckDialogTest::a_saved_report_chosen_through_the_dialog() {

@@ -234,6 +234,7 @@ class OnlinePagesTest : public QObject {
   void draws_arrive_after_the_daily_check_data();
   void draws_arrive_after_the_daily_check();
   void an_unsigned_list_is_refused_and_said_once();
+  void recommendations_are_kept_and_scored_after_the_check();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -935,6 +936,31 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check_data() {
   QTest::addColumn<bool>("switched_on");
   QTest::newRow("on") << true;
   QTest::newRow("off: no request") << false;
+}
+
+// The stored daily file's recommendations are kept in the history store
+// after the daily check, and the page 推荐命中 shows how they fared against
+// the draws of their day.
+void OnlinePagesTest::recommendations_are_kept_and_scored_after_the_check() {
+  OnlineHarness h;
+  h.store(record_dated("2026-01-10", "2 5"));
+  {
+    auto store = history::HistoryStore::open(h.folder() / "history.db");
+    QVERIFY(store.ok());
+    const std::vector<history::Draw> draws = {{2026010, "2026-01-10", 456}};
+    QVERIFY((*store)->merge(history::Lottery::pl3, draws).ok());
+  }
+  h.open();
+  QTabWidget* tab = h.side->daily_page()->recommendation_tab();
+  QCOMPARE(tab->tabText(2), QStringLiteral("=======☆ 推荐命中 ☆======="));
+  h.side->updater().check_daily_update();
+  QTRY_VERIFY2(h.page_text("推荐命中框").contains(QStringLiteral("排列3，有开奖可对的最近 1 天")),
+               qPrintable(h.page_text("推荐命中框")));
+  // The provider of 10 January among 甲-乙-丙: 10 mod 3 = 1, the second.
+  QVERIFY2(h.page_text("推荐命中框").contains(QStringLiteral("乙 胆码 50.0%（随机 27.1%）")),
+           qPrintable(h.page_text("推荐命中框")));
+  auto store = history::HistoryStore::open(h.folder() / "history.db");
+  QCOMPARE((*store)->recommendations(history::Lottery::fc3d)->size(), std::size_t(1));
 }
 
 void OnlinePagesTest::draws_arrive_after_the_daily_check() {

@@ -62,6 +62,7 @@ class ResultActionsTest : public QObject {
   void an_empty_intersection_is_named_beside_the_report();
   void save_creates_then_appends_gbk();
   void save_cancelled_writes_nothing();
+  void save_as_one_bet_a_line_replaces_after_asking();
   void import_loads_the_file_and_cancel_keeps_the_box();
 };
 
@@ -279,6 +280,41 @@ void ResultActionsTest::save_creates_then_appends_gbk() {
   session.save();
   QCOMPARE(read_all(path), gbk(created + "\r\n2021年3月5日10时\r\n" + report));
   QVERIFY(h.script->informed.empty());
+}
+
+// The dialog's second type writes the numbers one bet a line, replacing
+// the file after asking; the 大底 box's import reads them back.
+void ResultActionsTest::save_as_one_bet_a_line_replaces_after_asking() {
+  Harness h;
+  MainWindow& w = *h.window;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("上传.txt"));
+  for (const char* group : {"百位", "十位"}) click_condition(w, panel::tag_of_caption(group, "4"));
+  click_condition(w, panel::tag_of_caption("个位", "5"));
+  click_condition(w, panel::tag_of_caption("个位", "0"));
+  run_from_toolbar(w);
+  h.script->paths[FileKind::report_save] = {path, path, path};
+  h.script->types[FileKind::report_save] = {1, 1, 1};
+  w.toolbar()->save_action()->trigger();
+  QCOMPARE(read_all(path), QByteArray("440\r\n445\r\n"));
+  QVERIFY(h.script->replace_asked.empty());
+  h.script->replace_answers = {false};
+  w.toolbar()->save_action()->trigger();  // 否: the file stays
+  QCOMPARE(h.script->replace_asked, std::deque<QString>{path});
+  QCOMPARE(read_all(path), QByteArray("440\r\n445\r\n"));
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  h.script->replace_answers = {true};
+  w.toolbar()->save_action()->trigger();
+  QCOMPARE(read_all(path), QByteArray("440\r\n445\r\n"));
+  h.script->paths[FileKind::text_open] = {path};
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+  QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
+  QCOMPARE(w.input_pages()->base_box()->plain_text(), QStringLiteral("440\n445\n"));
+  QVERIFY(h.script->warned.empty());
 }
 
 void ResultActionsTest::save_cancelled_writes_nothing() {
