@@ -1,5 +1,5 @@
 #pragma once
-// How a verified installer goes to a Linux desktop (decision 0027). A
+// How a verified installer goes to a Linux desktop (decision 0029). A
 // Debian package is installed by the system's package installer: apt-get,
 // run as the administrator through pkexec, which asks for the password in
 // the desktop's own window; apt-get installs the package's dependencies

@@ -107,7 +107,8 @@ TEST(OnlineProblems, EveryManifestVerdictAndUpdateFaultInBothLanguages) {
   }
   for (int f = 0; f <= static_cast<int>(UpdateFault::install_failed); ++f)
     for (int c = 0; c <= static_cast<int>(ManifestCheck::signature_wrong_length); ++c)
-      for (const InstallerKind kind : {InstallerKind::windows_setup, InstallerKind::debian_package}) {
+      for (const InstallerKind kind :
+           {InstallerKind::windows_setup, InstallerKind::debian_package}) {
         UpdateProblem p;
         p.fault = static_cast<UpdateFault>(f);
         p.check = static_cast<ManifestCheck>(c);

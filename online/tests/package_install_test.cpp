@@ -87,7 +87,8 @@ TEST(UpdateOnLinux, TheOffersWordsSayNothingStopsWorking) {
   EXPECT_EQ(showcase_upgrade_text("V3.64"),
             "本软件的新版 V3.64 已经发布，可以在《产品展区》下载并安装。\r\n不升级也能照常使用本"
             "软件的全部功能，只是用不上新版的改进。是否现在去《产品展区》？");
-  EXPECT_EQ(installed_text("V3.64"), "新版软件 V3.64 已经安装好了，重新启动本软件以后用的就是新版。");
+  EXPECT_EQ(installed_text("V3.64"),
+            "新版软件 V3.64 已经安装好了，重新启动本软件以后用的就是新版。");
   EXPECT_EQ(update_progress_text(524288, 1048576), "新版安装程序：已下载 0.50MB，共 1.00MB（50%）");
   EXPECT_EQ(update_progress_text(0, 0), "新版安装程序：已下载 0.00MB，共 0.00MB（0%）");
   EXPECT_EQ(megabytes_text(1572864), "1.50");
@@ -165,9 +166,10 @@ TEST_P(InstallEnd, IsToldByHowTheProgramEnded) {
   InstallCommand command;
   command.road = row.road;
   if (row.road == InstallRoad::package_installer)
-    command.argv = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--yes", "--no-remove",
-                    "/d/V364-setup.deb"};
-  if (row.road == InstallRoad::desktop_opener) command.argv = {"/usr/bin/xdg-open", "/d/V364-setup.deb"};
+    command.argv = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install",
+                    "--yes",           "--no-remove",      "/d/V364-setup.deb"};
+  if (row.road == InstallRoad::desktop_opener)
+    command.argv = {"/usr/bin/xdg-open", "/d/V364-setup.deb"};
   const Result<InstallerStart> got = judge_install(command, "/d/V364-setup.deb", row.run);
   if (row.outcome) {
     ASSERT_TRUE(got.ok()) << got.error().message;
@@ -193,44 +195,91 @@ TEST_P(InstallEnd, IsToldByHowTheProgramEnded) {
 INSTANTIATE_TEST_SUITE_P(
     Linux, InstallEnd,
     ::testing::Values(
-        JudgeRow{"installed", InstallRoad::package_installer, {0, true, 0},
-                 InstallerStart::installed, {}, "", 0, ""},
-        JudgeRow{"handed_to_the_desktop", InstallRoad::desktop_opener, {0, true, 0},
-                 InstallerStart::running, {}, "", 0, ""},
-        JudgeRow{"password_box_closed", InstallRoad::package_installer, {0, true, 126},
-                 std::nullopt, UpdateFault::install_cancelled, "pkexec", 126,
+        JudgeRow{"installed",
+                 InstallRoad::package_installer,
+                 {0, true, 0},
+                 InstallerStart::installed,
+                 {},
+                 "",
+                 0,
+                 ""},
+        JudgeRow{"handed_to_the_desktop",
+                 InstallRoad::desktop_opener,
+                 {0, true, 0},
+                 InstallerStart::running,
+                 {},
+                 "",
+                 0,
+                 ""},
+        JudgeRow{"password_box_closed",
+                 InstallRoad::package_installer,
+                 {0, true, 126},
+                 std::nullopt,
+                 UpdateFault::install_cancelled,
+                 "pkexec",
+                 126,
                  "the administrator's password was not given; /d/V364-setup.deb is not "
                  "installed"},
-        JudgeRow{"not_authorised", InstallRoad::package_installer, {0, true, 127}, std::nullopt,
-                 UpdateFault::not_authorised, "pkexec", 127,
+        JudgeRow{"not_authorised",
+                 InstallRoad::package_installer,
+                 {0, true, 127},
+                 std::nullopt,
+                 UpdateFault::not_authorised,
+                 "pkexec",
+                 127,
                  "pkexec was not authorised; /d/V364-setup.deb is not installed"},
-        JudgeRow{"apt_get_failed", InstallRoad::package_installer, {0, true, 100}, std::nullopt,
-                 UpdateFault::install_failed, "apt-get", 100,
+        JudgeRow{"apt_get_failed",
+                 InstallRoad::package_installer,
+                 {0, true, 100},
+                 std::nullopt,
+                 UpdateFault::install_failed,
+                 "apt-get",
+                 100,
                  "apt-get ended with exit status 100; /d/V364-setup.deb is not installed"},
-        JudgeRow{"apt_get_killed", InstallRoad::package_installer, {0, false, 0}, std::nullopt,
-                 UpdateFault::install_failed, "apt-get", -1,
+        JudgeRow{"apt_get_killed",
+                 InstallRoad::package_installer,
+                 {0, false, 0},
+                 std::nullopt,
+                 UpdateFault::install_failed,
+                 "apt-get",
+                 -1,
                  "apt-get was stopped by a signal; /d/V364-setup.deb is not installed"},
-        JudgeRow{"pkexec_not_startable", InstallRoad::package_installer, {ENOENT, true, 0},
-                 std::nullopt, UpdateFault::start_failed, "pkexec", 0,
+        JudgeRow{"pkexec_not_startable",
+                 InstallRoad::package_installer,
+                 {ENOENT, true, 0},
+                 std::nullopt,
+                 UpdateFault::start_failed,
+                 "pkexec",
+                 0,
                  "cannot start /d/V364-setup.deb with pkexec: No such file or directory"},
-        JudgeRow{"opener_found_no_program", InstallRoad::desktop_opener, {0, true, 3},
-                 std::nullopt, UpdateFault::start_failed, "xdg-open", 3,
+        JudgeRow{"opener_found_no_program",
+                 InstallRoad::desktop_opener,
+                 {0, true, 3},
+                 std::nullopt,
+                 UpdateFault::start_failed,
+                 "xdg-open",
+                 3,
                  "cannot start /d/V364-setup.deb with xdg-open: exit status 3"},
-        JudgeRow{"nothing_to_install_with", InstallRoad::none, {0, true, 0}, std::nullopt,
-                 UpdateFault::no_install_program, "", 0,
+        JudgeRow{"nothing_to_install_with",
+                 InstallRoad::none,
+                 {0, true, 0},
+                 std::nullopt,
+                 UpdateFault::no_install_program,
+                 "",
+                 0,
                  "no program to install /d/V364-setup.deb with (pkexec and apt-get, or "
                  "xdg-open)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UpdateOnLinux, AFailedStartSaysWhyThenHowByHand) {
-  const Result<InstallerStart> got = judge_install(
-      {InstallRoad::desktop_opener, {"/usr/bin/xdg-open", "/d/V364-setup.deb"}},
-      "/d/V364-setup.deb", {0, true, 3});
-  EXPECT_EQ(got.error().chinese(),
-            "新版安装程序无法启动。“xdg-open”没有打开它（退出状态 3）。新版安装程序已通过验证，保存在"
-            "“/d/V364-setup.deb”；可以在终端中运行“sudo apt install '/d/V364-setup.deb'”安装它。");
-  const Result<InstallerStart> quoted =
-      judge_install({}, "/d/it's/V364-setup.deb", ProgramRun{});
+  const Result<InstallerStart> got =
+      judge_install({InstallRoad::desktop_opener, {"/usr/bin/xdg-open", "/d/V364-setup.deb"}},
+                    "/d/V364-setup.deb", {0, true, 3});
+  EXPECT_EQ(
+      got.error().chinese(),
+      "新版安装程序无法启动。“xdg-open”没有打开它（退出状态 3）。新版安装程序已通过验证，保存在"
+      "“/d/V364-setup.deb”；可以在终端中运行“sudo apt install '/d/V364-setup.deb'”安装它。");
+  const Result<InstallerStart> quoted = judge_install({}, "/d/it's/V364-setup.deb", ProgramRun{});
   EXPECT_NE(quoted.error().chinese().find("“sudo apt install '/d/it'\\''s/V364-setup.deb'”"),
             std::string::npos)
       << quoted.error().chinese();
@@ -439,15 +488,15 @@ class Reminder : public ::testing::TestWithParam<RemindRow> {};
 TEST_P(Reminder, OnceForEachNewVersion) {
   EXPECT_EQ(should_remind(GetParam().latest, "V3.63", GetParam().reminded), GetParam().remind);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Online, Reminder,
-    ::testing::Values(RemindRow{"never_reminded", "V3.64", "", true},
-                      RemindRow{"reminded_of_it", "V3.64", "V3.64", false},
-                      RemindRow{"a_newer_one_since", "V3.65", "V3.64", true},
-                      RemindRow{"reminded_of_a_newer_one", "V3.64", "V3.65", false},
-                      RemindRow{"no_update", "V3.63", "", false},
-                      RemindRow{"no_version", "", "", false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Online, Reminder,
+                         ::testing::Values(RemindRow{"never_reminded", "V3.64", "", true},
+                                           RemindRow{"reminded_of_it", "V3.64", "V3.64", false},
+                                           RemindRow{"a_newer_one_since", "V3.65", "V3.64", true},
+                                           RemindRow{"reminded_of_a_newer_one", "V3.64", "V3.65",
+                                                     false},
+                                           RemindRow{"no_update", "V3.63", "", false},
+                                           RemindRow{"no_version", "", "", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Scratch, TheReminderIsKeptInTheDataFolder) {
   const fs::path folder = dir_ / "data";  // made when first written

@@ -15,7 +15,7 @@ FirstInFront::FirstInFront(QWidget& window, std::function<void()> then)
 bool FirstInFront::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && !happened_ &&
       (event->type() == QEvent::WindowActivate ||
-       false)) {
+       (event->type() == QEvent::Show && !window_manager_decorates()))) {
     happened_ = true;
     window_.removeEventFilter(this);
     QMetaObject::invokeMethod(

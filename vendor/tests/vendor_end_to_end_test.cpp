@@ -12,10 +12,10 @@
 #include "history/published_draws.h"
 #include "online/daily_updater.h"
 #include "online/draw_lists.h"
+#include "online/package_install.h"
 #include "online/ping.h"
 #include "online/product_download.h"
 #include "online/range_downloader.h"
-#include "online/package_install.h"
 #include "online/settings.h"
 #include "online/update.h"
 #include "online/update_manifest.h"
@@ -195,9 +195,10 @@ TEST_F(VendorEndToEnd, TheProgramsDebianPackageArrivesVerifiedAndGoesToAptGet) {
   };
   program("pkexec", "exec \"$@\"\n");
   // install --yes --no-remove <package>
-  program("apt-get", "[ \"$1 $2 $3\" = 'install --yes --no-remove' ] || exit 100\n"
-                     "dpkg-deb --field \"$4\" Package Version > '" +
-                         (bin / "installed").string() + "' || exit 100\n");
+  program("apt-get",
+          "[ \"$1 $2 $3\" = 'install --yes --no-remove' ] || exit 100\n"
+          "dpkg-deb --field \"$4\" Package Version > '" +
+              (bin / "installed").string() + "' || exit 100\n");
   DesktopInstallerLauncher launcher([&bin](std::string_view name) -> std::optional<fs::path> {
     if (fs::exists(bin / std::string(name))) return bin / std::string(name);
     return std::nullopt;
@@ -216,9 +217,11 @@ TEST_F(VendorEndToEnd, TheProgramsDebianPackageArrivesVerifiedAndGoesToAptGet) {
     const auto got = fetch_update_installer(source, default_fetcher(), nullptr, stop);
     ASSERT_TRUE(got.ok()) << edition << ": " << got.error().message;
     EXPECT_EQ(got->path.filename(), "V364-setup.deb");
-    const std::string remote = installer_for_edition(edition, InstallerKind::debian_package)->remote_file;
+    const std::string remote =
+        installer_for_edition(edition, InstallerKind::debian_package)->remote_file;
     EXPECT_EQ(remote.substr(remote.size() - 4), ".deb");
-    EXPECT_TRUE(read_bytes(got->path) == read_bytes(server_->site() / "qmtsoft" / remote)) << edition;
+    EXPECT_TRUE(read_bytes(got->path) == read_bytes(server_->site() / "qmtsoft" / remote))
+        << edition;
     fs::remove(bin / "installed");
     const Result<InstallerStart> started = start_verified_installer(*got, launcher);
     ASSERT_TRUE(started.ok()) << started.error().message;

@@ -135,18 +135,19 @@ void WelcomeOfferTest::every_road_ends_in_a_working_window_data() {
   QTest::addColumn<Serve>("serve");
   QTest::addColumn<System>("system");
   QTest::addColumn<QStringList>("asked");
-  QTest::addColumn<bool>("handed");  // the verified installer went to the system
-  QTest::addColumn<bool>("ends");    // the program ends (started, or installed)
+  QTest::addColumn<bool>("handed");   // the verified installer went to the system
+  QTest::addColumn<bool>("ends");     // the program ends (started, or installed)
   QTest::addColumn<QString>("said");  // the box after it: "" none; "w:" a warning, "i:" information
 
   const auto deb = std::optional<InstallerKind>(InstallerKind::debian_package);
   const auto exe = std::optional<InstallerKind>(InstallerKind::windows_setup);
   const QStringList offer{kOffer};
   const QStringList both{kOffer, kInstallNow};
-  const QString refused = QStringLiteral(
-      "w:下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。");
+  const QString refused =
+      QStringLiteral("w:下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。");
   for (const bool wm : {true, false}) {
-    const QString on = wm ? QStringLiteral(", a window manager") : QStringLiteral(", no window manager");
+    const QString on =
+        wm ? QStringLiteral(", a window manager") : QStringLiteral(", no window manager");
     const auto row = [&on](const char* name) { return qPrintable(QString::fromUtf8(name) + on); };
     QTest::newRow(row("no dpkg: nothing offered"))
         << wm << QStringLiteral("V3.64") << std::optional<InstallerKind>() << true << 8
@@ -155,24 +156,23 @@ void WelcomeOfferTest::every_road_ends_in_a_working_window_data() {
     QTest::newRow(row("not newer"))
         << wm << QStringLiteral("V3.63") << deb << true << 8 << QList<bool>{} << Serve::honest
         << System::installs << QStringList{} << false << false << QString();
-    QTest::newRow(row("server down")) << wm << QStringLiteral("V3.64") << deb << false << 8
-                                      << QList<bool>{} << Serve::honest << System::installs
-                                      << QStringList{} << false << false << QString();
-    QTest::newRow(row("three starts in four")) << wm << QStringLiteral("V3.64") << deb << true
-                                               << 7 << QList<bool>{} << Serve::honest
-                                               << System::installs << QStringList{} << false
-                                               << false << QString();
+    QTest::newRow(row("server down"))
+        << wm << QStringLiteral("V3.64") << deb << false << 8 << QList<bool>{} << Serve::honest
+        << System::installs << QStringList{} << false << false << QString();
+    QTest::newRow(row("three starts in four"))
+        << wm << QStringLiteral("V3.64") << deb << true << 7 << QList<bool>{} << Serve::honest
+        << System::installs << QStringList{} << false << false << QString();
     QTest::newRow(row("offer declined"))
-        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{false}
-        << Serve::honest << System::installs << offer << false << false << QString();
+        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{false} << Serve::honest
+        << System::installs << offer << false << false << QString();
     QTest::newRow(row("fetch failed"))
-        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true}
-        << Serve::nothing << System::installs << offer << false << false
+        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true} << Serve::nothing
+        << System::installs << offer << false << false
         << QStringLiteral("w:服务器上没有安装程序的发布说明，无法确认安装程序的来源，已放弃。") +
                kLater;
     QTest::newRow(row("refused by the manifest check"))
-        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true}
-        << Serve::tampered << System::installs << offer << false << false << refused + kLater;
+        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true} << Serve::tampered
+        << System::installs << offer << false << false << refused + kLater;
     QTest::newRow(row("installing declined"))
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, false}
         << Serve::honest << System::installs << both << false << false << QString();
@@ -184,12 +184,12 @@ void WelcomeOfferTest::every_road_ends_in_a_working_window_data() {
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::password_not_given << both << true << false
         << QStringLiteral("w:没有输入管理员密码（授权窗口被关闭了），新版没有安装。");
-    QTest::newRow(row("installed")) << wm << QStringLiteral("V3.64") << deb << true << 8
-                                    << QList<bool>{true, true} << Serve::honest
-                                    << System::installs << both << true << true
-                                    << QStringLiteral(
-                                           "i:新版软件 V3.64 已经安装好了，重新启动本软件以后用"
-                                           "的就是新版。本软件现在退出。");
+    QTest::newRow(row("installed"))
+        << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, true}
+        << Serve::honest << System::installs << both << true << true
+        << QStringLiteral(
+               "i:新版软件 V3.64 已经安装好了，重新启动本软件以后用"
+               "的就是新版。本软件现在退出。");
     QTest::newRow(row("a setup program started"))
         << wm << QStringLiteral("V3.64") << exe << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::starts << both << true << true << QString();
