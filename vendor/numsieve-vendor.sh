@@ -7,6 +7,10 @@
 #   /qmtsoft/*.jpg               the four product installers and the two new
 #                                installers of the program (random bytes), with
 #                                Range support (206, Content-Range, 416)
+#   /qmtsoft/<e>_<arch>.deb      the program's update for Debian-based systems,
+#                                per edition (vkrxh, qmtxh), for this machine's
+#                                architecture: the package of --deb, or a small
+#                                package of the stand-in's own
 #   /qmtsoft/*.jpg.manifest      the signed description of each (edition,
 #                                version, file, length, SHA-256, expiry)
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
@@ -21,6 +25,7 @@
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
 #                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
+#                      [--deb FILE]
 #   numsieve-vendor.sh draws --root DIR [--today YYYY-MM-DD]
 #   numsieve-vendor.sh stop --root DIR
 #
@@ -37,6 +42,10 @@
 #         (mode 0600) is written for clients of this server: vendor_host,
 #         daily_file_password and update_public_key.
 #         --today also ends the draw lists (the draws of the days before it).
+#         --deb is the Debian package published as the program's update (the
+#         one cpack makes, say); without it the stand-in builds
+#         numsieve-stand-in, which installs nothing but a note, so that
+#         trying the update against the stand-in replaces no real program.
 # draws   writes the draw lists again as of --today (default: the real date),
 #         while the server runs or not: a list that gains a draw is replaced
 #         (new ETag and Last-Modified) and signed anew, an unchanged one is
@@ -49,7 +58,7 @@ die() { echo "numsieve-vendor: $*" >&2; exit 1; }
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: $0 start|stop --root DIR [...]"
 shift
-root="" port=18080 background=0 tool="" settings="" today=""
+root="" port=18080 background=0 tool="" settings="" today="" deb=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -58,6 +67,7 @@ while [ $# -gt 0 ]; do
     --daynews-tool) tool=$2; shift 2 ;;
     --settings) settings=$2; shift 2 ;;
     --today) today=$2; shift 2 ;;
+    --deb) deb=$2; shift 2 ;;
     *) die "unknown option $1" ;;
   esac
 done
@@ -176,6 +186,51 @@ for name in "${!sizes[@]}"; do
   fi
 done
 
+# The program's update for Debian-based systems, per edition, named for this
+# machine's architecture as the program asks for it (vkrxh_amd64.deb).
+build_stand_in_deb() {  # build_stand_in_deb OUT EDITION_FILE
+  local out=$1 base=$2 tree
+  tree=$(mktemp -d "$root/temp/deb.XXXXXX")
+  mkdir -p "$tree/DEBIAN" "$tree/usr/share/doc/numsieve-stand-in"
+  cat > "$tree/DEBIAN/control" <<CONTROL
+Package: numsieve-stand-in
+Version: 3.64
+Architecture: all
+Maintainer: numsieve vendor stand-in <stand-in@numsieve.invalid>
+Section: misc
+Priority: optional
+Description: stand-in for the update of numsieve ($base)
+ Published by the vendor stand-in of numsieve's tests as the program's
+ update for Debian-based systems. It installs nothing but a note.
+CONTROL
+  printf 'numsieve-stand-in (%s): the update the vendor stand-in publishes.\n' "$base" \
+    > "$tree/usr/share/doc/numsieve-stand-in/README"
+  chmod -R u=rwX,go=rX "$tree"
+  dpkg-deb --root-owner-group -Zgzip --build "$tree" "$out.tmp" >/dev/null ||
+    { rm -rf "$tree" "$out.tmp"; die "dpkg-deb could not build $out"; }
+  mv "$out.tmp" "$out"
+  rm -rf "$tree"
+}
+declare -A deb_editions=()
+if [ -n "$deb" ]; then
+  [ -f "$deb" ] || die "no Debian package $deb"
+fi
+deb_arch=$(dpkg --print-architecture 2>/dev/null || true)
+if [ -n "$deb_arch" ] && command -v dpkg-deb >/dev/null; then
+  for entry in vkrxh:明策通 qmtxh:云算子; do
+    base=${entry%%:*}
+    f="$html/qmtsoft/${base}_${deb_arch}.deb"
+    if [ -n "$deb" ]; then
+      cp "$deb" "$f.tmp" && mv "$f.tmp" "$f"
+    elif [ ! -f "$f" ]; then
+      build_stand_in_deb "$f" "$base"
+    fi
+    deb_editions[$(basename "$f")]=${entry#*:}
+  done
+else
+  echo "numsieve-vendor: no dpkg here; serving no Debian package of the program" >&2
+fi
+
 # The day's video tutorials the daily file names.
 mkdir -p "$html/video"
 for v in pl3:排列3 f3d:福彩3D; do
@@ -217,8 +272,13 @@ declare -A versions=(
   [vkrxhsetup.jpg]=V3.64 [qmtxhsetup.jpg]=V3.64
 )
 # Thirty days from the real date (not --today, which only dates the daily file).
+for name in "${!deb_editions[@]}"; do
+  editions[$name]=${deb_editions[$name]}
+  versions[$name]=V3.64
+done
 manifest_expires=$(date -d "+30 days" +%F)
-for f in "$html"/qmtsoft/*.jpg; do
+for f in "$html"/qmtsoft/*.jpg "$html"/qmtsoft/*.deb; do
+  [ -f "$f" ] || continue
   name=$(basename "$f")
   sign "$f" "$f.sig"
   [ -n "${editions[$name]:-}" ] || continue
