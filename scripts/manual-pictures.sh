@@ -102,8 +102,8 @@ build/online/numsieve-daynews --settings "$config" --out "$program_dir/daynews.d
 
 # Past draws of 福彩3D as a player imports them: the stand-in's list of
 # 1 January – 30 April 2025 (120 draws).
-bash vendor/numsieve-vendor.sh draws --root "$scratch/draws" --today 2025-05-01
-cp "$scratch/draws/html/qmtdata/draws-3d.txt" "$files/draws-3d.txt"
+bash vendor/numsieve-vendor.sh draws --root "$site" --today 2025-05-01
+cp "$site/html/qmtdata/draws-3d.txt" "$files/draws-3d.txt"
 
 # --- the schemes the pictures show ------------------------------------------
 # The first selection of the manual: 和值 10–17, 跨度 3–7, 奇偶比 and 大小比 2:1, 1:2.
@@ -299,16 +299,16 @@ key Return
 merge=$(window_of "多方案合并")
 eval "$(xdotool getwindowgeometry --shell "$merge")"
 for name in A B C; do
-  click $((X + 50)) $((Y + 162))
+  click $((X + 50)) $((Y + 184))
   type_path "打开" "$files/$name.json"
 done
-click $((X + 65)) $((Y + 192))  # 保留被 (at least)
+click $((X + 65)) $((Y + 213))  # 保留被 (at least)
 key ctrl+a
 xdotool type 2
-click $((X + 110)) $((Y + 221))  # 随机种子
+click $((X + 110)) $((Y + 242))  # 随机种子
 key ctrl+a
 xdotool type 1
-click $((X + 423)) $((Y + 221))  # 合并
+click $((X + 423)) $((Y + 242))  # 合并
 shot merge "$(geometry_of "$merge")"
 focus "$merge"
 key Escape
