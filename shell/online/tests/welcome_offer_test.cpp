@@ -148,49 +148,50 @@ void WelcomeOfferTest::every_road_ends_in_a_working_window_data() {
   for (const bool wm : {true, false}) {
     const QString on =
         wm ? QStringLiteral(", a window manager") : QStringLiteral(", no window manager");
-    const auto row = [&on](const char* name) { return qPrintable(QString::fromUtf8(name) + on); };
-    QTest::newRow(row("no dpkg: nothing offered"))
+    // The name's bytes live to the end of the row's statement.
+    const auto row = [&on](const char* name) { return (QString::fromUtf8(name) + on).toUtf8(); };
+    QTest::newRow(row("no dpkg: nothing offered").constData())
         << wm << QStringLiteral("V3.64") << std::optional<InstallerKind>() << true << 8
         << QList<bool>{} << Serve::honest << System::installs << QStringList{} << false << false
         << QString();
-    QTest::newRow(row("not newer"))
+    QTest::newRow(row("not newer").constData())
         << wm << QStringLiteral("V3.63") << deb << true << 8 << QList<bool>{} << Serve::honest
         << System::installs << QStringList{} << false << false << QString();
-    QTest::newRow(row("server down"))
+    QTest::newRow(row("server down").constData())
         << wm << QStringLiteral("V3.64") << deb << false << 8 << QList<bool>{} << Serve::honest
         << System::installs << QStringList{} << false << false << QString();
-    QTest::newRow(row("three starts in four"))
+    QTest::newRow(row("three starts in four").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 7 << QList<bool>{} << Serve::honest
         << System::installs << QStringList{} << false << false << QString();
-    QTest::newRow(row("offer declined"))
+    QTest::newRow(row("offer declined").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{false} << Serve::honest
         << System::installs << offer << false << false << QString();
-    QTest::newRow(row("fetch failed"))
+    QTest::newRow(row("fetch failed").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true} << Serve::nothing
         << System::installs << offer << false << false
         << QStringLiteral("w:服务器上没有安装程序的发布说明，无法确认安装程序的来源，已放弃。") +
                kLater;
-    QTest::newRow(row("refused by the manifest check"))
+    QTest::newRow(row("refused by the manifest check").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true} << Serve::tampered
         << System::installs << offer << false << false << refused + kLater;
-    QTest::newRow(row("installing declined"))
+    QTest::newRow(row("installing declined").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, false}
         << Serve::honest << System::installs << both << false << false << QString();
-    QTest::newRow(row("the opener failed"))
+    QTest::newRow(row("the opener failed").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::opener_fails << both << true << false
         << QStringLiteral("w:新版安装程序无法启动。“xdg-open”没有打开它（退出状态 3）。");
-    QTest::newRow(row("the password not given"))
+    QTest::newRow(row("the password not given").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::password_not_given << both << true << false
         << QStringLiteral("w:没有输入管理员密码（授权窗口被关闭了），新版没有安装。");
-    QTest::newRow(row("installed"))
+    QTest::newRow(row("installed").constData())
         << wm << QStringLiteral("V3.64") << deb << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::installs << both << true << true
         << QStringLiteral(
                "i:新版软件 V3.64 已经安装好了，重新启动本软件以后用"
                "的就是新版。本软件现在退出。");
-    QTest::newRow(row("a setup program started"))
+    QTest::newRow(row("a setup program started").constData())
         << wm << QStringLiteral("V3.64") << exe << true << 8 << QList<bool>{true, true}
         << Serve::honest << System::starts << both << true << true << QString();
   }
