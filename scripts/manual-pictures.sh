@@ -213,10 +213,10 @@ type_path() {  # into the file dialog titled $1, then Enter
 # coordinates plus that offset).
 run=(45 33) keep=(191 33) reset=(264 33) tutorial=(337 33)
 tab_result=(550 170) tab_daily=(632 170) tab_products=(712 170)
-tab_history=(793 170) tab_trend=(865 170)
+tab_history=(871 170) tab_trend=(946 170)
 class_plain=(595 138) class_sum=(653 138)
 method_base=(243 117) intersect=(26 165)
-history_import=(889 198) history_check=(1061 198) history_details=(613 285)
+history_import=(889 198) history_check=(1061 198) history_details=(603 271)
 local_download=(823 930)
 recent=(597 19) tolerance_word=(647 19) screening=(725 19)
 # condition buttons: the row's top in the frame, the button's place in the row
@@ -335,10 +335,10 @@ click "${tab_history[@]}"
 click "${history_check[@]}"
 check=$(window_of "对奖")
 eval "$(xdotool getwindowgeometry --shell "$check")"
-click $((X + 405)) $((Y + 51))  # 最近 … 期
+click $((X + 405)) $((Y + 82))  # 最近 … 期
 key ctrl+a
 xdotool type 10
-click $((X + 523)) $((Y + 51))  # 对奖
+click $((X + 523)) $((Y + 82))  # 对奖
 shot prize-check "$(geometry_of "$check")"
 focus "$check"
 key Escape
