@@ -155,7 +155,10 @@ function(numsieve_add_test name)
   if(T_ENV)
     list(APPEND props ENVIRONMENT ${T_ENV})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # The list is read from the program when ctest starts; a program started
+  # through wine on a loaded machine can take far longer than CMake's
+  # 5 seconds to answer, and a list not read stops the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
 endfunction()
