@@ -2,14 +2,15 @@
 // (common/sqlcipher_library.h).
 #include "history/history_store.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "common/app_paths.h"
+#include "common/environment.h"
 #include "common/sqlcipher_library.h"
+#include "common/utf8_path.h"
 
 namespace numsieve::history {
 namespace {
@@ -42,9 +43,9 @@ namespace {
 // Why `path` cannot be written, as the system says it: the file first, then
 // its folder; a read-only disk when neither says more.
 int why_not_writable(const std::filesystem::path& path) {
-  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  if (const int err = write_access_error(path); err != 0 && err != ENOENT) return err;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (::access(folder.c_str(), W_OK) != 0) return errno;
+  if (const int err = write_access_error(folder)) return err;
   return EROFS;
 }
 
@@ -220,9 +221,8 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
         Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(e.os_error),
               e.os_error};
     opened = std::move(reading);
-  } else if (::access(path.c_str(), W_OK) != 0) {
+  } else if (const int err = write_access_error(path); err != 0) {
     // SQLite opens a file it may not write for reading without a word.
-    const int err = errno;
     read_only =
         Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(err), err};
   }
@@ -345,16 +345,11 @@ Result<int> HistoryStore::size(Lottery lottery) const {
 }
 
 std::filesystem::path default_store_path() {
-  if (const char* p = std::getenv("NUMSIEVE_HISTORY_DB"); p && *p) return p;
-  std::filesystem::path base;
-  if (const char* x = std::getenv("XDG_DATA_HOME");
-      x && *x && std::filesystem::path(x).is_absolute())
-    base = x;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    return {};
-  return base / "numsieve" / "history.db";
+  if (const auto p = environment_value("NUMSIEVE_HISTORY_DB"); p && !p->empty())
+    return path_from_utf8(*p);
+  const std::filesystem::path folder = user_data_folder();
+  if (folder.empty()) return {};
+  return folder / "history.db";
 }
 
 }  // namespace numsieve::history

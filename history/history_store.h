@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "common/os_errors.h"
+
 #include "common/result.h"
 #include "history/draw.h"
 
@@ -40,7 +42,7 @@ struct MergeReport {
 // the store, EIO the device), so that a window can say it in the player's
 // words. A damaged store is kDamagedStore; the message says how to recover
 // and the program never removes or rewrites the file itself.
-inline constexpr int kDamagedStore = EUCLEAN;
+inline constexpr int kDamagedStore = kDamagedFileError;
 
 class HistoryStore {
  public:

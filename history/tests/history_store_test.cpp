@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlcipher/sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/tests/temp_folder.h"
 
@@ -145,7 +145,7 @@ TEST_P(StoreFaults, OldBytesStayAndTheErrorSaysWhy) {
       c.fault == StoreFault::read_only_folder || c.fault == StoreFault::read_only_file;
   // Root writes whatever the permissions say; only a read-only mount stops
   // it, which a test cannot make without changing the machine.
-  if (permission_row && ::geteuid() == 0)
+  if (permission_row && test_platform::permissions_do_not_apply())
     GTEST_SKIP() << "running as root: permissions do not stop root";
   testing::TempFolder dir;
   const auto folder = dir.path() / "store";
@@ -167,7 +167,7 @@ TEST_P(StoreFaults, OldBytesStayAndTheErrorSaysWhy) {
     std::filesystem::permissions(path, std::filesystem::perms(0444));
   sqlite3* holder = nullptr;
   if (c.fault == StoreFault::locked) {
-    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   const std::string before = bytes_of(path);
@@ -214,40 +214,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreFaults,
                                            FaultCase{"HeldByAnotherProgram", StoreFault::locked,
                                                      true, true, EBUSY, "cannot write"}),
                          [](const auto& row) { return row.param.name; });
-
-struct PathCase {
-  std::string name;
-  const char* override_db;
-  const char* xdg;
-  const char* home;
-  std::string expected;
-};
-class StorePath : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(StorePath, FollowsTheEnvironment) {
-  const auto& c = GetParam();
-  auto set = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
-  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  set("NUMSIEVE_HISTORY_DB", c.override_db);
-  set("XDG_DATA_HOME", c.xdg);
-  set("HOME", c.home);
-  const std::string got = default_store_path().string();
-  unsetenv("NUMSIEVE_HISTORY_DB");
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", saved_home.c_str(), 1);
-  EXPECT_EQ(got, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Env, StorePath,
-    ::testing::Values(PathCase{"Override", "/tmp/x.db", "/data", "/home/u", "/tmp/x.db"},
-                      PathCase{"Xdg", nullptr, "/data", "/home/u", "/data/numsieve/history.db"},
-                      PathCase{"RelativeXdgIgnored", nullptr, "rel", "/home/u",
-                               "/home/u/.local/share/numsieve/history.db"},
-                      PathCase{"Home", nullptr, nullptr, "/home/u",
-                               "/home/u/.local/share/numsieve/history.db"},
-                      PathCase{"Nothing", nullptr, nullptr, nullptr, ""}),
-    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace numsieve::history

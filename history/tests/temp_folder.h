@@ -2,13 +2,13 @@
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test. Named after the process and a counter, so
 // test programs running side by side never share one.
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "common/testing/test_platform.h"
 
 namespace numsieve::history::testing {
 
@@ -17,7 +17,8 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("numsieve-history-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            ("numsieve-history-" + std::to_string(test_platform::process_id()) + "-" +
+             std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

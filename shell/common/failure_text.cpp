@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/os_errors.h"
 #include "common/storage_problem.h"
 #include "shell/common/text_bridge.h"
 
@@ -39,7 +40,7 @@ constexpr Reason kReasons[] = {
     {EINVAL, "文件名无效"},
     {EFBIG, "文件太大"},
     {ELOOP, "路径中的链接太多"},
-    {EUCLEAN, "文件已损坏"},
+    {kDamagedFileError, "文件已损坏"},
     {EAGAIN, "文件正被使用"},
     {ENOMEM, "内存不足"},
 };
@@ -136,7 +137,7 @@ QString failure_text(const Error& error) {
 }
 
 QString store_failure_text(const Error& error, const QString& store_path) {
-  if (error.os_error == EUCLEAN)
+  if (error.os_error == kDamagedFileError)
     return QStringLiteral(
                "开奖记录文件“%1”已损坏，程序没有改动它。请用备份替换这个文件，"
                "或把它改名移开后重新导入开奖。")
