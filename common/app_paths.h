@@ -101,6 +101,11 @@ std::filesystem::path user_data_folder();
 // answers for a file's read-only attribute only, as its C library does.
 int write_access_error(const std::filesystem::path& path);
 
+// Whether this process can make files in `folder` (Linux: write and search
+// permission; Windows: a file is made there and removed, as access rights
+// decide).
+bool folder_writable(const std::filesystem::path& folder);
+
 // Creates `folder` and its parents if missing; an error names the folder.
 Result<Done> ensure_folder(const std::filesystem::path& folder);
 

@@ -97,6 +97,8 @@ fs::path user_data_folder() {
   return base / kAppFolderName;
 }
 
+bool folder_writable(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
 int write_access_error(const fs::path& path) {
   return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }

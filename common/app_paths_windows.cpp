@@ -37,8 +37,10 @@ std::string env_or_empty(const wchar_t* name) {
 
 fs::path utf8_path(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
-// Can this user make a file here? The folder's read-only attribute says
-// nothing on Windows (access rights decide), so a file is made and removed.
+}  // namespace
+
+// The folder's read-only attribute says nothing on Windows (access rights
+// decide), so a file is made and removed.
 bool folder_writable(const fs::path& folder) {
   std::random_device rd;
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -53,8 +55,6 @@ bool folder_writable(const fs::path& folder) {
   }
   return false;
 }
-
-}  // namespace
 
 UserEnvironment user_environment() {
   UserEnvironment env;

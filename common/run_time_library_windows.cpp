@@ -24,6 +24,7 @@ struct DllName {
 constexpr DllName kDlls[] = {
     {"libsqlcipher.so.0", "libsqlcipher-0.dll"},
     {"libsodium.so.23", "libsodium-23.dll"},
+    {"libcurl.so.4", "libcurl.dll"},
 };
 
 std::string dll_name(const char* soname) {

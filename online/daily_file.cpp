@@ -45,7 +45,7 @@ Result<Done> open_keyed(const std::filesystem::path& path, std::string_view pass
                         Db& db) {
   if (const std::string& missing = load_sqlcipher(); !missing.empty())
     return Error{ErrorCode::io, missing};
-  if (sqlcipher().open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
+  if (sqlcipher().open_v2(path.string().c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
     return Error{ErrorCode::io, "cannot open " + path.string()};
   const std::string key = key_bytes(password);
   if (sqlcipher().key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)

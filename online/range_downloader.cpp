@@ -1,10 +1,5 @@
 #include "online/range_downloader.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +7,7 @@
 
 #include "online/block_decision.h"
 #include "online/content_range.h"
+#include "online/download_file.h"
 #include "online/resume_record.h"
 
 namespace numsieve::online {
@@ -29,17 +25,6 @@ namespace {
 constexpr int32_t timeout_for(int32_t block_size) {
   // A block must arrive at 100 bytes per second or faster.
   return static_cast<int32_t>(static_cast<double>(block_size) / 0.1);
-}
-
-bool write_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -164,18 +149,17 @@ bool RangeDownloader::download() {
     report_completion();
     return false;
   }
-  // Created when missing, kept when present; the exclusive lock keeps a
-  // second downloader (of this or another process) off the same file.
-  const int fd = ::open(local_path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (fd >= 0) ::close(fd);
+  // Created when missing, kept when present; held against a second
+  // downloader (of this or another process) of the same file.
+  const int fd = open_download_file(local_path_);
+  if (fd < 0) {
     set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
-  const off_t length = ::lseek(fd, 0, SEEK_END);
+  const int64_t length = download_file_length(fd);
   if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
-    ::close(fd);
+    close_download_file(fd);
     set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
@@ -222,7 +206,7 @@ bool RangeDownloader::start_over(int fd, int64_t& start) {
   record_total_ = 0;
   record_read_ = false;
   record_unsaved_ = false;
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (!cut_download_file(fd, 0)) return false;
   received_ = 0;
   total_ = 0;
   start = 0;
@@ -330,9 +314,9 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
 }
 
 bool RangeDownloader::append_block(int fd, const std::string& body, int64_t start) {
-  if (write_all(fd, body)) return true;
+  if (write_download_file(fd, body)) return true;
   // Leave the file as it was before this block.
-  if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
+  (void)cut_download_file(fd, start);
   set_outcome(DownloadOutcome::write_failed);
   return false;
 }
@@ -381,18 +365,19 @@ void RangeDownloader::remember_remote_file(const std::string& validator, int64_t
 void RangeDownloader::finish(int fd) {
   // A download that ends with nothing in the file leaves no empty file; a
   // finished one needs no record.
-  struct stat st {};
   if (outcome_ == DownloadOutcome::done) {
     if (record_read_) remove_resume_record(local_path_);
-  } else if (::fstat(fd, &st) == 0 && st.st_size == 0) {
-    ::unlink(local_path_.c_str());
+  } else if (download_file_length(fd) == 0) {
+    close_download_file(fd);
+    fd = -1;
+    remove_download_file(local_path_);
     remove_resume_record(local_path_);
   } else if (record_unsaved_) {
     // A partial file: the next download must know what it was begun from.
     (void)write_resume_record(local_path_, {validator_, record_total_});
   }
   record_unsaved_ = false;
-  ::close(fd);
+  if (fd >= 0) close_download_file(fd);
   report_completion();
   reset_progress();
 }

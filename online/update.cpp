@@ -1,9 +1,5 @@
 #include "online/update.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -18,9 +14,8 @@
 #include "online/settings.h"
 #include "online/size_limits.h"
 #include "online/sodium_library.h"
+#include "online/update_launch.h"
 #include "online/update_manifest.h"
-
-extern char** environ;
 
 namespace numsieve::online {
 
@@ -86,27 +81,14 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   // A folder of its own, closed to everyone else: what is started is what
   // was checked, and no other local user can put other bytes in its place.
   if (auto made = ensure_folder(source.download_folder); !made) return made.error();
-  std::string tmpl = (source.download_folder / "numsieve-update-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data()))
-    return Error{ErrorCode::io, "cannot create a folder in " + source.download_folder.string(),
-                 errno};
-  const std::filesystem::path path =
-      std::filesystem::path(tmpl) / update_installer_name(accepted.version);
+  const auto folder = make_private_folder(source.download_folder, "numsieve-update-");
+  if (!folder) return folder.error();
+  const std::filesystem::path path = *folder / update_installer_name(accepted.version);
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
   return VerifiedInstaller{path, accepted.sha256_hex};
-}
-
-bool DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
-  const std::string path = installer.string();
-  char opener[] = "xdg-open";
-  std::array<char*, 3> argv{opener, const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 Result<Done> start_verified_installer(const VerifiedInstaller& installer,

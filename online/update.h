@@ -90,7 +90,8 @@ class InstallerLauncher {
   virtual bool start(const std::filesystem::path& installer) = 0;
 };
 
-// Opens the installer with the desktop's opener (xdg-open), without a shell.
+// Opens the installer with the desktop's opener (xdg-open, without a shell;
+// Windows: the shell's "open" verb), in update_launch_*.cpp.
 class DesktopInstallerLauncher final : public InstallerLauncher {
  public:
   bool start(const std::filesystem::path& installer) override;

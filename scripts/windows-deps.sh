@@ -11,9 +11,8 @@
 #   googletest   the test programs (the googletest package's sources)
 #   benchmark    the benchmark programs (benchmark)
 #   json         nlohmann/json, headers only (nlohmann-json3)
-#
-# HTTP needs no library: the Windows build uses the system's WinHTTP
-# (docs/decisions/0020-windows-build.md says why).
+#   curl         libcurl for HTTP, TLS through the system's Schannel (curl)
+#                (docs/decisions/0020-windows-build.md says why not WinHTTP)
 #
 # Each library goes into a folder of its own named by its source package's
 # version and a digest of the steps that build it
@@ -208,6 +207,19 @@ Cflags: -I\${prefix}/include -I\${prefix}/include/sqlcipher -DSQLITE_HAS_CODEC
 EOF
 }
 
+build_curl() {
+  local work=$1 prefix=$2
+  unpack_source "$3" "$work/src"
+  # HTTP and HTTPS only, TLS through the system's Schannel.
+  cross_cmake -S "$work/src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_USE_SCHANNEL=ON \
+    -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_ZLIB=OFF \
+    -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF -DUSE_LIBIDN2=OFF -DCURL_DISABLE_LDAP=ON \
+    -DHTTP_ONLY=ON -DENABLE_MANUAL=OFF -DCURL_DISABLE_ALTSVC=ON -DCURL_DISABLE_COOKIES=ON
+  cmake --build "$work/build" -j "$jobs"
+  cmake --install "$work/build"
+}
+
 build_googletest() {
   local work=$1 prefix=$2
   cross_cmake -S /usr/src/googletest -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -251,6 +263,7 @@ component googletest googletest "$googletest_version"
 component benchmark benchmark "$(source_version benchmark)"
 component libsodium libsodium "$(source_version libsodium)"
 component sqlcipher sqlcipher "$(source_version sqlcipher)+ltc$(source_version libtomcrypt)"
+component curl curl "$(source_version curl)"
 component qtbase qt6-base "$(source_version qt6-base)"
 
 if ((${#only[@]})); then

@@ -17,6 +17,10 @@ namespace numsieve::test_platform {
 
 int process_id();
 
+// A new, empty folder in the system's temporary folder, named `prefix` and
+// random characters (mkdtemp); empty when it cannot be made.
+std::filesystem::path make_scratch_folder(const std::string& prefix);
+
 // True when a folder or file without write permission can still be written
 // by this process (root on Linux; on Windows, where the tests' folders carry
 // no access rights of their own to take away).
@@ -27,6 +31,11 @@ void set_environment(const std::string& name, const std::optional<std::string>& 
 
 // The C library's write on a descriptor (write / _write).
 long write_descriptor(int fd, const void* data, std::size_t size);
+
+// Whether only this user may write into `folder` (Linux: mode 0700;
+// Windows: its access list grants nothing to anyone but this user and the
+// system itself).
+bool only_this_user_may_write(const std::filesystem::path& folder);
 
 // A shared library every system has, by the name the program's loader
 // takes, and one function in it that returns the length of a C string.

@@ -14,6 +14,12 @@ namespace numsieve::test_platform {
 
 int process_id() { return static_cast<int>(::getpid()); }
 
+std::filesystem::path make_scratch_folder(const std::string& prefix) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (!::mkdtemp(tmpl.data())) return {};
+  return tmpl;
+}
+
 bool permissions_do_not_apply() { return ::geteuid() == 0; }
 
 void set_environment(const std::string& name, const std::optional<std::string>& value) {
@@ -25,6 +31,11 @@ void set_environment(const std::string& name, const std::optional<std::string>& 
 
 long write_descriptor(int fd, const void* data, std::size_t size) {
   return static_cast<long>(::write(fd, data, size));
+}
+
+bool only_this_user_may_write(const std::filesystem::path& folder) {
+  return (std::filesystem::status(folder).permissions() & std::filesystem::perms::all) ==
+         std::filesystem::perms::owner_all;
 }
 
 const char* system_library() { return "libc.so.6"; }

@@ -2,16 +2,30 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <io.h>
 #include <process.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "common/windows_text.h"
 
 namespace numsieve::test_platform {
 
 int process_id() { return static_cast<int>(::GetCurrentProcessId()); }
+
+std::filesystem::path make_scratch_folder(const std::string& prefix) {
+  std::random_device rd;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (int i = 0; i < 6; ++i) name += kLetters[rd() % 36];
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    if (::CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+  }
+  return {};
+}
 
 bool permissions_do_not_apply() { return true; }
 
@@ -22,6 +36,43 @@ void set_environment(const std::string& name, const std::optional<std::string>& 
 
 long write_descriptor(int fd, const void* data, std::size_t size) {
   return ::_write(fd, data, static_cast<unsigned>(size));
+}
+
+bool only_this_user_may_write(const std::filesystem::path& folder) {
+  // Every entry that grants anything names this user or the system itself:
+  // no other local user (nor Everyone, nor Users) may write there.
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+    return false;
+  HANDLE token = nullptr;
+  DWORD size = 0;
+  std::string user;
+  if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user.assign(size, '\0');
+    if (!::GetTokenInformation(token, TokenUser, user.data(), size, &size)) user.clear();
+    ::CloseHandle(token);
+  }
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  PSID system = nullptr;
+  ::AllocateAndInitializeSid(&nt, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &system);
+  bool only_me = dacl != nullptr && !user.empty() && system != nullptr;
+  for (DWORD i = 0; only_me && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!::GetAce(dacl, i, &ace)) {
+      only_me = false;
+      break;
+    }
+    if (static_cast<ACE_HEADER*>(ace)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    PSID sid = &static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart;
+    only_me = ::EqualSid(sid, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid) ||
+              ::EqualSid(sid, system);
+  }
+  if (system) ::FreeSid(system);
+  ::LocalFree(sd);
+  return only_me;
 }
 
 const char* system_library() { return "msvcrt.dll"; }

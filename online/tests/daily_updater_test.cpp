@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
 
@@ -67,8 +68,7 @@ DailyRecord record_dated(const std::string& iso, const std::string& banker) {
 class DailyUpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-du-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
+    dir_ = numsieve::test_platform::make_scratch_folder("numsieve-du-");
     stored_ = dir_ / "daynews.dat";
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/links.h"
 #include "online/product_download.h"
@@ -82,14 +83,13 @@ TEST(ProductTexts, FinishedBoxes) {
 }
 
 TEST(DownloadsFolder, ProgramFolderWhenItIsAFolderElseTheUsersOne) {
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-df-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-df-");
   const fs::path user = dir / "Downloads";
   EXPECT_EQ(downloads_folder(dir, user), dir);
   EXPECT_EQ(downloads_folder(dir / "absent", user), user);
   std::ofstream(dir / "file") << "x";
   EXPECT_EQ(downloads_folder(dir / "file", user), user);
-  if (::geteuid() != 0) {  // root writes anywhere
+  if (!numsieve::test_platform::permissions_do_not_apply()) {  // root writes anywhere
     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(downloads_folder(dir, user), user);
     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
@@ -110,10 +110,7 @@ struct Seen {
 
 class ProductDownloadRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-pd-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-pd-"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   bool start(ProductDownload& pd, const std::string& host, const Product& p) {

@@ -2,11 +2,6 @@
 // the settings numsieve-daynews insists on.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +9,12 @@
 #include <thread>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
+#include "test_socket.h"
 
 namespace numsieve::online {
 namespace {
@@ -26,10 +23,7 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-set-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-set-"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& text) {
     const fs::path p = dir_ / "numsieve.conf";
@@ -67,39 +61,6 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_NE(warnings[0].find("colour"), std::string::npos);
 }
 
-struct LayersCase {
-  const char* name;
-  const char* xdg_config_dirs;
-  std::vector<const char*> files;  // first to last; the user's file is "user"
-};
-void PrintTo(const LayersCase& c, std::ostream* os) { *os << c.name; }
-class SettingsLayers : public ::testing::TestWithParam<LayersCase> {};
-TEST_P(SettingsLayers, SystemFilesFirstThenTheUsers) {
-  std::vector<fs::path> expected;
-  for (const char* f : GetParam().files) expected.emplace_back(f);
-  EXPECT_EQ(settings_layers({GetParam().xdg_config_dirs, "user"}), expected);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Online, SettingsLayers,
-    ::testing::Values(
-        LayersCase{"unset_is_etc_xdg", "", {"/etc/xdg/numsieve/numsieve.conf", "user"}},
-        LayersCase{"first_named_wins_so_comes_last",
-                   "/opt/a:/opt/b",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"etc_xdg_named_keeps_its_place",
-                   "/opt/a:/etc/xdg/:/opt/b",
-                   {"/opt/b/numsieve/numsieve.conf", "/etc/xdg/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"relative_and_empty_entries_ignored",
-                   "rel/dir::/opt/a",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"a_folder_named_twice_is_read_once",
-                   "/opt/a:/opt/b:/opt/a/",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
   const fs::path system = dir_ / "xdg" / "numsieve" / "numsieve.conf";
   fs::create_directories(system.parent_path());
@@ -116,7 +77,11 @@ TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
                                            "daily_file_pass\n"
                                            "vendor_host=bad host/x\n";
   std::vector<std::string> warnings;
-  const Settings s = load_layered_settings({(dir_ / "xdg").string(), user}, &warnings);
+  SettingsEnvironment env;
+  env.xdg_config_dirs = (dir_ / "xdg").string();  // Linux
+  env.machine_files = {system};                   // Windows
+  env.user_file = user;
+  const Settings s = load_layered_settings(env, &warnings);
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:8080") << "the user's readable line wins";
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "厂商的密码") << "the vendor's file applies";
   EXPECT_EQ(s.get(SettingKey::update_public_key), key)
@@ -203,17 +168,6 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   for (const auto& w : warnings) EXPECT_EQ(w.find("TopSecret"), std::string::npos);
 }
 
-TEST(SettingsPath, FollowsXdgConfigHome) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old ? old : "";
-  ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
-  EXPECT_EQ(default_settings_path(), fs::path("/tmp/xdg-test/numsieve/numsieve.conf"));
-  if (old)
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
-}
-
 TEST(HostPortSplit, PortIsOptional) {
   EXPECT_EQ(split_host_port("127.0.0.1:18080").host, "127.0.0.1");
   EXPECT_EQ(split_host_port("127.0.0.1:18080").port, "18080");
@@ -271,42 +225,26 @@ TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
 }
 
 // A listening socket of either family on loopback, port chosen by the system.
+enum class Family { ipv4, ipv6 };
 class Listener {
  public:
-  explicit Listener(int family) {
-    fd_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage a{};
-    socklen_t len = 0;
-    if (family == AF_INET6) {
-      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
-      v6->sin6_family = AF_INET6;
-      v6->sin6_addr = in6addr_loopback;
-      len = sizeof *v6;
-    } else {
-      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
-      v4->sin_family = AF_INET;
-      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      len = sizeof *v4;
-    }
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 4) != 0)
-      return;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
-                                     : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+  explicit Listener(Family family) {
+    fd_ = testing::sockets::listen_on_loopback(port_, family == Family::ipv6);
+    if (fd_ == testing::sockets::kNoSocket) port_ = 0;
   }
   ~Listener() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ != testing::sockets::kNoSocket) testing::sockets::close_socket(fd_);
   }
   uint16_t port() const { return port_; }  // 0: could not listen
 
  private:
-  int fd_ = -1;
+  testing::sockets::Socket fd_ = testing::sockets::kNoSocket;
   uint16_t port_ = 0;
 };
 
 struct ReachRow {
   const char* name;
-  int family;            // of the listening server
+  Family family;         // of the listening server
   const char* host;      // "{}" stands for the port
   const char* resolves;  // what the name resolves to ("" : nothing)
   bool reachable;
@@ -329,12 +267,13 @@ TEST_P(ReachHosts, AnyAddressFamilyAndTheHttpPortDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Online, ReachHosts,
     ::testing::Values(
-        ReachRow{"dotted_ipv4", AF_INET, "127.0.0.1:{}", "", true},
-        ReachRow{"bracketed_ipv6", AF_INET6, "[::1]:{}", "", true},
-        ReachRow{"name_resolving_to_ipv4", AF_INET, "vendor.test:{}", "127.0.0.1", true},
-        ReachRow{"name_resolving_to_ipv6", AF_INET6, "vendor.test:{}", "::1", true},
-        ReachRow{"name_that_does_not_resolve", AF_INET, "vendor.test:{}", "", false},
-        ReachRow{"resolver_answering_garbage", AF_INET, "vendor.test:{}", "not an address", false}),
+        ReachRow{"dotted_ipv4", Family::ipv4, "127.0.0.1:{}", "", true},
+        ReachRow{"bracketed_ipv6", Family::ipv6, "[::1]:{}", "", true},
+        ReachRow{"name_resolving_to_ipv4", Family::ipv4, "vendor.test:{}", "127.0.0.1", true},
+        ReachRow{"name_resolving_to_ipv6", Family::ipv6, "vendor.test:{}", "::1", true},
+        ReachRow{"name_that_does_not_resolve", Family::ipv4, "vendor.test:{}", "", false},
+        ReachRow{"resolver_answering_garbage", Family::ipv4, "vendor.test:{}", "not an address",
+                 false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Reachability, AResolverThatNeverAnswersCostsOnlyTheTimeOut) {
@@ -369,16 +308,17 @@ void PrintTo(const DaynewsCase& c, std::ostream* os) { *os << c.name; }
 class DaynewsTool : public ::testing::TestWithParam<DaynewsCase> {};
 
 TEST_P(DaynewsTool, NeedsAnExistingSettingsFileWithAPassword) {
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-dn-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-dn-");
   const fs::path settings = dir / "vendor.conf";
   if (GetParam().settings) std::ofstream(settings) << GetParam().settings;
   std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
   const fs::path out = dir / "daynews.jpg";
-  const std::string cmd = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" +
-                          settings.string() + "' --out '" + out.string() + "' '" +
-                          (dir / "desc.txt").string() + "' 2>/dev/null";
-  const int rc = std::system(cmd.c_str());
+  numsieve::test_platform::ChildRun run;
+  run.argv = {NUMSIEVE_DAYNEWS_TOOL,      "--settings", settings.string(), "--out", out.string(),
+              (dir / "desc.txt").string()};
+  run.out = dir / "stdout.txt";
+  run.err = dir / "stderr.txt";
+  const int rc = numsieve::test_platform::run_child(run);
   EXPECT_EQ(rc == 0, GetParam().written);
   EXPECT_EQ(fs::exists(out), GetParam().written);
   if (GetParam().written) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/sodium_library.h"
 #include "online/update.h"
@@ -133,10 +134,7 @@ class RecordingLauncher : public InstallerLauncher {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-up-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-up-"); }
   void TearDown() override { fs::remove_all(dir_); }
   // Private update folders made in dir_.
   std::vector<fs::path> update_folders() const {
@@ -267,8 +265,7 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
   ASSERT_EQ(update_folders().size(), 1u);
   const fs::path folder = update_folders().front();
   EXPECT_EQ(got->path, folder / "V364-setup.exe");
-  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
-      << "a private folder";
+  EXPECT_TRUE(numsieve::test_platform::only_this_user_may_write(folder)) << "a private folder";
   EXPECT_TRUE(read_bytes(got->path) == installer);
   EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), "明策通=V3.64\n");
   RecordingLauncher launcher;
