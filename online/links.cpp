@@ -1,4 +1,5 @@
 #include "online/links.h"
+#include "common/utf8_path.h"
 
 #include <cctype>
 
@@ -49,7 +50,7 @@ std::optional<std::string> today_video_address(std::string_view address) {
 }
 
 std::filesystem::path intro_tutorial_movie(const std::filesystem::path& program_folder) {
-  return program_folder / kIntroTutorialFile;
+  return program_folder / path_from_utf8(kIntroTutorialFile);
 }
 
 }  // namespace numsieve::online

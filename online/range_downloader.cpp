@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 
+#include "common/utf8_path.h"
 #include "online/block_decision.h"
 #include "online/content_range.h"
 #include "online/download_file.h"
@@ -166,8 +167,9 @@ bool RangeDownloader::download() {
   }
   received_ = static_cast<int32_t>(length);
   const std::optional<ResumeRecord> record =
-      length > 0 ? read_resume_record(local_path_) : std::nullopt;
-  if (length == 0) remove_resume_record(local_path_);  // a record without bytes says nothing
+      length > 0 ? read_resume_record(path_from_utf8(local_path_)) : std::nullopt;
+  if (length == 0)
+    remove_resume_record(path_from_utf8(local_path_));  // a record without bytes says nothing
   validator_ = record ? record->validator : std::string();
   record_total_ = record ? record->total : 0;
   record_read_ = record.has_value();
@@ -201,7 +203,7 @@ bool RangeDownloader::download() {
 }
 
 bool RangeDownloader::start_over(int fd, int64_t& start) {
-  remove_resume_record(local_path_);
+  remove_resume_record(path_from_utf8(local_path_));
   validator_.clear();
   record_total_ = 0;
   record_read_ = false;
@@ -366,15 +368,15 @@ void RangeDownloader::finish(int fd) {
   // A download that ends with nothing in the file leaves no empty file; a
   // finished one needs no record.
   if (outcome_ == DownloadOutcome::done) {
-    if (record_read_) remove_resume_record(local_path_);
+    if (record_read_) remove_resume_record(path_from_utf8(local_path_));
   } else if (download_file_length(fd) == 0) {
     close_download_file(fd);
     fd = -1;
     remove_download_file(local_path_);
-    remove_resume_record(local_path_);
+    remove_resume_record(path_from_utf8(local_path_));
   } else if (record_unsaved_) {
     // A partial file: the next download must know what it was begun from.
-    (void)write_resume_record(local_path_, {validator_, record_total_});
+    (void)write_resume_record(path_from_utf8(local_path_), {validator_, record_total_});
   }
   record_unsaved_ = false;
   if (fd >= 0) close_download_file(fd);

@@ -6,8 +6,8 @@
 # The wine prefix is the build folder's own (<build>/wine, the build folder
 # found as the nearest folder above the program with a CMakeCache.txt), or
 # NUMSIEVE_WINEPREFIX; it is made on first use. Windows finds the DLLs of the
-# MinGW run time and of scripts/windows-deps.sh through WINEPATH, and Qt its
-# plugins through QT_PLUGIN_PATH.
+# MinGW run time and of scripts/windows-deps.sh through WINEPATH (and Qt its
+# plugins beside its own DLLs' folder).
 #
 # Usage: scripts/wine-run.sh PROGRAM.exe [ARG...]
 #        scripts/wine-run.sh --init [BUILD-FOLDER]   only make the prefix
@@ -56,6 +56,20 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$wine" wineboot --init >/dev/null 2>&1 || true
+      # A Chinese font, as every Chinese Windows has: WenQuanYi Micro Hei
+      # (fonts-wqy-microhei) in the prefix's Fonts folder, standing in for
+      # the fonts Chinese programs ask for by name.
+      font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+      if [ -f "$font" ]; then
+        cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+        "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+          /v 'WenQuanYi Micro Hei & WenQuanYi Micro Hei Mono (TrueType)' /d wqy-microhei.ttc \
+          /f >/dev/null 2>&1 || true
+        for name in SimSun NSimSun SimHei 'Microsoft YaHei' 宋体 黑体 新宋体 微软雅黑; do
+          "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" \
+            /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
+        done
+      fi
       "${wine%64}server" -w 2>/dev/null || /usr/lib/wine/wineserver -w 2>/dev/null || true
     fi
   ) 9>"$WINEPREFIX.lock"
@@ -66,14 +80,20 @@ path=()
 for d in /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib; do
   path+=("$(winfolder "$d")")
 done
-qt_plugins=
 if [ -f "$deps/deps.cmake" ]; then
   while IFS= read -r prefix; do
     [ -d "$prefix/bin" ] && path+=("$(winfolder "$prefix/bin")")
-    [ -d "$prefix/plugins" ] && qt_plugins=$(winfolder "$prefix/plugins")
   done < <(sed -n 's/^  "\(.*\)"$/\1/p' "$deps/deps.cmake")
 fi
 WINEPATH=$(IFS=';'; echo "${path[*]}")
 export WINEPATH
-[ -n "$qt_plugins" ] && export QT_PLUGIN_PATH=${QT_PLUGIN_PATH:-$qt_plugins}
+# Wine keeps the Unix side's QT_* variables from Windows programs (they are
+# meant for the machine's own Qt) unless they come as WINEQT_*: the tests'
+# QT_QPA_PLATFORM goes through that way. Qt logs to the debugger instead of
+# the standard streams when no console window is attached, as under wine;
+# QT_FORCE_STDERR_LOGGING keeps Qt Test's report on them for ctest.
+while IFS='=' read -r name _; do
+  export "WINE$name=${!name}"
+done < <(env | grep -o '^QT_[A-Za-z0-9_]*=' || true)
+export WINEQT_FORCE_STDERR_LOGGING=1
 exec "$wine" "$@"

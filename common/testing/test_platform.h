@@ -46,6 +46,15 @@ const char* system_library_strlen();
 // (/dev/zero; Windows: NUL, which ends at once).
 std::string device_name();
 
+// A name that takes an open for writing but is no regular file (/dev/full;
+// Windows: NUL).
+std::string writable_device_name();
+
+// A file's mode bits (st_mode), or -1 when it cannot be read; and setting
+// its permission bits (Windows knows only the owner's write bit).
+long file_mode(const std::filesystem::path& path);
+bool set_file_mode(const std::filesystem::path& path, unsigned mode);
+
 // A pipe at a name, there while the object lives. On Linux a FIFO at
 // `where`; on Windows a named pipe (\\.\pipe\...), as no folder holds one.
 class NamedPipe {

@@ -43,6 +43,17 @@ const char* system_library_strlen() { return "strlen"; }
 
 std::string device_name() { return "/dev/zero"; }
 
+std::string writable_device_name() { return "/dev/full"; }
+
+long file_mode(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mode) : -1;
+}
+
+bool set_file_mode(const std::filesystem::path& path, unsigned mode) {
+  return ::chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
 NamedPipe::NamedPipe(const std::filesystem::path& where) : name_(where.string()) {
   ok_ = ::mkfifo(where.c_str(), 0600) == 0;
 }

@@ -5,6 +5,7 @@
 #include <aclapi.h>
 #include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <random>
@@ -79,6 +80,17 @@ const char* system_library() { return "msvcrt.dll"; }
 const char* system_library_strlen() { return "strlen"; }
 
 std::string device_name() { return "NUL"; }
+
+std::string writable_device_name() { return "NUL"; }
+
+long file_mode(const std::filesystem::path& path) {
+  struct _stat64 st {};
+  return ::_wstat64(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mode) : -1;
+}
+
+bool set_file_mode(const std::filesystem::path& path, unsigned mode) {
+  return ::_wchmod(path.c_str(), static_cast<int>(mode & (_S_IREAD | _S_IWRITE))) == 0;
+}
 
 NamedPipe::NamedPipe(const std::filesystem::path& where) {
   name_ = "\\\\.\\pipe\\numsieve-" + std::to_string(process_id()) + "-" + where.filename().string();

@@ -14,8 +14,8 @@ UserEnvironment known_folders(const fs::path& root) {
   e.home = utf8_of(root / "profile");
   e.roaming_app_data = utf8_of(root / "profile/AppData/Roaming");
   e.local_app_data = utf8_of(root / "profile/AppData/Local");
-  e.documents = utf8_of(root / "profile/文档");
-  e.downloads = utf8_of(root / "profile/下载");
+  e.documents = utf8_of(root / u8"profile/文档");
+  e.downloads = utf8_of(root / u8"profile/下载");
   return e;
 }
 
@@ -27,14 +27,14 @@ TEST_F(Folders, InstalledBesideTheUninstallerElseBesideTheProgram) {
 }
 
 TEST_F(Folders, InstalledLayoutUsesTheKnownFolders) {
-  make("profile/文档");
+  make(u8"profile/文档");
   const fs::path program = make("Program Files/numsieve");
   const AppFolders f = app_folders(program, FolderLayout::installed, known_folders(root_));
   EXPECT_EQ(f.resource_folder, program) << "the installer puts shipped files beside the program";
   EXPECT_EQ(f.data_folder, root_ / "profile/AppData/Roaming/numsieve");
   EXPECT_EQ(f.cache_folder, root_ / "profile/AppData/Local/numsieve");
-  EXPECT_EQ(f.download_folder, root_ / "profile/下载");
-  EXPECT_EQ(f.documents_folder, root_ / "profile/文档");
+  EXPECT_EQ(f.download_folder, root_ / u8"profile/下载");
+  EXPECT_EQ(f.documents_folder, root_ / u8"profile/文档");
 }
 
 TEST_F(Folders, MissingDocumentsFolderFallsBackToTheProfile) {

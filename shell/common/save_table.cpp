@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/atomic_file.h"
+#include "common/utf8_path.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
@@ -18,7 +19,7 @@ void save_table(Dialogs& dialogs, const QString& title,
     dialogs.warn(title, QStringLiteral("无法保存表格：") + failure_text(bytes.error()));
     return;
   }
-  if (auto written = write_file_atomically(std::filesystem::path(to_utf8(*path)), *bytes); !written)
+  if (auto written = write_file_atomically(path_from_utf8(to_utf8(*path)), *bytes); !written)
     dialogs.warn(title, QStringLiteral("保存表格失败：") + failure_text(written.error()));
 }
 

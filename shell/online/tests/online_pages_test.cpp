@@ -603,7 +603,7 @@ void OnlinePagesTest::tutorial_menu() {
   h.desk.program_starts = player_starts;
   h.desk.opener_found = player_starts;
   h.store(record_dated("2026-01-10", "2"));
-  if (with_movie) std::ofstream(h.folder() / "选号缩水入门教程.swf") << "movie";
+  if (with_movie) std::ofstream(h.folder() / u8"选号缩水入门教程.swf") << "movie";
   h.open();
   h.base.window->show_tutorial_menu();
   QMenu* menu = h.base.window->tutorial_menu();
@@ -616,7 +616,7 @@ void OnlinePagesTest::tutorial_menu() {
   actions[item]->trigger();
   menu->hide();
   const QString movie =
-      QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string());
+      QString::fromStdU16String((h.folder() / u8"选号缩水入门教程.swf").u16string());
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
   QCOMPARE(h.desk.informed.contains(
                QStringLiteral("友情提示|今日视频尚未发布，软件自动更新视频，请稍等.....")),
