@@ -21,39 +21,24 @@ done
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 rm -f "$work"/*.png "$work/report.txt" "$work/app.log"
-# The test's own wine prefix (with its Chinese font), kept for the next run.
-export NUMSIEVE_WINEPREFIX=$work/wine
-"$runner" --init "$work"
 
 xvfb_pid=
 app_pid=
 finish() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  WINEPREFIX=$NUMSIEVE_WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+  WINEPREFIX=$work/wine /usr/lib/wine/wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }
 trap finish EXIT
 
-# A display of its own: the first number no other X server holds.
-display=
-for n in $(seq 140 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=$n
-    break
-  fi
-  xvfb_pid=
-done
-[ -n "$display" ] || { echo "FAIL: no free display for Xvfb"; exit 1; }
-export DISPLAY=:$display
+# The display first: wine's desktop process starts with the first program
+# of the prefix and keeps the display it found.
+. "$here/display.sh"
+start_display "$work" || { echo "FAIL: no free display for Xvfb"; exit 1; }
+# The test's own wine prefix (with its Chinese font), kept for the next run.
+export NUMSIEVE_WINEPREFIX=$work/wine
+"$runner" --init "$work"
 
 fail() {
   echo "FAIL: $*"
