@@ -18,6 +18,7 @@
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
 #                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
+#                      [--program-installer SETUP.EXE]
 #   numsieve-vendor.sh draws --root DIR [--today YYYY-MM-DD]
 #   numsieve-vendor.sh stop --root DIR
 #
@@ -33,6 +34,11 @@
 #         (mode 0600) is written for clients of this server: vendor_host,
 #         daily_file_password and update_public_key.
 #         --today also ends the draw lists (the draws of the days before it).
+#         --program-installer publishes SETUP.EXE (the Windows build's
+#         numsieve-<version>-setup.exe) as the new installer of both
+#         editions, vkrxhsetup.jpg and qmtxhsetup.jpg, signed like the others,
+#         instead of random bytes: the update the Windows program downloads,
+#         verifies and starts.
 # draws   writes the draw lists again as of --today (default: the real date),
 #         while the server runs or not: a list that gains a draw is replaced
 #         (new ETag and Last-Modified), an unchanged one is left as it is.
@@ -44,7 +50,7 @@ die() { echo "numsieve-vendor: $*" >&2; exit 1; }
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: $0 start|stop --root DIR [...]"
 shift
-root="" port=18080 background=0 tool="" settings="" today=""
+root="" port=18080 background=0 tool="" settings="" today="" program_installer=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -53,6 +59,7 @@ while [ $# -gt 0 ]; do
     --daynews-tool) tool=$2; shift 2 ;;
     --settings) settings=$2; shift 2 ;;
     --today) today=$2; shift 2 ;;
+    --program-installer) program_installer=$2; shift 2 ;;
     *) die "unknown option $1" ;;
   esac
 done
@@ -137,6 +144,13 @@ declare -A sizes=(
   [3dqmtsetup.jpg]=1000003 [3dvkrsetup.jpg]=638976 [pl3qmtsetup.jpg]=777777
   [pl3vkrsetup.jpg]=123457 [vkrxhsetup.jpg]=500001 [qmtxhsetup.jpg]=400009
 )
+if [ -n "$program_installer" ]; then
+  [ -f "$program_installer" ] || die "no installer $program_installer"
+  for name in vkrxhsetup.jpg qmtxhsetup.jpg; do
+    cp "$program_installer" "$html/qmtsoft/$name.tmp" && mv "$html/qmtsoft/$name.tmp" "$html/qmtsoft/$name"
+    unset "sizes[$name]"
+  done
+fi
 for name in "${!sizes[@]}"; do
   f="$html/qmtsoft/$name"
   if [ ! -f "$f" ] || [ "$(stat -c %s "$f")" -ne "${sizes[$name]}" ]; then
