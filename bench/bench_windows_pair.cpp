@@ -119,7 +119,8 @@ double engine_run_seconds(bool wine) {
   if (!f) return -1;
   std::string text;
   std::array<char, 4096> buf{};
-  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) text.append(buf.data(), n);
+  for (std::size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;)
+    text.append(buf.data(), n);
   std::fclose(f);
   std::remove(json.c_str());
   const auto at = text.find("\"real_time\":");
