@@ -51,14 +51,12 @@ fi
 pass_done release "$result" "$start"
 
 # The Windows pass: every test of the Windows build under wine but the checks
-# of the sources (read in the release pass) and four widget programs whose
-# expectations are Linux's font metrics (docs/decisions/0020-windows-build.md).
+# of the sources, which the release pass has read (docs/decisions/0020-windows-build.md).
 windows_pass() {
   local start=$SECONDS result=passed
   if bash scripts/build.sh --windows; then
     bash scripts/wine-run.sh --init build-windows
-    (cd build-windows && ctest --output-on-failure -j "$jobs" -LE '^tree$' \
-      -E '^(shell_frame_test|shell_base_set_editor_test|shell_result_header_test|shell_trend_test)$') || {
+    (cd build-windows && ctest --output-on-failure -j "$jobs" -LE '^tree$') || {
       status=1
       result=FAILED
       note_failures windows build-windows

@@ -59,6 +59,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
       # A Chinese font, as every Chinese Windows has: WenQuanYi Micro Hei
       # (fonts-wqy-microhei) in the prefix's Fonts folder, standing in for
       # the fonts Chinese programs ask for by name.
+      # The fonts the Linux build's tests see (fontconfig's DejaVu and
+      # WenQuanYi), for Qt's offscreen platform.
+      mkdir -p "$WINEPREFIX/fonts"
+      cp /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/truetype/wqy/*.tt? \
+        "$WINEPREFIX/fonts/" 2>/dev/null || true
       font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
       if [ -f "$font" ]; then
         cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
@@ -96,4 +101,9 @@ while IFS='=' read -r name _; do
   export "WINE$name=${!name}"
 done < <(env | grep -o '^QT_[A-Za-z0-9_]*=' || true)
 export WINEQT_FORCE_STDERR_LOGGING=1
+# Qt's offscreen platform on Windows reads fonts from a folder, not from the
+# system: the same font files the Linux tests see.
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
+  export WINEQT_QPA_FONTDIR="$(winfolder "$WINEPREFIX/fonts")"
+fi
 exec "$wine" "$@"
