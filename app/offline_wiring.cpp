@@ -7,8 +7,9 @@ namespace {
 
 class OfflineWiring final : public OnlineWiring {
  public:
-  std::function<std::string()> latest_version_reader(const std::filesystem::path&) override {
-    return [] { return std::string(); };
+  std::function<std::string(const std::atomic<bool>& stop)> latest_version_reader(
+      const std::filesystem::path&) override {
+    return [](const std::atomic<bool>&) { return std::string(); };
   }
   void attach_to_welcome(shell::WelcomeWindow&) override {}
   void attach_to_main_window(shell::MainWindow&) override {}

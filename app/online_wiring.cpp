@@ -31,15 +31,17 @@ class Wiring final : public OnlineWiring {
     // The system's settings (the vendor's, placed by the package), then the
     // user's. A damaged file is named with its line; what could be read of
     // it still applies, the rest keeps the earlier layer's value.
-    std::vector<std::string> warnings;
+    std::vector<online::SettingsProblem> warnings;
     settings_ = online::load_layered_settings(online::settings_environment(), &warnings);
-    for (const std::string& w : warnings)
-      std::fprintf(stderr, "numsieve: settings: %s\n", w.c_str());
+    for (const online::SettingsProblem& w : warnings)
+      std::fprintf(stderr, "numsieve: settings: %s\n", english(w).c_str());
   }
 
-  std::function<std::string()> latest_version_reader(
+  std::function<std::string(const std::atomic<bool>& stop)> latest_version_reader(
       const std::filesystem::path& data_folder) override {
-    return [data_folder] { return shell::read_latest_version_at_start(data_folder); };
+    return [data_folder](const std::atomic<bool>& stop) {
+      return shell::read_latest_version_at_start(data_folder, stop);
+    };
   }
 
   void attach_to_welcome(shell::WelcomeWindow& welcome) override {
@@ -67,10 +69,12 @@ class Wiring final : public OnlineWiring {
     options.settings = settings_;
     // daynews.dat in the data folder; installers in the download folder;
     // the tutorial movie among the shipped files (all three are the
-    // program's folder when it runs from a build tree or a writable folder).
+    // program's folder when it runs from a build tree or a writable folder);
+    // the manual with the shipped documents (or beside the program).
     options.program_folder = shell::app_folders().data_folder;
     options.download_folder = shell::app_folders().download_folder;
     options.resource_folder = shell::app_folders().resource_folder;
+    options.manual_folder = shell::app_folders().manual_folder;
     options.reachable = reachable;
     side_ = new shell::OnlineSide(window, *main_desk_, std::move(options));
   }

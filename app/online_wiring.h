@@ -5,6 +5,7 @@
 // do-nothing version (offline_wiring.cpp) instead of online_wiring.cpp, so no
 // start-up code asks which build it is.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,8 +24,9 @@ class OnlineWiring {
  public:
   virtual ~OnlineWiring() = default;
   // Reads the newest version named by the stored daily file in `data_folder`
-  // (called once the welcome window is painted); "" when there is none.
-  virtual std::function<std::string()> latest_version_reader(
+  // (called once the welcome window is painted, on a thread of its own; the
+  // flag turns true when the window goes); "" when there is none.
+  virtual std::function<std::string(const std::atomic<bool>& stop)> latest_version_reader(
       const std::filesystem::path& data_folder) = 0;
   // The welcome window exists (not yet shown): the update offer joins it.
   virtual void attach_to_welcome(shell::WelcomeWindow& welcome) = 0;

@@ -32,6 +32,7 @@ void print_start_check(const shell::WelcomeWindow& welcome) {
   std::printf("resources: %s\ndata: %s\ndownloads: %s\ndocuments: %s\n",
               f.resource_folder.string().c_str(), f.data_folder.string().c_str(),
               f.download_folder.string().c_str(), f.documents_folder.string().c_str());
+  std::printf("manual: %s\n", f.manual_folder.string().c_str());
   std::fflush(stdout);
 }
 
@@ -128,7 +129,7 @@ int run_program(QApplication& app, const StartOptions& options) {
       online->shut_down();
       QCoreApplication::exit(0);
     });
-    main_window->show();
+    main_window->show_filling_the_screen();
     // The welcome window goes once the main window exists.
     welcome->close();
     if (!pending.isEmpty())

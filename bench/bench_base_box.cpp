@@ -154,6 +154,23 @@ BENCHMARK(BM_Replace10MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// A click on a condition button with 10 MB in the box, until the window
+// answers again: the button repaints and the live count reads the numbers
+// parsed when the text last changed. Goal: under 2 ms.
+void BM_ClickWith10MB(benchmark::State& state) {
+  Window w;
+  w.window.model().set_base(base_text(kTenMegabytes).toStdString());
+  until_answering();
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    w.window.model().press_condition(15);  // 十位 5, on and off in turn
+    until_answering();
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+  }
+}
+BENCHMARK(BM_ClickWith10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
 // 选号结果 over 10 MB: from the press until the report shows.
 void BM_RunOver10MB(benchmark::State& state) {
   Window w;

@@ -1,6 +1,8 @@
 // Speed of the draw history. Goals on this machine: reading and storing
 // 10,000 draws under 100 ms; a backtest of a panel with most groups checked
-// over 10,000 draws under 10 ms.
+// over 10,000 draws under 10 ms; the as-of backtest of the same panel with
+// three history conditions (a run for every draw, each reading the draws
+// before it) over 10,000 draws under 100 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "engine/digit_properties.h"
+#include "history/as_of.h"
 #include "history/backtest.h"
 #include "history/draw_text.h"
 #include "history/history_store.h"
@@ -114,6 +117,29 @@ void BM_Backtest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(history::run_backtest(s, d, random).totals.hits);
 }
 BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond);
+
+// The busy panel with three history conditions: 重号 0 or 1, 和值遗漏 1 to
+// 19, not drawn in any order in the last 10 draws.
+PanelState busy_panel_with_history() {
+  PanelState s = busy_panel();
+  check(s, "重号", {"0", "1"});
+  check(s, "和值遗漏", {"1-4", "5-9", "10-19"});
+  check(s, "近期组选", {"10期"});
+  return s;
+}
+
+void BM_AsOfBacktest(benchmark::State& state) {
+  const auto d = draws();
+  const PanelState s = busy_panel_with_history();
+  numsieve::panel::RandomSource random(1);
+  int hits = 0;
+  for (auto _ : state) {
+    hits = history::run_as_of_backtest(s, d, kDraws, random).totals.hits;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_AsOfBacktest)->Unit(benchmark::kMillisecond);
 
 // Reading the last 10,000 draws back from the store, as the page and the
 // command do before a backtest.

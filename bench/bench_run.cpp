@@ -1,10 +1,14 @@
 // Speed of the selection run and of base-set parsing. Goal: a full run
-// (method 定位, 启用金选 on, conditions in most groups) well under 100 µs.
+// (method 定位, 启用金选 on, conditions in most groups) at most 2.5 µs: the
+// AND of the groups' sets of numbers (RunPlan) and the texts of the
+// survivors. BM_AndOfGroupSets is the floor it stands on: the same sets,
+// made beforehand, only ANDed.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/digit_properties.h"
+#include "engine/group_masks.h"
 #include "engine/inputs.h"
 #include "engine/run.h"
 #include "panel/catalogue.h"
@@ -62,6 +66,21 @@ void BM_FullRun(benchmark::State& st) {
   st.counters["survivors"] = double(survivors);
 }
 BENCHMARK(BM_FullRun)->Unit(benchmark::kMicrosecond);
+
+// The AND of the busy panel's sets of numbers, made once beforehand.
+void BM_AndOfGroupSets(benchmark::State& st) {
+  const numsieve::engine::GroupMasks masks = numsieve::engine::group_masks(busy_panel());
+  std::size_t survivors = 0;
+  for (auto _ : st) {
+    std::bitset<1000> all = masks.inputs;
+    for (auto g : masks.groups) all &= masks.passing(g);
+    benchmark::DoNotOptimize(all);
+    survivors = all.count();
+  }
+  st.counters["groups"] = double(masks.groups.size());
+  st.counters["numbers"] = double(survivors);
+}
+BENCHMARK(BM_AndOfGroupSets)->Unit(benchmark::kMicrosecond);
 
 // Nothing checked: every candidate is accepted, so the cost is dominated by
 // building the 1,000 result texts.

@@ -1,6 +1,9 @@
 // Speed of what the window computes on every panel action and of a run with
 // 容错. Goals: the live count from a user action to the new number, and a
-// 容错 run with a condition in every group and k = 3, each under 50 µs.
+// 容错 run with a condition in every group and k = 3, each under 50 µs; a
+// click with 10 MB in the 大底 box (the text is parsed once, not on every
+// click) under 2 ms; the live count after a click with three history
+// conditions over 10,000 past draws under 50 µs.
 #include <benchmark/benchmark.h>
 
 #include "engine/run.h"
@@ -8,6 +11,10 @@
 #include "panel/catalogue.h"
 #include "panel_model/panel_model.h"
 #include "results/live_count.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +48,59 @@ void BM_LiveCountAfterClick(benchmark::State& st) {
   st.counters["count"] = count;
 }
 BENCHMARK(BM_LiveCountAfterClick)->Unit(benchmark::kMicrosecond);
+
+// The same with 10 MB in the 大底 box and the method 大底: the click reads
+// the numbers parsed when the text last changed.
+void BM_LiveCountAfterClickWith10MBBase(benchmark::State& st) {
+  numsieve::panel::RandomSource random(1);
+  PanelState s = every_group_checked(0);
+  s.method = numsieve::panel::Method::base_set;
+  std::string text;
+  for (int v = 0; text.size() < 10u * 1024u * 1024u; v = (v + 7) % 1000) {
+    text += char('0' + v / 100);
+    text += char('0' + v / 10 % 10);
+    text += char('0' + v % 10);
+    text += ' ';
+  }
+  s.base = std::move(text);
+  numsieve::panel::PanelModel model(random, s);
+  int count = 0;
+  for (auto _ : st) {
+    model.press_condition(15);
+    count = numsieve::engine::live_count(model.snapshot());
+    benchmark::DoNotOptimize(count);
+  }
+  st.counters["count"] = count;
+}
+BENCHMARK(BM_LiveCountAfterClickWith10MBBase)->Unit(benchmark::kMicrosecond);
+
+// A click with three history conditions checked and 10,000 draws behind:
+// what they read of the draws is made once per list of draws.
+void BM_LiveCountAfterClickWithHistory(benchmark::State& st) {
+  numsieve::panel::RandomSource random(1);
+  PanelState s = every_group_checked(0);
+  for (int t = numsieve::panel::kFirstHistoryTag; t <= numsieve::panel::kMaxTag; ++t)
+    s.checked.reset(std::size_t(t));
+  for (const auto& [group, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"重号", "0"}, {"重号", "1"}, {"和值遗漏", "5-9"}, {"近期组选", "10期"}})
+    s.checked.set(std::size_t(numsieve::panel::tag_of_caption(group, caption)));
+  std::vector<int> past;
+  for (unsigned x = 7; past.size() < 10000;) {
+    x = x * 1103515245u + 12345u;
+    past.push_back(int(x >> 8) % 1000);
+  }
+  s.past = numsieve::panel::PastDraws(std::move(past));
+  s.anchor = {"3d", 2026100};
+  numsieve::panel::PanelModel model(random, s);
+  int count = 0;
+  for (auto _ : st) {
+    model.press_condition(15);
+    count = numsieve::engine::live_count(model.snapshot());
+    benchmark::DoNotOptimize(count);
+  }
+  st.counters["count"] = count;
+}
+BENCHMARK(BM_LiveCountAfterClickWithHistory)->Unit(benchmark::kMicrosecond);
 
 // The same with the label's text.
 void BM_LiveCountText(benchmark::State& st) {

@@ -1,5 +1,6 @@
 // The trend chart. Goals on this machine: the charts of 10,000 draws for
-// every chart the page offers together (the digit chart and the 41 groups)
+// every chart the page offers together (the digit chart and the 53 groups,
+// the twelve history conditions reading each row against the rows above)
 // under 20 ms; a frame of the page's view (the rows in sight of a 10,000
 // draw chart, painted into an offscreen image the size of the view on a
 // 1280 × 1024 screen) under 8 ms, while scrolling.

@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/error_line.h"
+#include "cli/history_input.h"
 #include "cli/option_values.h"
 #include "cli/store_access.h"
 #include "common/utf8_path.h"
+#include "history/as_of.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
 #include "panel/random_source.h"
@@ -16,7 +18,8 @@ namespace {
 
 using history::Lottery;
 
-constexpr std::string_view kOptions[] = {"--lottery", "--last", "--json", "--seed", "--db"};
+constexpr std::string_view kOptions[] = {"--lottery", "--last", "--json",
+                                         "--seed",    "--db",   "--as-of"};
 
 constexpr std::string_view kDetails =
     R"(Runs SCHEME.json once and looks up the last N stored draws: hit or miss,
@@ -37,12 +40,22 @@ SCHEME.json     The scheme file, as for numsieve-cli run.
 --db PATH       The history database (default: $NUMSIEVE_HISTORY_DB, else
                 $XDG_DATA_HOME/numsieve/history.db, else
                 ~/.local/share/numsieve/history.db).
+--as-of         The as-of backtest: each draw is judged against a run of the
+                scheme whose every condition, the history conditions
+                included, reads only the draws before it; per draw the 注数,
+                hit or miss, cost and prize; overall the hits beside what as
+                many bets drawn at random would hit on average (注数 ÷ 1000
+                for 直选, 6 or 3 in 1000 a bet for 组六 and 组三, 990 in
+                210000 for 组选号), the longest miss and the profit. The JSON
+                adds "as_of", "random_hits" and "random_odds" to "totals",
+                and "cost" to each draw. Without --as-of the history
+                conditions are read as of the scheme's anchor for every draw.
 )";
 
 nlohmann::json backtest_json(const history::Backtest& bt, Lottery l) {
   using nlohmann::json;
   json draws = json::array();
-  for (const auto& o : bt.draws)
+  for (const auto& o : bt.draws) {
     draws.push_back({{"issue", o.draw.issue},
                      {"date", o.draw.date},
                      {"number", history::draw_number_text(o.draw.number)},
@@ -50,6 +63,8 @@ nlohmann::json backtest_json(const history::Backtest& bt, Lottery l) {
                      {"bets", o.bets},
                      {"prize", o.prize},
                      {"removed_by", o.removed_by}});
+    if (bt.totals.as_of) draws.back()["cost"] = history::kPricePerBet * o.bets;
+  }
   const auto& t = bt.totals;
   json groups = json::array();
   for (const auto& g : bt.groups) {
@@ -61,20 +76,26 @@ nlohmann::json backtest_json(const history::Backtest& bt, Lottery l) {
                         {"omission", v.omission}});
     groups.push_back({{"group", g.group}, {"values", values}});
   }
+  json totals = {{"draws", t.draws},
+                 {"hits", t.hits},
+                 {"hit_rate", t.hit_rate},
+                 {"average_bets", t.average_bets},
+                 {"cost", t.cost},
+                 {"prizes", t.prizes},
+                 {"net", t.prizes - t.cost},
+                 {"longest_miss_run", t.longest_miss_run},
+                 {"prize_rule", t.prize_rule}};
+  if (t.as_of) {
+    totals["as_of"] = true;
+    totals["random_hits"] = t.random_hits;
+    totals["random_odds"] = t.random_odds;
+  }
   return {{"lottery", history::lottery_key(l)},
           {"note", std::string(history::kPastNotForecast)},
-          {"draw_dependent_note", std::string(history::kDrawDependentNote)},
+          {"draw_dependent_note",
+           std::string(t.as_of ? history::kAsOfNote : history::kDrawDependentNote)},
           {"draws", draws},
-          {"totals",
-           {{"draws", t.draws},
-            {"hits", t.hits},
-            {"hit_rate", t.hit_rate},
-            {"average_bets", t.average_bets},
-            {"cost", t.cost},
-            {"prizes", t.prizes},
-            {"net", t.prizes - t.cost},
-            {"longest_miss_run", t.longest_miss_run},
-            {"prize_rule", t.prize_rule}}},
+          {"totals", totals},
           {"groups", groups}};
 }
 
@@ -106,11 +127,24 @@ int run(const Arguments& args, std::string& out, std::string& err) {
                            " stored (numsieve-cli history import FILE --lottery " + key + ")");
   panel::RandomSource random;
   if (*seed) random.seed(**seed);
-  const history::Backtest bt = history::run_backtest(*state, *draws, random);
+  const bool as_of = args.has("--as-of");
+  history::Backtest bt;
+  if (as_of) {
+    // Every draw reads the stored draws before it, so all of them are read.
+    auto stored = (*store)->last(**lottery, -1);
+    if (!stored) return refuse(err, stored.error().message);
+    bt = history::run_as_of_backtest(*state, *stored, int(draws->size()), random);
+  } else {
+    if (auto resolved = resolve_history(*state, args, std::nullopt, err); !resolved)
+      return refuse(err, resolved.error().message);
+    bt = history::run_backtest(*state, *draws, random);
+  }
   if (args.has("--json"))
     out += backtest_json(bt, **lottery).dump(2) + "\n";
   else
-    out += history::backtest_text(bt, **lottery) + "\n" + history::value_stats_text(bt);
+    out += (as_of ? history::as_of_backtest_text(bt, **lottery)
+                  : history::backtest_text(bt, **lottery)) +
+           "\n" + history::value_stats_text(bt);
   return 0;
 }
 
@@ -120,7 +154,7 @@ const CommandSpec& backtest_command() {
   static const CommandSpec spec{
       .name = "backtest",
       .summary = "how a scheme would have done on the stored draws",
-      .usage = "SCHEME.json --lottery 3d|pl3 [--last N] [--json] [--seed N] [--db PATH]",
+      .usage = "SCHEME.json --lottery 3d|pl3 [--last N] [--as-of] [--json] [--seed N] [--db PATH]",
       .options = kOptions,
       .details = kDetails,
       .exit_status =

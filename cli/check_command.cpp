@@ -10,6 +10,8 @@
 #include "cli/store_access.h"
 #include "common/utf8_path.h"
 #include "history/backtest_text.h"
+#include "history/bought.h"
+#include "history/bought_text.h"
 #include "history/prize_check.h"
 #include "history/prize_check_text.h"
 #include "scheme/given_file.h"
@@ -19,8 +21,8 @@ namespace {
 
 using history::Lottery;
 
-constexpr std::string_view kOptions[] = {"--lottery", "--issue",    "--last",
-                                         "--json",    "--encoding", "--db"};
+constexpr std::string_view kOptions[] = {"--lottery",  "--issue", "--last",     "--play",
+                                         "--multiple", "--json",  "--encoding", "--db"};
 
 constexpr std::string_view kDetails =
     R"(对奖: checks the numbers of FILE against one stored draw (--issue N) or the
@@ -29,8 +31,15 @@ last N stored draws (--last N, default 1) and prints the table the window's
 order; 组三 and 组六: the same digits in any order, by the draw's form; a 豹子
 is no 组选 bet and a 豹子 draw pays no 组选), the prizes (直选 1040 元, 组三
 346 元, 组六 173 元) and the listed numbers with the draw's digits; then the
-cost at 2 元 a bet and the totals by play. A store that does not exist is
-refused and not created.
+cost at 2 元 a bet and the totals by play. Without --play the table asks
+what each play would have paid, counting every listed number as a bet of
+its own: in its 组选 columns each arrangement of the same digits (123, 321)
+is a bet and a hit. With --play the list is priced as it was bought: one
+play and a 倍数 for the whole list (直选: each number; 组选: a number and its
+arrangements are one bet, a 豹子 is left out; 组三 and 组六: only the numbers
+of that form, one bet per set of digits), per draw the winning bets and the
+prize, then the cost, the prize and the profit. A store that does not exist
+is refused and not created.
 
 FILE            A saved report (the numbers of its last report), a saved merge
                 report (the numbers it kept), a scheme (the numbers it selects)
@@ -41,6 +50,9 @@ FILE            A saved report (the numbers of its last report), a saved merge
 --lottery L     3d (福彩3D) or pl3 (排列3). Required.
 --issue N       Only the draw of that issue (期号).
 --last N        The last N draws (1 or more; default 1). Not with --issue.
+--play P        直选, 组选, 组三 or 组六: the play the list was bought as.
+--multiple K    The 倍数 it was bought at, 1 to 99 (default 1). Only with
+                --play.
 --json          One JSON object instead of the table.
 --encoding E    utf-8 (the default) or gbk: gbk prints the table exactly as
                 the window saves it (GBK, CR LF line breaks).
@@ -52,6 +64,8 @@ FILE            A saved report (the numbers of its last report), a saved merge
 struct CheckOptions {
   Lottery lottery = Lottery::fc3d;
   history::DrawChoice choice;
+  std::optional<history::Play> play;
+  int multiple = 1;
   OutputEncoding encoding = OutputEncoding::utf8;
   std::filesystem::path db;
 };
@@ -71,6 +85,13 @@ Result<CheckOptions> check_options(const Arguments& args) {
   auto last = last_option(args);
   if (!last) return bad(last.error().message);
   if (*last) o.choice.last = **last;
+  auto play = play_option(args);
+  if (!play) return bad(play.error().message);
+  o.play = *play;
+  auto multiple = multiple_option(args);
+  if (!multiple) return bad(multiple.error().message);
+  o.multiple = *multiple;
+  if (args.has("--multiple") && !o.play) return bad("--multiple is given with --play only");
   auto encoding = encoding_option(args);
   if (!encoding) return bad(encoding.error().message);
   o.encoding = *encoding;
@@ -126,6 +147,61 @@ nlohmann::json check_json(const history::PrizeCheck& c, Lottery l) {
             {"group_net", t.group_prize - t.group_cost}}}};
 }
 
+nlohmann::json bought_json(const history::BoughtCheck& c, Lottery l, int listed) {
+  using nlohmann::json;
+  json draws = json::array();
+  for (const auto& d : c.draws) {
+    json won = json::array();
+    for (int m : d.hits.won) won.push_back(history::draw_number_text(m));
+    draws.push_back({{"issue", d.draw.issue},
+                     {"date", d.draw.date},
+                     {"number", history::draw_number_text(d.draw.number)},
+                     {"form", std::string(history::form_name(d.form))},
+                     {"hits", d.hits.hits},
+                     {"prize", d.hits.prize},
+                     {"won", won}});
+  }
+  const history::BoughtList& b = c.bought;
+  json bets = json::array();
+  for (int n : b.bets) bets.push_back(history::draw_number_text(n));
+  return {{"lottery", history::lottery_key(l)},
+          {"play", std::string(history::play_name(b.play))},
+          {"multiple", b.multiple},
+          {"numbers", listed},
+          {"bets", bets},
+          {"left_out", b.left_out},
+          {"arrangements", b.arrangements},
+          {"repeats", b.repeats},
+          {"price_per_bet", history::kPricePerBet},
+          {"cost_per_draw", b.cost()},
+          {"draws", draws},
+          {"totals",
+           {{"draws", c.draws.size()},
+            {"hits", c.hits},
+            {"cost", c.cost},
+            {"prize", c.prize},
+            {"net", c.prize - c.cost}}}};
+}
+
+// --play: the list priced as it was bought.
+int run_bought(const CheckOptions& o, const Arguments& args, const history::CheckList& list,
+               std::span<const history::Draw> draws, std::string& out, std::string& err) {
+  const history::BoughtCheck check =
+      history::check_bought(history::bought_list(list, *o.play, o.multiple), draws);
+  if (args.has("--json")) {
+    out += bought_json(check, o.lottery, int(list.numbers.size())).dump(2) + "\n";
+    return 0;
+  }
+  if (o.encoding == OutputEncoding::gbk) {
+    auto bytes = history::bought_check_file(check, o.lottery, o.choice);
+    if (!bytes) return refuse(err, bytes.error().message);
+    out += *bytes;
+    return 0;
+  }
+  out += history::bought_check_text(check, o.lottery, o.choice);
+  return 0;
+}
+
 int run(const Arguments& args, std::string& out, std::string& err) {
   auto o = check_options(args);
   if (!o) return refuse(err, o.error().message);
@@ -139,6 +215,7 @@ int run(const Arguments& args, std::string& out, std::string& err) {
   auto draws = history::chosen_draws(**store, o->lottery, o->choice);
   if (!draws) return refuse(err, draws.error().message);
 
+  if (o->play) return run_bought(*o, args, list, *draws, out, err);
   const history::PrizeCheck check = history::check_numbers(list, *draws);
   if (args.has("--json")) {
     out += check_json(check, o->lottery).dump(2) + "\n";
@@ -161,8 +238,8 @@ const CommandSpec& check_command() {
       .name = "check",
       .summary = "对奖: check a list of numbers against stored draws",
       .usage =
-          "FILE --lottery 3d|pl3 [--issue N | --last N] [--json] [--encoding utf-8|gbk] "
-          "[--db PATH]",
+          "FILE --lottery 3d|pl3 [--issue N | --last N] [--play 直选|组选|组三|组六 "
+          "[--multiple K]] [--json] [--encoding utf-8|gbk] [--db PATH]",
       .options = kOptions,
       .details = kDetails,
       .exit_status =

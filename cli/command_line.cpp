@@ -53,7 +53,7 @@ int run_command_line(std::span<const std::string_view> args, std::string& out, s
                            alternatives(group) + ")");
   }
   const CommandSpec& command = *match.command;
-  auto parsed = parse_arguments(args.subspan(match.words), command.options);
+  auto parsed = parse_arguments(args.subspan(match.words), command.options, command.name);
   if (!parsed)
     return refuse(err, (command.errors_name_command ? std::string(command.name) + ": " : "") +
                            parsed.error().message);

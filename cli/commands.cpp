@@ -5,10 +5,19 @@
 #include "cli/command.h"
 #include "cli/explain_command.h"
 #include "cli/help_command.h"
+#include "cli/history_delete_command.h"
 #include "cli/history_import_command.h"
 #include "cli/history_list_command.h"
+#include "cli/history_update_command.h"
+#include "cli/ledger_add_command.h"
+#include "cli/ledger_export_command.h"
+#include "cli/ledger_list_command.h"
+#include "cli/ledger_remove_command.h"
+#include "cli/ledger_settle_command.h"
 #include "cli/merge_command.h"
+#include "cli/recommendations_command.h"
 #include "cli/run_command.h"
+#include "cli/suggest_command.h"
 #include "cli/trend_command.h"
 
 #include <algorithm>
@@ -36,9 +45,18 @@ std::span<const CommandSpec* const> commands() {
       &explain_command(),
       &history_import_command(),
       &history_list_command(),
+      &history_delete_command(),
+      &history_update_command(),
       &backtest_command(),
+      &suggest_command(),
       &check_command(),
       &trend_command(),
+      &ledger_add_command(),
+      &ledger_list_command(),
+      &ledger_settle_command(),
+      &ledger_remove_command(),
+      &ledger_export_command(),
+      &recommendations_command(),
       &merge_command(),
       &help_command(),
   };

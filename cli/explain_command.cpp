@@ -1,6 +1,7 @@
 #include "cli/explain_command.h"
 
 #include "cli/error_line.h"
+#include "cli/history_input.h"
 #include "cli/option_values.h"
 #include "cli/scheme_input.h"
 #include "engine/screening.h"
@@ -9,7 +10,7 @@
 namespace numsieve::cli {
 namespace {
 
-constexpr std::string_view kOptions[] = {"--json", "--encoding"};
+constexpr std::string_view kOptions[] = {"--json", "--encoding", "--lottery", "--db"};
 
 constexpr std::string_view kDetails =
     R"(Loads SCHEME.json and prints, for every condition group the run tests, how
@@ -25,6 +26,10 @@ SCHEME.json     The scheme file, as for numsieve-cli run.
                 (with 容错组 also "admitted" and "tolerance_sets": [{"name",
                 "min", "max", "removed_alone", "removed_only"}]).
 --encoding E    utf-8 (the default) or gbk: the encoding of the printed text.
+--lottery L     For history conditions, as for numsieve-cli run: the lottery
+                of a scheme without an anchor.
+--db PATH       The history database the draws up to the scheme's anchor
+                are read from (as for numsieve-cli run).
 )";
 
 int run(const Arguments& args, std::string& out, std::string& err) {
@@ -34,6 +39,8 @@ int run(const Arguments& args, std::string& out, std::string& err) {
   if (!path) return refuse(err, path.error().message);
   auto state = load_scheme(*path);
   if (!state) return refuse(err, state.error().message);
+  if (auto resolved = resolve_history(*state, args, std::nullopt, err); !resolved)
+    return refuse(err, resolved.error().message);
 
   const engine::Screening screening = engine::screen_conditions(*state);
   auto report = encoded_report(
@@ -50,7 +57,7 @@ const CommandSpec& explain_command() {
   static const CommandSpec spec{
       .name = "explain",
       .summary = "how many numbers each condition group removes (单独淘汰, 仅此淘汰)",
-      .usage = "SCHEME.json [--json] [--encoding utf-8|gbk]",
+      .usage = "SCHEME.json [--json] [--encoding utf-8|gbk] [--lottery 3d|pl3] [--db PATH]",
       .options = kOptions,
       .details = kDetails,
       .exit_status =

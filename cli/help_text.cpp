@@ -52,13 +52,41 @@ derived: a select-all listed is checked, a button not listed is unchecked.
                   0, 0); checked groups in no set must pass. A group in two
                   sets, an unknown group or member, a bad range or a repeated
                   name is refused; not together with tolerance above 0.
+  anchor          {"lottery": "3d"|"pl3", "issue": N}: the draw the history
+                  conditions read up to (written beside them by the window).
+                  run, explain and backtest read the draws from the history
+                  store; a scheme with history conditions and no anchor reads
+                  the newest draws of --lottery.
 
 Group names: 百位 十位 个位 和尾 跨度 和值 除三余 大中小 奇偶形态 大小形态 质合形态
 大中小比 除三余比 二码 连号 奇偶比 大小比 质合比 废码 胆码 组三对码 组三单码 组三特征
 组六高低形态 组三高低形态 连号定位 连号奇偶 连号高低 散度 百十合 十个合 百个合 百十差
-十个差 百个差 百十位和 十个位和 百个位和 任意合 任意差 任意位和. Captions are the button
-captions exactly ("0", "27", "小中大", "3:0:0", "12", "无连", "单号大", ...).
+十个差 百个差 百十位和 十个位和 百个位和 任意合 任意差 任意位和; the history conditions,
+read against the draws before the issue: 重号 重号定位 邻号 斜连 和值升降 跨度升降 和值遗漏
+和尾遗漏 跨度遗漏 热温冷比 近期直选 近期组选. Captions are the button captions exactly
+("0", "27", "小中大", "3:0:0", "12", "无连", "单号大", "左斜", "升", "10-19", "5期", ...).
 See docs/scheme-format.md for the full description.
+
+History conditions, read against the stored draws before the issue ("the
+last draw" is the newest of them; with none, a checked one keeps nothing):
+  重号 0-3        digits of the number the last draw had, each of its digits
+                  matched once: after 123, 111 has 1; after 112, 121 has 3
+  重号定位 0-3    positions holding the last draw's digit of that position:
+                  after 123, 193 has 2
+  邻号 0-3        positions whose digit is one above or below a digit of the
+                  last draw, 9 next to 0: after 900, 819 has 3
+  斜连            左斜 / 右斜: some position holds the last draw's digit there
+                  less / plus one (0 has no left, 9 no right); 无斜连: none.
+                  After 357: 246 左斜, 468 右斜, 258 both
+  和值升降, 跨度升降  升 / 平 / 降 against the last draw: after 123, 007 升
+  和值遗漏, 和尾遗漏, 跨度遗漏  0, 1-4, 5-9, 10-19, 20-49, 50+: the current 遗漏
+                  of the number's 和值 (和尾, 跨度), the draws count when it
+                  never showed: after 100 345 012 129, 111 (和值 3) is 1-4
+  热温冷比 h:w:c  positions whose digit is 热 (遗漏 there at most 9 draws),
+                  温 (at most 18) or 冷 (more), as the 走势图 colours them:
+                  after 123 and twelve 456, 156 is 2:1:0
+  近期直选, 近期组选  N期: removes the numbers drawn in the last N draws (组选:
+                  in any order)
 
 )";
 
@@ -137,7 +165,7 @@ std::string option_list() {
   for (const OptionInfo& o : known_options()) {
     std::string users;
     for (const CommandSpec* c : commands())
-      if (c->takes(o.name)) {
+      if (c->takes(o.name) && o.read_by(c->name)) {
         if (!users.empty()) users += ", ";
         users += c->name;
       }

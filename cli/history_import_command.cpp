@@ -16,7 +16,10 @@ constexpr std::string_view kDetails =
     R"(Reads past draws from FILE (GBK or UTF-8; one draw a line: 期号, an optional
 date, the number as 123, 1 2 3, 1,2,3 or 1-2-3; CSV with a header row reads
 too, columns after the number are ignored; full-width digits and CR, LF or
-CR LF line ends read alike) and merges them into the store by issue number.
+CR LF line ends read alike; the free archives' layout reads too, the digits
+as three columns and the 试机号 as the next three, "2026155 2026-06-14 4 0 9
+9 0 3 1 1 106919648", and a line naming the columns is skipped wherever it
+stands) and merges them into the store by issue number; a 试机号 is stored.
 The first 10 lines that cannot be read are listed with their line numbers
 and reasons, then how many more there are; an issue stored with another
 number is listed as a conflict and kept as it was. A damaged store is

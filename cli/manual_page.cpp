@@ -45,11 +45,11 @@ std::string usage_word(std::string_view word) {
   return value ? italic(word) : bold(word);
 }
 
-// "\fBrun\fR, \fBexplain\fR": the commands that take `option`.
-std::string commands_taking(std::string_view option) {
+// "\fBrun\fR, \fBexplain\fR": the commands that take `option` so read.
+std::string commands_taking(const OptionInfo& option) {
   std::string s;
   for (const CommandSpec* c : commands())
-    if (c->takes(option)) {
+    if (c->takes(option.name) && option.read_by(c->name)) {
       if (!s.empty()) s += ", ";
       s += bold(c->name);
     }
@@ -112,7 +112,7 @@ std::string manual_options() {
   for (const OptionInfo& o : known_options()) {
     std::string tag = bold(o.name);
     if (!o.value.empty()) tag.append(" ").append(troff_usage(o.value));
-    entry(tag, o.description, commands_taking(o.name));
+    entry(tag, o.description, commands_taking(o));
   }
   entry(bold("--help") + ", " + bold("-h"),
         "Print the details of the command it follows (numsieve-cli --help: every command, every "

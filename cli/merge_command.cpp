@@ -57,7 +57,8 @@ int run(const Arguments& args, std::string& out, std::string& err) {
       const std::string& m = source.error().message;
       return refuse(err, m.starts_with(path) ? m : path + ": " + m);
     }
-    if (auto problem = scheme::joining_problem(sources, *source)) return refuse(err, *problem);
+    if (auto problem = scheme::joining_problem(sources, *source))
+      return refuse(err, english(*problem));
     sources.push_back(std::move(source).value());
   }
   auto range = scheme::parse_agree(agree != nullptr ? *agree : std::string(), sources.size());

@@ -63,6 +63,45 @@ numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max)
   return std::optional<int>(*n);
 }
 
+numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& args) {
+  const std::string* v = args.value("--issue");
+  if (v == nullptr) return std::optional<IssueRange>();
+  const std::string_view text = *v;
+  const auto dash = text.find('-');
+  const auto first = whole_number<long long>(text.substr(0, dash));
+  const auto last =
+      dash == std::string_view::npos ? first : whole_number<long long>(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first)
+    return bad("--issue: \"" + *v + "\" is not an issue number N or a range N-M");
+  return std::optional<IssueRange>(IssueRange{*first, *last});
+}
+
+numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args) {
+  const std::string* v = args.value("--as-of");
+  if (v == nullptr) return std::optional<long long>();
+  const auto issue = whole_number<long long>(*v);
+  if (!issue || *issue < 1) return bad("--as-of: \"" + *v + "\" is not an issue number");
+  return std::optional<long long>(*issue);
+}
+
+numsieve::Result<std::optional<history::Play>> play_option(const Arguments& args) {
+  const std::string* v = args.value("--play");
+  if (v == nullptr) return std::optional<history::Play>();
+  const auto play = history::parse_play(*v);
+  if (!play) return bad("--play: \"" + *v + "\" is not a play (直选, 组选, 组三 or 组六)");
+  return std::optional<history::Play>(*play);
+}
+
+numsieve::Result<int> multiple_option(const Arguments& args) {
+  const std::string* v = args.value("--multiple");
+  if (v == nullptr) return 1;
+  const auto n = whole_number<int>(*v);
+  if (!n || *n < 1 || *n > history::kMostMultiple)
+    return bad("--multiple: \"" + *v + "\" is not a multiple 1 to " +
+               std::to_string(history::kMostMultiple));
+  return *n;
+}
+
 numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args) {
   const std::string* v = args.value("--db");
   if (v == nullptr) return history::default_store_path();

@@ -11,6 +11,7 @@
 
 #include "cli/options.h"
 #include "common/result.h"
+#include "history/bought.h"
 #include "history/draw.h"
 
 namespace numsieve::cli {
@@ -31,6 +32,21 @@ numsieve::Result<history::Lottery> required_lottery(const Arguments& args);
 // --last: a number of draws from 1 up to `max` (no limit when `max` is 0);
 // nullopt when not given.
 numsieve::Result<std::optional<int>> last_option(const Arguments& args, int max = 0);
+
+// --issue as "N" or "N-M" (1 <= N <= M): the first and the last issue;
+// nullopt when not given.
+struct IssueRange {
+  long long first = 0;
+  long long last = 0;
+};
+numsieve::Result<std::optional<IssueRange>> issue_range_option(const Arguments& args);
+
+// --as-of ISSUE (run): an issue number 1 or more; nullopt when not given.
+numsieve::Result<std::optional<long long>> as_of_option(const Arguments& args);
+// --play: 直选, 组选, 组三 or 组六 (history/bought.h); nullopt when not given.
+numsieve::Result<std::optional<history::Play>> play_option(const Arguments& args);
+// --multiple: the 倍数, 1 to history::kMostMultiple; 1 when not given.
+numsieve::Result<int> multiple_option(const Arguments& args);
 
 // --db: the path given (an empty one is refused), else
 // history::default_store_path().

@@ -13,23 +13,42 @@ numsieve::Error bad(std::string message) {
 constexpr OptionInfo kOptions[] = {
     {"--lottery", "3d|pl3",
      "3d (福彩3D) or pl3 (排列3): the lottery whose draws are read or stored."},
-    {"--last", "N", "The last N stored draws (each command's --help gives its default)."},
-    {"--issue", "N", "Only the stored draw of issue (期号) N."},
+    {"--last", "N",
+     "The last N stored draws (recommendations: the last N days with a draw; each command's "
+     "--help gives its default)."},
+    {"--issue", "N",
+     "Only the stored draw of issue (期号) N (history delete: N or N-M; ledger add: the issue the "
+     "bet is for)."},
     {"--group", "NAME",
      "号码 (the digit chart) or the name of a condition group: the columns of the trend chart."},
     {"--agree", "a[-b]",
      "Keep the numbers that between a and b of the sources selected (a alone: a to all of them; "
      "default: all of them)."},
     {"--base", "FILE", "The 大底 text the schemes with method 大底 run on."},
+    {"--play", "直选|组选|组三|组六",
+     "The play the numbers were bought as (组选: a number and its arrangements are one bet)."},
+    {"--multiple", "K", "The 倍数 the numbers were bought at, 1 to 99 (default 1)."},
     {"--json", "", "One JSON object instead of the text."},
+    {"--one-per-line", "",
+     "Only the numbers, one bet a line (three digits and CR LF), as upload pages take them."},
     {"--encoding", "E", "utf-8 (the default) or gbk: the encoding of the printed text."},
     {"--seed", "N",
      "Seed (0..4294967295) of the random generator used when 条件随机 trims a result to the pick "
      "count; without it the generator is seeded from the clock."},
+    {"--out", "FILE", "The file written (ledger export: FILE.csv, FILE.xlsx or a GBK text)."},
     {"--db", "PATH",
      "The history database (default: $NUMSIEVE_HISTORY_DB, else "
      "$XDG_DATA_HOME/numsieve/history.db, else ~/.local/share/numsieve/history.db). Only "
-     "history import creates one that does not exist; the commands that read refuse it."},
+     "history import, history update and ledger add create one that does not exist; the other "
+     "commands refuse it."},
+    {"--as-of", "ISSUE",
+     "The history conditions read the stored draws before issue (期号) ISSUE instead of those "
+     "up to the scheme's anchor.",
+     "run"},
+    {"--as-of", "",
+     "Judge each draw against a run of the scheme whose every condition reads only the draws "
+     "before it; beside the hits, what as many random bets would have hit.",
+     "backtest"},
 };
 // clang-format on
 
@@ -56,6 +75,12 @@ const OptionInfo* find_option(std::string_view name) {
   return nullptr;
 }
 
+const OptionInfo* find_option(std::string_view name, std::string_view command) {
+  for (const OptionInfo& o : kOptions)
+    if (o.name == name && o.read_by(command)) return &o;
+  return nullptr;
+}
+
 const std::string* Arguments::value(std::string_view option) const {
   for (const auto& [name, v] : given)
     if (name == option) return &v;
@@ -63,7 +88,8 @@ const std::string* Arguments::value(std::string_view option) const {
 }
 
 numsieve::Result<Arguments> parse_arguments(std::span<const std::string_view> args,
-                                            std::span<const std::string_view> accepted) {
+                                            std::span<const std::string_view> accepted,
+                                            std::string_view command) {
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
@@ -72,7 +98,7 @@ numsieve::Result<Arguments> parse_arguments(std::span<const std::string_view> ar
       continue;
     }
     const NamedOption opt = split_option(a);
-    const OptionInfo* info = find_option(opt.name);
+    const OptionInfo* info = find_option(opt.name, command);
     const bool takes_value = info != nullptr && !info->value.empty();
     if (info == nullptr ||
         std::find(accepted.begin(), accepted.end(), opt.name) == accepted.end() ||

@@ -1,6 +1,6 @@
 #pragma once
 // How numsieve-cli's commands open the history store. Only history import
-// may bring a store into being; a command that only reads refuses a path
+// and ledger add may bring a store into being; a command that only reads refuses a path
 // where there is none, so that a mistyped --db is an error and leaves
 // nothing behind (no empty database, no folder).
 

@@ -46,7 +46,8 @@ created.
                 the filter reads it).
 --last N        The number of draws, 1 to 50000 (fewer when fewer are stored).
 --json          One JSON object: {"lottery", "chart", "note", "draws":
-                [{"issue", "date", "number"}], "sections": [{"group",
+                [{"issue", "date", "number", and "test_number" (试机号)
+                when stored}], "sections": [{"group",
                 "values": [{"value", "omission": [per draw, 0 where shown],
                 "occurrences", "average_omission", "max_omission", "max_run",
                 "current_omission"}]}]}.
@@ -86,9 +87,12 @@ Result<TrendOptions> trend_options(const Arguments& args) {
 nlohmann::json chart_json(const history::TrendChart& chart, Lottery l) {
   using nlohmann::json;
   json draws = json::array();
-  for (const auto& d : chart.draws())
-    draws.push_back(
-        {{"issue", d.issue}, {"date", d.date}, {"number", history::draw_number_text(d.number)}});
+  for (const auto& d : chart.draws()) {
+    json draw = {
+        {"issue", d.issue}, {"date", d.date}, {"number", history::draw_number_text(d.number)}};
+    if (d.has_test_number()) draw["test_number"] = history::draw_number_text(d.test_number);
+    draws.push_back(std::move(draw));
+  }
   json sections = json::array();
   for (const auto& s : chart.sections) {
     json values = json::array();

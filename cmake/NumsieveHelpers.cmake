@@ -35,6 +35,7 @@ if(NUMSIEVE_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${numsieve_sanitizers})
 endif()
+include(NumsieveHardening)
 # LLVM's linker when it is installed (scripts/install-deps.sh installs it):
 # it links the Qt programs and the test programs, debug information and
 # sanitizer runtimes included, in well under half the time of GNU ld.
@@ -64,8 +65,10 @@ target_compile_definitions(numsieve_qt_flags INTERFACE
 # compile in about half the time. Under AddressSanitizer + UndefinedBehaviorSanitizer they keep
 # AddressSanitizer and leave the undefined-behaviour checks to the libraries'
 # code, where they belong and where they cost the build a third as much.
+# At -O0 they also leave out the hardening's _FORTIFY_SOURCE
+# (cmake/NumsieveHardening.cmake), which glibc refuses without optimisation.
 function(numsieve_test_program_flags target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0> $<$<CONFIG:Release>:-U_FORTIFY_SOURCE>)
   if("undefined" IN_LIST NUMSIEVE_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
   endif()
@@ -108,33 +111,58 @@ function(numsieve_qt_pch target)
     <functional> <memory> <optional> <string> <vector>)
 endfunction()
 
-# numsieve_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...] [LABELS <l...>])
+# numsieve_label_targets(<label> <targets...>): the build target tests_<label>
+# builds the programs that the tests of ctest label <label> run (ctest -L
+# <label>), and nothing else. Targets this build does not have are left out.
+# Every ctest label has its target: numsieve_add_test and numsieve_add_qt_test
+# add theirs; tests registered by hand call this.
+# The labels that have a target are listed in test-label-targets.txt of the
+# build folder, which scripts/check-labels.sh (ctest label_targets) reads.
+set(NUMSIEVE_LABEL_TARGETS_FILE ${CMAKE_BINARY_DIR}/test-label-targets.txt)
+file(WRITE ${NUMSIEVE_LABEL_TARGETS_FILE} "")
+function(numsieve_label_targets label)
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
+    file(APPEND ${NUMSIEVE_LABEL_TARGETS_FILE} "${label}\n")
+  endif()
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      add_dependencies(tests_${label} ${t})
+    endif()
+  endforeach()
+endfunction()
+
+# numsieve_add_test(<name> SOURCES <files...> LIBS <targets...> LABELS <label> [ENV <VAR=value>])
 # Builds a GoogleTest program linked with gtest_main and registers its cases
-# with ctest (discovered when the tests run, not at build time). Each label
-# also names a build target, tests_<label>, and a ctest label (ctest -L).
+# with ctest (discovered when the tests run, not at build time), with its
+# ctest label (every test has one) and the environment given. The label also
+# names a build target, tests_<label>.
+#
+# One label and one variable: gtest_discover_tests (CMake 3.25) flattens a
+# list given in PROPERTIES, so a second label would be lost, as would the
+# first with it. Where every test of a folder needs another label too, the
+# folder sets it (set_property(DIRECTORY APPEND PROPERTY LABELS ...), as
+# vendor/tests does), and calls numsieve_label_targets for its target.
 function(numsieve_add_test name)
   if(NOT NUMSIEVE_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  list(LENGTH T_LABELS labels)
+  list(LENGTH T_ENV variables)
+  if(NOT labels EQUAL 1 OR variables GREATER 1)
+    message(FATAL_ERROR "numsieve_add_test(${name}): give it one ctest label (LABELS) and at "
+                        "most one ENV variable")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE numsieve_flags GTest::gtest_main GTest::gmock ${T_LIBS}
     numsieve_test_platform)
   numsieve_test_program_flags(${name})
   numsieve_gtest_pch(${name})
-  set(props "")
+  numsieve_label_targets(${T_LABELS} ${name})
+  set(props LABELS ${T_LABELS})
   if(T_ENV)
-    list(APPEND props ENVIRONMENT "${T_ENV}")
-  endif()
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-    # tests_<label> builds every test program of that label (and nothing else).
-    foreach(label IN LISTS T_LABELS)
-      if(NOT TARGET tests_${label})
-        add_custom_target(tests_${label})
-      endif()
-      add_dependencies(tests_${label} ${name})
-    endforeach()
+    list(APPEND props ENVIRONMENT ${T_ENV})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -9,7 +9,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME numsieve)
 set(CPACK_PACKAGE_VENDOR "numsieve")
-set(CPACK_PACKAGE_CONTACT "numsieve maintainers <numsieve@localhost>")
+set(CPACK_PACKAGE_CONTACT "${NUMSIEVE_MAINTAINER}")  # packaging/CMakeLists.txt
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D / Pick 3 lottery number filter (明策通数码精筛)")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "numsieve filters the numbers of the three-digit lotteries 福彩3D and 排列3 by\n"
@@ -23,11 +23,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4, libsqlcipher0, libsodium23, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
+    "libcurl4, libsqlcipher0, libsodium23, libxlsxwriter4, libxrandr2, libqt6printsupport6, qt6-wayland, fonts-wqy-microhei | fonts-wqy-zenhei | fonts-noto-cjk")
 # The scheme files' type and the menu entry's MimeType= take effect through
 # the triggers of shared-mime-info and desktop-file-utils (the type database
 # and the programs for each type); xdg-utils opens a file with its program.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils, shared-mime-info, desktop-file-utils")
-# The vendor's settings in /etc are the administrator's to edit: kept on upgrade.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-conffiles)
+# The vendor's settings in /etc are the administrator's to edit: a conffile
+# (packaging/CMakeLists.txt). Control files get the modes dpkg expects.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${NUMSIEVE_DEB_CONFFILES})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

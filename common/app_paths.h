@@ -6,14 +6,15 @@
 //
 // Linux (app_paths_posix.cpp): installed when the program sits in
 // <prefix>/bin with <prefix>/share/numsieve beside it, or its folder is
-// read-only; shipped files in <prefix>/share/numsieve;
+// read-only; shipped files in <prefix>/share/numsieve (the player's manual
+// in <prefix>/share/doc/numsieve/manual);
 //   daynews.dat, the history store  -> $XDG_DATA_HOME/numsieve (~/.local/share/numsieve)
 //   pictures kept between runs      -> $XDG_CACHE_HOME/numsieve (~/.cache/numsieve)
 //   downloaded installers           -> the XDG download folder (~/Downloads)
 //   saved reports (dialog start)    -> the XDG documents folder (~/Documents)
 // Windows (app_paths_windows.cpp): installed when the installer's
 // uninstall.exe sits beside the program, or the folder cannot be written;
-// shipped files beside the program;
+// shipped files beside the program (the manual in its folder manual);
 //   daynews.dat, the history store  -> %APPDATA%\numsieve
 //   pictures kept between runs      -> %LOCALAPPDATA%\numsieve
 //   downloaded installers           -> the Downloads known folder
@@ -55,6 +56,7 @@ struct AppFolders {
   FolderLayout layout = FolderLayout::program_folder;
   std::filesystem::path program_folder;    // the folder that holds the executable
   std::filesystem::path resource_folder;   // files shipped with the program (read only)
+  std::filesystem::path manual_folder;     // the player's manual, index.html and its pictures
   std::filesystem::path data_folder;       // daynews.dat and the history store
   std::filesystem::path cache_folder;      // what can be made again (the welcome pictures)
   std::filesystem::path download_folder;   // downloaded installers
@@ -64,6 +66,8 @@ struct AppFolders {
 // Name of the folder under <prefix>/share, under the XDG data folder and
 // under the Windows application data folders.
 inline constexpr std::string_view kAppFolderName = "numsieve";
+// The manual's folder: beside the program, or under <prefix>/share/doc/numsieve.
+inline constexpr std::string_view kManualFolderName = "manual";
 
 // Installed when `program_folder` is <prefix>/bin and <prefix>/share/numsieve
 // exists (Windows: uninstall.exe is beside the program), or when the folder

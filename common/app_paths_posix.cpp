@@ -68,15 +68,19 @@ AppFolders app_folders(const fs::path& program_folder, FolderLayout layout,
   AppFolders f;
   f.layout = layout;
   f.program_folder = program_folder;
+  const fs::path share = program_folder.parent_path() / "share";
+  // Shipped files depend on the layout alone, never on the user.
+  f.manual_folder = layout == FolderLayout::installed
+                        ? share / "doc" / kAppFolderName / kManualFolderName
+                        : program_folder / kManualFolderName;
   if (layout == FolderLayout::program_folder || env.home.empty()) {
     // Without a home folder there is nowhere better than the program's own.
     f.resource_folder = f.data_folder = f.cache_folder = f.download_folder = f.documents_folder =
         program_folder;
-    if (layout == FolderLayout::installed)
-      f.resource_folder = program_folder.parent_path() / "share" / kAppFolderName;
+    if (layout == FolderLayout::installed) f.resource_folder = share / kAppFolderName;
     return f;
   }
-  f.resource_folder = program_folder.parent_path() / "share" / kAppFolderName;
+  f.resource_folder = share / kAppFolderName;
   f.data_folder = xdg_base(env.xdg_data_home, env.home, ".local/share") / kAppFolderName;
   f.cache_folder = xdg_base(env.xdg_cache_home, env.home, ".cache") / kAppFolderName;
   f.download_folder = user_dir_or(env, "XDG_DOWNLOAD_DIR", "Downloads");

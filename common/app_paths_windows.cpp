@@ -84,6 +84,7 @@ AppFolders app_folders(const fs::path& program_folder, FolderLayout layout,
   // The installer puts the shipped files beside the program.
   f.resource_folder = f.data_folder = f.cache_folder = f.download_folder = f.documents_folder =
       program_folder;
+  f.manual_folder = program_folder / kManualFolderName;
   // Without the application data folder there is nowhere better than the
   // program's own.
   if (layout == FolderLayout::program_folder || env.roaming_app_data.empty()) return f;

@@ -174,6 +174,11 @@ Result<Done> replace_file_with(
       path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options);
 }
 
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                          : errno;
+}
+
 Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::string_view bytes,
                                      std::string_view create_only_bytes) {
   if (is_link(path)) return link_refused(path);
@@ -198,7 +203,8 @@ Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::str
   const off_t old_length = st.st_size;
   const auto fail = [&](int err) {
     // Back to the old length: what was there before stays exactly as it was.
-    (void)::ftruncate(f.fd, old_length);
+    // Should that fail too, the write's error is still the one to report.
+    [[maybe_unused]] const int truncated = ::ftruncate(f.fd, old_length);
     (void)::fsync(f.fd);
     return io_error(StorageAction::write, path, err);
   };

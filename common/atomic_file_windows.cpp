@@ -226,6 +226,13 @@ Result<Done> replace_file_with(
       path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options);
 }
 
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING a name that is taken is refused.
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  const DWORD err = ::GetLastError();
+  return err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ? EEXIST : windows::errno_of(err);
+}
+
 Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::string_view bytes,
                                      std::string_view create_only_bytes) {
   const Kind kind = kind_of(path);

@@ -25,6 +25,7 @@ constexpr DllName kDlls[] = {
     {"libsqlcipher.so.0", "libsqlcipher-0.dll"},
     {"libsodium.so.23", "libsodium-23.dll"},
     {"libcurl.so.4", "libcurl.dll"},
+    {"libxlsxwriter.so.4", "libxlsxwriter.dll"},
 };
 
 std::string dll_name(const char* soname) {

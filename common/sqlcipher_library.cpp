@@ -14,6 +14,7 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_close", f.close);
   library.bind("sqlite3_key", f.key);
   library.bind("sqlite3_busy_timeout", f.busy_timeout);
+  library.bind("sqlite3_progress_handler", f.progress_handler);
   library.bind("sqlite3_exec", f.exec);
   library.bind("sqlite3_free", f.free);
   library.bind("sqlite3_errcode", f.errcode);
@@ -27,6 +28,7 @@ FunctionTable<SqlCipherFunctions> load() {
   library.bind("sqlite3_bind_text", f.bind_text);
   library.bind("sqlite3_column_count", f.column_count);
   library.bind("sqlite3_column_name", f.column_name);
+  library.bind("sqlite3_column_type", f.column_type);
   library.bind("sqlite3_column_int", f.column_int);
   library.bind("sqlite3_column_int64", f.column_int64);
   library.bind("sqlite3_column_text", f.column_text);

@@ -18,6 +18,10 @@ struct SqlCipherFunctions {
   // Declared by the header only with SQLITE_HAS_CODEC.
   int (*key)(sqlite3* db, const void* key, int bytes);
   decltype(&::sqlite3_busy_timeout) busy_timeout;
+  // Called every so many virtual-machine steps; a non-zero answer stops the
+  // statement with SQLITE_INTERRUPT: how a read of a file from outside (the
+  // draw store, a daily file) is bounded in time and stopped at the end.
+  decltype(&::sqlite3_progress_handler) progress_handler;
   decltype(&::sqlite3_exec) exec;
   decltype(&::sqlite3_free) free;
   decltype(&::sqlite3_errcode) errcode;
@@ -31,6 +35,7 @@ struct SqlCipherFunctions {
   decltype(&::sqlite3_bind_text) bind_text;
   decltype(&::sqlite3_column_count) column_count;
   decltype(&::sqlite3_column_name) column_name;
+  decltype(&::sqlite3_column_type) column_type;
   decltype(&::sqlite3_column_int) column_int;
   decltype(&::sqlite3_column_int64) column_int64;
   decltype(&::sqlite3_column_text) column_text;

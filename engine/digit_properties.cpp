@@ -40,7 +40,9 @@ int number_value(std::string_view text) {
 
 std::string number_text(int value) {
   value = std::clamp(value, 0, 999);
-  return {char('0' + value / 100), char('0' + value / 10 % 10), char('0' + value % 10)};
+  const char text[3] = {char('0' + value / 100), char('0' + value / 10 % 10),
+                        char('0' + value % 10)};
+  return std::string(text, 3);
 }
 
 std::string value_text(int value) { return std::to_string(value); }

@@ -31,5 +31,8 @@ struct GroupMasks {
 };
 
 GroupMasks group_masks(const panel::PanelState& state);
+// The masks of a plan already compiled (run_plan.h).
+class RunPlan;
+GroupMasks group_masks(const RunPlan& plan);
 
 }  // namespace numsieve::engine

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
+#include <mutex>
 
 #include "engine/digit_properties.h"
 #include "engine/property_codes.h"
@@ -121,6 +123,35 @@ std::vector<std::vector<int>> expansions(const std::vector<int>& numbers) {
   return out;
 }
 
+// The numbers of the 大底 box, parsed once per text: a panel keeps its
+// text while buttons are clicked, and every click asks for the live count.
+// The text is immutable and shared (panel::SharedText), so the one it was
+// parsed from is told by identity; holding a copy keeps it alive, and no
+// other text can take its place unnoticed. Runs and the live count may ask
+// from two threads at once.
+std::shared_ptr<const std::vector<int>> parsed_base(const panel::SharedText& text, bool intersect,
+                                                    bool to_straight) {
+  struct Entry {
+    panel::SharedText text;
+    bool intersect = false;
+    bool to_straight = false;
+    std::shared_ptr<const std::vector<int>> values;
+  };
+  static std::mutex guard;
+  static Entry last;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (last.values && last.text.same_text(text) && last.intersect == intersect &&
+        last.to_straight == to_straight)
+      return last.values;
+  }
+  auto values =
+      std::make_shared<const std::vector<int>>(base_set_values(text, intersect, to_straight));
+  const std::lock_guard<std::mutex> lock(guard);
+  last = {text, intersect, to_straight, values};
+  return values;
+}
+
 void append_number(std::string& out, int v) {
   out += number_text(v);
   out += ' ';
@@ -163,7 +194,7 @@ std::vector<int> build_candidate_values(const PanelState& s) {
       return triples_over(d, [](int, int, int, int) { return true; });
     }
     case Method::banker_drag: return banker_drag_candidates(s);
-    case Method::base_set: return base_set_values(s.base, s.intersect, s.to_straight);
+    case Method::base_set: return *parsed_base(s.base, s.intersect, s.to_straight);
   }
   return {};
 }

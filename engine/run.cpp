@@ -8,6 +8,7 @@
 #include "engine/digit_properties.h"
 #include "engine/group_masks.h"
 #include "engine/inputs.h"
+#include "engine/number_set.h"
 #include "engine/property_codes.h"
 #include "engine/run_plan.h"
 #include "engine/screening.h"
@@ -109,46 +110,92 @@ struct Survivor {
   std::uint64_t failed;
 };
 
+// The numbers of the kinds a type admits.
+const std::bitset<1000>& kind_set(std::uint8_t kinds) {
+  static const std::array<std::bitset<1000>, 8> sets = [] {
+    std::array<std::bitset<1000>, 8> s;
+    const auto& codes = number_codes();
+    for (std::size_t k = 0; k < 8; ++k)
+      for (std::size_t v = 0; v < 1000; ++v)
+        if (codes[v].kind & k) s[k].set(v);
+    return s;
+  }();
+  return sets[kinds & 7u];
+}
+
+// The strict run: a number passes the conditions when it is in the AND of
+// the groups' sets (RunPlan::pass_set), so each candidate is one bit look-up.
+// 定位 offers 000..999 in order, so its candidates are the set's own bits.
+std::vector<Survivor> strict_survivors(const PanelState& state, const RunPlan& plan,
+                                       const TypeRule& rule, const std::bitset<1000>& excluded) {
+  std::bitset<1000> admitted = plan.pass_set() & kind_set(rule.kinds);
+  std::vector<Survivor> result;
+  result.reserve(1000);
+  if (!rule.per_group) {
+    // A number stands for itself: 单式排除 is one more set.
+    admitted &= ~excluded;
+    if (state.method == panel::Method::positional) {
+      for_each_number(admitted, [&](int v) { result.push_back({v, 0}); });
+    } else {
+      for (int v : build_candidate_values(state))
+        if (admitted[std::size_t(v)]) result.push_back({v, 0});
+    }
+    return result;
+  }
+  // 组选: the first arrangement accepted stands for its group number, which
+  // 单式排除 then drops or keeps.
+  const auto& codes = number_codes();
+  std::bitset<1000> accepted_forms;
+  const auto accept = [&](int v) {
+    const int form = codes[std::size_t(v)].sorted;
+    if (accepted_forms[std::size_t(form)]) return;
+    accepted_forms[std::size_t(form)] = true;
+    if (!excluded[std::size_t(form)]) result.push_back({form, 0});
+  };
+  if (state.method == panel::Method::positional) {
+    for_each_number(admitted, accept);
+  } else {
+    for (int v : build_candidate_values(state))
+      if (admitted[std::size_t(v)]) accept(v);
+  }
+  return result;
+}
+
 // The survivors of the run over `state` in order of acceptance, before the
 // trim. With 容错 (a tolerance k > 0 or 容错组), the candidate inputs, the
 // type filter and the 复式排除 boxes stay strict; a number passes the
 // condition groups when the groups it fails are admitted by the tolerance
 // rule (at most k of them; or in range in every set and none strict).
-std::vector<Survivor> survivors(const PanelState& state) {
-  const std::vector<int> candidates = build_candidate_values(state);
-  const RunPlan plan(state);
+std::vector<Survivor> survivors(const PanelState& state, const RunPlan& plan) {
   const TypeRule rule = type_rule(state.type);
   const std::bitset<1000> excluded = numbers_in_text(state.single);
-  const auto& codes = number_codes();
   const ToleranceRule tolerance = tolerance_rule(state, plan.tested_groups());
-  const Admission admit = tolerance.active() ? admission(plan, tolerance) : Admission{};
+  if (!tolerance.active()) return strict_survivors(state, plan, rule, excluded);
+
+  const std::vector<int> candidates = build_candidate_values(state);
+  const auto& codes = number_codes();
+  const Admission admit = admission(plan, tolerance);
 
   std::bitset<1000> accepted_forms;
   std::vector<Survivor> result;
   result.reserve(candidates.size());
-  // 组选 types with 容错: where each accepted group number sits in `result`
-  // (-1: it was dropped by the 单式排除 box). A group number is listed where
-  // its first arrangement admitted is, with the fewest failed groups any of
-  // its admitted arrangements has.
+  // 组选 types: where each accepted group number sits in `result` (-1: it
+  // was dropped by the 单式排除 box). A group number is listed where its
+  // first arrangement admitted is, with the fewest failed groups any of its
+  // admitted arrangements has.
   std::array<std::int16_t, 1000> listed_at{};
-  const bool refine = rule.per_group && tolerance.active();
   for (int v : candidates) {
     const NumberCodes& n = codes[std::size_t(v)];
     if (!(n.kind & rule.kinds)) continue;
     if (rule.per_group && accepted_forms.test(n.sorted) &&
-        (!refine || listed_at[n.sorted] < 0 ||
-         result[std::size_t(listed_at[n.sorted])].failed == 0))
+        (listed_at[n.sorted] < 0 || result[std::size_t(listed_at[n.sorted])].failed == 0))
       continue;
+    if (!admit.admitted.test(std::size_t(v)) || !plan.passes_ungrouped(v)) continue;
     std::uint64_t failed = 0;
-    if (!tolerance.active()) {
-      if (!plan.passes(v)) continue;
-    } else {
-      if (!admit.admitted.test(std::size_t(v)) || !plan.passes_ungrouped(v)) continue;
-      for (std::size_t i = 0; i < admit.bits.size(); ++i)
-        if (!admit.passing[i].test(std::size_t(v))) failed |= admit.bits[i];
-    }
+    for (std::size_t i = 0; i < admit.bits.size(); ++i)
+      if (!admit.passing[i].test(std::size_t(v))) failed |= admit.bits[i];
     const int form = rule.per_group ? n.sorted : v;
-    if (refine && accepted_forms.test(std::size_t(form))) {
+    if (rule.per_group && accepted_forms.test(std::size_t(form))) {
       std::uint64_t& listed = result[std::size_t(listed_at[std::size_t(form)])].failed;
       if (std::popcount(failed) < std::popcount(listed)) listed = failed;
       continue;
@@ -190,13 +237,21 @@ void trim_to_pick_count(std::vector<std::string>& result_list, int pick_count,
   trim(result_list, pick_count, random);
 }
 
-Selection run_selection(const PanelState& state, panel::RandomSource& random) {
-  std::vector<Survivor> result = survivors(state);
+namespace {
+
+Selection selection(const PanelState& state, panel::RandomSource& random, const RunPlan& plan) {
+  std::vector<Survivor> result = survivors(state, plan);
   if (state.random_pick) trim(result, read_pick_count(state.pick_count), random);
 
   Selection out;
   out.result_list.reserve(result.size());
-  for (const Survivor& v : result) out.result_list.push_back(number_text(v.form));
+  // Each text is made where it stays, from three characters of a known
+  // length (moving or growing a short text costs more than the text).
+  for (const Survivor& v : result) {
+    const char text[3] = {char('0' + v.form / 100), char('0' + v.form / 10 % 10),
+                          char('0' + v.form % 10)};
+    out.result_list.emplace_back(text, 3);
+  }
   if (state.tolerant()) {
     out.failed.reserve(result.size());
     for (const Survivor& v : result) out.failed.push_back(v.failed);
@@ -205,7 +260,22 @@ Selection run_selection(const PanelState& state, panel::RandomSource& random) {
   return out;
 }
 
-int live_count(const PanelState& state) { return int(survivors(state).size()); }
+}  // namespace
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random) {
+  return selection(state, random, RunPlan(state));
+}
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random,
+                        const DrawFacts& facts) {
+  return selection(state, random, RunPlan(state, facts));
+}
+
+Selection run_selection(const PanelState& state, panel::RandomSource& random, const RunPlan& plan) {
+  return selection(state, random, plan);
+}
+
+int live_count(const PanelState& state) { return int(survivors(state, RunPlan(state)).size()); }
 
 std::vector<panel::GroupId> tolerance_groups(const PanelState& state) {
   const RunPlan plan(state);

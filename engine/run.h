@@ -13,10 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/draw_facts.h"
 #include "panel/panel_state.h"
 #include "panel/random_source.h"
 
 namespace numsieve::engine {
+
+class RunPlan;
 
 // The digit boxes as a run reads them: the digit-sequence, 胆码 and 拖码
 // boxes normalised, and the four compound boxes too while 排 除 is on (the
@@ -43,6 +46,14 @@ struct Selection {
 // pick count; pass the generator the window re-seeds on reset, so that the
 // re-seeding reaches the trimming.
 Selection run_selection(const panel::PanelState& state, panel::RandomSource& random);
+// The same with the history conditions read against `facts` instead of the
+// panel's draws (the as-of backtest's draws before each issue).
+Selection run_selection(const panel::PanelState& state, panel::RandomSource& random,
+                        const DrawFacts& facts);
+// The same over a plan already compiled from `state` (a caller that also
+// needs the plan's group masks compiles it once).
+Selection run_selection(const panel::PanelState& state, panel::RandomSource& random,
+                        const RunPlan& plan);
 
 // How many numbers a run over `state` would give before the 条件随机 trim:
 // the size of run_selection's result_list with random_pick off.

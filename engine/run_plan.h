@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/draw_facts.h"
 #include "engine/property_codes.h"
 #include "panel/panel_state.h"
 
@@ -35,8 +36,11 @@ enum class GroupRule : std::uint8_t {
   trio_feature,  // 组三特征: a 组三 is tested while exactly one button is checked
   rank,          // 高中低 (组六 or 组三 row; 豹子 and the 组选 types pass)
   any_pair,      // 任意合/差/位和: one of the three pair values is checked
+  history,       // a history condition, read against the draws before the issue
 };
-enum class Chain : std::uint8_t { main, gold };  // the 金选 chain runs while 启用金选 is on
+// The 金选 chain runs while 启用金选 is on; the history conditions run last,
+// always.
+enum class Chain : std::uint8_t { main, gold, history };
 
 // One row per catalogue group, in chain order.
 struct GroupRow {
@@ -54,17 +58,26 @@ const GroupRow& group_row(panel::GroupId group);
 // group's row (废码 / 胆码: the digit occurs; 二码: both digits occur;
 // 任意合 / 任意差 / 任意位和: one of the three pairs has the value). The 组三
 // rows (对码, 单码, 特征, 组三高低形态) show only on a 组三, the 组六 row of
-// 高中低 only on a 组六. False for a tag without a button and for a number
-// out of range.
+// 高中低 only on a 组六. False for a tag without a button, for a number out
+// of range and for a history condition, whose values depend on the draws
+// (history_values.h: shows_history_value).
 bool shows_caption(int tag, int number);
 
 class RunPlan {
  public:
   // Compound boxes are read in normalised form (as the run writes them back).
+  // The history conditions are read against the panel's draws (state.past).
   explicit RunPlan(const panel::PanelState& state);
+  // The same with the history conditions read against `facts` instead
+  // (the as-of backtest's draws before each issue); `facts` is read here only.
+  RunPlan(const panel::PanelState& state, const DrawFacts& facts);
 
   // True when the number (0..999) passes every test of both chains.
-  bool passes(int value) const;
+  bool passes(int value) const {
+    return value >= 0 && value <= 999 && all_.test(std::size_t(value));
+  }
+  // The numbers 0..999 that pass every test: the AND of the sets below.
+  const std::bitset<1000>& pass_set() const { return all_; }
 
   // Number of tests left after dropping the groups that restrict nothing.
   int test_count() const { return count_; }
@@ -77,6 +90,9 @@ class RunPlan {
   bool passes_group(panel::GroupId group, int value) const;
   // Whether `value` passes the tests that belong to no group (the compound boxes).
   bool passes_ungrouped(int value) const;
+  // The numbers that pass the tests belonging to no group (every number when
+  // there are none).
+  const std::bitset<1000>& ungrouped_set() const { return ungrouped_; }
 
   // The groups whose test `value` (0..999) fails, one bit per group
   // (index_of), and their number. Stops after limit + 1 failures, so the set
@@ -88,9 +104,10 @@ class RunPlan {
   Failures failures(int value, int limit) const;
 
   // The numbers 0..999 that pass the test of each tested group, in the order
-  // of tested_groups(): built from sets of numbers by code made once, a few
-  // word operations a group rather than a test a number.
+  // of tested_groups().
   std::vector<std::bitset<1000>> group_pass_sets() const;
+  // The same for one tested group (every number for a group without a test).
+  const std::bitset<1000>& group_set(panel::GroupId group) const;
 
  private:
   enum class Kind : std::uint8_t {
@@ -101,6 +118,7 @@ class RunPlan {
     pairs_any,    // the number contains a pair of `wide` (二码, include mode)
     any_pair_in,  // one of the three pair values is in `mask` (任意合/差/位和)
     compound,     // no compound box covers the number
+    history,      // history group `index` with the buttons of `wide` checked
     never,        // every number fails
   };
   struct Test {
@@ -115,10 +133,18 @@ class RunPlan {
 
   // Adds a test; `group` is empty only for the compound boxes.
   void add(const Test& t, std::optional<panel::GroupId> group);
-  bool run_test(const Test& t, const NumberCodes& n) const;
-  std::bitset<1000> pass_set(const Test& t) const;
+  // The numbers 0..999 passing a test: a union of a few sets of numbers by
+  // code made once, some word operations a test rather than a test a number.
+  void fill_pass_set(const Test& t, std::bitset<1000>& pass) const;
+  void compile(const panel::PanelState& state, const DrawFacts* facts);
+
+  const DrawFacts* facts_ = nullptr;  // while compiling: what the history tests read
 
   std::array<Test, kMaxTests> tests_{};
+  // By test, the numbers passing it; their AND, and the ungrouped test's set.
+  std::vector<std::bitset<1000>> sets_;
+  std::bitset<1000> all_;
+  std::bitset<1000> ungrouped_;
   int count_ = 0;
   std::array<panel::GroupId, panel::kGroupCount> groups_{};      // groups with a test
   std::array<std::int8_t, panel::kGroupCount> test_of_group_{};  // index into tests_, -1: none

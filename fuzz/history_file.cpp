@@ -25,6 +25,7 @@ void check_text(std::string_view text) {
     FUZZ_CHECK(d.number >= 0 && d.number <= 999);
     FUZZ_CHECK(d.issue >= 0 && d.issue <= 999999999);
     FUZZ_CHECK(d.date.empty() || is_iso_date(d.date));
+    FUZZ_CHECK(d.test_number >= -1 && d.test_number <= 999);
   }
   int previous = 0;
   for (const RejectedLine& r : parsed.rejected) {
@@ -36,7 +37,7 @@ void check_text(std::string_view text) {
     FUZZ_CHECK(r.text.find_first_of("\r\n") == std::string::npos);
     FUZZ_CHECK(text.find(r.text) != std::string_view::npos);
     const auto again = parse_draw_line(r.text);
-    FUZZ_CHECK(!again.ok() && again.error().message == r.reason);
+    FUZZ_CHECK(!again.ok() && again.error().chinese() == r.reason);
   }
   MergeReport merged;
   merged.added = int(parsed.draws.size());

@@ -51,6 +51,11 @@ struct BacktestTotals {
   long long prizes = 0;      // 元 won
   int longest_miss_run = 0;  // most consecutive misses
   std::string prize_rule;    // the prizes of the type played, for the page
+  // The as-of backtest only (as_of.h): what as many bets drawn at random
+  // would have hit, on average, over the same draws.
+  bool as_of = false;
+  double random_hits = 0;
+  std::string random_odds;  // a bet's chance, as the text says it ("每注 0.100%")
 };
 
 // One value of a checked group: how often it occurred in the draws and how
@@ -89,9 +94,12 @@ Backtest run_backtest(const panel::PanelState& state, std::span<const Draw> draw
 // those two values show on a 豹子 too.
 bool value_occurs(int tag, int number);
 
-// The statistics of one group's values over `draws` (oldest first).
+// The statistics of one group's values over `draws` (oldest first). A
+// history condition reads each draw against the draws before it: `earlier`
+// (the stored draws before the first of `draws`, oldest first) and those of
+// `draws` above it.
 GroupStats group_stats(const panel::PanelState& state, panel::GroupId group,
-                       std::span<const Draw> draws);
+                       std::span<const Draw> draws, std::span<const Draw> earlier = {});
 
 // The sentence the page and the output carry.
 inline constexpr std::string_view kPastNotForecast = "这是对过去开奖的记录，不是对未来的预测。";

@@ -5,6 +5,8 @@
 #include "common/file_bytes.h"
 #include "common/gbk.h"
 #include "common/utf8_path.h"
+#include "history/history_problem.h"
+#include "history/text_join.h"
 #include "results/import.h"
 
 namespace numsieve::history {
@@ -120,7 +122,7 @@ bool read_number(std::string_view s, int& number) {
   return true;
 }
 
-Error reason(std::string text) { return Error{ErrorCode::input, std::move(text)}; }
+Error reason(LineFault fault) { return line_error({fault}); }
 
 // Full-width digits and separators, as Chinese input methods and lottery
 // sites write them, in their ASCII form: ０-９ ， ； － ． ／ ： and the
@@ -180,7 +182,34 @@ bool read_number_column(std::string_view line, std::size_t pos, int& number) {
   return true;
 }
 
-std::string number_reason(std::string_view s) {
+// One field of a single digit, as the archives write each digit of a draw.
+bool single_digit(std::string_view f, int& digit) {
+  if (f.size() != 1 || !is_digit(f[0])) return false;
+  digit = f[0] - '0';
+  return true;
+}
+
+// Three fields of one digit each, starting at `pos` (moved past them).
+bool three_digit_fields(std::string_view line, std::size_t& pos, int& number) {
+  int d[3];
+  for (int& digit : d)
+    if (!single_digit(next_field(line, pos), digit)) return false;
+  number = d[0] * 100 + d[1] * 10 + d[2];
+  return true;
+}
+
+// The archives' layout: the number as three fields of one digit each, then
+// (when three more such fields follow) the 试机号, then columns that are not
+// looked at (机号, 球号, sales): "4 0 9 9 0 3 1 1 106919648". Fields are
+// separated as the rest of the line is (spaces, tabs, commas, semicolons).
+bool read_digit_fields(std::string_view line, std::size_t pos, bool read_test, Draw& d) {
+  if (!three_digit_fields(line, pos, d.number)) return false;
+  int test = kNoTestNumber;
+  if (read_test && three_digit_fields(line, pos, test)) d.test_number = test;
+  return true;
+}
+
+LineProblem number_reason(std::string_view s) {
   int digits = 0;
   bool other = false;
   for (char c : s) {
@@ -189,14 +218,30 @@ std::string number_reason(std::string_view s) {
     else if (c != ' ' && c != ',' && c != '-')
       other = true;
   }
-  if (other) return "开奖号码含有数字以外的字符";
-  if (digits != 3) return "开奖号码应为三个数字，这里有 " + std::to_string(digits) + " 个";
-  return "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
+  if (other) return {LineFault::not_digits};
+  if (digits != 3) return {LineFault::digit_count, {}, digits};
+  return {LineFault::unknown_shape};
 }
 
-bool is_header(std::string_view line) {
-  if (line.find("期号") != std::string_view::npos || line.find("期数") != std::string_view::npos)
-    return true;
+bool names_column(std::string_view line, std::string_view word) {
+  return line.find(word) != std::string_view::npos;
+}
+
+// A line of column names ("期号 日期 开奖号", "期号,开奖日期,百位,十位,个位"):
+// it names the issue, date or number column and does not start with an
+// issue. Archives repeat it (a page or a year at a time), so it is taken
+// wherever it stands.
+bool names_columns(std::string_view line) {
+  std::size_t pos = 0;
+  if (all_digits(next_field(line, pos))) return false;
+  for (std::string_view word : {"期号", "期数", "开奖", "日期", "试机"})
+    if (names_column(line, word)) return true;
+  return false;
+}
+
+// The first line is a header too when it holds no digit at all (a title).
+bool is_first_line_header(std::string_view line) {
+  if (names_columns(line)) return true;
   for (char c : line)
     if (is_digit(c)) return false;
   return true;
@@ -204,14 +249,16 @@ bool is_header(std::string_view line) {
 
 }  // namespace
 
-Result<Draw> parse_draw_line(std::string_view original) {
+Result<Draw> parse_draw_line(std::string_view original) { return parse_draw_line(original, true); }
+
+Result<Draw> parse_draw_line(std::string_view original, bool read_test_number) {
   const std::string folded = fold_full_width(original);
   const std::string_view line = folded;
   std::size_t pos = 0;
   const std::string_view issue = next_field(line, pos);
-  if (issue.empty()) return reason("空行");
-  if (!all_digits(issue)) return reason("行首没有期号");
-  if (issue.size() < 5 || issue.size() > 9) return reason("期号应为 5 到 9 位数字");
+  if (issue.empty()) return reason(LineFault::empty);
+  if (!all_digits(issue)) return reason(LineFault::no_issue);
+  if (issue.size() < 5 || issue.size() > 9) return reason(LineFault::issue_length);
 
   Draw d;
   d.issue = std::stoll(std::string(issue));
@@ -219,19 +266,39 @@ Result<Draw> parse_draw_line(std::string_view original) {
   const std::string_view second = next_field(line, pos);
   switch (read_date(second, d.date)) {
     case DateRead::valid: after_issue = pos; break;
-    case DateRead::invalid: return reason("日期无效：" + std::string(second));
+    case DateRead::invalid: return line_error({LineFault::bad_date, std::string(second)});
     case DateRead::not_a_date: break;
   }
   skip_separators(line, after_issue);
   const std::string_view rest = trim_number_part(line.substr(after_issue));
-  if (rest.empty()) return reason("缺少开奖号码");
-  if (read_number(rest, d.number) || read_number_column(line, after_issue, d.number)) return d;
-  return reason(number_reason(rest));
+  if (rest.empty()) return reason(LineFault::no_number);
+  if (read_number(rest, d.number) || read_digit_fields(line, after_issue, read_test_number, d) ||
+      read_number_column(line, after_issue, d.number))
+    return d;
+  return line_error(number_reason(rest));
+}
+
+Result<Draw> read_typed_draw(const TypedDraw& typed) {
+  const std::string date = fold_full_width(typed.date);
+  std::string normal;
+  if (date.find_first_not_of(' ') != std::string::npos &&
+      read_date(trim_number_part(date), normal) != DateRead::valid)
+    return line_error({LineFault::bad_date, std::string(trim_number_part(date))});
+  auto d = parse_draw_line(join(typed.issue, " ", normal, " ", typed.number), false);
+  if (!d) return d;
+  const std::string test = fold_full_width(typed.test_number);
+  const std::string_view t = trim_number_part(test);
+  if (!t.empty() && !read_number(t, d->test_number)) return reason(LineFault::bad_test_number);
+  return d;
 }
 
 ParsedDraws parse_draw_text(std::string_view text) {
   ParsedDraws out;
   bool first = true;
+  // The 试机号 is read where three more digits follow the number, unless a
+  // header names the columns and none of them is the 试机号 (then the digits
+  // after the number are something else: 和值, 跨度, ...).
+  bool read_test = true;
   int line_no = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -246,15 +313,18 @@ ParsedDraws parse_draw_text(std::string_view text) {
     std::size_t p = 0;
     skip_separators(line, p);
     if (p == line.size() || line[p] == '#') continue;
-    if (first) {
-      first = false;
-      if (is_header(fold_full_width(line))) continue;
+    const std::string folded = fold_full_width(line);
+    const bool header = first ? is_first_line_header(folded) : names_columns(folded);
+    first = false;
+    if (header) {
+      if (names_columns(folded)) read_test = names_column(folded, "试机");
+      continue;
     }
-    auto draw = parse_draw_line(line);
+    auto draw = parse_draw_line(line, read_test);
     if (draw)
       out.draws.push_back(std::move(draw).value());
     else
-      out.rejected.push_back({line_no, draw.error().message, std::string(line)});
+      out.rejected.push_back({line_no, draw.error().chinese(), std::string(line)});
   }
   return out;
 }
@@ -268,14 +338,21 @@ Result<std::string> decode_draw_bytes(std::string_view bytes) {
     return std::string(text.starts_with(bom) ? text.substr(bom.size()) : text);
   auto gbk = gbk_to_utf8(text);
   if (gbk) return gbk;
-  return Error{ErrorCode::encoding, "既不是 UTF-8 也不是 GBK 文本（" + gbk.error().message + "）"};
+  HistoryProblem p{HistoryFault::not_text};
+  p.encoding = encoding_of(gbk.error());
+  return history_error(std::move(p));
 }
 
 Result<ParsedDraws> read_draw_file(const std::string& path) {
   auto bytes = read_file_bytes(path_from_utf8(path), kMaxDrawFileBytes);
   if (!bytes) return bytes.error();
   auto text = decode_draw_bytes(*bytes);
-  if (!text) return Error{ErrorCode::encoding, path + ": " + text.error().message};
+  if (!text) {
+    const auto* not_text = text.error().problem_as<HistoryProblem>();
+    HistoryProblem p = not_text ? *not_text : HistoryProblem{};
+    p.path = path;
+    return history_error(std::move(p));
+  }
   return parse_draw_text(*text);
 }
 

@@ -1,7 +1,9 @@
 // SQLCipher 3.4 (as a plain SQLite), opened on first use
-// (common/sqlcipher_library.h).
+// (common/sqlcipher_library.h); the connection and its errors in
+// history/store_connection.h, the rows' checks in history/store_rows.h.
 #include "history/history_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,339 +11,587 @@
 
 #include "common/app_paths.h"
 #include "common/environment.h"
-#include "common/sqlcipher_library.h"
 #include "common/utf8_path.h"
+#include "history/ledger_store.h"
+#include "history/recommendation_store.h"
+#include "history/store_connection.h"
+#include "history/store_rows.h"
+#include "history/store_schema.h"
+#include "history/text_join.h"
 
 namespace numsieve::history {
 namespace {
 
-// Table names come from this switch only, never from outside input; every
+// Table names come from draws_table only, never from outside input; every
 // value goes in through a bound parameter.
-const char* table_of(Lottery l) { return l == Lottery::fc3d ? "draws_3d" : "draws_pl3"; }
+const char* table_of(Lottery l) { return draws_table(l); }
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  Stmt() = default;
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
-  ~Stmt() {
-    if (s) sqlcipher().finalize(s);
+// A path that is there but is no regular file is refused before SQLite sees
+// it: SQLite would open a device or a pipe, and make its journal beside it
+// ("/dev/full-journal").
+std::optional<StoreProblem> not_a_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return std::nullopt;
+  if (status.type() == std::filesystem::file_type::directory)
+    return storage_failure(
+        path, StorageAction::open, EISDIR,
+        std::string("unable to open database file (") + std::strerror(EISDIR) + ")");
+  StoreProblem p;
+  p.fault = StoreFault::storage;
+  p.path = path.string();
+  p.storage.action = StorageAction::open;
+  p.storage.fault = StorageFault::not_a_regular_file;
+  p.storage.path = p.path;
+  return p;
+}
+
+// The file's schema as sqlite_master lists it, and the problem with it.
+Result<std::optional<SchemaProblem>> check_schema(StoreConnection& h,
+                                                  const std::filesystem::path& path, int version) {
+  std::vector<SchemaEntry> entries;
+  {
+    Stmt st;
+    if (!prepare(h, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid", st))
+      return db_error(h, path, StorageAction::read);
+    int rc;
+    const auto text = [&](int i) {
+      const auto* t = sqlcipher().column_text(st.s, i);
+      return t ? std::string(reinterpret_cast<const char*>(t),
+                             std::size_t(sqlcipher().column_bytes(st.s, i)))
+               : std::string();
+    };
+    while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW)
+      entries.push_back({text(0), text(1), text(2)});
+    if (rc != SQLITE_DONE) return db_error(h, path, StorageAction::read);
   }
-};
-
-}  // namespace
-
-struct HistoryStore::Handle {
-  sqlite3* db = nullptr;
-  ~Handle() {
-    if (db) sqlcipher().close(db);
-  }
-};
-
-namespace {
-
-// Why `path` cannot be written, as the system says it: the file first, then
-// its folder; a read-only disk when neither says more.
-int why_not_writable(const std::filesystem::path& path) {
-  if (const int err = write_access_error(path); err != 0 && err != ENOENT) return err;
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (const int err = write_access_error(folder)) return err;
-  return EROFS;
-}
-
-// The system error number behind the last failure on `db`.
-int reason_of(sqlite3* db, const std::filesystem::path& path) {
-  const int code = sqlcipher().errcode(db) & 0xff;
-  switch (code) {
-    case SQLITE_FULL: return ENOSPC;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return EBUSY;
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return EACCES;
-    case SQLITE_CORRUPT: return kDamagedStore;
-    case SQLITE_READONLY: return why_not_writable(path);
-    default: break;
-  }
-  const int sys = sqlcipher().system_errno(db);
-  if (code == SQLITE_CANTOPEN) {
-    // The system's last word may concern a journal that simply was not
-    // there; a store that is there failed because of where it is.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return EISDIR;
-    if (std::filesystem::exists(path, ec)) return why_not_writable(path);
-  }
-  return sys != 0 ? sys : EIO;
-}
-
-constexpr std::string_view kDamagedAdvice =
-    "the history database is damaged and was left as it is (restore it from a copy, or move it "
-    "aside and "
-    "import the draws again)";
-
-// SQLite's own words on one line and without ": ", which would end the
-// path in "ACTION PATH: REASON".
-std::string one_line(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && out.size() < 200; ++i) {
-    const char c = text[i];
-    if (c == '\n' || c == '\r')
-      out += "; ";
-    else if (c == ':' && i + 1 < text.size() && text[i + 1] == ' ')
-      out += " -";
-    else
-      out += c;
-  }
-  return out;
-}
-
-Error damaged(const std::filesystem::path& path, std::string_view action, std::string_view detail) {
-  return Error{ErrorCode::io,
-               std::string(action) + " " + path.string() + ": " + std::string(kDamagedAdvice) +
-                   " - " + one_line(detail),
-               kDamagedStore};
-}
-
-// "cannot read PATH: disk I/O error (No space left on device)" and the like;
-// a file that is no database at all is ErrorCode::input.
-Error db_error(sqlite3* db, const std::filesystem::path& path, std::string_view action) {
-  const int code = sqlcipher().errcode(db) & 0xff;
-  const std::string detail = one_line(sqlcipher().errmsg(db));
-  if (code == SQLITE_NOTADB)
-    return Error{ErrorCode::input, path.string() + ": not a history database (" + detail + ")"};
-  const int err = reason_of(db, path);
-  if (err == kDamagedStore) return damaged(path, action, detail);
-  std::string message = std::string(action) + " " + path.string() + ": " + detail;
-  if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY)
-    message += std::string(" (") + std::strerror(err) + ")";
-  return Error{ErrorCode::io, std::move(message), err};
-}
-
-bool exec(sqlite3* db, const std::string& sql) {
-  return sqlcipher().exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool prepare(sqlite3* db, const std::string& sql, Stmt& st) {
-  return sqlcipher().prepare_v2(db, sql.c_str(), -1, &st.s, nullptr) == SQLITE_OK;
-}
-
-// An SQLite URI naming `path` (every byte that could be read as part of the
-// URI's syntax written as %HH).
-std::string file_uri(const std::filesystem::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
-  for (const unsigned char c : std::filesystem::absolute(path).string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      uri += char(c);
-    } else {
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 15];
+  bool failed = false;
+  const auto columns_of = [&](const std::string& table) {
+    std::vector<std::string> columns;
+    Stmt st;
+    // `table` is one of the program's own names (store_schema.h asks for no other).
+    if (!prepare(h, "PRAGMA table_info(" + table + ")", st)) {
+      failed = true;
+      return columns;
     }
-  }
-  return uri;
+    int rc;
+    while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW) {
+      const auto* name = sqlcipher().column_text(st.s, 1);
+      columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    failed = failed || rc != SQLITE_DONE;
+    return columns;
+  };
+  auto problem = schema_problem(version, entries, columns_of);
+  if (failed) return db_error(h, path, StorageAction::read);
+  return problem;
 }
 
-struct Opened {
-  std::unique_ptr<HistoryStore::Handle> handle;
-  int version = 0;
-};
+// Before the first write of a connection. A write-ahead log needs one sync
+// per import instead of several, and with synchronous=NORMAL a crash can
+// lose at most the last import, never corrupt the file. A store on a file
+// system without shared memory keeps the rollback journal (the pragma then
+// simply answers "delete"). Not done on opening: a store that is only read
+// is not changed at all.
+void start_writing(StoreConnection& h) {
+  if (h.writing) return;
+  h.writing = true;
+  exec(h, "PRAGMA journal_mode = WAL");
+  exec(h, "PRAGMA synchronous = NORMAL");
+}
+
+// Brings a store of an earlier version (0: a new file) to kStoreVersion in
+// one transaction: every table and the version move together or not at all.
+bool migrate(StoreConnection& h, int from) {
+  std::string sql = "BEGIN IMMEDIATE;";
+  for (Lottery l : {Lottery::fc3d, Lottery::pl3}) {
+    if (from < 1) {
+      sql += table_sql(l, kStoreVersion) + ";";
+      continue;
+    }
+    if (from < 2) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kOriginColumn, ";");
+    if (from < 3) sql += join("ALTER TABLE ", table_of(l), " ADD COLUMN ", kTestNumberColumn, ";");
+  }
+  if (from < 3) sql += join(bets_sql(), ";", bet_numbers_sql(), ";", recommendations_sql(), ";");
+  sql += "PRAGMA user_version = " + std::to_string(kStoreVersion) + "; COMMIT;";
+  return exec(h, sql);
+}
+
+// Why nothing may be written: the draws' check, then the bets'.
+std::optional<Error> unfit(StoreConnection& h, const std::filesystem::path& path,
+                           std::initializer_list<Lottery> lotteries) {
+  if (auto bad = unfit_for_writing(h, path, lotteries)) return bad;
+  if (auto bad = unfit_bets(h, path)) return bad;
+  return unfit_recommendations(h, path);
+}
+
+// Runs `work` in one transaction (BEGIN IMMEDIATE ... COMMIT, rolled back
+// on any failure), after the store's checks.
+template <typename T, typename Work>
+Result<T> in_transaction(StoreConnection& h, const std::filesystem::path& path, Work work) {
+  if (auto bad = unfit(h, path, {Lottery::fc3d, Lottery::pl3})) return *bad;
+  start_writing(h);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path, StorageAction::write);
+  Result<T> r = work();
+  if (!r) {
+    exec(h, "ROLLBACK");
+    return r;
+  }
+  if (!exec(h, "COMMIT")) {
+    Error e = db_error(h, path, StorageAction::write);
+    exec(h, "ROLLBACK");
+    return e;
+  }
+  return r;
+}
+
+Error old_store(const std::filesystem::path& path) {
+  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, path.string()});
+}
 
 }  // namespace
-
-// Opens the file for writing, or (`for_reading`) as an unchanging file that
-// needs neither a journal nor locks, which a read-only or full disk still
-// allows; and reads the schema version.
-static Result<Opened> open_handle(const std::filesystem::path& path, bool for_reading) {
-  Opened o;
-  o.handle = std::make_unique<HistoryStore::Handle>();
-  sqlite3*& db = o.handle->db;
-  const std::string name = for_reading ? file_uri(path) + "?immutable=1" : path.string();
-  const int flags = for_reading ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlcipher().open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    if (!db)
-      return Error{ErrorCode::io, "cannot open " + path.string() + ": out of memory", ENOMEM};
-    return db_error(db, path, "cannot open");
-  }
-  sqlcipher().busy_timeout(db, 2000);
-  if (!for_reading) {
-    // A write-ahead log needs one sync per import instead of several, and
-    // with synchronous=NORMAL a crash can lose at most the last import, never
-    // corrupt the file. A store on a file system without shared memory keeps
-    // the rollback journal (the pragma then simply answers "delete").
-    exec(db, "PRAGMA journal_mode = WAL");
-    exec(db, "PRAGMA synchronous = NORMAL");
-  }
-  Stmt st;
-  if (!prepare(db, "PRAGMA user_version", st) || sqlcipher().step(st.s) != SQLITE_ROW)
-    return db_error(db, path, "cannot read");
-  o.version = sqlcipher().column_int(st.s, 0);
-  return o;
-}
 
 HistoryStore::HistoryStore(std::unique_ptr<Handle> h, std::filesystem::path path)
     : h_(std::move(h)), path_(std::move(path)) {}
 HistoryStore::~HistoryStore() = default;
 
-Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path) {
-  if (path.empty())
-    return Error{ErrorCode::io, "no place for the history database (HOME is not set)"};
-  if (const std::string& missing = load_sqlcipher(); !missing.empty())
-    return Error{ErrorCode::io, missing};
+Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::path& path,
+                                                         StoreOptions options) {
+  if (path.empty()) return store_error({StoreFault::no_place});
+  if (const std::string& missing = load_sqlcipher(); !missing.empty()) {
+    StoreProblem p{StoreFault::library_missing};
+    p.detail = missing;
+    return store_error(std::move(p));
+  }
+  if (auto refused = not_a_file(path)) return store_error(std::move(*refused));
   std::error_code exists_ec;
   const bool exists = std::filesystem::exists(path, exists_ec);
   if (path.has_parent_path() && !exists) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec)
-      return Error{ErrorCode::io,
-                   "cannot create " + path.parent_path().string() + ": " + ec.message(),
-                   ec.value()};
+    if (ec) {
+      StoreProblem p{StoreFault::no_folder, path.string()};
+      p.storage.action = StorageAction::create_folder;
+      p.storage.path = path.parent_path().string();
+      p.storage.os_error = ec.value();
+      p.storage.english_reason = ec.message();
+      return store_error(std::move(p));
+    }
   }
-  auto opened = open_handle(path, false);
+  const StoreClock::duration budget = options.budget;
+  auto opened = open_connection(path, false, budget);
   std::optional<Error> read_only;
   if (!opened) {
     // The draws of a store that cannot be written can still be read; a
     // damaged store, one that is not ours and one another program holds are
     // reported as they are.
     const Error& e = opened.error();
-    const bool readable_instead = exists && e.code == ErrorCode::io &&
-                                  e.os_error != kDamagedStore && e.os_error != EBUSY &&
-                                  e.os_error != 0;
+    const StoreProblem* why = e.problem_as<StoreProblem>();
+    const bool readable_instead = exists && why && why->fault == StoreFault::storage &&
+                                  why->storage.os_error != EBUSY && why->storage.os_error != 0;
     if (!readable_instead) return e;
-    auto reading = open_handle(path, true);
-    if (!reading)
-      return reading.error().code == ErrorCode::input || reading.error().os_error == kDamagedStore
-                 ? reading.error()
-                 : e;
+    auto reading = open_connection(path, true, budget);
+    if (!reading) {
+      // Read as it is, the file may say more: that it is no store, or damaged.
+      const StoreProblem* again = reading.error().problem_as<StoreProblem>();
+      const bool says_more =
+          again && (again->fault == StoreFault::not_a_store || again->fault == StoreFault::damaged);
+      return says_more ? reading.error() : e;
+    }
     if (reading->version < 1) return e;  // no tables to read
-    read_only =
-        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(e.os_error),
-              e.os_error};
+    read_only = store_error(storage_failure(path, StorageAction::write, why->storage.os_error));
     opened = std::move(reading);
   } else if (const int err = write_access_error(path); err != 0) {
     // SQLite opens a file it may not write for reading without a word.
-    read_only =
-        Error{ErrorCode::io, "cannot write " + path.string() + ": " + std::strerror(err), err};
+    read_only = store_error(storage_failure(path, StorageAction::write, err));
   }
-  sqlite3* db = opened->handle->db;
+  Handle& h = *opened->connection;
   const int version = opened->version;
-  if (version > kSchemaVersion)
-    return Error{ErrorCode::input, path.string() + ": written by a newer version (schema " +
-                                       std::to_string(version) + ")"};
-  if (version < 1) {
-    // Version 1: one table per lottery, keyed by issue number.
-    std::string sql = "BEGIN IMMEDIATE;";
-    for (Lottery l : {Lottery::fc3d, Lottery::pl3})
-      sql += std::string("CREATE TABLE IF NOT EXISTS ") + table_of(l) +
-             " (issue INTEGER PRIMARY KEY, draw_date TEXT NOT NULL DEFAULT '',"
-             " number INTEGER NOT NULL CHECK (number BETWEEN 0 AND 999));";
-    sql += "PRAGMA user_version = 1; COMMIT;";
-    if (!exec(db, sql)) {
-      Error e = db_error(db, path, "cannot write");
-      exec(db, "ROLLBACK");
-      return e;
+  if (version > kStoreVersion) {
+    StoreProblem p{StoreFault::newer_schema, path.string()};
+    p.version = version;
+    return store_error(std::move(p));
+  }
+  // Nothing is read, and nothing written, before the schema is known to be
+  // the program's own.
+  auto schema = check_schema(h, path, version);
+  if (!schema) return schema.error();
+  if (*schema) {
+    StoreProblem p{StoreFault::unexpected_schema, path.string()};
+    p.schema = std::move(**schema);
+    return store_error(std::move(p));
+  }
+  h.version = version;
+  if (read_only && version < 1) return *read_only;  // no tables to read, none can be made
+  if (!read_only && version < kStoreVersion) {
+    // Nothing is migrated that would be refused when read.
+    if (version >= 1)
+      if (auto unfit = unfit_for_writing(h, path, {Lottery::fc3d, Lottery::pl3})) return *unfit;
+    start_writing(h);
+    {
+      if (!migrate(h, version)) {
+        Error e = db_error(h, path, StorageAction::write);
+        exec(h, "ROLLBACK");
+        // A store of the previous version on a disk that takes nothing more
+        // is still read as it is.
+        const StoreProblem* why = e.problem_as<StoreProblem>();
+        if (version < 1 || !why || why->fault != StoreFault::storage) return e;
+        read_only = std::move(e);
+      } else {
+        h.version = kStoreVersion;
+      }
     }
   }
-  auto store = std::unique_ptr<HistoryStore>(new HistoryStore(std::move(opened->handle), path));
+  auto store = std::unique_ptr<HistoryStore>(new HistoryStore(std::move(opened->connection), path));
   store->read_only_ = std::move(read_only);
   return store;
 }
 
-Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> draws) {
+Result<MergeReport> HistoryStore::merge(Lottery lottery, std::span<const Draw> draws,
+                                        DrawOrigin from) {
   if (read_only_) return *read_only_;
-  sqlite3* db = h_->db;
+  for (const Draw& d : draws)
+    if (auto bad = out_of_range(lottery, d)) return bad_row(path_, std::move(*bad));
+  Handle& h = *h_;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
+  start_writing(h);
   const std::string t = table_of(lottery);
-  Stmt find, insert, fill_date;
-  if (!prepare(db, "SELECT number, draw_date FROM " + t + " WHERE issue = ?1", find) ||
-      !prepare(db, "INSERT INTO " + t + " (issue, draw_date, number) VALUES (?1, ?2, ?3)",
+  Stmt find, insert, update;
+  if (!prepare(h, join("SELECT ", draw_columns(h), " FROM ", t, " WHERE issue = ?1"), find) ||
+      !prepare(h,
+               join("INSERT INTO ", t,
+                    " (issue, draw_date, number, origin, test_number) VALUES (?1, ?2, ?3, ?4, ?5)"),
                insert) ||
-      !prepare(db, "UPDATE " + t + " SET draw_date = ?2 WHERE issue = ?1", fill_date))
-    return db_error(db, path_, "cannot read");
-  if (!exec(db, "BEGIN IMMEDIATE")) return db_error(db, path_, "cannot write");
+      !prepare(h,
+               join("UPDATE ", t,
+                    " SET draw_date = ?2, number = ?3, origin = ?4, test_number = ?5"
+                    " WHERE issue = ?1"),
+               update))
+    return db_error(h, path_, StorageAction::read);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
 
   MergeReport report;
-  auto fail = [&](std::string_view what) {
-    Error e = db_error(db, path_, what);
-    exec(db, "ROLLBACK");
+  auto fail = [&](StorageAction what) {
+    Error e = db_error(h, path_, what);
+    exec(h, "ROLLBACK");
     return e;
   };
-  // Nothing goes into a damaged store: the player keeps the file as it is,
-  // for a copy to replace it or for a tool to save what can be saved.
-  {
-    Stmt check;
-    if (!prepare(db, "PRAGMA quick_check", check)) return fail("cannot read");
-    const int rc = sqlcipher().step(check.s);
-    if (rc != SQLITE_ROW) return fail("cannot read");
-    const auto* first = sqlcipher().column_text(check.s, 0);
-    const std::string answer = first ? reinterpret_cast<const char*>(first) : "";
-    if (answer != "ok") {
-      exec(db, "ROLLBACK");
-      return damaged(path_, "cannot write", answer);
-    }
-  }
+  // Writes `d` as the draw of origin `origin`, a new row or over the old one.
+  const auto write = [&](Stmt& st, const Draw& d, int origin) {
+    sqlcipher().reset(st.s);
+    sqlcipher().bind_int64(st.s, 1, d.issue);
+    sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
+    sqlcipher().bind_int(st.s, 3, d.number);
+    sqlcipher().bind_int(st.s, 4, origin);
+    sqlcipher().bind_int(st.s, 5, d.test_number);
+    return run(h, st) == SQLITE_DONE;
+  };
+  const bool from_player = players(from);
   for (const Draw& d : draws) {
     sqlcipher().reset(find.s);
     sqlcipher().bind_int64(find.s, 1, d.issue);
-    const int rc = sqlcipher().step(find.s);
-    if (rc == SQLITE_ROW) {
-      const int stored = sqlcipher().column_int(find.s, 0);
-      const bool stored_date_empty = sqlcipher().column_bytes(find.s, 1) == 0;
-      if (stored != d.number) {
-        report.conflicts.push_back({d.issue, stored, d.number});
-        continue;
-      }
-      ++report.unchanged;
-      if (stored_date_empty && !d.date.empty()) {
-        sqlcipher().reset(fill_date.s);
-        sqlcipher().bind_int64(fill_date.s, 1, d.issue);
-        sqlcipher().bind_text(fill_date.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-        if (sqlcipher().step(fill_date.s) != SQLITE_DONE) return fail("cannot write");
-      }
+    const int rc = run(h, find);
+    if (rc == SQLITE_DONE) {
+      if (!write(insert, d, int(from))) return fail(StorageAction::write);
+      ++report.added;
       continue;
     }
-    if (rc != SQLITE_DONE) return fail("cannot read");
-    sqlcipher().reset(insert.s);
-    sqlcipher().bind_int64(insert.s, 1, d.issue);
-    sqlcipher().bind_text(insert.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
-    sqlcipher().bind_int(insert.s, 3, d.number);
-    if (sqlcipher().step(insert.s) != SQLITE_DONE) return fail("cannot write");
-    ++report.added;
+    if (rc != SQLITE_ROW) return fail(StorageAction::read);
+    Row row;
+    if (auto bad = read_row(find.s, 0, lottery, row)) {
+      sqlcipher().reset(find.s);
+      exec(h, "ROLLBACK");
+      return bad_row(path_, std::move(*bad));
+    }
+    sqlcipher().reset(find.s);
+    if (row.origin == kRemovedFromList) {
+      // The player removed the list's draw: a list does not bring it back,
+      // the player's own draw takes its place.
+      if (!from_player) {
+        ++report.withdrawn;
+        continue;
+      }
+      if (!write(update, d, int(from))) return fail(StorageAction::write);
+      ++report.added;
+      continue;
+    }
+    const bool stored_players = players(DrawOrigin(row.origin));
+    if (from_player && !stored_players) {
+      // The player's draw replaces the list's, keeping the list's date
+      // and 试机号 only where the player's draw has none.
+      const Draw now{d.issue, d.date.empty() ? row.date : d.date, d.number,
+                     d.has_test_number() ? d.test_number : row.test_number};
+      if (now.number != row.number || now.date != row.date)
+        report.corrected.push_back(Correction{row.draw(), now});
+      else
+        ++report.unchanged;
+      if (!write(update, now, int(from))) return fail(StorageAction::write);
+      continue;
+    }
+    if (row.number != d.number) {
+      report.conflicts.push_back({d.issue, row.number, d.number});
+      continue;
+    }
+    ++report.unchanged;
+    // A date or a 试机号 is filled in from the same side only: a list never
+    // dates the player's draws. A 试机号 stored is kept.
+    const bool dates = row.date.empty() && !d.date.empty();
+    const bool tests = !row.draw().has_test_number() && d.has_test_number();
+    if ((dates || tests) && stored_players == from_player) {
+      const Draw filled{d.issue, dates ? d.date : row.date, row.number,
+                        tests ? d.test_number : row.test_number};
+      if (!write(update, filled, row.origin)) return fail(StorageAction::write);
+    }
   }
-  sqlcipher().reset(find.s);
-  if (!exec(db, "COMMIT")) return fail("cannot write");
+  // The bets of the draws stored are settled with them, or neither is.
+  auto settled = settle_bets(h, path_, lottery);
+  if (!settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
+  }
+  report.settled = int(settled->size());
+  if (!exec(h, "COMMIT")) return fail(StorageAction::write);
   return report;
 }
 
-Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
+Result<std::vector<StoredDraw>> HistoryStore::last_stored(Lottery lottery, int count) const {
+  Handle& h = *h_;
   Stmt st;
-  const std::string sql = std::string("SELECT issue, draw_date, number FROM (SELECT * FROM ") +
-                          table_of(lottery) + " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC";
-  if (!prepare(h_->db, sql, st)) return db_error(h_->db, path_, "cannot read");
+  const std::string sql =
+      join("SELECT * FROM (SELECT ", draw_columns(h), " FROM ", table_of(lottery), live(h),
+           " ORDER BY issue DESC LIMIT ?1) ORDER BY issue ASC");
+  if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
   sqlcipher().bind_int(st.s, 1, count < 0 ? -1 : count);
-  std::vector<Draw> out;
+  std::vector<StoredDraw> out;
   int rc;
   while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW) {
-    Draw d;
-    d.issue = sqlcipher().column_int64(st.s, 0);
-    if (const auto* text = sqlcipher().column_text(st.s, 1))
-      d.date.assign(reinterpret_cast<const char*>(text),
-                    std::size_t(sqlcipher().column_bytes(st.s, 1)));
-    d.number = sqlcipher().column_int(st.s, 2);
-    out.push_back(std::move(d));
+    Row row;
+    if (auto bad = read_row(st.s, 0, lottery, row)) return bad_row(path_, std::move(*bad));
+    out.push_back(row.stored());
   }
-  if (rc != SQLITE_DONE) return db_error(h_->db, path_, "cannot read");
+  if (rc != SQLITE_DONE) return db_error(h, path_, StorageAction::read);
+  return out;
+}
+
+Result<std::vector<StoredDraw>> HistoryStore::between(Lottery lottery, long long first,
+                                                      long long last) const {
+  Handle& h = *h_;
+  Stmt st;
+  const std::string sql = join("SELECT ", draw_columns(h), " FROM ", table_of(lottery),
+                               live(h).empty() ? " WHERE" : live(h) + " AND",
+                               " issue BETWEEN ?1 AND ?2 ORDER BY issue ASC");
+  if (!prepare(h, sql, st)) return db_error(h, path_, StorageAction::read);
+  sqlcipher().bind_int64(st.s, 1, first);
+  sqlcipher().bind_int64(st.s, 2, last);
+  std::vector<StoredDraw> out;
+  int rc;
+  while ((rc = sqlcipher().step(st.s)) == SQLITE_ROW) {
+    Row row;
+    if (auto bad = read_row(st.s, 0, lottery, row)) return bad_row(path_, std::move(*bad));
+    out.push_back(row.stored());
+  }
+  if (rc != SQLITE_DONE) return db_error(h, path_, StorageAction::read);
+  return out;
+}
+
+Result<std::vector<Draw>> HistoryStore::last(Lottery lottery, int count) const {
+  auto stored = last_stored(lottery, count);
+  if (!stored) return stored.error();
+  std::vector<Draw> out;
+  out.reserve(stored->size());
+  for (StoredDraw& s : *stored) out.push_back(std::move(s.draw));
   return out;
 }
 
 Result<int> HistoryStore::size(Lottery lottery) const {
+  Handle& h = *h_;
   Stmt st;
-  if (!prepare(h_->db, std::string("SELECT COUNT(*) FROM ") + table_of(lottery), st) ||
+  if (!prepare(h, join("SELECT COUNT(*) FROM ", table_of(lottery), live(h)), st) ||
       sqlcipher().step(st.s) != SQLITE_ROW)
-    return db_error(h_->db, path_, "cannot read");
+    return db_error(h, path_, StorageAction::read);
   return sqlcipher().column_int(st.s, 0);
+}
+
+Result<std::vector<StoredDraw>> HistoryStore::remove(Lottery lottery, long long first,
+                                                     long long last) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (auto unfit = unfit_for_writing(h, path_, {lottery})) return *unfit;
+  start_writing(h);
+  const std::string t = table_of(lottery);
+  Stmt find, erase, mark;
+  if (!prepare(h,
+               join("SELECT ", draw_columns(h), " FROM ", t,
+                    " WHERE issue BETWEEN ?1 AND ?2 AND origin <> ",
+                    std::to_string(kRemovedFromList), " ORDER BY issue"),
+               find) ||
+      !prepare(h, "DELETE FROM " + t + " WHERE issue = ?1", erase) ||
+      !prepare(h,
+               join("UPDATE ", t, " SET origin = ", std::to_string(kRemovedFromList),
+                    " WHERE issue = ?1"),
+               mark))
+    return db_error(h, path_, StorageAction::read);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
+  auto fail = [&](StorageAction what) {
+    Error e = db_error(h, path_, what);
+    exec(h, "ROLLBACK");
+    return e;
+  };
+  std::vector<StoredDraw> removed;
+  sqlcipher().bind_int64(find.s, 1, first);
+  sqlcipher().bind_int64(find.s, 2, last);
+  h.arm();
+  int rc;
+  while ((rc = sqlcipher().step(find.s)) == SQLITE_ROW) {
+    Row row;
+    if (auto bad = read_row(find.s, 0, lottery, row)) {
+      sqlcipher().reset(find.s);
+      exec(h, "ROLLBACK");
+      return bad_row(path_, std::move(*bad));
+    }
+    removed.push_back(row.stored());
+  }
+  if (rc != SQLITE_DONE) return fail(StorageAction::read);
+  sqlcipher().reset(find.s);
+  for (const StoredDraw& d : removed) {
+    Stmt& st = d.origin == DrawOrigin::published ? mark : erase;
+    sqlcipher().reset(st.s);
+    sqlcipher().bind_int64(st.s, 1, d.draw.issue);
+    if (run(h, st) != SQLITE_DONE) return fail(StorageAction::write);
+  }
+  if (!exec(h, "COMMIT")) return fail(StorageAction::write);
+  return removed;
+}
+
+Result<Done> HistoryStore::put(Lottery lottery, std::span<const StoredDraw> draws) {
+  if (read_only_) return *read_only_;
+  for (const StoredDraw& s : draws)
+    if (auto bad = out_of_range(lottery, s.draw)) return bad_row(path_, std::move(*bad));
+  Handle& h = *h_;
+  if (auto bad = unfit(h, path_, {lottery})) return *bad;
+  start_writing(h);
+  Stmt st;
+  if (!prepare(h,
+               join("INSERT OR REPLACE INTO ", table_of(lottery),
+                    " (issue, draw_date, number, origin, test_number)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5)"),
+               st))
+    return db_error(h, path_, StorageAction::read);
+  if (!exec(h, "BEGIN IMMEDIATE")) return db_error(h, path_, StorageAction::write);
+  for (const StoredDraw& s : draws) {
+    const Draw& d = s.draw;
+    sqlcipher().reset(st.s);
+    sqlcipher().bind_int64(st.s, 1, d.issue);
+    sqlcipher().bind_text(st.s, 2, d.date.data(), int(d.date.size()), SQLITE_TRANSIENT);
+    sqlcipher().bind_int(st.s, 3, d.number);
+    sqlcipher().bind_int(st.s, 4, int(s.origin));
+    sqlcipher().bind_int(st.s, 5, d.test_number);
+    if (run(h, st) != SQLITE_DONE) {
+      Error e = db_error(h, path_, StorageAction::write);
+      exec(h, "ROLLBACK");
+      return e;
+    }
+  }
+  if (auto settled = settle_bets(h, path_, lottery); !settled) {
+    exec(h, "ROLLBACK");
+    return settled.error();
+  }
+  if (!exec(h, "COMMIT")) {
+    Error e = db_error(h, path_, StorageAction::write);
+    exec(h, "ROLLBACK");
+    return e;
+  }
+  return Done{};
+}
+
+Result<Bet> HistoryStore::add_bet(const Bet& bet) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  auto id = in_transaction<long long>(h, path_, [&]() -> Result<long long> {
+    auto stored = insert_bet(h, path_, bet);
+    if (!stored) return stored;
+    if (auto settled = settle_bets(h, path_, bet.lottery); !settled) return settled.error();
+    return stored;
+  });
+  if (!id) return id.error();
+  return this->bet(*id);
+}
+
+Result<std::vector<Bet>> HistoryStore::bets(bool numbers) const {
+  return read_bets(*h_, path_, numbers);
+}
+
+Result<Bet> HistoryStore::bet(long long id) const {
+  auto found = read_bets(*h_, path_, true, id);
+  if (!found) return found.error();
+  if (found->empty())
+    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, path_.string()});
+  return std::move(found->front());
+}
+
+Result<Bet> HistoryStore::remove_bet(long long id) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Bet>(h, path_, [&]() -> Result<Bet> {
+    auto found = bet(id);
+    if (!found) return found;
+    if (auto gone = delete_bet(h, path_, id); !gone) return gone.error();
+    return found;
+  });
+}
+
+Result<std::vector<Bet>> HistoryStore::settle() {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  auto ids =
+      in_transaction<std::vector<long long>>(h, path_, [&]() -> Result<std::vector<long long>> {
+        std::vector<long long> all;
+        for (const Lottery l : {Lottery::fc3d, Lottery::pl3}) {
+          auto settled = settle_bets(h, path_, l);
+          if (!settled) return settled.error();
+          all.insert(all.end(), settled->begin(), settled->end());
+        }
+        return all;
+      });
+  if (!ids) return ids.error();
+  std::vector<Bet> out;
+  for (const long long id : *ids) {
+    auto b = read_bets(h, path_, false, id);
+    if (!b) return b.error();
+    out.insert(out.end(), b->begin(), b->end());
+  }
+  return out;
+}
+
+Result<std::vector<Bet>> HistoryStore::untold() const {
+  return read_bets(*h_, path_, false, std::nullopt, true);
+}
+
+Result<Done> HistoryStore::mark_told(std::span<const long long> ids) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<Done>(h, path_, [&]() -> Result<Done> {
+    for (const long long id : ids)
+      if (auto told = mark_bet_told(h, path_, id); !told) return told;
+    return Done{};
+  });
+}
+
+Result<int> HistoryStore::keep_recommendations(std::span<const Recommendation> recommendations) {
+  if (read_only_) return *read_only_;
+  Handle& h = *h_;
+  if (h.version < 3) return old_store(path_);
+  return in_transaction<int>(h, path_,
+                             [&] { return write_recommendations(h, path_, recommendations); });
+}
+
+Result<std::vector<Recommendation>> HistoryStore::recommendations(Lottery lottery) const {
+  return read_recommendations(*h_, path_, lottery);
 }
 
 std::filesystem::path default_store_path() {

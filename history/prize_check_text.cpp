@@ -5,6 +5,7 @@
 #include "common/gbk.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
+#include "history/history_problem.h"
 #include "history/history_store.h"
 #include "history/text_join.h"
 #include "results/saved_file.h"
@@ -93,11 +94,22 @@ std::string prize_check_text(const PrizeCheck& check, Lottery lottery, const Dra
   return s;
 }
 
+std::string prize_check_summary(const PrizeCheck& check, Lottery lottery,
+                                const DrawChoice& choice) {
+  std::string s = heading(check, lottery, choice) + prize_totals_text(check.totals);
+  s.pop_back();  // the totals' last line break
+  return s;
+}
+
 Result<std::string> prize_check_file(const PrizeCheck& check, Lottery lottery,
                                      const DrawChoice& choice) {
   auto gbk = utf8_to_gbk(results::to_crlf(prize_check_text(check, lottery, choice)));
-  if (!gbk)
-    return Error{ErrorCode::encoding, "the table cannot be saved as GBK: " + gbk.error().message};
+  if (!gbk) {
+    HistoryProblem p{HistoryFault::not_gbk};
+    p.saved = SavedText::prize_table;
+    p.encoding = encoding_of(gbk.error());
+    return history_error(std::move(p));
+  }
   return std::move(gbk).value();
 }
 
@@ -105,17 +117,16 @@ Result<std::vector<Draw>> chosen_draws(const HistoryStore& store, Lottery lotter
                                        const DrawChoice& choice) {
   auto draws = store.last(lottery, choice.issue > 0 ? -1 : std::max(choice.last, 1));
   if (!draws) return draws.error();
-  const std::string where = store.path().string();
-  if (draws->empty())
-    return Error{ErrorCode::not_found, join(where, ": no draws of ", lottery_key(lottery),
-                                            " stored (numsieve-cli history import FILE --lottery ",
-                                            lottery_key(lottery), ")")};
+  HistoryProblem missing{HistoryFault::no_draws_stored, store.path().string()};
+  missing.lottery = lottery;
+  if (draws->empty()) return history_error(std::move(missing));
   if (choice.issue <= 0) return draws;
   for (const Draw& d : *draws)
     if (d.issue == choice.issue) return std::vector<Draw>{d};
-  return Error{ErrorCode::not_found,
-               join(where, ": issue ", n(choice.issue), " of ", lottery_key(lottery),
-                    " is not stored (newest stored: ", n(draws->back().issue), ")")};
+  missing.fault = HistoryFault::issue_not_stored;
+  missing.issue = choice.issue;
+  missing.newest = draws->back().issue;
+  return history_error(std::move(missing));
 }
 
 }  // namespace numsieve::history

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/draw_facts.h"
 #include "engine/group_masks.h"
+#include "engine/history_values.h"
 #include "engine/run_plan.h"
 #include "panel/panel_state.h"
 
@@ -30,10 +32,15 @@ struct HitTables {
 };
 
 // Built once from the filter's own tests: the catalogue and the rules do not
-// change while the program runs.
+// change while the program runs. A history condition has no fixed set: a
+// draw shows its values against the draws before it (fill() reads them).
 HitTables build_hit_tables() {
   HitTables t;
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    if (panel::is_history_group(g.id)) {
+      t.one_per_draw[panel::index_of(g.id)] = engine::history_one_value(g.id);
+      continue;
+    }
     const bool removes = engine::group_row(g.id).rule == engine::GroupRule::dead;
     std::bitset<1000> untested;  // numbers the group's test lets through whatever is checked
     untested.set();
@@ -93,6 +100,12 @@ void fill(TrendChart& chart) {
       if (tables.by_tag[std::size_t(chart.tags[c])].test(v)) shown_columns.push_back(int(c));
   }
   first[1000] = first[1001] = int(shown_columns.size());  // 1000: a number out of range
+  // The sections of history conditions: each row is read against the rows
+  // above it, whose facts are kept up to date a draw at a time.
+  std::vector<const TrendSection*> history_sections;
+  for (const TrendSection& s : chart.sections)
+    if (panel::is_history_group(s.group)) history_sections.push_back(&s);
+  engine::DrawFacts facts;
 
   std::vector<int> run(columns, 0), last_shown(columns, -2);
   const std::vector<std::uint16_t> zeros(columns, 0);
@@ -102,8 +115,7 @@ void fill(TrendChart& chart) {
     for (std::size_t c = 0; c < columns; ++c) row[c] = std::uint16_t(above[c] + 1);
     const int number = chart.draws()[std::size_t(i)].number;
     const std::size_t v = number >= 0 && number <= 999 ? std::size_t(number) : 1000;
-    for (int k = first[v]; k < first[v + 1]; ++k) {
-      const std::size_t c = std::size_t(shown_columns[std::size_t(k)]);
+    const auto mark = [&](std::size_t c) {
       TrendSummary& s = chart.summary[c];
       s.max_omission = std::max(s.max_omission, int(above[c]));  // the run of misses it ends
       run[c] = last_shown[c] == i - 1 ? run[c] + 1 : 1;
@@ -111,6 +123,16 @@ void fill(TrendChart& chart) {
       s.max_run = std::max(s.max_run, run[c]);
       ++s.occurrences;
       row[c] = 0;
+    };
+    for (int k = first[v]; k < first[v + 1]; ++k) mark(std::size_t(shown_columns[std::size_t(k)]));
+    if (v < 1000 && !history_sections.empty()) {
+      for (const TrendSection* s : history_sections) {
+        const std::uint32_t shown = engine::shown_values(s->group, number, facts);
+        const int group_first = panel::group(s->group).first;
+        for (std::size_t k = 0; k < s->tags.size(); ++k)
+          if (shown >> (s->tags[k] - group_first) & 1u) mark(std::size_t(s->first_column) + k);
+      }
+      engine::add_draw(facts, number);
     }
     above = row;
   }
@@ -120,6 +142,32 @@ void fill(TrendChart& chart) {
     s.max_omission = std::max(s.max_omission, int(above[c]));
     s.average_omission = (n - s.occurrences) / (s.occurrences + 1);
   }
+}
+
+// The share of the numbers 0..999 that show each history value, on average
+// over the draws of a long made-up history (a fixed sequence, so the figure
+// is the same in every run): the odds its 理论遗漏 is taken from.
+const std::array<double, panel::kMaxTag + 1>& history_shares() {
+  static const std::array<double, panel::kMaxTag + 1> shares = [] {
+    std::array<double, panel::kMaxTag + 1> out{};
+    engine::DrawFacts facts;
+    std::uint32_t seed = 20260101;
+    constexpr int kWarmUp = engine::kRecentDraws, kDraws = 2000;
+    for (int i = 0; i < kWarmUp + kDraws; ++i) {
+      if (i >= kWarmUp)
+        for (const panel::ConditionGroup& g : panel::condition_groups()) {
+          if (!panel::is_history_group(g.id)) continue;
+          const engine::HistoryValues values = engine::history_values(g.id, facts);
+          for (int tag = g.first; tag <= g.last; ++tag)
+            out[std::size_t(tag)] +=
+                double(values.shows[std::size_t(tag - g.first)].count()) / (1000.0 * kDraws);
+        }
+      seed = seed * 1664525u + 1013904223u;
+      engine::add_draw(facts, int(seed >> 8) % 1000);
+    }
+    return out;
+  }();
+  return shares;
 }
 
 TrendChart chart_of(TrendKind kind, std::span<const GroupId> groups, DrawList draws) {
@@ -153,16 +201,13 @@ std::string_view TrendChart::title() const {
 }
 
 double theoretical_omission(int tag) {
+  const panel::ConditionGroup* g = panel::group_of_tag(tag);
+  if (g && panel::is_history_group(g->id)) {
+    const double share = history_shares()[std::size_t(tag)];
+    return share <= 0 ? 0.0 : (1.0 - share) / share;
+  }
   const std::size_t k = trend_hits(tag).count();
   return k == 0 ? 0.0 : double(1000 - k) / double(k);
-}
-
-Heat heat_of(int omission, double theoretical) {
-  const double base = std::max(1.0, theoretical);
-  if (omission <= base) return Heat::hot;
-  if (omission <= 2 * base) return Heat::warm;
-  if (omission <= 3 * base) return Heat::cool;
-  return Heat::cold;
 }
 
 const std::bitset<1000>& trend_hits(int tag) {

@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/heat.h"
 #include "history/draw.h"
 #include "panel/catalogue.h"
 
@@ -103,7 +104,7 @@ TrendChart group_trend(panel::GroupId group, DrawList draws);
 TrendChart group_trend(panel::GroupId group, std::span<const Draw> draws);
 
 // The numbers 0..999 that show the value of `tag` as the chart marks them
-// (see above); empty for a tag without a button.
+// (see above); empty for a tag without a button and for a history condition.
 const std::bitset<1000>& trend_hits(int tag);
 
 // The name a chart goes by: "号码" for the digit chart, else the group's
@@ -125,10 +126,14 @@ TrendChart make_trend(const TrendChoice& choice, DrawList draws);
 // odds, not the chart's 平均遗漏, which is the whole chart for a value the
 // chart never saw. A 遗漏 of at most the 理论遗漏 (at least 1) is 热, at most
 // twice it 温, at most three times 冷, more 极冷.
-enum class Heat { hot, warm, cool, cold };
+// The rule is the engine's (engine/heat.h), which the history condition
+// 热温冷比 reads the digits by. A history condition's value has no fixed odds:
+// its 理论遗漏 is taken from the share of numbers showing it on average over
+// a long made-up history.
+using engine::Heat;
+using engine::heat_of;
 inline constexpr std::string_view kHeatNames[] = {"热", "温", "冷", "极冷"};
 double theoretical_omission(int tag);  // 0 for a tag without a button
-Heat heat_of(int omission, double theoretical);
 
 // The most draws a chart takes: either lottery's whole history several
 // times over (some 9,000 draws since the games began), and a 遗漏 always

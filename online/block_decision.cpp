@@ -30,7 +30,9 @@ BlockDecision decide_block(int status, TransferEnd end, bool abort_requested, bo
   return {BlockAction::write_block, DownloadOutcome::none};
 }
 
-BlockDecision decide_unsatisfiable(int64_t remote_size, int64_t start) {
+BlockDecision decide_unsatisfiable(int64_t remote_size, int64_t start, int64_t expected_total) {
+  if (expected_total > 0 && remote_size >= 0 && remote_size != expected_total)
+    return {BlockAction::end, DownloadOutcome::bad_block};
   if (remote_size >= 0 && remote_size == start) return {BlockAction::end, DownloadOutcome::done};
   if (remote_size >= 0 && remote_size < start)
     return {BlockAction::start_over, DownloadOutcome::none};

@@ -36,10 +36,15 @@ BlockDecision decide_block(int status, TransferEnd end, bool abort_requested,
                            bool if_range_sent = false);
 
 // A 416 (nothing at or past `start`) with the size the server gives in its
-// Content-Range (unsatisfiable_size, -1 when absent or unreadable): the file is
-// complete only when the local file holds exactly that size; a local file
-// longer than the remote one is not the remote file and starts over.
-BlockDecision decide_unsatisfiable(int64_t remote_size, int64_t start);
+// Content-Range (unsatisfiable_size, -1 when absent or unreadable), as HTTP
+// reads it: that size is the remote file's. The file is complete only when
+// the local file holds exactly that size, and (when `expected_total` is not
+// 0) it is the size that was announced: the finished file is then checked,
+// never thrown away here. A remote file of another size than announced is
+// not the announced file: the download stops and the local bytes stay as
+// they are. A local file longer than the remote one is not the remote file
+// and starts over.
+BlockDecision decide_unsatisfiable(int64_t remote_size, int64_t start, int64_t expected_total = 0);
 // The size of "bytes */<size>" (what follows the last '/'); -1 for anything
 // that is not a plain decimal size.
 int64_t unsatisfiable_size(const std::string& content_range);

@@ -72,7 +72,7 @@ class CurlHttpRequest final : public HttpRequest {
     curl_.easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     clear_response();
     if (curl_.multi_add_handle(multi_, easy_) != CURLM_OK) {
-      fail("cannot start the request");
+      fail(TransferFault::cannot_start);
       return;
     }
     attached_ = true;
@@ -115,6 +115,11 @@ class CurlHttpRequest final : public HttpRequest {
   }
   void setBodyPolicy(const BodyPolicy& policy) override { policy_ = policy; }
   std::string statusText() const override { return status_text_; }
+  TransferProblem transferProblem() const override {
+    TransferProblem p = problem_;
+    p.address = url_;
+    return p;
+  }
   const std::string& responseBody() const override { return body_; }
 
   std::string getResponseHeader(const std::string& name) const override {
@@ -209,7 +214,7 @@ class CurlHttpRequest final : public HttpRequest {
 
   void finish(CURLcode rc) {
     if (aborted_.load()) {
-      fail("aborted");
+      fail(TransferFault::stopped);
       return;
     }
     if (rc == CURLE_OK) {
@@ -227,15 +232,20 @@ class CurlHttpRequest final : public HttpRequest {
     }
     if (stop_ == Stop::too_large || stop_ == Stop::out_of_memory) {
       answered(stop_ == Stop::too_large ? TransferEnd::too_large : TransferEnd::out_of_memory);
+      problem_.fault =
+          stop_ == Stop::too_large ? TransferFault::too_large : TransferFault::out_of_memory;
+      if (stop_ == Stop::too_large && policy_.max_bytes != kUnlimited)
+        problem_.limit = static_cast<int64_t>(policy_.max_bytes);
       body_.clear();
       return;
     }
     // Anything else after a status line means the connection ended early.
     if (line_status_ != 0) {
       answered(TransferEnd::cut_off);
+      problem_.fault = TransferFault::cut_off;
       return;
     }
-    fail(curl_.easy_strerror(rc));
+    fail(transfer_fault(rc), curl_.easy_strerror(rc));
   }
 
   void answered(TransferEnd end) {
@@ -244,10 +254,11 @@ class CurlHttpRequest final : public HttpRequest {
     state_ = kDone;
   }
 
-  void fail(const std::string& why) {
+  void fail(TransferFault fault, std::string why = {}) {
     detach();
     clear_response();
-    status_text_ = why;
+    problem_.fault = fault;
+    problem_.english_reason = std::move(why);
     end_ = TransferEnd::no_answer;
     state_ = kDone;
   }
@@ -262,6 +273,7 @@ class CurlHttpRequest final : public HttpRequest {
     line_status_ = 0;
     stop_ = Stop::none;
     end_ = TransferEnd::no_answer;
+    problem_ = TransferProblem{};
     status_text_.clear();
     body_.clear();
     headers_in_.clear();
@@ -278,6 +290,7 @@ class CurlHttpRequest final : public HttpRequest {
   Stop stop_ = Stop::none;
   int line_status_ = 0;  // from the status line, known before the transfer ends
   TransferEnd end_ = TransferEnd::no_answer;
+  TransferProblem problem_;  // how the last transfer failed, when it did
   bool attached_ = false;
   std::atomic<bool> aborted_{false};
   int state_ = kUnsent;

@@ -43,4 +43,18 @@ const CurlFunctions* curl() { return loaded().usable(); }
 
 const std::string& curl_load_error() { return loaded().error; }
 
+TransferFault transfer_fault(CURLcode rc) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return TransferFault::cannot_resolve;
+    case CURLE_COULDNT_CONNECT: return TransferFault::refused;
+    case CURLE_OPERATION_TIMEDOUT: return TransferFault::timed_out;
+    case CURLE_FILESIZE_EXCEEDED: return TransferFault::too_large;
+    case CURLE_OUT_OF_MEMORY: return TransferFault::out_of_memory;
+    case CURLE_PARTIAL_FILE: return TransferFault::cut_off;
+    case CURLE_ABORTED_BY_CALLBACK: return TransferFault::stopped;
+    default: return TransferFault::no_answer;
+  }
+}
+
 }  // namespace numsieve::online

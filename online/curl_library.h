@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "online/transfer_problem.h"
+
 namespace numsieve::online {
 
 struct CurlFunctions {
@@ -34,5 +36,9 @@ struct CurlFunctions {
 // curl_load_error() gives the reason for the user.
 const CurlFunctions* curl();
 const std::string& curl_load_error();
+
+// What a failed transfer's result code says happened, as the program tells
+// failures apart (no_answer for the codes it does not name).
+TransferFault transfer_fault(CURLcode rc);
 
 }  // namespace numsieve::online

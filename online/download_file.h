@@ -10,8 +10,14 @@
 
 namespace numsieve::online {
 
-// The descriptor, or -1 when the file cannot be opened or another writer holds it.
-int open_download_file(const std::string& path);
+struct OpenedDownloadFile {
+  int fd = -1;                      // -1: not opened
+  bool not_a_regular_file = false;  // a link, a folder, a pipe or a device at the name
+};
+// The file opened, created when missing: never through a link, never a pipe
+// or device waited on; fd -1 when it cannot be opened, is no regular file,
+// or another writer holds it.
+OpenedDownloadFile open_download_file(const std::string& path);
 // The file's length, the position put at its end; -1 on failure.
 int64_t download_file_length(int fd);
 // Writes every byte at the position; false on failure.

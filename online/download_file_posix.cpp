@@ -2,22 +2,36 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace numsieve::online {
 
-int open_download_file(const std::string& path) {
-  // The exclusive lock keeps a second downloader (of this or another
-  // process) off the same file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return -1;
+OpenedDownloadFile open_download_file(const std::string& path) {
+  // A link at the name is not followed and a pipe or device is not waited
+  // on (O_NONBLOCK, then refused). The exclusive lock keeps a second
+  // downloader (of this or another process) off the same file.
+  OpenedDownloadFile out;
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  struct stat st {};
+  const bool opened = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (!opened || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    // ELOOP: a link at the name; ENXIO: a pipe nobody reads; EISDIR: a folder.
+    out.not_a_regular_file = opened || err == ELOOP || err == ENXIO || err == EISDIR;
+    return out;
   }
-  return fd;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return out;
+  }
+  out.fd = fd;
+  return out;
 }
 
 int64_t download_file_length(int fd) { return ::lseek(fd, 0, SEEK_END); }

@@ -1,7 +1,8 @@
 #include "online/download_file.h"
 
 // Windows: a C run-time descriptor opened by the file's wide name; the
-// sharing mode lets no one else write the file while it is open.
+// sharing mode lets no one else write the file while it is open; a folder,
+// a link or a device at the name is refused.
 
 #include <windows.h>
 
@@ -14,12 +15,28 @@
 
 namespace numsieve::online {
 
-int open_download_file(const std::string& path) {
+OpenedDownloadFile open_download_file(const std::string& path) {
+  OpenedDownloadFile out;
+  const std::wstring name = windows::wide(path);
+  // A link (a reparse point) or a folder at the name is not opened.
+  if (const DWORD a = ::GetFileAttributesW(name.c_str());
+      a != INVALID_FILE_ATTRIBUTES &&
+      (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    out.not_a_regular_file = true;
+    return out;
+  }
   int fd = -1;
-  if (::_wsopen_s(&fd, windows::wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                  _SH_DENYWR, _S_IREAD | _S_IWRITE) != 0)
-    return -1;
-  return fd;
+  if (::_wsopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYWR,
+                  _S_IREAD | _S_IWRITE) != 0)
+    return out;
+  // A device ("NUL", "CON") or a pipe is no file on a disk.
+  if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) != FILE_TYPE_DISK) {
+    ::_close(fd);
+    out.not_a_regular_file = true;
+    return out;
+  }
+  out.fd = fd;
+  return out;
 }
 
 int64_t download_file_length(int fd) { return ::_lseeki64(fd, 0, SEEK_END); }

@@ -10,18 +10,22 @@
 //
 // A list is limited in size while it is received (kDrawListMaxBytes) and is
 // taken only when it is plain text: no control byte but tab, CR and LF, and
-// UTF-8 or GBK. Anything else is refused and nothing reaches the sink.
+// UTF-8 or GBK, and when the vendor signed it: its signature beside it
+// ("draws-3d.txt.sig", signature.h) verifies with update_public_key.
+// Anything else is refused and nothing reaches the sink.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/result.h"
+#include "online/draw_list_problem.h"
 #include "online/http_request.h"
 #include "online/settings.h"
 
@@ -61,19 +65,25 @@ struct ListAnswer {
   enum class Kind { not_modified, changed, refused, failed } kind = Kind::failed;
   std::string body;           // changed: the list
   ListValidators validators;  // changed: the answer's validators (cleaned)
-  std::string why;            // refused / failed: what happened, for the log
+  // refused: a DrawListProblem; failed: a TransferProblem. Its message is the
+  // line for the log.
+  std::optional<Error> why;
 };
 ListAnswer conditional_get(HttpRequest& request, const std::string& url,
                            const ListValidators& known, const std::atomic<bool>& stop,
                            int timeout_seconds = 60);
+// One GET of a detached signature: the body of a 200 (at most
+// kSignatureFetchMaxBytes), or the TransferProblem of anything else.
+Result<std::string> get_signature(HttpRequest& request, const std::string& url,
+                                  const std::atomic<bool>& stop, int timeout_seconds = 60);
 
 // The lists the vendor publishes: "/qmtdata/draws-3d.txt" and
 // "/qmtdata/draws-pl3.txt" on vendor_host, named "3d" and "pl3".
-struct DrawList {
+struct PublishedDrawList {
   std::string name;
   std::string url;
 };
-std::vector<DrawList> published_draw_lists(const std::string& vendor_host);
+std::vector<PublishedDrawList> published_draw_lists(const std::string& vendor_host);
 
 // Takes a changed list: a line for the log saying what was merged, or an
 // error when the list cannot be used (nothing readable in it, the store
@@ -84,9 +94,11 @@ using DrawListSink =
 struct DrawListConfig {
   bool enabled = true;  // the setting draw_updates
   std::string vendor_host;
+  std::string public_key_hex;  // update_public_key: what the lists are signed with
   std::filesystem::path state_file;
   HttpRequestFactory requests = make_curl_http_request;
   int timeout_seconds = 60;
+  std::string only;  // a list's name ("3d", "pl3"): that list alone; "": every list
 };
 
 // The configuration from the settings, with the state file in `data_folder`.
@@ -95,7 +107,9 @@ DrawListConfig draw_list_config(const Settings& settings, const std::filesystem:
 struct ListReport {
   std::string name;
   enum class Outcome { not_modified, merged, refused, failed } outcome = Outcome::failed;
-  std::string message;  // the sink's line, or what went wrong
+  std::string message;  // the sink's line, or the English words of `problem`
+  // refused / failed: why (the transfer's, the list's or the sink's problem).
+  std::optional<Error> problem;
 };
 
 // Asks for every published list (nothing at all when switched off or when
@@ -103,5 +117,27 @@ struct ListReport {
 // those it took. Blocking: runs on the daily check's worker.
 std::vector<ListReport> update_draw_lists(const DrawListConfig& config, const DrawListSink& sink,
                                           const std::atomic<bool>& stop);
+
+// What the history store made of one list (history/published_draws.h does
+// the merging; this part knows nothing of draws).
+struct StoreMerge {
+  int added = 0;        // draws the store gained
+  std::string summary;  // the import summary's line
+};
+using StoreMerger =
+    std::function<Result<StoreMerge>(const std::string& name, std::string_view body)>;
+
+struct StoreUpdate {
+  std::vector<ListReport> reports;
+  std::string arrived;  // the summary of each list that gained draws, one a line
+};
+
+// The published lists merged into the history store at `store`: what the
+// window's daily check and `numsieve-cli history update` both run. The
+// validators describe what the store was given, so they live beside it
+// (config.state_file is set to kListStateFileName in its folder) and go with
+// it: a store removed by hand is filled whole again.
+StoreUpdate update_store_lists(DrawListConfig config, const std::filesystem::path& store,
+                               const StoreMerger& merge, const std::atomic<bool>& stop);
 
 }  // namespace numsieve::online

@@ -57,12 +57,24 @@ constexpr int kStopPollMs = 100;
 }  // namespace
 
 Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
+  const auto failed = [&url](TransferFault fault, std::string reason = {}) {
+    TransferProblem p;
+    p.fault = fault;
+    p.address = url;
+    p.english_reason = std::move(reason);
+    return transfer_error(std::move(p));
+  };
   const CurlFunctions* curl = online::curl();
-  if (!curl) return Error{ErrorCode::network, curl_load_error()};
+  if (!curl) {
+    TransferProblem p;
+    p.fault = TransferFault::no_library;
+    p.detail = curl_load_error();
+    return transfer_error(std::move(p));
+  }
   EasyHandles h{*curl};
   h.multi = curl->multi_init();
   h.easy = curl->easy_init();
-  if (!h.multi || !h.easy) return Error{ErrorCode::network, "cannot create a transfer"};
+  if (!h.multi || !h.easy) return transfer_error({TransferFault::cannot_start});
   Sink sink{*curl, h.easy, {}, options.max_bytes};
   curl->easy_setopt(h.easy, CURLOPT_URL, url.c_str());
   curl->easy_setopt(h.easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -73,16 +85,15 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
   curl->easy_setopt(h.easy, CURLOPT_WRITEFUNCTION, &on_body);
   curl->easy_setopt(h.easy, CURLOPT_WRITEDATA, &sink);
   if (curl->multi_add_handle(h.multi, h.easy) != CURLM_OK)
-    return Error{ErrorCode::network, "cannot start a transfer"};
+    return transfer_error({TransferFault::cannot_start});
   h.attached = true;
 
   CURLcode rc = CURLE_OK;
   for (bool finished = false; !finished;) {
-    if (options.stop && options.stop->load())
-      return Error{ErrorCode::network, "transfer stopped: " + url};
+    if (options.stop && options.stop->load()) return failed(TransferFault::stopped);
     int running = 0;
     if (curl->multi_perform(h.multi, &running) != CURLM_OK)
-      return Error{ErrorCode::network, "transfer failed: " + url};
+      return failed(TransferFault::no_answer, "transfer failed");
     int left = 0;
     while (CURLMsg* msg = curl->multi_info_read(h.multi, &left)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == h.easy) {
@@ -93,14 +104,22 @@ Result<std::string> fetch(const std::string& url, const FetchOptions& options) {
     if (!finished) curl->multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
   }
   if (sink.status == 0) curl->easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &sink.status);
-  if (sink.status != 0 && sink.status != 200)
-    return Error{sink.status == 404 ? ErrorCode::not_found : ErrorCode::network,
-                 "HTTP " + std::to_string(sink.status) + ": " + url};
-  if (sink.out_of_memory) return Error{ErrorCode::network, "out of memory receiving " + url};
-  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED)
-    return Error{ErrorCode::network, "answer too large: " + url};
-  if (rc != CURLE_OK)
-    return Error{ErrorCode::network, std::string(curl->easy_strerror(rc)) + ": " + url};
+  if (sink.status != 0 && sink.status != 200) {
+    TransferProblem p;
+    p.fault = TransferFault::http_status;
+    p.address = url;
+    p.status = static_cast<int>(sink.status);
+    return transfer_error(std::move(p));
+  }
+  if (sink.out_of_memory) return failed(TransferFault::out_of_memory);
+  if (sink.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+    TransferProblem p;
+    p.fault = TransferFault::too_large;
+    p.address = url;
+    p.limit = options.max_bytes;
+    return transfer_error(std::move(p));
+  }
+  if (rc != CURLE_OK) return failed(transfer_fault(rc), curl->easy_strerror(rc));
   return std::move(sink.body);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "online/transfer_problem.h"
 
 namespace numsieve::online {
 
@@ -24,8 +25,9 @@ struct FetchOptions {
 // The body of a 200 answer, or an error when the transfer fails (no
 // connection, time-out, stopped, too large, out of memory, an address that is
 // not http/https) or the server answers anything but 200: an error page is
-// never taken for the file asked for, and its body is not even read. A 404
-// fails with ErrorCode::not_found, every other failure with network.
+// never taken for the file asked for, and its body is not even read. Every
+// error carries a TransferProblem (transfer_problem.h); a 404 fails with
+// ErrorCode::not_found, every other failure with network.
 Result<std::string> fetch(const std::string& url, const FetchOptions& options = {});
 
 // The fetch as a replaceable function, for callers that tests feed: the

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "online/transfer_problem.h"
+
 namespace numsieve::online {
 
 // What the request keeps of a response body. A body of any other status than
@@ -60,7 +62,8 @@ class HttpRequest {
   virtual bool waitForResponse(int seconds) = 0;
   // HTTP status of the last complete response, 0 when there is none.
   virtual int status() const = 0;
-  // Reason phrase of the status line; for a failed transfer, what went wrong.
+  // Reason phrase of the status line ("" for a failed transfer). The
+  // server's words: kept for logs and tests, never shown to the user.
   virtual std::string statusText() const = 0;
   virtual const std::string& responseBody() const = 0;
   // Value of the first header of that name (case-insensitive), "" when absent.
@@ -73,6 +76,20 @@ class HttpRequest {
   // How the last completed transfer ended; readyState() is 4 by then.
   virtual TransferEnd transferEnd() const {
     return status() == 0 ? TransferEnd::no_answer : TransferEnd::complete;
+  }
+  // How the last transfer failed, when transferEnd() is not complete: why no
+  // answer came (with the library's words), or that the answer was cut off,
+  // too large or could not be held. Its address is the URL opened.
+  virtual TransferProblem transferProblem() const {
+    TransferProblem p;
+    switch (transferEnd()) {
+      case TransferEnd::complete:
+      case TransferEnd::no_answer: p.fault = TransferFault::no_answer; break;
+      case TransferEnd::cut_off: p.fault = TransferFault::cut_off; break;
+      case TransferEnd::too_large: p.fault = TransferFault::too_large; break;
+      case TransferEnd::out_of_memory: p.fault = TransferFault::out_of_memory; break;
+    }
+    return p;
   }
 };
 

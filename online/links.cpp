@@ -49,6 +49,10 @@ std::optional<std::string> today_video_address(std::string_view address) {
   return std::string(trimmed);
 }
 
+std::filesystem::path manual_index(const std::filesystem::path& manual_folder) {
+  return manual_folder / kManualIndexFile;
+}
+
 std::filesystem::path intro_tutorial_movie(const std::filesystem::path& program_folder) {
   return program_folder / path_from_utf8(kIntroTutorialFile);
 }

@@ -35,8 +35,14 @@ inline constexpr const char* kVideoNotPublishedText =
     "今日视频尚未发布，软件自动更新视频，请稍等.....";
 inline constexpr const char* kVideoNotPublishedTitle = "友情提示";
 
-// The introductory tutorial movie in the program's folder; it is played by
-// the command of the setting tutorial_player (none: the desktop's opener).
+// "选号缩水使用教程" opens the player's manual, HTML shipped with the program
+// (manual/index.html, AppFolders::manual_folder), in the desktop's browser.
+inline constexpr const char* kManualIndexFile = "index.html";
+std::filesystem::path manual_index(const std::filesystem::path& manual_folder);
+
+// Only where the setting tutorial_player names a movie player does the item
+// play the introductory tutorial movie instead: a Flash movie of the
+// player's own, in the folder of the shipped files (no package carries one).
 inline constexpr const char* kIntroTutorialFile = "选号缩水入门教程.swf";
 std::filesystem::path intro_tutorial_movie(const std::filesystem::path& program_folder);
 

@@ -14,6 +14,7 @@
 
 #include "online/ping_system.h"
 #include "online/settings.h"
+#include "online/transfer_problem.h"
 
 namespace numsieve::online {
 
@@ -70,13 +71,19 @@ int32_t tcp_connect_time(const std::string& ipv4, uint16_t port, int32_t timeout
 }
 
 Result<int32_t> ping_with(const std::string& host, int32_t timeout_ms, const Resolver& resolver) {
-  const auto no_reply = [&host] { return Error{ErrorCode::network, "no reply from " + host}; };
+  const auto problem = [](TransferFault fault, const std::string& address) {
+    TransferProblem p;
+    p.fault = fault;
+    p.address = address;
+    return transfer_error(std::move(p));
+  };
+  const auto no_reply = [&] { return problem(TransferFault::no_reply, host); };
   const HostPort hp = split_host_port(host);
   const long port = hp.port.empty() ? 80 : std::strtol(hp.port.c_str(), nullptr, 10);
-  if (port < 1 || port > 65535) return Error{ErrorCode::input, "bad port in " + host};
+  if (port < 1 || port > 65535) return problem(TransferFault::bad_port, host);
   const auto t0 = Clock::now();
   const std::string address = resolve_address(hp.host, timeout_ms, resolver);
-  if (address.empty()) return Error{ErrorCode::network, "cannot resolve " + hp.host};
+  if (address.empty()) return problem(TransferFault::cannot_resolve, hp.host);
   if (!ping_system::echo_or_connect(address, static_cast<uint16_t>(port),
                                     timeout_ms - ms_since(t0)))
     return no_reply();

@@ -22,8 +22,9 @@
 
 namespace numsieve::online {
 
-// Round-trip time in ms (0 for under a millisecond), or a network error when
-// there is no answer within `timeout_ms` or the name cannot be resolved.
+// Round-trip time in ms (0 for under a millisecond), or an error with its
+// TransferProblem (no_reply, cannot_resolve, bad_port) when there is no
+// answer within `timeout_ms`, the name cannot be resolved or the port is bad.
 // `host` may carry a ":port": the echo ignores it, the TCP fallback uses it
 // (80 otherwise).
 Result<int32_t> ping(const std::string& host, int32_t timeout_ms);

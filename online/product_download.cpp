@@ -6,6 +6,7 @@
 #include "common/file_bytes.h"
 #include "online/resume_record.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
 
 namespace numsieve::online {
@@ -56,12 +57,19 @@ std::string download_progress_text(int32_t total, int32_t speed, int32_t percent
          std::to_string(percent) + "%  下载速度：" + std::to_string(speed) + " KB/S";
 }
 
-bool download_succeeded(std::string_view message) { return message == download_messages::kDone; }
+std::string english(const ProductDownloadReport& r) {
+  return r.check != ManifestCheck::ok ? english(r.check) : english(r.download);
+}
 
-std::string download_finished_text(std::string_view product_name, std::string_view message) {
-  if (download_succeeded(message))
-    return std::string(product_name) + "已经" + std::string(message) + "，请及时安装！";
-  return std::string(product_name) + "已经被" + std::string(message);
+std::string chinese(const ProductDownloadReport& r) {
+  return r.check != ManifestCheck::ok ? chinese(r.check) : chinese(r.download);
+}
+
+std::string download_finished_text(std::string_view product_name,
+                                   const ProductDownloadReport& report) {
+  if (report.succeeded())
+    return std::string(product_name) + "已经" + chinese(report) + "，请及时安装！";
+  return std::string(product_name) + "已经被" + chinese(report);
 }
 
 ProductDownload::ProductDownload(HttpRequestFactory factory, ProductTrust trust)
@@ -74,7 +82,7 @@ ProductDownload::~ProductDownload() {
 
 bool ProductDownload::start(const Product& product, const std::string& vendor_host,
                             const std::filesystem::path& folder, ProgressCallback on_progress,
-                            CompletionCallback on_complete) {
+                            ProductCompletion on_complete) {
   std::lock_guard worker_lock(worker_mutex_);
   if (running_.exchange(true)) return false;
   if (worker_.joinable()) worker_.join();  // the previous transfer has ended
@@ -93,27 +101,27 @@ bool ProductDownload::start(const Product& product, const std::string& vendor_ho
         std::lock_guard lock(callbacks_mutex_);
         if (on_progress_) on_progress_(path, total, speed, percent);
       },
-      [this](const std::string& path, int32_t status, const std::string& message, int32_t percent) {
-        std::string told = message;
+      [this](const DownloadReport& download) {
+        ProductDownloadReport report{download};
         // A finished file is the product only when it is what its manifest says.
-        if (download_succeeded(message)) {
+        if (download.succeeded()) {
+          const std::string& path = download.local_path;
           const Result<std::string> bytes =
               manifest_ ? read_file_bytes(path, static_cast<size_t>(manifest_->length) + 1)
-                        : Result<std::string>(Error{ErrorCode::not_found, path});
-          const ManifestCheck c = !manifest_ ? ManifestCheck::no_manifest
-                                  : bytes    ? check_installer_bytes(*bytes, *manifest_)
-                                             : ManifestCheck::wrong_length;
-          if (c == ManifestCheck::ok) {
+                        : Result<std::string>(std::string());
+          report.check = !manifest_ ? ManifestCheck::no_manifest
+                         : bytes    ? check_installer_bytes(*bytes, *manifest_)
+                                    : ManifestCheck::wrong_length;
+          if (report.check == ManifestCheck::ok) {
             (void)remember_seen_version(trust_.data_folder, manifest_->edition, manifest_->version);
           } else {
             std::error_code ec;
             std::filesystem::remove(path, ec);
             remove_resume_record(path);
-            told = manifest_check_message(c);
           }
         }
         std::lock_guard lock(callbacks_mutex_);
-        if (on_complete_) on_complete_(path, status, told, percent);
+        if (on_complete_) on_complete_(report);
       });
   downloader_.set_address(product_url(vendor_host, product), "");
   downloader_.set_local_file((folder / std::string(product.local_file)).string());
@@ -139,24 +147,29 @@ void ProductDownload::run(const Product& product, const std::string& vendor_host
   if (valid_public_key(trust_.public_key_hex) && trust_.fetcher) {
     const Result<std::string> manifest =
         trust_.fetcher(url + kManifestSuffix, kManifestMaxBytes, cancel_requested_);
-    const Result<std::string> signature =
-        manifest
-            ? trust_.fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, cancel_requested_)
-            : Result<std::string>(std::string());
+    // Fetched past its size, so that a signature of the wrong length is told as such.
+    const FetchedSignature signature =
+        manifest ? fetched_signature(trust_.fetcher(url + kManifestSignatureSuffix,
+                                                    kSignatureFetchMaxBytes, cancel_requested_))
+                 : FetchedSignature{};
     ManifestExpectation expected;
     expected.edition = std::string(product.name);
     expected.file = std::string(product.remote_file);
     expected.highest_seen = highest_seen_version(trust_.data_folder, product.name);
     expected.today = trust_.today ? trust_.today() : local_today();
-    check = check_manifest(manifest.value_or(std::string()), signature.value_or(std::string()),
+    check = check_manifest(manifest.value_or(std::string()), signature_for_check(signature),
                            trust_.public_key_hex, expected, &accepted);
   }
   if (check != ManifestCheck::ok) {
+    // Nothing of the installer was asked for: the user's cancel, or the refusal.
+    ProductDownloadReport report;
+    report.download.local_path = downloader_.local_path();
+    if (cancel_requested_)
+      report.download.outcome = DownloadOutcome::cancelled;
+    else
+      report.check = check;
     std::lock_guard lock(callbacks_mutex_);
-    if (on_complete_)
-      on_complete_(
-          downloader_.local_path(), 0,
-          cancel_requested_ ? download_messages::kCancelled : manifest_check_message(check), 0);
+    if (on_complete_) on_complete_(report);
     return;
   }
   manifest_ = accepted;

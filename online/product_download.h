@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,10 +54,25 @@ inline constexpr const char* kCancelCaption = "取消下载";
 
 // "文件大小：<total / 1048576, two decimals>MB  下载进度：<percent>%  下载速度：<speed> KB/S".
 std::string download_progress_text(int32_t total, int32_t speed, int32_t percent);
-// name + "已经" + message + "，请及时安装！" on "下载完毕", else name + "已经被" + message.
-std::string download_finished_text(std::string_view product_name, std::string_view message);
-// Whether the finished box is followed by hiding the list and the progress display.
-bool download_succeeded(std::string_view message);
+
+// How a product download ended: the transfer's report, and the verdict on
+// the installer, before a byte of it was asked for (its manifest) or once it
+// had arrived (its length and SHA-256). Success is a finished transfer of an
+// installer that was not refused; the window decides by these values alone.
+struct ProductDownloadReport {
+  DownloadReport download;  // outcome none when no byte of the installer was asked for
+  ManifestCheck check = ManifestCheck::ok;  // why the installer was refused; ok when it was not
+  bool succeeded() const { return check == ManifestCheck::ok && download.succeeded(); }
+};
+// The refusal's words when the installer was refused, else the transfer's.
+std::string english(const ProductDownloadReport& report);
+std::string chinese(const ProductDownloadReport& report);
+using ProductCompletion = std::function<void(const ProductDownloadReport&)>;
+
+// name + "已经下载完毕，请及时安装！" on success, else name + "已经被" + the
+// report's Chinese words.
+std::string download_finished_text(std::string_view product_name,
+                                   const ProductDownloadReport& report);
 
 // What a product installer is checked with: the vendor's signed manifest
 // beside it ("<file>.manifest", update_manifest.h) names the product, its
@@ -72,8 +88,8 @@ struct ProductTrust {
 // worker thread; a window queues them to its own thread. Before a byte of
 // the installer is asked for, the product's manifest must be accepted; the
 // download takes no other size than the one it announces, and a finished
-// file whose length or SHA-256 differs is removed and reported (never
-// "下载完毕").
+// file whose length or SHA-256 differs is removed and reported as refused
+// (never as a success).
 class ProductDownload {
  public:
   explicit ProductDownload(HttpRequestFactory factory = make_curl_http_request,
@@ -87,7 +103,7 @@ class ProductDownload {
   // an earlier attempt is continued.
   bool start(const Product& product, const std::string& vendor_host,
              const std::filesystem::path& folder, ProgressCallback on_progress,
-             CompletionCallback on_complete);
+             ProductCompletion on_complete);
   // Stops a running transfer at its next wait step (at the latest after the
   // block in flight when it comes right after start()); nothing otherwise.
   void cancel();
@@ -104,7 +120,7 @@ class ProductDownload {
   std::optional<UpdateManifest> manifest_;  // of the running download; worker thread only
   std::mutex callbacks_mutex_;
   ProgressCallback on_progress_;
-  CompletionCallback on_complete_;
+  ProductCompletion on_complete_;
   std::atomic<bool> running_{false};
   std::atomic<bool> cancel_requested_{false};
   std::mutex worker_mutex_;

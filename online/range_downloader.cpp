@@ -13,8 +13,6 @@
 
 namespace numsieve::online {
 
-namespace msg = download_messages;
-
 int64_t system_uptime_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -30,31 +28,19 @@ constexpr int32_t timeout_for(int32_t block_size) {
 
 }  // namespace
 
-const char* outcome_message(DownloadOutcome outcome) {
-  switch (outcome) {
-    case DownloadOutcome::none:
-    case DownloadOutcome::server_status: return "";
-    case DownloadOutcome::not_initialised: return msg::kNotInitialised;
-    case DownloadOutcome::already_downloading: return msg::kAlreadyDownloading;
-    case DownloadOutcome::cannot_open_local: return msg::kCannotOpenLocal;
-    case DownloadOutcome::timed_out: return msg::kTimedOut;
-    case DownloadOutcome::cancelled: return msg::kCancelled;
-    case DownloadOutcome::no_resume: return msg::kNoResume;
-    case DownloadOutcome::unknown_length: return msg::kUnknownLength;
-    case DownloadOutcome::done: return msg::kDone;
-    case DownloadOutcome::bad_block: return msg::kBadBlock;
-    case DownloadOutcome::no_answer: return msg::kNoAnswer;
-    case DownloadOutcome::cut_off: return msg::kCutOff;
-    case DownloadOutcome::write_failed: return msg::kWriteFailed;
-    case DownloadOutcome::out_of_memory: return msg::kOutOfMemory;
-  }
-  return "";
-}
-
-void RangeDownloader::set_outcome(DownloadOutcome outcome, std::string server_text) {
+void RangeDownloader::set_outcome(DownloadOutcome outcome, const std::string& server_text) {
   outcome_ = outcome;
-  message_ =
-      outcome == DownloadOutcome::server_status ? std::move(server_text) : outcome_message(outcome);
+  if (outcome != DownloadOutcome::server_status) {
+    message_ = outcome_message(outcome);
+    return;
+  }
+  // The server's words go to logs at most: no control character of theirs
+  // reaches a terminal.
+  message_.clear();
+  for (const char c : server_text.substr(0, 200)) {
+    const auto b = static_cast<unsigned char>(c);
+    message_ += b < 0x20 || b == 0x7f ? '?' : c;
+  }
 }
 
 RangeDownloader::RangeDownloader(HttpRequestFactory factory, UptimeMs uptime)
@@ -129,8 +115,12 @@ void RangeDownloader::reset_progress() {
 
 void RangeDownloader::report_completion() {
   if (!on_complete_) return;
-  const int32_t status = request_ ? request_->status() : 0;
-  on_complete_(local_path_, status, message_, percent_of(received_, total_));
+  DownloadReport report;
+  report.local_path = local_path_;
+  report.outcome = outcome_;
+  report.status = request_ ? request_->status() : 0;
+  report.percent = percent_of(received_, total_);
+  on_complete_(report);
 }
 
 void RangeDownloader::cancel() {
@@ -150,14 +140,20 @@ bool RangeDownloader::download() {
     report_completion();
     return false;
   }
-  // Created when missing, kept when present; held against a second
-  // downloader (of this or another process) of the same file.
-  const int fd = open_download_file(local_path_);
-  if (fd < 0) {
-    set_outcome(DownloadOutcome::cannot_open_local);
+  // Created when missing, kept when present, and only ever a regular file:
+  // a link at the name is not followed (nothing is written through it into
+  // another file) and a pipe or device is not waited on, so the download
+  // never blocks before its first request and a cancel always takes effect.
+  // Held against a second downloader (of this or another process) of the
+  // same file.
+  const OpenedDownloadFile opened = open_download_file(local_path_);
+  if (opened.fd < 0) {
+    set_outcome(opened.not_a_regular_file ? DownloadOutcome::not_a_regular_file
+                                          : DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
+  const int fd = opened.fd;
   const int64_t length = download_file_length(fd);
   if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
     close_download_file(fd);
@@ -173,7 +169,7 @@ bool RangeDownloader::download() {
   validator_ = record ? record->validator : std::string();
   record_total_ = record ? record->total : 0;
   record_read_ = record.has_value();
-  record_unsaved_ = false;
+  record_written_ = false;
   downloading_ = true;
   message_.clear();
   outcome_ = DownloadOutcome::none;
@@ -184,6 +180,16 @@ bool RangeDownloader::download() {
   // One start over per download: a server that keeps changing its file
   // ends the download instead of looping.
   bool started_over = false;
+  // A partial begun from a file of another size than the one announced now
+  // (another version published meanwhile) is not continued.
+  if (record && expected_total_ > 0 && record->total != expected_total_) {
+    if (!start_over(fd, start)) {
+      set_outcome(DownloadOutcome::write_failed);
+      finish(fd);
+      return false;
+    }
+    started_over = true;
+  }
   for (;;) {
     BlockOutcome outcome = transfer_block(fd, start, percent);
     if (outcome == BlockOutcome::start_over) {
@@ -207,7 +213,7 @@ bool RangeDownloader::start_over(int fd, int64_t& start) {
   validator_.clear();
   record_total_ = 0;
   record_read_ = false;
-  record_unsaved_ = false;
+  record_written_ = false;
   if (!cut_download_file(fd, 0)) return false;
   received_ = 0;
   total_ = 0;
@@ -251,8 +257,8 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
 
   BlockDecision decision = decide_block(rq.status(), rq.transferEnd(), abort_requested_, if_range);
   if (decision.action == BlockAction::end && rq.status() == 416)
-    decision =
-        decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")), start);
+    decision = decide_unsatisfiable(unsatisfiable_size(rq.getResponseHeader("Content-Range")),
+                                    start, expected_total_);
   switch (decision.action) {
     case BlockAction::start_over: return BlockOutcome::start_over;
     case BlockAction::end:
@@ -294,8 +300,8 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
       block_validator(rq.getResponseHeader("ETag"), rq.getResponseHeader("Last-Modified"));
   if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
     return BlockOutcome::start_over;
-  if (!append_block(fd, body, start)) return BlockOutcome::end;
   remember_remote_file(validator, range.total);
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   int64_t received = static_cast<int64_t>(received_) + (range.last - start + 1);
   if (received > total_) received = total_;
@@ -344,8 +350,8 @@ RangeDownloader::BlockOutcome RangeDownloader::keep_cut_off_block(int fd,
   }
   if (!validator_.empty() && (validator != validator_ || range.total != record_total_))
     return BlockOutcome::start_over;
-  if (!append_block(fd, body, start)) return BlockOutcome::end;
   remember_remote_file(validator, range.total);
+  if (!append_block(fd, body, start)) return BlockOutcome::end;
   if (total_ == 0) total_ = static_cast<int32_t>(range.total);
   received_ = static_cast<int32_t>(
       std::min<int64_t>(received_ + static_cast<int64_t>(body.size()), total_));
@@ -357,28 +363,28 @@ void RangeDownloader::remember_remote_file(const std::string& validator, int64_t
   // A server without validators gives nothing to keep: a later download then
   // continues unchecked, and the check of the finished file decides.
   if (!validator_.empty() || validator.empty()) return;
-  // Checked against every later block of this download at once; written
-  // beside the file only if the download ends before the file is complete.
+  // Checked against every later block of this download at once, and written
+  // beside the file before the block's first byte is: a download ended in
+  // any way (a kill included) leaves a record of what its bytes came from.
   validator_ = validator;
   record_total_ = total;
-  record_unsaved_ = true;
+  record_written_ =
+      write_resume_record(path_from_utf8(local_path_), {validator_, record_total_}).ok();
 }
 
 void RangeDownloader::finish(int fd) {
   // A download that ends with nothing in the file leaves no empty file; a
   // finished one needs no record.
   if (outcome_ == DownloadOutcome::done) {
-    if (record_read_) remove_resume_record(path_from_utf8(local_path_));
+    if (record_read_ || record_written_) remove_resume_record(path_from_utf8(local_path_));
   } else if (download_file_length(fd) == 0) {
     close_download_file(fd);
     fd = -1;
     remove_download_file(local_path_);
     remove_resume_record(path_from_utf8(local_path_));
-  } else if (record_unsaved_) {
-    // A partial file: the next download must know what it was begun from.
-    (void)write_resume_record(path_from_utf8(local_path_), {validator_, record_total_});
   }
-  record_unsaved_ = false;
+  // A partial file keeps the record written before its first new byte.
+  record_written_ = false;
   if (fd >= 0) close_download_file(fd);
   report_completion();
   reset_progress();

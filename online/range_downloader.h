@@ -12,11 +12,13 @@
 // the remote one is never "complete". A download that ends without a byte in
 // a file it created leaves no file behind.
 //
-// Every transfer ends with a DownloadOutcome; its text (the table below, or
-// the server's reason phrase) ends up in `message` (UTF-8) and in the
-// completion callback; nothing is thrown. A 206 block is written only after its Content-Range and
-// body length have been checked against the request, so a wrong block never
-// reaches the file.
+// Every transfer ends with a DownloadOutcome, handed to the completion
+// callback in a DownloadReport with the last HTTP status; nothing is thrown.
+// `message` keeps the outcome's text for logs and tests (for server_status
+// the server's reason phrase, made printable); what the user reads is
+// chinese(report), never the server's words. A 206 block is written only
+// after its Content-Range and body length have been checked against the
+// request, so a wrong block never reaches the file.
 #pragma once
 
 #include <atomic>
@@ -32,9 +34,8 @@ namespace numsieve::online {
 
 // (local path, total bytes, speed in KB/s, percent 0-100)
 using ProgressCallback = std::function<void(const std::string&, int32_t, int32_t, int32_t)>;
-// (local path, HTTP status of the last response or 0, message, percent)
-using CompletionCallback =
-    std::function<void(const std::string&, int32_t, const std::string&, int32_t)>;
+// How the transfer ended: the outcome, the last HTTP status, the percent held.
+using CompletionCallback = std::function<void(const DownloadReport&)>;
 
 // Milliseconds since some fixed point; the transfer measures block time-outs
 // and speed with it. Tests pass a faster clock.
@@ -65,7 +66,7 @@ class RangeDownloader {
   // The size the remote file must have (from a signed description of it);
   // a block naming another size is refused. 0: any size. Only when idle.
   void set_expected_total(int64_t total);
-  // The transfer; true exactly when `message` is "下载完毕" at the end.
+  // The transfer; true exactly when it ends with DownloadOutcome::done.
   bool download();
   void reset_progress();
   void report_completion();
@@ -98,8 +99,9 @@ class RangeDownloader {
                                   int64_t start, const std::string& validator);
   // Takes the remote file's validator when the local file has none yet.
   void remember_remote_file(const std::string& validator, int64_t total);
-  // Sets outcome_ and message_ (the reason phrase for server_status).
-  void set_outcome(DownloadOutcome outcome, std::string server_text = {});
+  // Sets outcome_ and message_ (the reason phrase, made printable, for
+  // server_status).
+  void set_outcome(DownloadOutcome outcome, const std::string& server_text = {});
   void finish(int fd);
   // Empties the local file and forgets its record, for a download from 0.
   bool start_over(int fd, int64_t& start);
@@ -127,7 +129,7 @@ class RangeDownloader {
   int64_t record_total_ = 0;
   int64_t expected_total_ = 0;
   bool record_read_ = false;     // a record lay beside the file at the start
-  bool record_unsaved_ = false;  // validator_ was learnt in this download
+  bool record_written_ = false;  // validator_ was learnt and written in this download
 };
 
 }  // namespace numsieve::online

@@ -38,7 +38,7 @@ std::optional<ResumeRecord> parse_resume_record(std::string_view text) {
   rest = rest.substr(kTotalKey.size(), rest.size() - kTotalKey.size() - 1);
   const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), record.total);
   if (ec != std::errc() || end != rest.data() + rest.size() || record.total <= 0 ||
-      record.validator.empty())
+      rest.front() == '0' || record.validator.empty())
     return std::nullopt;
   return record;
 }

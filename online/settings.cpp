@@ -1,5 +1,6 @@
 #include "online/settings.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -163,63 +164,64 @@ void Settings::set(SettingKey key, std::string value) {
   values_.at(static_cast<size_t>(key)) = std::move(value);
 }
 
-Result<Done> Settings::load(const std::filesystem::path& path, std::vector<std::string>* warnings) {
+Result<Done> Settings::load(const std::filesystem::path& path,
+                            std::vector<SettingsProblem>* warnings) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return Done{};
   return load_existing(path, warnings);
 }
 
 Result<Done> Settings::load_existing(const std::filesystem::path& path,
-                                     std::vector<std::string>* warnings) {
+                                     std::vector<SettingsProblem>* warnings) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{ErrorCode::io, "cannot read settings file " + path.string()};
-  auto warn = [&](std::string w) {
-    if (warnings) warnings->push_back(std::move(w));
-  };
+  if (!in) return settings_error({SettingsFault::cannot_read, path.string(), 0, {}, errno});
   std::string line;
   int line_no = 0;
+  const auto warn = [&](SettingsFault fault, std::string_view key = {}) {
+    if (warnings) warnings->push_back({fault, path.string(), line_no, std::string(key)});
+  };
   while (std::getline(in, line)) {
     ++line_no;
     const std::string_view t = trim(line);
     if (t.empty() || t.front() == '#') continue;
     const auto eq = t.find('=');
-    const std::string where = path.string() + ":" + std::to_string(line_no);
     if (eq == std::string_view::npos) {
-      warn(where + ": no '=' in line, ignored");
+      warn(SettingsFault::no_equals);
       continue;
     }
     const std::string_view key = trim(t.substr(0, eq));
     const std::string_view value = trim(t.substr(eq + 1));
     if (!valid_utf8(value)) {
-      warn(where + ": " + std::string(key) + " is not UTF-8 text, ignored");
+      warn(SettingsFault::not_utf8, key);
       continue;
     }
     const SettingDef* def = nullptr;
     for (const auto& d : setting_table())
       if (d.name == key) def = &d;
     if (!def) {
-      warn(where + ": unknown key '" + std::string(key) + "', ignored");
+      warn(SettingsFault::unknown_key, key);
       continue;
     }
     if (def->type == SettingType::host_port && !valid_vendor_host(value)) {
-      warn(where + ": " + std::string(key) + " is not host[:port], ignored");
+      warn(SettingsFault::not_host_port, key);
       continue;
     }
     if (def->type == SettingType::public_key && !valid_public_key(value)) {
-      warn(where + ": " + std::string(key) + " is not 64 hexadecimal digits, ignored");
+      warn(SettingsFault::not_public_key, key);
       continue;
     }
     if (def->type == SettingType::on_off) {
       const std::string_view v = on_off_value(value);
       if (v.empty()) {
-        warn(where + ": " + std::string(key) + " is not on or off, ignored");
+        warn(SettingsFault::not_on_off, key);
         continue;
       }
       set(def->key, std::string(v));
       continue;
     }
     if (def->type == SettingType::text && value.empty() && def->secret) {
-      warn(where + ": " + std::string(key) + " is empty, ignored");
+      warn(SettingsFault::empty_secret, key);
       continue;
     }
     set(def->key, std::string(value));
@@ -259,13 +261,14 @@ HostPort split_host_port(std::string_view text) {
 
 namespace numsieve::online {
 
-Settings load_layered_settings(const SettingsEnvironment& env, std::vector<std::string>* warnings) {
+Settings load_layered_settings(const SettingsEnvironment& env,
+                               std::vector<SettingsProblem>* warnings) {
   Settings settings;
   for (const auto& path : settings_layers(env)) {
     const Result<Done> loaded = settings.load(path, warnings);
     if (!loaded && warnings)
-      warnings->push_back(path.string() + ": cannot be read (" + loaded.error().message +
-                          "), skipped");
+      warnings->push_back(
+          {SettingsFault::skipped_layer, path.string(), 0, {}, loaded.error().os_error});
   }
   return settings;
 }

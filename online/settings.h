@@ -7,7 +7,8 @@
 //
 // File format: one "key=value" per line; blanks around key and value are
 // dropped; empty lines and lines starting with '#' are ignored; unknown keys
-// are reported as warnings and otherwise ignored. The file is UTF-8.
+// are reported as warnings (SettingsProblem, settings_problem.h) and
+// otherwise ignored. The file is UTF-8.
 //
 // Secret values (daily_file_password) never appear in describe() or in any
 // warning text.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "online/settings_problem.h"
 
 namespace numsieve::online {
 
@@ -27,7 +29,7 @@ enum class SettingKey {
   vendor_host,          // host[:port] of the vendor's web server
   daily_file_password,  // key of the daily file (secret; no default)
   update_public_key,    // Ed25519 public key (64 hex digits) of installer signatures
-  tutorial_player,      // command that plays the tutorial movie ("" = the desktop's opener)
+  tutorial_player,      // command that plays the tutorial movie ("": the item opens the manual)
   draw_updates,         // "on"/"off": fetch the vendor's draw lists after each daily check
 };
 
@@ -58,13 +60,13 @@ class Settings {
 
   // Reads `path` over the current values. A missing file is not an error
   // (the defaults stay). Lines with bad values leave the key unchanged and
-  // add a warning. Returns an error only when the file exists but cannot be
-  // read.
+  // add a warning. Returns an error (a SettingsProblem) only when the file
+  // exists but cannot be read.
   Result<Done> load(const std::filesystem::path& path,
-                    std::vector<std::string>* warnings = nullptr);
+                    std::vector<SettingsProblem>* warnings = nullptr);
   // As load(), but a missing file is an error (for a file named by the user).
   Result<Done> load_existing(const std::filesystem::path& path,
-                             std::vector<std::string>* warnings = nullptr);
+                             std::vector<SettingsProblem>* warnings = nullptr);
 
   // "key=value" lines for people, with secrets masked.
   std::string describe() const;
@@ -101,7 +103,7 @@ std::vector<std::filesystem::path> settings_layers(const SettingsEnvironment& en
 // warning naming the file (its full path) and the line; the values that
 // could be read still apply.
 Settings load_layered_settings(const SettingsEnvironment& env,
-                               std::vector<std::string>* warnings = nullptr);
+                               std::vector<SettingsProblem>* warnings = nullptr);
 
 // host[:port] split; the port is empty when absent. IPv6 literals in [..]
 // keep their brackets off in `host`.

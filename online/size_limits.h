@@ -8,8 +8,7 @@
 
 namespace numsieve::online {
 
-// An Ed25519 detached signature is 64 bytes; anything longer is not one.
-inline constexpr int64_t kSignatureMaxBytes = 64;
+// (A detached signature is fetched up to kSignatureFetchMaxBytes, signature.h.)
 // A signed update manifest: a few short lines.
 inline constexpr int64_t kManifestMaxBytes = 4096;
 // The daily file: one record of short texts in an encrypted table file,

@@ -11,7 +11,9 @@
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/resume_record.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
 #include "online/sodium_library.h"
 #include "online/update_launch.h"
@@ -44,21 +46,35 @@ std::string update_installer_name(const std::string& latest_version) {
   return tag.empty() ? std::string() : tag + "-setup.exe";
 }
 
+std::filesystem::path partial_installer_path(const std::filesystem::path& data_folder,
+                                             std::string_view remote_file) {
+  return data_folder / (std::string(remote_file) + ".partial");
+}
+
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop) {
   const auto edition = installer_for_edition(source.edition_word);
-  if (!edition) return Error{ErrorCode::not_found, "no installer for this edition"};
+  if (!edition) {
+    UpdateProblem p;
+    p.fault = UpdateFault::no_installer;
+    p.edition = source.edition_word;
+    return update_error(std::move(p));
+  }
   const auto refuse = [](ManifestCheck c) {
-    return Error{ErrorCode::crypto, manifest_check_message(c)};
+    UpdateProblem p;
+    p.fault = UpdateFault::refused;
+    p.check = c;
+    return update_error(std::move(p));
   };
   if (!valid_public_key(source.public_key_hex)) return refuse(ManifestCheck::no_key);
   const std::string url =
       "http://" + source.vendor_host + "/qmtsoft/" + std::string(edition->remote_file);
   const Result<std::string> manifest = fetcher(url + kManifestSuffix, kManifestMaxBytes, stop);
   if (!manifest || manifest->empty()) return refuse(ManifestCheck::no_manifest);
-  const Result<std::string> signature =
-      fetcher(url + kManifestSignatureSuffix, kSignatureMaxBytes, stop);
+  // Fetched past its size, so that a signature of the wrong length is told as such.
+  const FetchedSignature signature =
+      fetched_signature(fetcher(url + kManifestSignatureSuffix, kSignatureFetchMaxBytes, stop));
   ManifestExpectation expected;
   expected.edition = source.edition_word;
   expected.file = std::string(edition->remote_file);
@@ -66,27 +82,57 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   expected.highest_seen = highest_seen_version(source.data_folder, source.edition_word);
   expected.today = source.today;
   UpdateManifest accepted;
-  if (const ManifestCheck c = check_manifest(*manifest, signature.value_or(std::string()),
+  if (const ManifestCheck c = check_manifest(*manifest, signature_for_check(signature),
                                              source.public_key_hex, expected, &accepted);
       c != ManifestCheck::ok)
     return refuse(c);
-  // Never more than the manifest announced, whatever the server sends.
-  const Result<std::string> installer = fetcher(url, accepted.length, stop);
-  if (!installer) return Error{ErrorCode::network, "新版安装程序下载失败，请稍候再试。"};
-  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok)
+  // Never more than the manifest announced, whatever the server sends;
+  // received into the partial file that a later attempt continues.
+  const auto download_failed = [](Error inner) {
+    UpdateProblem p;
+    p.fault = UpdateFault::download_failed;
+    p.inner = std::move(inner);
+    return update_error(std::move(p));
+  };
+  if (auto made = ensure_folder(source.data_folder); !made) return made.error();
+  const std::filesystem::path partial =
+      partial_installer_path(source.data_folder, edition->remote_file);
+  if (!source.installer_fetcher)
+    return download_failed(transfer_error({TransferFault::cannot_start}));
+  if (auto fetched = source.installer_fetcher(url, partial, accepted.length, stop); !fetched)
+    return download_failed(fetched.error());
+  const Result<std::string> installer =
+      read_file_bytes(partial, static_cast<size_t>(accepted.length) + 1);
+  if (!installer) return download_failed(installer.error());
+  // Checked in memory; a partial that is not the announced installer goes.
+  const auto forget_partial = [&partial] {
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    remove_resume_record(partial);
+  };
+  if (const ManifestCheck c = check_installer_bytes(*installer, accepted); c != ManifestCheck::ok) {
+    forget_partial();
     return refuse(c);
+  }
   if (pause && edition->pause_ms > 0) pause(edition->pause_ms);
-  if (stop) return Error{ErrorCode::network, "transfer stopped"};
+  if (stop) return update_error({UpdateFault::stopped});
 
   // A folder of its own, closed to everyone else: what is started is what
   // was checked, and no other local user can put other bytes in its place.
   if (auto made = ensure_folder(source.download_folder); !made) return made.error();
   const auto folder = make_private_folder(source.download_folder, "numsieve-update-");
-  if (!folder) return folder.error();
+  if (!folder) {
+    UpdateProblem p;
+    p.fault = UpdateFault::cannot_make_folder;
+    p.path = source.download_folder.string();
+    p.os_error = folder.error().os_error;
+    return update_error(std::move(p));
+  }
   const std::filesystem::path path = *folder / update_installer_name(accepted.version);
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
+  forget_partial();  // its bytes are in the private folder now
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
   return VerifiedInstaller{path, accepted.sha256_hex};
 }
@@ -94,9 +140,16 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
 Result<Done> start_verified_installer(const VerifiedInstaller& installer,
                                       InstallerLauncher& launcher) {
   const Result<std::string> bytes = read_file_bytes(installer.path, kInstallerMaxBytes);
-  if (!bytes || sha256_hex(*bytes, sodium()) != installer.sha256_hex)
-    return Error{ErrorCode::crypto, kInstallerChangedText};
-  if (!launcher.start(installer.path)) return Error{ErrorCode::io, kStartFailedText};
+  UpdateProblem p;
+  p.path = installer.path.string();
+  if (!bytes || sha256_hex(*bytes, sodium()) != installer.sha256_hex) {
+    p.fault = UpdateFault::installer_changed;
+    return update_error(std::move(p));
+  }
+  if (!launcher.start(installer.path)) {
+    p.fault = UpdateFault::start_failed;
+    return update_error(std::move(p));
+  }
   return Done{};
 }
 

@@ -14,6 +14,8 @@
 #include "common/result.h"
 #include "online/daily_date.h"
 #include "online/fetch.h"
+#include "online/resumable_fetch.h"
+#include "online/update_problem.h"
 
 namespace numsieve::online {
 
@@ -60,9 +62,16 @@ struct UpdateSource {
   std::string public_key_hex;             // setting update_public_key
   std::string running_version;            // current_version
   std::filesystem::path download_folder;  // a fresh private folder is made in it
-  std::filesystem::path data_folder;      // where the highest version seen is kept
+  std::filesystem::path data_folder;      // the highest version seen, the partial installer
   Date today;
+  // The installer itself, into a partial file the next attempt continues.
+  ResumableFetcher installer_fetcher = default_resumable_fetcher();
 };
+
+// Where the installer of `remote_file` is received: "<remote file>.partial"
+// in the data folder, continued by the next attempt until it is complete.
+std::filesystem::path partial_installer_path(const std::filesystem::path& data_folder,
+                                             std::string_view remote_file);
 
 // An installer whose bytes matched an accepted manifest, written into a
 // folder of its own that only this user can enter (mode 0700).
@@ -73,11 +82,16 @@ struct VerifiedInstaller {
 
 // Fetches the edition's signed manifest ("<file>.manifest" and
 // "<file>.manifest.sig", update_manifest.h) and, once it is accepted, the
-// installer it describes (never more bytes than it announces); checks the
-// bytes in memory, waits the edition's pause, writes them into a fresh
-// private folder in `download_folder` under update_installer_name(version of
-// the manifest) and records the version as seen. Nothing is written unless
-// every check passed. The error's message is the text for the user.
+// installer it describes (never more bytes than it announces) into its
+// partial file: a transfer that stalls or is stopped keeps what arrived and
+// the next attempt goes on from there (resumable_fetch.h; no total time
+// limit). The complete installer is checked against the manifest (a partial
+// that fails the check is removed), the edition's pause waited, the checked
+// bytes written into a fresh private folder in `download_folder` under
+// update_installer_name(version of the manifest) and the version recorded as
+// seen. Nothing is written there unless every check passed. A failure is an
+// UpdateProblem (or the StorageProblem of a folder or file that could not be
+// written).
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop);
@@ -98,10 +112,8 @@ class DesktopInstallerLauncher final : public InstallerLauncher {
 };
 
 // Starts the installer from its private folder once its bytes still have
-// the digest that was verified. On a failure the error's message is the text
-// for the user (kStartFailedText when the launcher fails).
-inline constexpr const char* kStartFailedText = "新版安装程序无法启动。";
-inline constexpr const char* kInstallerChangedText = "新版安装程序在验证之后被改动过，未启动安装。";
+// the digest that was verified. A failure is an UpdateProblem
+// (installer_changed, or start_failed when the launcher fails).
 Result<Done> start_verified_installer(const VerifiedInstaller& installer,
                                       InstallerLauncher& launcher);
 

@@ -10,6 +10,7 @@
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/signature.h"
 #include "online/sodium_library.h"
 
 namespace numsieve::online {
@@ -35,12 +36,6 @@ bool valid_file_name(std::string_view s) {
   return true;
 }
 
-std::string two_digits(int n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 2) s.insert(s.begin(), '0');
-  return s;
-}
-
 }  // namespace
 
 std::optional<UpdateManifest> parse_manifest(std::string_view text) {
@@ -62,8 +57,9 @@ std::optional<UpdateManifest> parse_manifest(std::string_view text) {
   m.edition = std::string(v[0]);
   m.version = std::string(v[1]);
   m.file = std::string(v[2]);
+  // Plain decimal without a leading zero: one text per length.
   const auto [end, ec] = std::from_chars(v[3].data(), v[3].data() + v[3].size(), m.length);
-  if (ec != std::errc() || end != v[3].data() + v[3].size() || m.length <= 0 ||
+  if (ec != std::errc() || end != v[3].data() + v[3].size() || m.length <= 0 || v[3][0] == '0' ||
       m.length > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   m.sha256_hex = std::string(v[4]);
@@ -73,14 +69,14 @@ std::optional<UpdateManifest> parse_manifest(std::string_view text) {
       !is_lower_hex(m.sha256_hex) || !expires)
     return std::nullopt;
   m.expires = *expires;
+  if (format_date_iso(m.expires) != v[5]) return std::nullopt;  // "2026-01-21" and no other form
   return m;
 }
 
 std::string format_manifest(const UpdateManifest& m) {
   return std::string(kManifestFirstLine) + "\nedition=" + m.edition + "\nversion=" + m.version +
          "\nfile=" + m.file + "\nlength=" + std::to_string(m.length) + "\nsha256=" + m.sha256_hex +
-         "\nexpires=" + std::to_string(m.expires.year) + "-" + two_digits(m.expires.month) + "-" +
-         two_digits(m.expires.day) + "\n";
+         "\nexpires=" + format_date_iso(m.expires) + "\n";
 }
 
 const char* manifest_check_message(ManifestCheck check) {
@@ -105,8 +101,36 @@ const char* manifest_check_message(ManifestCheck check) {
       return "下载的安装程序长度与发布说明不符，文件可能已被篡改，已放弃。";
     case ManifestCheck::wrong_digest:
       return "下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。";
+    case ManifestCheck::signature_wrong_length:
+      return "安装程序发布说明的数字签名长度不对（应为 64 字节），无法确认来源，已放弃。";
   }
   return "";
+}
+
+std::string english(ManifestCheck check) {
+  switch (check) {
+    case ManifestCheck::ok: return "the installer is accepted";
+    case ManifestCheck::no_key: return "no update_public_key to check installers with";
+    case ManifestCheck::no_manifest: return "no manifest is published for the installer";
+    case ManifestCheck::unsigned_manifest: return "the installer's manifest is not signed";
+    case ManifestCheck::bad_signature: return "the manifest's signature does not verify";
+    case ManifestCheck::malformed: return "the signed manifest is not a manifest";
+    case ManifestCheck::wrong_edition: return "the manifest names another edition or product";
+    case ManifestCheck::wrong_file: return "the manifest names another file";
+    case ManifestCheck::not_newer: return "the installer is not newer than the running program";
+    case ManifestCheck::rollback: return "the installer is older than a version seen before";
+    case ManifestCheck::expired: return "the manifest has expired";
+    case ManifestCheck::wrong_length: return "the installer's length differs from its manifest";
+    case ManifestCheck::wrong_digest: return "the installer's SHA-256 differs from its manifest";
+    case ManifestCheck::signature_wrong_length:
+      return "the manifest's signature is not 64 bytes long";
+  }
+  return {};
+}
+
+std::string chinese(ManifestCheck check) {
+  if (check == ManifestCheck::ok) return "安装程序已通过验证。";
+  return manifest_check_message(check);
 }
 
 std::string sha256_hex(std::string_view bytes, const SodiumFunctions* sodium) {
@@ -126,21 +150,18 @@ std::string sha256_hex(std::string_view bytes, const SodiumFunctions* sodium) {
 ManifestCheck check_manifest_using(const SodiumFunctions* sodium, std::string_view manifest_bytes,
                                    std::string_view signature, std::string_view public_key_hex,
                                    const ManifestExpectation& expected, UpdateManifest* accepted) {
-  std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
-  size_t key_len = 0;
-  if (public_key_hex.size() != 2 * key.size()) return ManifestCheck::no_key;
+  if (public_key_hex.size() != 2 * crypto_sign_PUBLICKEYBYTES) return ManifestCheck::no_key;
   if (manifest_bytes.empty()) return ManifestCheck::no_manifest;
-  if (signature.empty()) return ManifestCheck::unsigned_manifest;
-  // Without libsodium nothing verifies: refused as a signature that does not match.
-  if (!sodium || signature.size() != crypto_sign_BYTES) return ManifestCheck::bad_signature;
-  if (sodium->hex2bin(key.data(), key.size(), public_key_hex.data(), public_key_hex.size(), nullptr,
-                      &key_len, nullptr) != 0 ||
-      key_len != key.size())
-    return ManifestCheck::no_key;
-  if (sodium->sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                   reinterpret_cast<const unsigned char*>(manifest_bytes.data()),
-                                   manifest_bytes.size(), key.data()) != 0)
-    return ManifestCheck::bad_signature;
+  if (const auto fault = signature_fault_using(sodium, manifest_bytes, signature, public_key_hex)) {
+    switch (*fault) {
+      case SignatureFault::no_key: return ManifestCheck::no_key;
+      case SignatureFault::missing: return ManifestCheck::unsigned_manifest;
+      case SignatureFault::wrong_length: return ManifestCheck::signature_wrong_length;
+      // Without libsodium nothing verifies: refused as a signature that does not match.
+      case SignatureFault::not_valid:
+      case SignatureFault::no_library: return ManifestCheck::bad_signature;
+    }
+  }
   const std::optional<UpdateManifest> m = parse_manifest(manifest_bytes);
   if (!m) return ManifestCheck::malformed;
   if (m->edition != expected.edition) return ManifestCheck::wrong_edition;

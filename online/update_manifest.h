@@ -72,12 +72,18 @@ enum class ManifestCheck {
   not_newer,          // not newer than the running program
   rollback,           // older than a version accepted before
   expired,
-  wrong_length,  // the installer's bytes are not the announced length
-  wrong_digest,  // ... or not the announced SHA-256
+  wrong_length,            // the installer's bytes are not the announced length
+  wrong_digest,            // ... or not the announced SHA-256
+  signature_wrong_length,  // the signature beside it is not 64 bytes long
 };
 
 // The text for the user (Chinese); "" for ok.
 const char* manifest_check_message(ManifestCheck check);
+// The verdict in words, as problems are worded (common/problem.h): English
+// for logs ("the manifest's signature does not verify"), Chinese for the
+// window (manifest_check_message, and a word for ok).
+std::string english(ManifestCheck check);
+std::string chinese(ManifestCheck check);
 
 // Verifies and judges a fetched manifest; `sodium` null fails closed.
 ManifestCheck check_manifest_using(const SodiumFunctions* sodium, std::string_view manifest_bytes,

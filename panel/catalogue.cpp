@@ -6,7 +6,7 @@
 namespace numsieve::panel {
 namespace {
 
-using S = Scheme;
+using B = ButtonColours;
 using P = Place;
 
 std::vector<int> in_tag_order(int first, int last) {
@@ -26,7 +26,7 @@ using Id = GroupId;
 using I = IncludeBox;
 
 ConditionGroup make(Id id, std::string_view name, std::string_view report_label,
-                    std::string_view label, int first, int last, int select_all, S scheme, P place,
+                    std::string_view label, int first, int last, int select_all, B colours, P place,
                     int offset, std::vector<int> lines, std::vector<int> order = {},
                     std::optional<IncludeBox> include_box = std::nullopt) {
   if (order.empty()) order = in_tag_order(first, last);
@@ -36,7 +36,7 @@ ConditionGroup make(Id id, std::string_view name, std::string_view report_label,
                         first,
                         last,
                         select_all,
-                        scheme,
+                        colours,
                         place,
                         include_box,
                         report_label,
@@ -50,85 +50,109 @@ const std::vector<ConditionGroup>& groups() {
     const P F = P::condition_frame;
     const P G = P::gold_panel;
     std::vector<ConditionGroup> g;
-    g.push_back(make(Id::hundreds, "百位", "百位：", "百位", 1, 10, 1001, S::standard, F, 0, {10},
+    g.push_back(make(Id::hundreds, "百位", "百位：", "百位", 1, 10, 1001, B::standard, F, 0, {10},
                      zero_first(1)));
-    g.push_back(make(Id::tens, "十位", "十位：", "十位", 11, 20, 1002, S::standard, F, 22, {10},
+    g.push_back(make(Id::tens, "十位", "十位：", "十位", 11, 20, 1002, B::standard, F, 22, {10},
                      zero_first(11)));
-    g.push_back(make(Id::units, "个位", "个位：", "个位", 21, 30, 1003, S::standard, F, 44, {10},
+    g.push_back(make(Id::units, "个位", "个位：", "个位", 21, 30, 1003, B::standard, F, 44, {10},
                      zero_first(21)));
     g.push_back(
-        make(Id::sum_tail, "和尾", "和尾：", "和尾", 31, 40, 1004, S::standard, F, 110, {10}));
-    g.push_back(make(Id::span, "跨度", "跨度：", "跨度", 41, 50, 1005, S::standard, F, 132, {10}));
+        make(Id::sum_tail, "和尾", "和尾：", "和尾", 31, 40, 1004, B::standard, F, 110, {10}));
+    g.push_back(make(Id::span, "跨度", "跨度：", "跨度", 41, 50, 1005, B::standard, F, 132, {10}));
     g.push_back(
-        make(Id::digit_sum, "和值", "和值：", "和值", 51, 78, 1006, S::standard, F, 154, {14, 14}));
-    g.push_back(make(Id::mod3_pattern, "除三余", "除三余：", "除三余", 79, 105, 1007, S::standard,
+        make(Id::digit_sum, "和值", "和值：", "和值", 51, 78, 1006, B::standard, F, 154, {14, 14}));
+    g.push_back(make(Id::mod3_pattern, "除三余", "除三余：", "除三余", 79, 105, 1007, B::standard,
                      F, 202, {9, 9, 9}));
-    g.push_back(make(Id::size_pattern, "大中小", "大中小：", "大中小", 106, 132, 1009, S::standard,
+    g.push_back(make(Id::size_pattern, "大中小", "大中小：", "大中小", 106, 132, 1009, B::standard,
                      F, 318, {9, 9, 9}));
     g.push_back(make(Id::parity_pattern, "奇偶形态", "奇偶形态：", "奇偶形态", 133, 140, 1011,
-                     S::standard, F, 435, {8}));
+                     B::standard, F, 435, {8}));
     g.push_back(make(Id::big_small_pattern, "大小形态", "大小形态：", "大小形态", 141, 148, 1012,
-                     S::standard, F, 491, {8}));
+                     B::standard, F, 491, {8}));
     g.push_back(make(Id::prime_pattern, "质合形态", "质合形态：", "质合形态", 149, 156, 1013,
-                     S::standard, F, 547, {8}));
+                     B::standard, F, 547, {8}));
     g.push_back(make(Id::size_ratio, "大中小比", "大中小比：", "大中小比", 157, 166, 1010,
-                     S::standard, F, 398, {10}));
+                     B::standard, F, 398, {10}));
     g.push_back(make(Id::mod3_ratio, "除三余比", "除三余比：", "除三余比", 167, 176, 1008,
-                     S::standard, F, 281, {10}));
-    g.push_back(make(Id::pair, "二码", "二码：", "二  码", 177, 221, 1017, S::exclusion, F, 623,
+                     B::standard, F, 281, {10}));
+    g.push_back(make(Id::pair, "二码", "二码：", "二  码", 177, 221, 1017, B::exclusion, F, 623,
                      {16, 18, 11}, {}, I::pair));
     g.push_back(
-        make(Id::consecutive, "连号", "连号：", "连  号", 222, 224, 0, S::standard, F, 604, {3}));
-    g.push_back(make(Id::parity_ratio, "奇偶比", "奇偶比：", "奇偶比", 228, 231, 1014, S::standard,
+        make(Id::consecutive, "连号", "连号：", "连  号", 222, 224, 0, B::standard, F, 604, {3}));
+    g.push_back(make(Id::parity_ratio, "奇偶比", "奇偶比：", "奇偶比", 228, 231, 1014, B::standard,
                      F, 472, {4}));
     g.push_back(make(Id::big_small_ratio, "大小比", "大小比：", "大小比", 232, 235, 1015,
-                     S::standard, F, 528, {4}));
-    g.push_back(make(Id::prime_ratio, "质合比", "质合比：", "质合比", 236, 239, 1016, S::standard,
+                     B::standard, F, 528, {4}));
+    g.push_back(make(Id::prime_ratio, "质合比", "质合比：", "质合比", 236, 239, 1016, B::standard,
                      F, 585, {4}));
-    g.push_back(make(Id::dead, "废码", "废码：", "废码", 240, 249, 0, S::exclusion, F, 88, {10}));
-    g.push_back(make(Id::banker, "胆码", "胆码：", "胆码", 250, 259, 0, S::standard, F, 66, {10}));
-    g.push_back(make(Id::trio_pair, "组三对码", "组三对码：", "", 260, 269, 0, S::exclusion, F, 699,
+    g.push_back(make(Id::dead, "废码", "废码：", "废码", 240, 249, 0, B::exclusion, F, 88, {10}));
+    g.push_back(make(Id::banker, "胆码", "胆码：", "胆码", 250, 259, 0, B::standard, F, 66, {10}));
+    g.push_back(make(Id::trio_pair, "组三对码", "组三对码：", "", 260, 269, 0, B::exclusion, F, 699,
                      {10}, {}, I::trio_pair));
-    g.push_back(make(Id::trio_single, "组三单码", "组三单码：", "", 270, 279, 0, S::exclusion, F,
+    g.push_back(make(Id::trio_single, "组三单码", "组三单码：", "", 270, 279, 0, B::exclusion, F,
                      719, {10}, {}, I::trio_single));
     g.push_back(make(Id::rank_six, "组六高低形态", "组六高低形态：", "组六", 301, 306, 1028,
-                     S::standard, G, 260, {6}, {301, 302, 303, 304, 306, 305}));
+                     B::standard, G, 260, {6}, {301, 302, 303, 304, 306, 305}));
     g.push_back(make(Id::rank_trio, "组三高低形态", "组三高低形态：", "组三", 307, 312, 1029,
-                     S::standard, G, 284, {6}, {309, 312, 311, 308, 310, 307}));
+                     B::standard, G, 284, {6}, {309, 312, 311, 308, 310, 307}));
     g.push_back(make(Id::trio_feature, "组三特征", "组三特征：", "组三特征", 316, 317, 0,
-                     S::standard, F, 683, {2}));
+                     B::standard, F, 683, {2}));
     g.push_back(make(Id::consecutive_position, "连号定位", "连号定位：", "连 号", 318, 320, 0,
-                     S::standard, G, 413, {3}));
+                     B::standard, G, 413, {3}));
     g.push_back(make(Id::consecutive_parity, "连号奇偶", "连号奇偶：", "形态", 321, 322, 0,
-                     S::standard, G, 413, {2}));
-    g.push_back(make(Id::consecutive_order, "连号高低", "连号高低：", "", 323, 324, 0, S::standard,
+                     B::standard, G, 413, {2}));
+    g.push_back(make(Id::consecutive_order, "连号高低", "连号高低：", "", 323, 324, 0, B::standard,
                      G, 413, {2}));
     g.push_back(
-        make(Id::spread, "散度", "散度：", "散 度", 329, 338, 1024, S::standard, G, 239, {10}));
-    g.push_back(make(Id::sum_tail_bs, "百十合", "百十合：", "百十合", 339, 348, 1018, S::standard,
+        make(Id::spread, "散度", "散度：", "散 度", 329, 338, 1024, B::standard, G, 239, {10}));
+    g.push_back(make(Id::sum_tail_bs, "百十合", "百十合：", "百十合", 339, 348, 1018, B::standard,
                      G, 114, {10}));
-    g.push_back(make(Id::sum_tail_sg, "十个合", "十个合：", "十个合", 349, 358, 1019, S::standard,
+    g.push_back(make(Id::sum_tail_sg, "十个合", "十个合：", "十个合", 349, 358, 1019, B::standard,
                      G, 134, {10}));
-    g.push_back(make(Id::sum_tail_bg, "百个合", "百个合：", "百个合", 359, 368, 1020, S::standard,
+    g.push_back(make(Id::sum_tail_bg, "百个合", "百个合：", "百个合", 359, 368, 1020, B::standard,
                      G, 155, {10}));
-    g.push_back(make(Id::diff_bs, "百十差", "百十差：", "百十差", 369, 378, 1021, S::standard, G,
+    g.push_back(make(Id::diff_bs, "百十差", "百十差：", "百十差", 369, 378, 1021, B::standard, G,
                      176, {10}));
-    g.push_back(make(Id::diff_sg, "十个差", "十个差：", "十个差", 379, 388, 1022, S::standard, G,
+    g.push_back(make(Id::diff_sg, "十个差", "十个差：", "十个差", 379, 388, 1022, B::standard, G,
                      197, {10}));
-    g.push_back(make(Id::diff_bg, "百个差", "百个差：", "百个差", 389, 398, 1023, S::standard, G,
+    g.push_back(make(Id::diff_bg, "百个差", "百个差：", "百个差", 389, 398, 1023, B::standard, G,
                      218, {10}));
-    g.push_back(make(Id::sum_bs, "百十位和", "百十位和：", "百十位和", 399, 417, 1025, S::standard,
+    g.push_back(make(Id::sum_bs, "百十位和", "百十位和：", "百十位和", 399, 417, 1025, B::standard,
                      G, 0, {9, 10}));
-    g.push_back(make(Id::sum_sg, "十个位和", "十个位和：", "十个位和", 418, 436, 1026, S::standard,
+    g.push_back(make(Id::sum_sg, "十个位和", "十个位和：", "十个位和", 418, 436, 1026, B::standard,
                      G, 38, {9, 10}));
-    g.push_back(make(Id::sum_bg, "百个位和", "百个位和：", "百个位和", 437, 455, 1027, S::standard,
+    g.push_back(make(Id::sum_bg, "百个位和", "百个位和：", "百个位和", 437, 455, 1027, B::standard,
                      G, 76, {9, 10}));
-    g.push_back(make(Id::any_sum_tail, "任意合", "任意合：", "任意合", 492, 501, 1036, S::standard,
+    g.push_back(make(Id::any_sum_tail, "任意合", "任意合：", "任意合", 492, 501, 1036, B::standard,
                      G, 328, {10}));
-    g.push_back(make(Id::any_diff, "任意差", "任意差：", "任意差", 502, 511, 1037, S::standard, G,
+    g.push_back(make(Id::any_diff, "任意差", "任意差：", "任意差", 502, 511, 1037, B::standard, G,
                      349, {10}));
-    g.push_back(make(Id::any_sum, "任意位和", "任意位和：", "任意位和", 512, 530, 1038, S::standard,
+    g.push_back(make(Id::any_sum, "任意位和", "任意位和：", "任意位和", 512, 530, 1038, B::standard,
                      G, 370, {9, 10}));
+    // The history conditions, a row each on their page, 22 pixels apart.
+    const P H = P::history_page;
+    g.push_back(make(Id::repeat, "重号", "重号：", "重号", 601, 604, 0, B::standard, H, 0, {4}));
+    g.push_back(make(Id::repeat_position, "重号定位", "重号定位：", "重号定位", 605, 608, 0,
+                     B::standard, H, 22, {4}));
+    g.push_back(
+        make(Id::neighbour, "邻号", "邻号：", "邻号", 609, 612, 0, B::standard, H, 44, {4}));
+    g.push_back(make(Id::diagonal, "斜连", "斜连：", "斜连", 613, 615, 0, B::standard, H, 66, {3}));
+    g.push_back(make(Id::sum_trend, "和值升降", "和值升降：", "和值升降", 616, 618, 0, B::standard,
+                     H, 88, {3}));
+    g.push_back(make(Id::span_trend, "跨度升降", "跨度升降：", "跨度升降", 619, 621, 0, B::standard,
+                     H, 110, {3}));
+    g.push_back(make(Id::sum_omission, "和值遗漏", "和值遗漏：", "和值遗漏", 622, 627, 0,
+                     B::standard, H, 132, {6}));
+    g.push_back(make(Id::sum_tail_omission, "和尾遗漏", "和尾遗漏：", "和尾遗漏", 628, 633, 0,
+                     B::standard, H, 154, {6}));
+    g.push_back(make(Id::span_omission, "跨度遗漏", "跨度遗漏：", "跨度遗漏", 634, 639, 0,
+                     B::standard, H, 176, {6}));
+    g.push_back(make(Id::heat_ratio, "热温冷比", "热温冷比：", "热温冷比", 640, 649, 0, B::standard,
+                     H, 198, {10}));
+    g.push_back(make(Id::recent_direct, "近期直选", "近期直选：", "近期直选", 650, 655, 0,
+                     B::exclusion, H, 220, {6}));
+    g.push_back(make(Id::recent_group, "近期组选", "近期组选：", "近期组选", 656, 661, 0,
+                     B::exclusion, H, 242, {6}));
     return g;
   }();
   return table;
@@ -202,6 +226,16 @@ const std::array<std::string, kMaxTag + 1>& captions() {
     fill_numbers(c, 492, 501);
     fill_numbers(c, 502, 511);
     fill_numbers(c, 512, 530);
+    for (int first : {601, 605, 609}) fill_numbers(c, first, first + 3);
+    fill_list(c, 613, {"左斜", "右斜", "无斜连"});
+    for (int first : {616, 619}) fill_list(c, first, {"升", "平", "降"});
+    for (int first : {622, 628, 634})
+      fill_list(c, first, {"0", "1-4", "5-9", "10-19", "20-49", "50+"});
+    fill_list(
+        c, 640,
+        {"3:0:0", "2:1:0", "2:0:1", "1:1:1", "1:2:0", "1:0:2", "0:3:0", "0:2:1", "0:1:2", "0:0:3"});
+    for (int first : {650, 656})
+      fill_list(c, first, {"1期", "3期", "5期", "10期", "30期", "100期"});
     return c;
   }();
   return table;
@@ -239,8 +273,8 @@ const std::vector<SelectAll>& select_all_table() {
 
 }  // namespace
 
-SchemeColours scheme_colours(Scheme scheme) {
-  if (scheme == Scheme::exclusion) return {{255, 0, 0}, {255, 255, 0}};
+ColourPair colours_of(ButtonColours colours) {
+  if (colours == ButtonColours::exclusion) return {{255, 0, 0}, {255, 255, 0}};
   return {{0, 255, 0}, {0, 0, 0}};
 }
 
@@ -258,13 +292,15 @@ const ConditionGroup& group_of_include_box(IncludeBox box) {
 }
 
 std::vector<const ConditionGroup*> panel_order() {
-  static constexpr std::array<std::string_view, 41> names = {
+  static constexpr std::array<std::string_view, kGroupCount> names = {
       "百位",     "十位",     "个位",     "胆码",     "废码",     "和尾",         "跨度",
       "和值",     "除三余",   "除三余比", "大中小",   "大中小比", "奇偶形态",     "奇偶比",
       "大小形态", "大小比",   "质合形态", "质合比",   "连号",     "二码",         "组三特征",
       "组三对码", "组三单码", "百十位和", "十个位和", "百个位和", "百十合",       "十个合",
       "百个合",   "百十差",   "十个差",   "百个差",   "散度",     "组六高低形态", "组三高低形态",
-      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低"};
+      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低",     "重号",
+      "重号定位", "邻号",     "斜连",     "和值升降", "跨度升降", "和值遗漏",     "和尾遗漏",
+      "跨度遗漏", "热温冷比", "近期直选", "近期组选"};
   std::vector<const ConditionGroup*> out;
   for (auto n : names) out.push_back(group_by_name(n));
   return out;

@@ -1,6 +1,7 @@
 #pragma once
 // The condition catalogue: every condition value the user can switch on is a
-// toggle button with an integer tag (1..279, 301..530) and a caption. Tags are
+// toggle button with an integer tag (1..279, 301..530, and 601..661 for the
+// history conditions) and a caption. Tags are
 // the whole interface between the panel and the engine/report: both ask by tag
 // whether a value is checked and what its caption is. Captions are data, not
 // decoration: a number passes a group when its property text equals a checked
@@ -15,7 +16,8 @@
 
 namespace numsieve::panel {
 
-inline constexpr int kMaxTag = 530;           // highest condition tag
+inline constexpr int kMaxTag = 661;           // highest condition tag
+inline constexpr int kFirstHistoryTag = 601;  // the history conditions are 601..kMaxTag
 inline constexpr int kFirstSelectAll = 1001;  // select-all tags are 1001..1038
 inline constexpr int kLastSelectAll = 1038;
 
@@ -24,16 +26,19 @@ struct Rgb {
   friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-// Colours of a checked button. An unchecked button always paints
-// kUncheckedBackground with black text.
-enum class Scheme { standard, exclusion };
-struct SchemeColours {
+// The colours a button paints while checked: green with black text
+// (standard) or red with yellow text (exclusion, the rows whose checked
+// values remove numbers). An unchecked button always paints
+// kUncheckedBackground with black text. (Not to be confused with scheme::,
+// the scheme files.)
+enum class ButtonColours { standard, exclusion };
+struct ColourPair {
   Rgb background;
   Rgb text;
 };
 inline constexpr Rgb kUncheckedBackground{194, 228, 254};
 inline constexpr Rgb kUncheckedText{0, 0, 0};
-SchemeColours scheme_colours(Scheme scheme);
+ColourPair colours_of(ButtonColours colours);
 
 // The three 包含 boxes: at the 二码 row, the 组三对码 row and the 组三单码 row.
 enum class IncludeBox { pair, trio_pair, trio_single };
@@ -82,13 +87,34 @@ enum class GroupId : std::uint8_t {
   any_sum_tail,          // 任意合
   any_diff,              // 任意差
   any_sum,               // 任意位和
+  // The history conditions: resolved against the draws before the issue a
+  // panel is for (PanelState::past).
+  repeat,             // 重号
+  repeat_position,    // 重号定位
+  neighbour,          // 邻号
+  diagonal,           // 斜连
+  sum_trend,          // 和值升降
+  span_trend,         // 跨度升降
+  sum_omission,       // 和值遗漏
+  sum_tail_omission,  // 和尾遗漏
+  span_omission,      // 跨度遗漏
+  heat_ratio,         // 热温冷比
+  recent_direct,      // 近期直选
+  recent_group,       // 近期组选
 };
-inline constexpr std::size_t kGroupCount = 41;  // values of GroupId
+inline constexpr std::size_t kGroupCount = 53;  // values of GroupId
+// The groups of a number alone, before the history conditions.
+inline constexpr std::size_t kFixedGroupCount = 41;
+// The highest 容错 (and 容错组 bound) a panel or a scheme takes: the number
+// of the fixed groups, which it was before the history conditions came; no
+// player lets a number miss more.
+inline constexpr int kMaxTolerance = int(kFixedGroupCount);
 inline constexpr std::size_t index_of(GroupId g) { return static_cast<std::size_t>(g); }
 
-// Where a group's row lives: the always-usable condition frame 条件框, or the
-// 金选 panel that is usable only while 启用金选 is checked.
-enum class Place { condition_frame, gold_panel };
+// Where a group's row lives: the always-usable condition frame 条件框, the
+// 金选 panel that is usable only while 启用金选 is checked, or the page of the
+// history conditions (always usable; they need the draws of a lottery).
+enum class Place { condition_frame, gold_panel, history_page };
 
 struct ConditionGroup {
   GroupId id;
@@ -96,14 +122,15 @@ struct ConditionGroup {
   std::string_view label;  // text at the left of the row; may be empty
   int first;               // the group holds exactly the tags first..last
   int last;
-  int select_all;  // 1001..1038, or 0 when the group has none
-  Scheme scheme;   // initial check colours
+  int select_all;         // 1001..1038, or 0 when the group has none
+  ButtonColours colours;  // initial check colours
   Place place;
   std::optional<IncludeBox> include_box;  // a "包含" box at the right end of the row
   std::string_view report_label;          // the report line's label ("百位："); the rows
                                           // with a 包含 box put "包含" or "排除" before it
   int offset;                             // y offset of the row: in 条件框 for the condition
-                                          // frame, from the top of 金选面板 for the gold panel
+                                          // frame, from the top of 金选面板 for the gold panel,
+                                          // from the top of its page for a history condition
   std::vector<int> lines;                 // buttons per line, in display order (sums to count)
   std::vector<int> display_order;         // tags in the order the row shows them
 
@@ -119,8 +146,11 @@ const ConditionGroup& group(GroupId id);
 const ConditionGroup& group_of_include_box(IncludeBox box);
 
 // Groups in the order of the panel, top to bottom (condition frame first, then
-// the gold panel).
+// the gold panel, then the page of the history conditions).
 std::vector<const ConditionGroup*> panel_order();
+
+// True for a history condition (Place::history_page).
+inline bool is_history_group(GroupId g) { return index_of(g) >= kFixedGroupCount; }
 
 // The group whose range holds `tag`, or nullptr for a tag without a button.
 const ConditionGroup* group_of_tag(int tag);

@@ -2,15 +2,15 @@
 
 namespace numsieve::panel {
 
-SchemeColours ConditionButton::current_colours(bool checked) const {
+ColourPair ConditionButton::current_colours(bool checked) const {
   if (checked) return check_colours();
   return {kUncheckedBackground, kUncheckedText};
 }
 
 namespace {
 // The slot of a tag in the two tables, whether or not it holds a button yet.
-ConditionButton& slot(std::array<ConditionButton, 280>& low, std::array<ConditionButton, 231>& high,
-                      int tag) {
+ConditionButton& slot(std::array<ConditionButton, 280>& low,
+                      std::array<ConditionButton, kMaxTag - 299>& high, int tag) {
   return tag <= 279 ? low[static_cast<std::size_t>(tag)]
                     : high[static_cast<std::size_t>(tag - 300)];
 }
@@ -25,7 +25,7 @@ ConditionStore::ConditionStore() {
       b->tag = t;
       b->caption = caption_of_tag(t);
       b->group = &g;
-      b->scheme = g.scheme;
+      b->colours = g.colours;
     }
 }
 
@@ -47,11 +47,11 @@ std::string_view ConditionStore::caption(int tag) const {
   return b ? b->caption : std::string_view{};
 }
 
-void ConditionStore::set_check_colours(int first, int last, Scheme scheme) {
+void ConditionStore::set_check_colours(int first, int last, ButtonColours colours) {
   for (int t = first; t <= last; ++t) {
     ConditionButton* b = find(t);
-    if (!b || b->scheme == scheme) continue;
-    b->scheme = scheme;
+    if (!b || b->colours == colours) continue;
+    b->colours = colours;
     if (listener_) listener_(t);
   }
 }

@@ -54,6 +54,18 @@ bool PanelState::any_checked(const ConditionGroup& g) const {
   return false;
 }
 
+bool PanelState::has_history_conditions() const {
+  for (int t = kFirstHistoryTag; t <= kMaxTag; ++t)
+    if (checked.test(static_cast<std::size_t>(t))) return true;
+  return false;
+}
+
+std::string_view anchor_lottery_name(std::string_view key) {
+  if (key == "3d") return "福彩3D";
+  if (key == "pl3") return "排列3";
+  return {};
+}
+
 void PanelState::set_digit_boxes(DigitBoxes boxes) {
   digits = std::move(boxes.digits);
   banker = std::move(boxes.banker);

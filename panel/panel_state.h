@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "panel/catalogue.h"
+#include "panel/past_draws.h"
 #include "panel/shared_text.h"
 #include "panel/tolerance_sets.h"
 
@@ -107,6 +108,12 @@ struct PanelState {
   // none. While it holds a set, tolerance is 0.
   ToleranceSets tolerance_sets;
 
+  // The history conditions (Place::history_page) read the draws up to the
+  // anchor's, `past`. With no draw there, a checked history condition
+  // cannot be resolved and lets no number through (the front ends say why).
+  DrawAnchor anchor;
+  PastDraws past;
+
   friend bool operator==(const PanelState&, const PanelState&) = default;
 
   // A tag without a button is never checked.
@@ -124,6 +131,8 @@ struct PanelState {
   bool tolerant() const { return tolerance > 0 || !tolerance_sets.empty(); }
   // True when the group has at least one checked button.
   bool any_checked(const ConditionGroup& g) const;
+  // True when some history condition is checked.
+  bool has_history_conditions() const;
 
   DigitBoxes digit_boxes() const { return {digits, banker, drag, compound}; }
   void set_digit_boxes(DigitBoxes boxes);

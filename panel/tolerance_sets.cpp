@@ -11,8 +11,12 @@ std::size_t characters(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// A set's bounds go up to its size, and never past kMaxTolerance (which a
+// scheme file takes).
+int top(const ToleranceSet& set) { return std::min(set.size(), kMaxTolerance); }
+
 void fit_range(ToleranceSet& set) {
-  set.max = std::clamp(set.max, 0, set.size());
+  set.max = std::clamp(set.max, 0, top(set));
   set.min = std::clamp(set.min, 0, set.max);
 }
 
@@ -66,12 +70,12 @@ void toggle_group(ToleranceSets& sets, GroupId group, std::size_t index) {
 }
 
 void set_min(ToleranceSet& set, int min) {
-  set.min = std::clamp(min, 0, set.size());
+  set.min = std::clamp(min, 0, top(set));
   set.max = std::max(set.max, set.min);
 }
 
 void set_max(ToleranceSet& set, int max) {
-  set.max = std::clamp(max, 0, set.size());
+  set.max = std::clamp(max, 0, top(set));
   set.min = std::min(set.min, set.max);
 }
 

@@ -13,7 +13,7 @@
 //
 // The editing operations below keep a list valid by construction: at most
 // kMaxToleranceSets sets, a group in at most one set, 0 <= min <= max <= the
-// number of groups in the set, distinct names that are short, printable text.
+// number of groups in the set (and kMaxTolerance), distinct names that are short, printable text.
 
 #include <bit>
 #include <cstddef>

@@ -11,7 +11,9 @@ std::size_t sa_index(int select_all_tag) { return static_cast<std::size_t>(selec
 
 bool is_select_all_tag(int tag) { return select_all_by_tag(tag) != nullptr; }
 
-Scheme scheme_for(bool included) { return included ? Scheme::standard : Scheme::exclusion; }
+ButtonColours colours_for(bool included) {
+  return included ? ButtonColours::standard : ButtonColours::exclusion;
+}
 
 }  // namespace
 
@@ -41,8 +43,6 @@ void PanelModel::notify(std::uint32_t changes) { pending_ |= changes; }
 // Construction
 
 PanelModel::PanelModel(RandomSource& random) : random_(random) {
-  state_.digits = std::string(kDigitsExampleText);
-  state_.base = std::string(kBaseExampleText);
   store_.set_listener([this](int) { notify(kButtons); });
 }
 
@@ -62,7 +62,7 @@ void PanelModel::take_state(const PanelState& state) {
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t)
       if (state.is_checked(t)) state_.checked.set(static_cast<std::size_t>(t));
-  state_.tolerance = std::clamp(state.tolerance, 0, int(kGroupCount));
+  state_.tolerance = std::clamp(state.tolerance, 0, kMaxTolerance);
   if (state_.tolerance_sets.size() > kMaxToleranceSets)
     state_.tolerance_sets.resize(kMaxToleranceSets);
   if (!state_.tolerance_sets.empty()) state_.tolerance = 0;
@@ -84,15 +84,41 @@ void PanelModel::take_state(const PanelState& state) {
 void PanelModel::open_state(const PanelState& state) {
   Action a(*this);
   condition_undo_.clear();
+  condition_redo_.clear();
   set_base(state.base);
   take_state(state);
   notify(kButtons | kSelectAlls | kRadios | kSwitches | kTexts | kInputPage | kEnabled |
-         kTolerance);
+         kTolerance | kHistory);
+}
+
+void PanelModel::set_history(DrawAnchor anchor, PastDraws past) {
+  Action a(*this);
+  if (state_.anchor == anchor && state_.past.same_draws(past)) return;
+  state_.anchor = std::move(anchor);
+  state_.past = std::move(past);
+  notify(kHistory);
+}
+
+bool PanelModel::apply_conditions(std::span<const int> check, std::span<const int> uncheck) {
+  Action a(*this);
+  const auto marks = state_.checked;
+  std::vector<int> changed;
+  const auto take = [&](int tag, bool on) {
+    if (!has_button(tag) || !is_clickable(tag) || is_checked(tag) == on) return;
+    if (changed.empty()) remember_conditions();
+    set_checked(tag, on);
+    changed.push_back(tag);
+  };
+  for (int t : check) take(t, true);
+  for (int t : uncheck) take(t, false);
+  for (int t : changed)
+    if (!group(GroupId::consecutive).contains(t)) condition_click(t);
+  return state_.checked != marks;
 }
 
 void PanelModel::set_tolerance(int k) {
   Action a(*this);
-  k = std::clamp(k, 0, int(kGroupCount));
+  k = std::clamp(k, 0, kMaxTolerance);
   if (state_.tolerance == k || !state_.tolerance_sets.empty()) return;
   state_.tolerance = k;
   notify(kTolerance);
@@ -152,7 +178,7 @@ void PanelModel::set_observer(std::function<void(std::uint32_t)> observer) {
 // ---------------------------------------------------------------------------
 // Reading
 
-SchemeColours PanelModel::button_colours(int tag) const {
+ColourPair PanelModel::button_colours(int tag) const {
   const ConditionButton* b = store_.button(tag);
   if (!b) return {kUncheckedBackground, kUncheckedText};
   return b->current_colours(is_checked(tag));
@@ -162,8 +188,8 @@ bool PanelModel::is_select_all_checked(int tag) const {
   return is_select_all_tag(tag) && state_.select_all.test(sa_index(tag));
 }
 
-Scheme PanelModel::select_all_scheme(int tag) const {
-  return tag == kPairSelectAll ? pair_select_all_scheme_ : Scheme::standard;
+ButtonColours PanelModel::select_all_colours(int tag) const {
+  return tag == kPairSelectAll ? pair_select_all_colours_ : ButtonColours::standard;
 }
 
 bool PanelModel::gold_panel_enabled() const { return state_.gold; }
@@ -259,18 +285,18 @@ void PanelModel::apply_select_all(int select_all_tag, int first, int count) {
 
 void PanelModel::include_mode(IncludeBox box) {
   Action a(*this);
-  const Scheme s = scheme_for(state_.is_included(box));
+  const ButtonColours s = colours_for(state_.is_included(box));
   const ConditionGroup& g = group_of_include_box(box);
   set_check_colours(g.first, g.last, s);
   // The shared select-all follows the 二码 box only.
   if (box == IncludeBox::pair) set_check_colours(kPairSelectAll, kPairSelectAll, s);
 }
 
-void PanelModel::set_check_colours(int first, int last, Scheme scheme) {
+void PanelModel::set_check_colours(int first, int last, ButtonColours colours) {
   Action a(*this);
-  store_.set_check_colours(first, last, scheme);
-  if (first <= kPairSelectAll && kPairSelectAll <= last && pair_select_all_scheme_ != scheme) {
-    pair_select_all_scheme_ = scheme;
+  store_.set_check_colours(first, last, colours);
+  if (first <= kPairSelectAll && kPairSelectAll <= last && pair_select_all_colours_ != colours) {
+    pair_select_all_colours_ = colours;
     notify(kSelectAlls);
   }
 }
@@ -317,21 +343,42 @@ void PanelModel::run_method_handler() {
 // ---------------------------------------------------------------------------
 // User actions
 
+PanelModel::ConditionMarks PanelModel::current_marks() const {
+  return {state_.checked, state_.select_all, state_.include};
+}
+
 void PanelModel::remember_conditions() {
-  condition_undo_.push_back({state_.checked, state_.select_all, state_.include});
+  condition_undo_.push_back(current_marks());
   if (condition_undo_.size() > kConditionUndoSteps) condition_undo_.pop_front();
+  condition_redo_.clear();
+}
+
+void PanelModel::take_marks(const ConditionMarks& marks) {
+  PanelState before = state_;
+  before.checked = marks.checked;
+  before.select_all = marks.select_all;
+  before.include = marks.include;
+  take_state(before);
+  notify(kButtons | kSelectAlls | kSwitches);
 }
 
 bool PanelModel::undo_condition_click() {
   if (condition_undo_.empty()) return false;
   Action a(*this);
-  PanelState before = state_;
-  before.checked = condition_undo_.back().checked;
-  before.select_all = condition_undo_.back().select_all;
-  before.include = condition_undo_.back().include;
+  condition_redo_.push_back(current_marks());
+  const ConditionMarks before = std::move(condition_undo_.back());
   condition_undo_.pop_back();
-  take_state(before);
-  notify(kButtons | kSelectAlls | kSwitches);
+  take_marks(before);
+  return true;
+}
+
+bool PanelModel::redo_condition_click() {
+  if (condition_redo_.empty()) return false;
+  Action a(*this);
+  condition_undo_.push_back(current_marks());
+  const ConditionMarks after = std::move(condition_redo_.back());
+  condition_redo_.pop_back();
+  take_marks(after);
   return true;
 }
 
@@ -445,6 +492,7 @@ void PanelModel::press_digits_box() {
 void PanelModel::reset_panel() {
   Action a(*this);
   condition_undo_.clear();
+  condition_redo_.clear();
   random_.seed_from_clock();
   for (const ConditionGroup& g : condition_groups())
     for (int t = g.first; t <= g.last; ++t) set_checked(t, false);
@@ -469,9 +517,9 @@ void PanelModel::reset_panel() {
   state_.include = {};
   for (IncludeBox box : kIncludeBoxes) {
     const ConditionGroup& g = group_of_include_box(box);
-    set_check_colours(g.first, g.last, Scheme::exclusion);
+    set_check_colours(g.first, g.last, ButtonColours::exclusion);
   }
-  set_check_colours(kPairSelectAll, kPairSelectAll, Scheme::exclusion);
+  set_check_colours(kPairSelectAll, kPairSelectAll, ButtonColours::exclusion);
   choose_classification(Classification::regular);
   // 容错 back to 0: a panel that is "reset" lets no number fail a condition.
   if (state_.tolerance != 0 || !state_.tolerance_sets.empty()) notify(kTolerance);

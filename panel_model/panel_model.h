@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ enum Change : std::uint32_t {
   // kTexts.
   kBaseReplaced = 1u << 9,
   kTolerance = 1u << 10,  // 容错
+  kHistory = 1u << 11,    // the draws the history conditions read, or their anchor
 };
 
 // The pages of the input tab, in the order the tab holds them.
@@ -50,10 +52,12 @@ inline constexpr std::array<InputPage, 5> kInputPages = {InputPage::digits, Inpu
                                                          InputPage::base_set, InputPage::pick_count,
                                                          InputPage::exclusion};
 
-// Texts the main window puts into two boxes when it is created (UTF-8).
-inline constexpr std::string_view kDigitsExampleText = "格式如：0245689      ";
-inline constexpr std::string_view kBaseExampleText =
-    "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n";
+// The hints the window shows in two empty boxes (UTF-8): grey text drawn
+// in the box, never part of its text, so an example never counts as digits
+// or numbers.
+inline constexpr std::string_view kDigitsHintText = "格式如：0245689";
+inline constexpr std::string_view kBaseHintText =
+    "例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里";
 
 // Maximum lengths (in characters) of the boxes that have one; the widgets
 // enforce them together with "digits only". The other boxes are unlimited.
@@ -65,8 +69,9 @@ inline constexpr int kCompoundBoxMax = 7;   // page 4, each 复式排除 box
 
 class PanelModel {
  public:
-  // The panel as the main window creates it (example texts in the digit
-  // sequence and base-set boxes). `random` is re-seeded by reset_panel().
+  // The panel as the main window creates it (the digit sequence and base-set
+  // boxes empty: their examples are hints the window draws). `random` is
+  // re-seeded by reset_panel().
   explicit PanelModel(RandomSource& random);
   // Starts from a given state (a scheme file); derived control states
   // (input page, enabled rows, colours) follow from the state as the handlers
@@ -96,13 +101,13 @@ class PanelModel {
   // --- reading control state (for repainting) ---
   bool is_checked(int tag) const { return state_.is_checked(tag); }
   // Colours a condition button paints now (light blue/black while unchecked).
-  SchemeColours button_colours(int tag) const;
+  ColourPair button_colours(int tag) const;
   bool is_select_all_checked(int tag) const;
-  // Check colours of a select-all. Only the 二码 one follows a scheme (the one of the
-  // 二码 row, switched by its 包含 box); the others show their state by a
-  // picture and always answer Scheme::standard. Tags without a select-all
-  // answer Scheme::standard too.
-  Scheme select_all_scheme(int tag) const;
+  // Check colours of a select-all. Only the 二码 one follows its row's colours
+  // (switched by the row's 包含 box); the others show their state by a
+  // picture and always answer ButtonColours::standard. Tags without a select-all
+  // answer ButtonColours::standard too.
+  ButtonColours select_all_colours(int tag) const;
   InputPage input_page() const { return input_page_; }
   bool banker_rows_enabled() const { return banker_rows_enabled_; }  // 胆码 and 废码 rows
   bool gold_panel_enabled() const;                                   // = 启用金选
@@ -155,7 +160,7 @@ class PanelModel {
   void mark_kept_aside();  // sets kept_aside_once for good
 
   // 容错: the number of checked condition groups a number may fail (taken
-  // into 0..kGroupCount). Ignored while the panel has a 容错组.
+  // into 0..kMaxTolerance). Ignored while the panel has a 容错组.
   void set_tolerance(int k);
 
   // 容错组 (panel/tolerance_sets.h), each heard as kTolerance when it changes
@@ -171,6 +176,17 @@ class PanelModel {
   void set_tolerance_min(std::size_t index, int min);
   void set_tolerance_max(std::size_t index, int max);
 
+  // The draws the history conditions read and the anchor they end at (the
+  // window reads them from the store): kHistory when either changes. Not a
+  // click: nothing to undo.
+  void set_history(DrawAnchor anchor, PastDraws past);
+
+  // Several condition buttons at once (a suggestion put on the panel): each
+  // tag of `check` checked and each of `uncheck` unchecked, the select-alls
+  // kept in step, as one click for undo_condition_click. Tags that cannot be
+  // clicked now are left as they are. False when nothing changed.
+  bool apply_conditions(std::span<const int> check, std::span<const int> uncheck);
+
   // Opening a scheme file: every control takes the value `state` lists, as
   // the constructor from a state takes it (derived page, rows and colours
   // follow). The 大底 box is replaced through set_base, as any replacement
@@ -184,6 +200,11 @@ class PanelModel {
   // scheme and 重置 start afresh.
   bool undo_condition_click();
   bool can_undo_condition_click() const { return !condition_undo_.empty(); }
+  // Ctrl+Shift+Z / Ctrl+Y: the conditions as they were before the last undo,
+  // one undo at a time. A new condition click, opening a scheme and 重置
+  // forget what was undone. False when there is nothing to redo.
+  bool redo_condition_click();
+  bool can_redo_condition_click() const { return !condition_redo_.empty(); }
   static constexpr std::size_t kConditionUndoSteps = 200;
 
  private:
@@ -201,7 +222,7 @@ class PanelModel {
   void apply_select_all(int select_all_tag, int first, int count);
   void include_mode(IncludeBox box);
   // Tags first..last; a range holding the 二码 select-all also sets that select-all's colours.
-  void set_check_colours(int first, int last, Scheme scheme);
+  void set_check_colours(int first, int last, ButtonColours colours);
 
   void notify(std::uint32_t changes);  // records changes for the running action
   template <typename Edit>
@@ -222,16 +243,22 @@ class PanelModel {
     decltype(PanelState::select_all) select_all;
     decltype(PanelState::include) include;
   };
+  // Before a condition click: the marks as they are go on the undo list and
+  // what was undone is forgotten.
   void remember_conditions();
+  ConditionMarks current_marks() const;
+  void take_marks(const ConditionMarks& marks);
 
   RandomSource& random_;
   std::deque<ConditionMarks> condition_undo_;
+  std::deque<ConditionMarks> condition_redo_;
   ConditionStore store_;  // captions and check colours
   PanelState state_;
   InputPage input_page_ = kInputHidden;
   bool banker_rows_enabled_ = true;
   bool kept_aside_once_ = false;
-  Scheme pair_select_all_scheme_ = Scheme::exclusion;  // colours of the 二码 select-all
+  ButtonColours pair_select_all_colours_ =
+      ButtonColours::exclusion;  // colours of the 二码 select-all
   std::function<void(std::uint32_t)> observer_;
   std::uint32_t pending_ = 0;  // Change bits of the running action
   int action_depth_ = 0;       // nested handler calls notify only once

@@ -57,6 +57,10 @@ std::optional<std::string> keep_aside(const panel::PanelState& state, bool first
   return base;
 }
 
+bool has_typed_text(std::string_view base) {
+  return base.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
 bool keep_aside_adds_numbers(const panel::PanelState& state, std::string_view report) {
   if (report.find(kCountMark) == std::string_view::npos) return false;
   return !engine::parse_base_set(kept_listing(report), state.intersect, state.to_straight).empty();

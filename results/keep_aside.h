@@ -29,10 +29,14 @@ std::string kept_listing(std::string_view report);
 // report holds no "注" (the box is left alone). kept_listing(report) is
 // parsed with the base-set parser under the state's 取 交 集 and 组选转直, and
 // appended to the box; the first keep-aside of a window (`first` true) starts
-// from an empty box instead (dropping its example text, or whatever the user
-// typed). The window sets the box and marks itself kept aside.
+// from an empty box instead (dropping whatever the user typed, which the
+// window asks about first: has_typed_text). The window sets the box and marks itself kept aside.
 std::optional<std::string> keep_aside(const panel::PanelState& state, bool first,
                                       std::string_view report);
+
+// True when the box holds anything but blanks (the first keep-aside of a
+// window replaces it, so the window asks first).
+bool has_typed_text(std::string_view base);
 
 // True when keep-aside would put at least one number into the box.
 bool keep_aside_adds_numbers(const panel::PanelState& state, std::string_view report);

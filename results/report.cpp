@@ -61,6 +61,18 @@ constexpr ReportRow kRows[] = {
     {GroupId::any_diff, ReportSection::gold},
     {GroupId::any_sum, ReportSection::gold},
     {GroupId::trio_feature, ReportSection::gold},
+    {GroupId::repeat, ReportSection::history},
+    {GroupId::repeat_position, ReportSection::history},
+    {GroupId::neighbour, ReportSection::history},
+    {GroupId::diagonal, ReportSection::history},
+    {GroupId::sum_trend, ReportSection::history},
+    {GroupId::span_trend, ReportSection::history},
+    {GroupId::sum_omission, ReportSection::history},
+    {GroupId::sum_tail_omission, ReportSection::history},
+    {GroupId::span_omission, ReportSection::history},
+    {GroupId::heat_ratio, ReportSection::history},
+    {GroupId::recent_direct, ReportSection::history},
+    {GroupId::recent_group, ReportSection::history},
 };
 
 constexpr std::array<std::string_view, 6> kTypeWords = {"直选", "直选组六", "直选组三",
@@ -214,6 +226,16 @@ std::string gold_summary_line(const panel::PanelState& state, GroupId id) {
   return out;
 }
 
+std::string history_anchor_line(const panel::PanelState& state) {
+  if (!state.anchor.set() || !state.has_history_conditions()) return {};
+  std::string out = "历史条件依据：";
+  out += panel::anchor_lottery_name(state.anchor.lottery);
+  out += "第";
+  out += std::to_string(state.anchor.issue);
+  out += "期及以前的开奖\r\n";
+  return out;
+}
+
 std::string show_report(const panel::PanelState& state, std::span<const std::string> result_list) {
   return show_report(state, result_list, {});
 }
@@ -234,6 +256,7 @@ std::string show_report(const panel::PanelState& state, std::span<const std::str
     const panel::ConditionGroup& g = panel::group(row.group);
     append_summary(out, state, g, line_label(state, g));
   }
+  out += history_anchor_line(state);
 
   if (!state.tolerance_sets.empty()) {
     out += tolerance_set_lines(state);

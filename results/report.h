@@ -7,6 +7,8 @@
 //   exclusion header (only while 排 除 is on and some exclusion box holds text)
 //   condition lines of the condition frame ("百位：3 5 ")
 //   金选 lines (only while 启用金选 is on)
+//   history condition lines, then "历史条件依据：福彩3D第2026100期及以前的开奖"
+//   (only while a history condition is checked and the panel has an anchor)
 //   count line "符合条件的<type word>号    共有<N>注"
 //   the listing: "123 456 ... " (常规) or classes headed "和值13的有375注" ...
 // With 容错 (tolerance k > 0) a line "容错：允许每注不符合k个条件" follows the
@@ -42,9 +44,10 @@ inline constexpr std::string_view kReasonsHeading = "容错明细：";
 // 组六组选 -> "组六组选", 组三组选 -> "组三组选".
 std::string_view type_word(panel::NumberType type);
 
-// Where a group's line goes: with the condition lines, or with the 金选
-// lines that show only while 启用金选 is on.
-enum class ReportSection { conditions, gold };
+// Where a group's line goes: with the condition lines, with the 金选 lines
+// that show only while 启用金选 is on, or with the history conditions after
+// them.
+enum class ReportSection { conditions, gold, history };
 struct ReportRow {
   panel::GroupId group;
   ReportSection section;
@@ -60,6 +63,10 @@ std::string summary_line(const panel::PanelState& state, panel::GroupId group);
 
 // The same, and empty whenever 启用金选 is off (for the 金选 lines).
 std::string gold_summary_line(const panel::PanelState& state, panel::GroupId group);
+
+// The line naming the draws the history conditions read, with its CR LF;
+// empty when no history condition is checked or the panel has no anchor.
+std::string history_anchor_line(const panel::PanelState& state);
 
 // The whole report for `result_list` (number texts of three digits, in
 // acceptance order) under the panel state `state` (exclusion switches and

@@ -7,6 +7,14 @@
 
 namespace numsieve::results {
 
+std::string english(const SaveProblem& p) {
+  return "the report cannot be saved as GBK" + (p.encoding ? ": " + english(*p.encoding) : "");
+}
+
+std::string chinese(const SaveProblem& p) {
+  return "报告无法存成 GBK 文本" + (p.encoding ? "：" + chinese(*p.encoding) : "");
+}
+
 std::string creating_layout(std::string_view report, std::string_view time,
                             std::string_view version) {
   std::string s = "云算子数码精筛工具   ";
@@ -62,14 +70,15 @@ Result<SaveKind> save_report(const std::filesystem::path& path, std::string_view
   // Both layouts are converted up front: which one is written is only known
   // once the file is (or is not) created, and nothing may be written when the
   // text cannot be converted.
+  const auto not_gbk = [](const Error& e) {
+    SaveProblem p;
+    if (const auto* inner = e.problem_as<EncodingProblem>()) p.encoding = *inner;
+    return problem_error(ErrorCode::encoding, std::move(p));
+  };
   auto created = utf8_to_gbk(creating_layout(body, time));
-  if (!created)
-    return Error{ErrorCode::encoding,
-                 "the report cannot be saved as GBK: " + created.error().message};
+  if (!created) return not_gbk(created.error());
   auto appended = utf8_to_gbk(appending_layout(body, time));
-  if (!appended)
-    return Error{ErrorCode::encoding,
-                 "the report cannot be saved as GBK: " + appended.error().message};
+  if (!appended) return not_gbk(appended.error());
 
   // Created in one step when no file of that name exists (a file appearing
   // between a check and the creation is never truncated); otherwise added at

@@ -8,9 +8,11 @@
 // Appending layout: "\r\n" time "\r\n" report
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/gbk.h"
 #include "common/result.h"
 #include "common/version.h"
 #include "results/time_text.h"
@@ -27,6 +29,14 @@ std::string appending_layout(std::string_view report, std::string_view time);
 std::string to_crlf(std::string_view text);
 
 enum class SaveKind { created, appended };
+
+// A report GBK cannot hold (an emoji typed into a box): nothing is written.
+// A file that cannot be written is a StorageProblem (common/storage_problem.h).
+struct SaveProblem {
+  std::optional<EncodingProblem> encoding;  // where the text stops being GBK
+};
+std::string english(const SaveProblem& p);
+std::string chinese(const SaveProblem& p);
 
 // Writes `report` (UTF-8) into `path`: creates the file with the creating
 // layout when no file of that name exists, otherwise appends the appending

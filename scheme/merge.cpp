@@ -59,29 +59,38 @@ Result<MergeSource> load_source(const std::filesystem::path& path) {
   return merge_source(path, examine_given_file(path));
 }
 
-std::optional<std::string> joining_problem(std::span<const MergeSource> sources,
-                                           const MergeSource& source) {
-  if (sources.size() >= kMaxMergeSources)
-    return "at most " + std::to_string(kMaxMergeSources) + " sources can be merged";
-  if (!source.state) return std::nullopt;
-  for (const MergeSource& s : sources)
-    if (s.state && lists_group_numbers(s) != lists_group_numbers(source))
-      return source.name + " lists " + (lists_group_numbers(source) ? "group" : "straight") +
-             " numbers, " + s.name + " " + (lists_group_numbers(s) ? "group" : "straight") +
+std::string english(const JoinProblem& p) {
+  switch (p.kind) {
+    case JoinProblem::Kind::too_many:
+      return "at most " + std::to_string(kMaxMergeSources) + " sources can be merged";
+    case JoinProblem::Kind::mixed_kinds:
+      return p.source + " lists " + (p.source_group ? "group" : "straight") + " numbers, " +
+             p.other + " " + (p.source_group ? "straight" : "group") +
              " numbers: merge schemes of one kind (直选 or 组选)";
-  return std::nullopt;
+  }
+  return {};
 }
 
-std::optional<std::string> joining_problem_chinese(std::span<const MergeSource> sources,
-                                                   const MergeSource& source) {
-  if (sources.size() >= kMaxMergeSources)
-    return "最多合并 " + std::to_string(kMaxMergeSources) + " 个方案或号码文件。";
+std::string chinese(const JoinProblem& p) {
+  switch (p.kind) {
+    case JoinProblem::Kind::too_many:
+      return "最多合并 " + std::to_string(kMaxMergeSources) + " 个方案或号码文件。";
+    case JoinProblem::Kind::mixed_kinds:
+      return "“" + p.source + "”选的是" + (p.source_group ? "组选" : "直选") + "号码，“" + p.other +
+             "”选的是" + (p.source_group ? "直选" : "组选") +
+             "号码：只能合并同一类（直选或组选）的方案。";
+  }
+  return {};
+}
+
+std::optional<JoinProblem> joining_problem(std::span<const MergeSource> sources,
+                                           const MergeSource& source) {
+  if (sources.size() >= kMaxMergeSources) return JoinProblem{JoinProblem::Kind::too_many};
   if (!source.state) return std::nullopt;
   for (const MergeSource& s : sources)
     if (s.state && lists_group_numbers(s) != lists_group_numbers(source))
-      return "“" + source.name + "”选的是" + (lists_group_numbers(source) ? "组选" : "直选") +
-             "号码，“" + s.name + "”选的是" + (lists_group_numbers(s) ? "组选" : "直选") +
-             "号码：只能合并同一类（直选或组选）的方案。";
+      return JoinProblem{JoinProblem::Kind::mixed_kinds, source.name, s.name,
+                         lists_group_numbers(source)};
   return std::nullopt;
 }
 

@@ -67,14 +67,21 @@ struct MergeSource {
 Result<MergeSource> merge_source(const std::filesystem::path& path, GivenFile given);
 Result<MergeSource> load_source(const std::filesystem::path& path);
 
-// Why `source` cannot join `sources` (English, for the command line), or
-// nullopt: a scheme of a 直选 type with one of a 组选 type, or more than
-// kMaxMergeSources.
-std::optional<std::string> joining_problem(std::span<const MergeSource> sources,
+// Why a source cannot join a merge: more than kMaxMergeSources, or a scheme
+// of a 直选 type with one of a 组选 type (`source_group`: the one joining lists
+// group numbers, `other` the source of the other kind).
+struct JoinProblem {
+  enum class Kind { too_many, mixed_kinds } kind = Kind::too_many;
+  std::string source;
+  std::string other;
+  bool source_group = false;
+};
+std::string english(const JoinProblem& p);  // for the command line
+std::string chinese(const JoinProblem& p);  // for the window
+
+// Why `source` cannot join `sources`, or nullopt.
+std::optional<JoinProblem> joining_problem(std::span<const MergeSource> sources,
                                            const MergeSource& source);
-// The same in Chinese, for the window.
-std::optional<std::string> joining_problem_chinese(std::span<const MergeSource> sources,
-                                                   const MergeSource& source);
 
 // Runs every scheme among `sources` with `seed`; `base`, when given, is the
 // 大底 text of the schemes whose method is 大底.

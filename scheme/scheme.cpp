@@ -185,7 +185,7 @@ Check read_compound(const json& v, panel::PanelState& state) {
 }
 
 Check read_tolerance(const json& v, panel::PanelState& state) {
-  constexpr auto max = static_cast<std::int64_t>(panel::kGroupCount);
+  constexpr auto max = static_cast<std::int64_t>(panel::kMaxTolerance);
   if (!v.is_number_integer())
     return wrong_type("\"tolerance\"", Expected::integer_in_range, v, "0.." + std::to_string(max));
   const bool in_range = v.is_number_unsigned()
@@ -209,7 +209,7 @@ SchemeProblem in_set(SchemeProblem p, std::size_t index, std::string member = {}
 
 Check read_set_bound(const json& v, const std::string& where, std::size_t index,
                      const std::string& member, int& out) {
-  constexpr auto top = static_cast<std::int64_t>(panel::kGroupCount);
+  constexpr auto top = static_cast<std::int64_t>(panel::kMaxTolerance);
   const std::string range = "0.." + std::to_string(top);
   if (!v.is_number_integer())
     return in_set(wrong_type(where, Expected::integer_in_range, v, range), index, member);
@@ -309,6 +309,48 @@ Check read_tolerance_sets(const json& v, panel::PanelState& state) {
   return std::nullopt;
 }
 
+// "anchor": {"lottery": "3d", "issue": 2026100}: the draw the history
+// conditions read up to. Both members are required.
+constexpr long long kMaxIssue = 9999999999;  // ten digits; 期号 have seven
+
+Check read_anchor(const json& v, panel::PanelState& state) {
+  if (!v.is_object()) return wrong_type("\"anchor\"", Expected::anchor_object, v);
+  panel::DrawAnchor anchor;
+  bool issue_given = false;
+  for (const auto& [member, value] : v.items()) {
+    const std::string at = "\"anchor\"." + in_quotes(member);
+    if (member == "lottery") {
+      if (!value.is_string()) return wrong_type(at, Expected::string, value);
+      const auto& key = value.get_ref<const std::string&>();
+      if (panel::anchor_lottery_name(key).empty()) {
+        SchemeProblem p = with_value(fault(SchemeFault::unknown_value, at), in_quotes(key));
+        p.detail = "\"3d\", \"pl3\"";
+        return p;
+      }
+      anchor.lottery = key;
+    } else if (member == "issue") {
+      const std::string range = "1.." + std::to_string(kMaxIssue);
+      if (!value.is_number_integer())
+        return wrong_type(at, Expected::integer_in_range, value, range);
+      const bool in_range = value.is_number_unsigned()
+                                ? value.get<std::uint64_t>() <= std::uint64_t(kMaxIssue) &&
+                                      value.get<std::uint64_t>() >= 1
+                                : value.get<std::int64_t>() >= 1;
+      if (!in_range) return out_of_range(at, value, range);
+      anchor.issue = static_cast<long long>(value.get<std::int64_t>());
+      issue_given = true;
+    } else {
+      return with_value(fault(SchemeFault::anchor_unknown_member, "\"anchor\""), in_quotes(member));
+    }
+  }
+  if (anchor.lottery.empty())
+    return with_value(fault(SchemeFault::anchor_incomplete, "\"anchor\""), "\"lottery\"");
+  if (!issue_given)
+    return with_value(fault(SchemeFault::anchor_incomplete, "\"anchor\""), "\"issue\"");
+  state.anchor = std::move(anchor);
+  return std::nullopt;
+}
+
 using Reader = std::function<Check(const json&, panel::PanelState&)>;
 
 const std::map<std::string, Reader, std::less<>>& readers() {
@@ -356,6 +398,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
       {"compound", &read_compound},
       {"tolerance", &read_tolerance},
       {"tolerance_sets", &read_tolerance_sets},
+      {"anchor", &read_anchor},
   };
   return table;
 }
@@ -447,6 +490,14 @@ std::string save_scheme(const panel::PanelState& state) {
       sets.push_back(one);
     }
     doc["tolerance_sets"] = sets;
+  }
+  // The draw the history conditions read up to; a panel without history
+  // conditions writes none, so its file is the one it always was.
+  if (state.anchor.set() && state.has_history_conditions()) {
+    nlohmann::ordered_json anchor = nlohmann::ordered_json::object();
+    anchor["lottery"] = state.anchor.lottery;
+    anchor["issue"] = state.anchor.issue;
+    doc["anchor"] = anchor;
   }
   // Invalid UTF-8 typed into a box is written as U+FFFD rather than failing.
   return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -20,6 +20,7 @@ std::string expected_english(const SchemeProblem& p) {
     case Expected::set_array: return "an array of sets";
     case Expected::set_object: return "an object with name, groups, min and max";
     case Expected::integer_in_range: return "an integer " + p.range;
+    case Expected::anchor_object: return "an object with lottery and issue";
   }
   return {};
 }
@@ -41,6 +42,7 @@ std::string expected_chinese(const SchemeProblem& p) {
     case Expected::set_array: return "容错组的数组";
     case Expected::set_object: return "含 name、groups、min、max 的对象";
     case Expected::integer_in_range: return "整数 " + p.range;
+    case Expected::anchor_object: return "含 \"lottery\" 和 \"issue\" 的对象";
   }
   return {};
 }
@@ -139,6 +141,9 @@ std::string english(const SchemeProblem& p) {
     case SchemeFault::set_name_control:
       return p.where + ": " + p.value + " holds a control character";
     case SchemeFault::set_name_taken: return p.where + ": " + p.value + " names two sets";
+    case SchemeFault::anchor_unknown_member:
+      return p.where + ": unknown member " + p.value + " (lottery, issue)";
+    case SchemeFault::anchor_incomplete: return p.where + ": no " + p.value;
   }
   return {};
 }
@@ -204,6 +209,10 @@ std::string chinese(const SchemeProblem& p) {
       return set_chinese(p) + "的名称 " + p.value + " 含有控制字符。";
     case SchemeFault::set_name_taken:
       return set_chinese(p) + "的名称 " + p.value + " 和前面的容错组重复。";
+    case SchemeFault::anchor_unknown_member:
+      return p.where + " 中有未知的键 " + p.value + "（应为 \"lottery\"、\"issue\"）。";
+    case SchemeFault::anchor_incomplete:
+      return p.where + " 缺少 " + p.value + "（历史条件所依据的彩种和期号）。";
   }
   return {};
 }

@@ -30,6 +30,7 @@ enum class Expected {
   set_array,
   set_object,        // an object with name, groups, min and max
   integer_in_range,  // `range` says which
+  anchor_object,     // an object with lottery and issue
 };
 
 // The JSON type a value has.
@@ -52,16 +53,18 @@ enum class SchemeFault {
   too_many_boxes,      // count
   too_many_sets,       // count, limit
   sets_with_tolerance,
-  set_without_groups,   // where
-  set_group_twice,      // where, value
-  set_group_elsewhere,  // where, value, other: the 0-based set
-  set_min_above_max,    // where, count: min, limit: max
-  set_max_above_size,   // where, count: max, limit: the set's size
-  set_unknown_member,   // where, value
-  set_name_empty,       // where
-  set_name_too_long,    // where, value, limit
-  set_name_control,     // where, value
-  set_name_taken,       // where, value
+  set_without_groups,     // where
+  set_group_twice,        // where, value
+  set_group_elsewhere,    // where, value, other: the 0-based set
+  set_min_above_max,      // where, count: min, limit: max
+  set_max_above_size,     // where, count: max, limit: the set's size
+  set_unknown_member,     // where, value
+  set_name_empty,         // where
+  set_name_too_long,      // where, value, limit
+  set_name_control,       // where, value
+  set_name_taken,         // where, value
+  anchor_unknown_member,  // where, value
+  anchor_incomplete,      // where, value: the member missing
 };
 
 struct SchemeProblem {

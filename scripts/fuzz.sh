@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [TARGET|all] [SECONDS]
 #
 # TARGET is scheme_file, base_set_text, digit_box, content_range,
-# daily_fields, history_file or check_list (default all); the kept welcome pictures'
+# daily_fields, history_file, check_list, history_store, published_list,
+# daily_file_db, manifest, resume_record or list_state (default all); the kept welcome pictures'
 # target (welcome_pictures) needs Qt and runs over its corpus as a plain test; SECONDS is the time each target runs (default
 # 60). The programs are built with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer in their own tree, build-fuzz/. Each run starts
@@ -30,7 +31,8 @@ if [ ! -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
   install "libclang-rt-$major-dev"
 fi
 
-all=(scheme_file base_set_text digit_box content_range daily_fields history_file check_list)
+all=(scheme_file base_set_text digit_box content_range daily_fields history_file check_list
+  history_store published_list daily_file_db manifest resume_record list_state)
 target=${1:-all}
 seconds=${2:-60}
 if [ "$target" = all ]; then

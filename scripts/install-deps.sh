@@ -21,6 +21,9 @@ packages=(
   libcurl4-openssl-dev libsqlcipher-dev libsodium-dev nginx-light openssl xxd
   # the CLI's scheme files
   nlohmann-json3-dev
+  # tables saved as Excel workbooks (the header: the library is opened when
+  # first used)
+  libxlsxwriter-dev
   # tests and benchmarks (googletest's sources build the 32-bit test runner);
   # the menu entry's check; clicks, first drawings and a session bus in the
   # start-up benchmark
@@ -35,11 +38,16 @@ packages=(
   at-spi2-core libatspi2.0-dev
   # the format check of the sources (scripts/check-format.sh)
   clang-format
+  # the Debian package's checks (packaging/tests/package_test.sh; dpkg-dev,
+  # which makes the hardening flags and reads the changelog, comes with
+  # build-essential)
+  lintian
   # sanitizer runtimes for the Debug passes of scripts/test.sh
   libasan8 libubsan1 libtsan2
   # a virtual X server for scripts/run.sh without a display; screenshots; the
-  # pages of a chart printed to PDF as pictures (pdftoppm)
-  xvfb xauth imagemagick poppler-utils
+  # pages of a chart printed to PDF as pictures (pdftoppm); the manual's
+  # pictures made small (scripts/manual-pictures.sh)
+  xvfb xauth imagemagick poppler-utils pngquant
   # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
   # the Windows build (scripts/build.sh --windows): MinGW-w64 with POSIX

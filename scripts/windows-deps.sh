@@ -11,6 +11,8 @@
 #   googletest   the test programs (the googletest package's sources)
 #   benchmark    the benchmark programs (benchmark)
 #   json         nlohmann/json, headers only (nlohmann-json3)
+#   xlsxwriter   libxlsxwriter for the XLSX tables, on a static zlib
+#                (libxlsxwriter, zlib)
 #   curl         libcurl for HTTP, TLS through the system's Schannel (curl)
 #                (docs/decisions/0020-windows-build.md says why not WinHTTP)
 #
@@ -239,6 +241,25 @@ build_benchmark() {
   cmake --install "$work/build"
 }
 
+build_xlsxwriter() {
+  local work=$1 prefix=$2 z=$work/zlib
+  # zlib (the workbook's compression), as a static library inside the DLL.
+  mkdir -p "$z"
+  unpack_source zlib "$z/src"
+  cross_cmake -S "$z/src" -B "$z/build" -DCMAKE_INSTALL_PREFIX="$z/prefix"
+  cmake --build "$z/build" -j "$jobs" --target zlibstatic
+  mkdir -p "$z/prefix/lib" "$z/prefix/include"
+  cp "$z/build/libzlibstatic.a" "$z/prefix/lib/libz.a"
+  cp "$z/src/zlib.h" "$z/build/zconf.h" "$z/prefix/include/"
+  unpack_source "$3" "$work/src"
+  cross_cmake -S "$work/src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF \
+    -DZLIB_ROOT="$z/prefix" -DZLIB_LIBRARY="$z/prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$z/prefix/include"
+  cmake --build "$work/build" -j "$jobs"
+  cmake --install "$work/build"
+}
+
 build_json() {
   local work=$1 prefix=$2
   unpack_source "$3" "$work/src"
@@ -264,6 +285,7 @@ component benchmark benchmark "$(source_version benchmark)"
 component libsodium libsodium "$(source_version libsodium)"
 component sqlcipher sqlcipher "$(source_version sqlcipher)+ltc$(source_version libtomcrypt)"
 component curl curl "$(source_version curl)"
+component xlsxwriter libxlsxwriter "$(source_version libxlsxwriter)+z$(source_version zlib)"
 component qtbase qt6-base "$(source_version qt6-base)"
 
 if ((${#only[@]})); then

@@ -26,7 +26,8 @@ const std::map<std::string, std::set<std::string>, std::less<>>& allowed() {
       {"results", {"common", "panel", "engine"}},
       {"history", {"common", "panel", "engine", "results"}},
       {"scheme", {"common", "panel", "engine", "results"}},
-      {"cli", {"common", "panel", "engine", "results", "history", "scheme"}},
+      // history update fetches the vendor's lists with online/ when it is built.
+      {"cli", {"common", "panel", "engine", "results", "history", "scheme", "online"}},
       {"online", {"common"}},
       {"vendor", {"common", "online"}},
       {"shell", {"common", "panel", "panel_model", "engine", "results", "history", "scheme"}},

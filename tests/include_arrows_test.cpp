@@ -17,6 +17,7 @@ struct Case {
   const char* text;
   bool allowed;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class IncludeRule : public testing::TestWithParam<Case> {};
 

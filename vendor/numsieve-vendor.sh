@@ -2,7 +2,8 @@
 # Stand-in for the vendor's web server: nginx on 127.0.0.1 serving a generated
 # site that answers every request the program sends:
 #   /qmtdata/<m>-<d>daynews.jpg  today's daily file (other days: a 404 page
-#                                that says "系统找不到指定的文件", in GBK)
+#                                that says "系统找不到指定的文件", in GBK),
+#                                its Ed25519 signature beside it as .sig
 #   /qmtsoft/*.jpg               the four product installers and the two new
 #                                installers of the program (random bytes), with
 #                                Range support (206, Content-Range, 416)
@@ -11,9 +12,11 @@
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
 #   /qmtsoft/*.jpg.sig           the Ed25519 signature of each installer's bytes
 #   /qmtdata/draws-3d.txt        the published draw lists of 福彩3D and 排列3 (GBK
-#   /qmtdata/draws-pl3.txt       text, one draw a line), one draw more each day;
+#   /qmtdata/draws-pl3.txt       text, "# numsieve draws 3d|pl3" first, then one
+#                                draw a line), one draw more each day;
 #                                nginx answers If-None-Match / If-Modified-Since
-#                                with 304 while a list is unchanged
+#                                with 304 while a list is unchanged; each with
+#                                its Ed25519 signature beside it as .sig
 #
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
@@ -29,7 +32,8 @@
 #         --daynews-tool is numsieve-daynews (default: found on PATH).
 #         --settings is the stand-in's own settings file, made by
 #         scripts/vendor-keys.sh: daily_file_password (the daily file's key)
-#         and signing_key (the secret key the installers are signed with);
+#         and signing_key (the secret key that signs the installers'
+#         manifests, the daily file and the draw lists);
 #         without it, DIR/vendor.conf is made with fresh keys. DIR/numsieve.conf
 #         (mode 0600) is written for clients of this server: vendor_host,
 #         daily_file_password and update_public_key.
@@ -41,7 +45,8 @@
 #         verifies and starts.
 # draws   writes the draw lists again as of --today (default: the real date),
 #         while the server runs or not: a list that gains a draw is replaced
-#         (new ETag and Last-Modified), an unchanged one is left as it is.
+#         (new ETag and Last-Modified) and signed anew, an unchanged one is
+#         left as it is. It signs with the key the last start used.
 # stop    ends the nginx started for DIR by its own pid.
 set -euo pipefail
 
@@ -88,6 +93,26 @@ stop_server() {
   rm -f "$pidfile"
 }
 
+# Signing with the stand-in's secret Ed25519 key (its seed in the settings
+# file): the key lives in a DER file of mode 0600 only while signing.
+key_der=""
+settings_file_of_site="$root/vendor-settings-path"
+load_signing_key() {  # load_signing_key SETTINGS_FILE
+  local seed
+  seed=$(sed -n 's/^[[:space:]]*signing_key[[:space:]]*=[[:space:]]*//p' "$1" | tail -n 1)
+  [[ "$seed" =~ ^[0-9a-f]{64}$ ]] || die "no signing_key in $1"
+  mkdir -p "$root/temp"
+  key_der="$root/temp/signing-key.der"
+  trap 'rm -f "$key_der"' EXIT
+  (umask 077 && printf '302e020100300506032b657004220420%s' "$seed" | xxd -r -p > "$key_der")
+}
+sign() {  # sign FILE OUT: OUT is replaced only when the signature differs
+  openssl pkeyutl -sign -rawin -inkey "$key_der" -keyform DER -in "$1" -out "$2.tmp" ||
+    { rm -f "$key_der" "$2.tmp"; die "cannot sign $1"; }
+  if cmp -s "$2.tmp" "$2"; then rm -f "$2.tmp"; else mv "$2.tmp" "$2"; fi
+  chmod a+r "$2"
+}
+
 # The published draw lists: one draw a day from $draws_from up to the day
 # before TODAY (tonight's draw is not made yet), issue = year and day of the
 # year (2026001 is 1 January 2026), numbers from a fixed generator per
@@ -103,7 +128,9 @@ write_draw_lists() {  # write_draw_lists HTML_FOLDER TODAY
     IFS=: read -r key name salt <<< "$entry"
     out="$folder/qmtdata/draws-$key.txt"
     {
-      printf '# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$name"
+      # The first line names the lottery: numsieve refuses a list under
+      # the other lottery's name.
+      printf '# numsieve draws %s\n# %s 开奖号码（测试服务器生成，每天一期）\n期号 日期 开奖号\n' "$key" "$name"
       if [ "$days" -gt 0 ]; then
         seq 0 $((days - 1)) | sed "s/.*/$draws_from +& days/" | date -u -f - '+%Y%j %F' |
           awk -v salt="$salt" '{
@@ -115,6 +142,9 @@ write_draw_lists() {  # write_draw_lists HTML_FOLDER TODAY
     } | iconv -f UTF-8 -t GBK > "$out.tmp"
     if cmp -s "$out.tmp" "$out"; then rm -f "$out.tmp"; else mv "$out.tmp" "$out"; fi
     chmod a+r "$out"
+    # The program merges a list only with the vendor's signature beside it
+    # (the same bytes sign the same way, so an unchanged list keeps its .sig).
+    sign "$out" "$out.sig"
   done
 }
 
@@ -125,6 +155,8 @@ fi
 if [ "$cmd" = draws ]; then
   [ -n "$today" ] || today=$(date +%F)
   date -d "$today" +%F >/dev/null 2>&1 || die "bad date '$today'"
+  [ -s "$settings_file_of_site" ] || die "no site under $root (run start first)"
+  load_signing_key "$(cat "$settings_file_of_site")"
   write_draw_lists "$root/html" "$today"
   exit 0
 fi
@@ -181,8 +213,9 @@ fi
 echo "vendor_host=127.0.0.1:$port" > "$root/numsieve.conf"
 bash "$keys_script" --vendor "$settings" --program "$root/numsieve.conf"
 chmod 600 "$root/numsieve.conf"
-seed=$(sed -n 's/^[[:space:]]*signing_key[[:space:]]*=[[:space:]]*//p' "$settings" | tail -n 1)
-[[ "$seed" =~ ^[0-9a-f]{64}$ ]] || die "no signing_key in $settings"
+settings=$(cd "$(dirname "$settings")" && pwd)/$(basename "$settings")
+echo "$settings" > "$settings_file_of_site"
+load_signing_key "$settings"
 
 # Every installer is described by a signed manifest (the program accepts an
 # installer only through it): <name>.manifest names the edition or product,
@@ -199,12 +232,6 @@ declare -A versions=(
 )
 # Thirty days from the real date (not --today, which only dates the daily file).
 manifest_expires=$(date -d "+30 days" +%F)
-key_der="$root/temp/signing-key.der"
-(umask 077 && printf '302e020100300506032b657004220420%s' "$seed" | xxd -r -p > "$key_der")
-sign() {  # sign FILE OUT
-  openssl pkeyutl -sign -rawin -inkey "$key_der" -keyform DER -in "$1" -out "$2.tmp" && mv "$2.tmp" "$2" ||
-    { rm -f "$key_der"; die "cannot sign $1"; }
-}
 for f in "$html"/qmtsoft/*.jpg; do
   name=$(basename "$f")
   sign "$f" "$f.sig"
@@ -215,14 +242,13 @@ for f in "$html"/qmtsoft/*.jpg; do
   mv "$f.manifest.tmp" "$f.manifest"
   sign "$f.manifest" "$f.manifest.sig"
 done
-rm -f "$key_der"
 
 # Today's daily file and the draw lists up to yesterday.
 [ -n "$today" ] || today=$(date +%F)
 write_draw_lists "$html" "$today"
 day_name="$(date -d "$today" +%-m-%-d)daynews.jpg"
 later=$(date -d "$today +7 days" +%Y/%m/%d)
-rm -f "$html"/qmtdata/*daynews.jpg
+rm -f "$html"/qmtdata/*daynews.jpg "$html"/qmtdata/*daynews.jpg.sig
 if [ -z "$tool" ]; then tool=$(command -v numsieve-daynews || true); fi
 if [ -n "$tool" ]; then
   [ -x "$tool" ] || die "not executable: $tool"
@@ -242,11 +268,15 @@ F3D大底=009 019 029
 F3D视频=http://127.0.0.1:$port/video/f3d.html
 新版本号=V3.64
 DESC
-  "$tool" --settings "$root/numsieve.conf" --out "$html/qmtdata/$day_name" "$desc" ||
-    die "numsieve-daynews failed"
+  # The publisher signs the file it writes ($day_name.sig beside it).
+  "$tool" --settings "$root/numsieve.conf" --signing-key "$settings" \
+    --out "$html/qmtdata/$day_name" "$desc" || die "numsieve-daynews failed"
 else
   echo "numsieve-vendor: numsieve-daynews not found; serving no daily file" >&2
 fi
+# Everything is signed: the secret key leaves the disk before nginx starts
+# (in the foreground the script becomes nginx, and no exit trap runs).
+rm -f "$key_der"
 
 cat > "$root/conf/nginx.conf" <<CONF
 worker_processes 1;

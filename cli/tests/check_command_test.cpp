@@ -26,6 +26,16 @@ struct Outcome {
   std::string out, err;
 };
 
+// LF to CR LF, as the saved files break their lines.
+std::string results_crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -118,6 +128,38 @@ TEST_F(CheckCli, OneIssueTheLatestByDefaultAndJson) {
   EXPECT_EQ(j["totals"]["direct_cost"], 2 * 4 * 2);
 }
 
+// --play: the list priced as it was bought, one play and a 倍数; the same
+// figures as the as-bought check of the core, and its GBK file.
+TEST_F(CheckCli, AsBoughtOnePlayAndAMultiple) {
+  const Outcome text = run({"check", list, "--lottery", "3d", "--last", "3", "--play", "组选",
+                            "--multiple", "2", "--db", db});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out,
+            "对奖：福彩3D，最近 3 期（2026001 – 2026003），按组选投注，2 倍\n"
+            "号码 4 个：组选 2 注，每期 8 元（1 个号码不能按组选买（豹子），未计；1 个号码是前面"
+            "号码的另一种排列，与它同为一注；另有 1 个重复的号码，只算一注）\n"
+            "奖金：组三 346 元，组六 173 元，按 2 倍；每注 2 元\n"
+            "\n"
+            "期号\t日期\t开奖号\t形态\t中奖注数\t奖金\t中奖的号码\n"
+            "2026001\t2026-01-01\t123\t组六\t1\t346\t123\n"
+            "2026002\t2026-01-02\t112\t组三\t1\t692\t121\n"
+            "2026003\t2026-01-03\t999\t豹子\t0\t0\t\n"
+            "\n"
+            "合计：3 期，投入 24 元，中 2 注，奖金 1038 元，盈亏 +1014 元\n");
+  const Outcome gbk = run({"check", list, "--lottery", "3d", "--last", "3", "--play", "组选",
+                           "--multiple", "2", "--encoding", "gbk", "--db", db});
+  EXPECT_EQ(gbk.out, *utf8_to_gbk(results_crlf(text.out)));
+  const Outcome json = run({"check", list, "--lottery", "3d", "--issue", "2026001", "--play",
+                            "直选", "--json", "--db", db});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["play"], "直选");
+  EXPECT_EQ(j["bets"], (nlohmann::json{"123", "321", "121", "999"}));
+  EXPECT_EQ(j["totals"]["cost"], 8);
+  EXPECT_EQ(j["totals"]["prize"], 1040);
+  EXPECT_EQ(j["totals"]["net"], 1032);
+}
+
 TEST_F(CheckCli, TheProgramRunsItAndHelpNamesEveryCommand) {
   const Outcome o = run_program({"check", list, "--lottery", "3d", "--db", db});
   EXPECT_EQ(o.status, 0) << o.err;
@@ -137,6 +179,7 @@ struct BadCase {
   std::vector<std::string> args;
   std::string message;  // must occur in the one line on stderr
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckErrors : public CheckCli, public ::testing::WithParamInterface<BadCase> {};
 
@@ -182,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_option",
                 {"check", "@list", "--lottery", "3d", "--seed", "1"},
                 "unknown option \"--seed\""},
+        BadCase{"unknown_play",
+                {"check", "@list", "--lottery", "3d", "--play", "和值"},
+                "--play: \"和值\" is not a play"},
+        BadCase{"multiple_without_play",
+                {"check", "@list", "--lottery", "3d", "--multiple", "2"},
+                "--multiple is given with --play only"},
+        BadCase{"multiple_past_99",
+                {"check", "@list", "--lottery", "3d", "--play", "直选", "--multiple", "100"},
+                "--multiple: \"100\" is not a multiple 1 to 99"},
         BadCase{"bad_encoding",
                 {"check", "@list", "--lottery", "3d", "--encoding", "big5"},
                 "unknown encoding \"big5\""},

@@ -70,6 +70,7 @@ struct ReportCase {
   const char* file;
   std::string report;
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.file; }
 
 class CliReports : public testing::TestWithParam<ReportCase> {};
 
@@ -118,6 +119,16 @@ TEST(Cli, GbkOutputIsTheGbkFormOfTheReport) {
   EXPECT_EQ(o.out, expected.value());
 }
 
+// Only the report's numbers, one bet a line, whatever its classes.
+TEST(Cli, OnePerLinePrintsTheNumbersOnly) {
+  const Outcome o = run_cli({"run", scheme("base_by_sum.json"), "--one-per-line"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "123\r\n456\r\n789\r\n");
+  const Outcome gbk =
+      run_cli({"run", scheme("base_by_sum.json"), "--one-per-line", "--encoding", "gbk"});
+  EXPECT_EQ(gbk.out, o.out);
+}
+
 TEST(Cli, RandomPickIsRepeatableWithASeed) {
   const Outcome a = run_cli({"run", scheme("random_pick.json"), "--seed", "42"});
   const Outcome b = run_cli({"run", scheme("random_pick.json"), "--seed=42"});
@@ -149,6 +160,7 @@ struct GoldenCase {
   const char* scheme;  // golden/<scheme>.json
   std::vector<std::string> args;
 };
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 std::string golden(const std::string& file) {
   return std::string(NUMSIEVE_GOLDEN_DIR) + "/" + file;
@@ -266,6 +278,7 @@ struct ErrorCase {
   std::vector<std::string> args;
   std::string message;  // must occur in stderr
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class CliErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -317,6 +330,7 @@ struct BadFileCase {
   std::string message;  // must occur in stderr
   long memory_limit_kb = 0;
 };
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 std::function<std::string(const fs::path&)> file_with(std::string bytes) {
   return [bytes = std::move(bytes)](const fs::path& dir) {
@@ -550,6 +564,8 @@ INSTANTIATE_TEST_SUITE_P(
         StdoutCase{"history_import",
                    {"history", "import", "@draws", "--lottery", "3d", "--db", "@db"}},
         StdoutCase{"history_list", {"history", "list", "--db", "@db"}},
+        StdoutCase{"history_delete",
+                   {"history", "delete", "--lottery", "3d", "--issue", "2026001", "--db", "@db"}},
         StdoutCase{"backtest",
                    {"backtest", scheme("positions.json"), "--lottery", "3d", "--db", "@db"}},
         StdoutCase{"check", {"check", "@draws", "--lottery", "3d", "--db", "@db"}},

@@ -16,6 +16,12 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 
+namespace numsieve::cli {
+// A command as GoogleTest shows its row: by name, not by address (found by
+// argument lookup, so in the command's own namespace).
+void PrintTo(const CommandSpec* c, std::ostream* os) { *os << c->name; }
+}  // namespace numsieve::cli
+
 namespace {
 
 using namespace numsieve::cli;
@@ -30,11 +36,11 @@ std::vector<std::string_view> words(std::string_view line) {
   return w;
 }
 
-// The option names a text mentions ("--lottery", "--db"), each once.
+// The option names a text mentions ("--lottery", "--db", "--as-of"), each once.
 std::set<std::string> options_in(std::string_view text) {
   std::set<std::string> found;
   const std::string s(text);
-  const std::regex option("--[a-z]+");
+  const std::regex option("--[a-z]+(-[a-z]+)*");
   for (auto it = std::sregex_iterator(s.begin(), s.end(), option); it != std::sregex_iterator();
        ++it)
     found.insert(it->str());
@@ -150,16 +156,18 @@ TEST(CommandTable, JsonIsTakenByTheCommandsThatPrintIt) {
   std::vector<std::string_view> json;
   for (const CommandSpec* c : commands())
     if (c->takes("--json")) json.push_back(c->name);
-  EXPECT_EQ(json,
-            (std::vector<std::string_view>{"explain", "backtest", "check", "trend", "merge"}));
+  EXPECT_EQ(json, (std::vector<std::string_view>{"explain", "backtest", "suggest", "check", "trend",
+                                                 "ledger list", "recommendations", "merge"}));
 }
 
 TEST(CommandTable, AWordOfSeveralCommandsHelpsWithEach) {
   const Printed p = run({"history", "--help"});
   EXPECT_EQ(p.status, 0);
   const auto members = commands_under("history");
-  ASSERT_EQ(members.size(), 2u);
-  EXPECT_EQ(p.out, command_help(*members[0]) + "\n" + command_help(*members[1]));
+  ASSERT_EQ(members.size(), 4u);  // import, list, delete, update
+  std::string each;
+  for (const CommandSpec* m : members) each += (each.empty() ? "" : "\n") + command_help(*m);
+  EXPECT_EQ(p.out, each);
   EXPECT_EQ(run({"help", "history"}).out, p.out);
   EXPECT_EQ(run({"help"}).out, general_help());
 }

@@ -3,9 +3,12 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
@@ -13,6 +16,8 @@
 #include "common/gbk.h"
 #include "common/testing/test_platform.h"
 #include "history/history_store.h"
+#include "history/published_draws.h"
+#include "history/store_schema.h"
 
 namespace numsieve::cli {
 namespace {
@@ -84,6 +89,7 @@ struct ImportCase {
   std::string out;  // in stdout
   std::string err;  // in stderr ("" : stderr empty)
 };
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 class HistoryImportStatus : public HistoryCli, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(HistoryImportStatus, SaysWhatWasStored) {
@@ -126,6 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"ThirtyBadLines", "", many_bad_lines(), kSomeLinesRefused,
                    "……另有 20 行无法读取，未列出\n", ""}),
     [](const auto& row) { return row.param.name; });
+
+// The free archives' layout, with its header: the number, the 试机号, and
+// the columns after them not looked at; the trend chart shows the 试机号.
+TEST_F(HistoryCli, TheArchiveLayoutIsReadWithItsTestNumber) {
+  const std::string archive = file("3d.txt",
+                                   "期号 日期 开奖号 试机号 机号 球号 销售额\n"
+                                   "2026155 2026-06-14 4 0 9 9 0 3 1 1 106919648\n"
+                                   "2026156 2026-06-15 1 1 2 0 5 5 2 1 101234567\n");
+  const Outcome imported = run({"history", "import", archive, "--lottery", "3d", "--db", db});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "福彩3D：读入 2 期，新增 2 期，已有 0 期，冲突 0 期，无法读取 0 行\n");
+  const Outcome trend = run({"trend", "--lottery", "3d", "--json", "--db", db});
+  ASSERT_EQ(trend.status, 0) << trend.err;
+  const auto draws = nlohmann::json::parse(trend.out)["draws"];
+  EXPECT_EQ(draws[0]["number"], "409");
+  EXPECT_EQ(draws[0]["test_number"], "903");
+  EXPECT_EQ(draws[1]["test_number"], "055");
+  const Outcome text = run({"trend", "--lottery", "3d", "--db", db});
+  EXPECT_NE(text.out.find("期号\t日期\t开奖号\t试机号\t百位"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("2026155\t2026-06-14\t409\t903\t"), std::string::npos) << text.out;
+}
 
 TEST_F(HistoryCli, ADamagedStoreIsRefusedAndKept) {
   std::string draws;
@@ -199,6 +226,7 @@ struct ErrorCase {
   std::vector<std::string> args;
   std::string message;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 class HistoryCliErrors : public HistoryCli, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(HistoryCliErrors, ExitTwoWithOneLine) {
@@ -262,7 +290,131 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "UnknownSubcommand", {"history", "drop", "--db", "DB"}, "unknown subcommand \"drop\""},
         ErrorCase{"NoSubcommand", {"history"}, "give a subcommand"},
-        ErrorCase{"DbIsAFolder", {"history", "list", "--db", "/"}, "/"}),
+        ErrorCase{"DbIsAFolder", {"history", "list", "--db", "/"}, "/"},
+        ErrorCase{"DeleteWithoutIssue",
+                  {"history", "delete", "--lottery", "3d", "--db", "EMPTY"},
+                  "history delete: --issue N or --issue N-M is required"},
+        ErrorCase{
+            "DeleteABackwardRange",
+            {"history", "delete", "--lottery", "3d", "--issue", "2026009-2026001", "--db", "EMPTY"},
+            "--issue: \"2026009-2026001\" is not an issue number N or a range N-M"},
+        ErrorCase{"DeleteWithoutLottery",
+                  {"history", "delete", "--issue", "2026001", "--db", "EMPTY"},
+                  "history delete: --lottery 3d or --lottery pl3 is required"},
+        ErrorCase{"DeleteWhatIsNotStored",
+                  {"history", "delete", "--lottery", "pl3", "--issue", "2026001", "--db", "EMPTY"},
+                  "empty.db: issue 2026001 of pl3 is not stored"},
+        ErrorCase{"DeleteWithoutStore",
+                  {"history", "delete", "--lottery", "3d", "--issue", "1", "--db", "DB"},
+                  "h.db: no such history database"}),
+    [](const auto& row) { return row.param.name; });
+
+TEST_F(HistoryCli, DeleteRemovesTheDrawsAndSaysWhich) {
+  ASSERT_EQ(
+      run({"history", "import", file("d.txt", kTwelve), "--lottery", "3d", "--db", db}).status, 0);
+  Outcome r =
+      run({"history", "delete", "--lottery", "3d", "--issue", "2026010-2026099", "--db", db});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "福彩3D：删除 3 期\n期号 2026010：555\n期号 2026011：024\n期号 2026012：699\n");
+  r = run({"history", "list", "--lottery", "3d", "--last", "1", "--db", db});
+  EXPECT_EQ(r.out, "福彩3D：1 期\n期号\t日期\t开奖号\n2026009\t\t141\n");
+  r = run({"history", "delete", "--lottery", "3d", "--issue", "2026010-2026099", "--db", db});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "numsieve-cli: " + db + ": no draw of 3d is stored from issue 2026010 to 2026099\n");
+  // The player's file brings them back.
+  r = run({"history", "import", file("d.txt", kTwelve), "--lottery", "3d", "--db", db});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("新增 3 期，已有 9 期"), std::string::npos) << r.out;
+}
+
+// A draw the vendor's list stored is corrected by the player's file, and the
+// summary says so; the exit status is that of an import that stored all.
+TEST_F(HistoryCli, AnImportCorrectsAListsDraw) {
+  {
+    auto store = history::HistoryStore::open(db);
+    ASSERT_TRUE(store.ok());
+    const auto merged = history::merge_published_list(
+        **store, history::Lottery::fc3d,
+        "# numsieve draws 3d\n2026001 2026-01-01 999\n2026002 2026-01-02 456\n",
+        history::list_rules("2026-01-05"));
+    ASSERT_TRUE(merged.ok()) << merged.error().message;
+  }
+  const Outcome r = run({"history", "import", file("d.txt", "2026001 123\n2026002 456\n"),
+                         "--lottery", "3d", "--db", db});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "福彩3D：读入 2 期，新增 0 期，已有 1 期，改正自动更新的 1 期，冲突 0 期，无法读取 0 "
+            "行\n期号 2026001：自动更新的 999 已改为文件中的 123\n");
+}
+
+// Stores the program did not write, through every command that reads one:
+// exit status 2, one line naming what is wrong, the file as it was.
+struct HostileCase {
+  std::string name;
+  std::string sql;    // run on a store of the program's own
+  std::string words;  // in the line
+};
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileStoreCli : public HistoryCli, public ::testing::WithParamInterface<HostileCase> {};
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(HostileStoreCli, EveryReadingCommandRefusesIt) {
+  {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    const std::string sql = history::table_sql(history::Lottery::fc3d, 2) + ";" +
+                            history::table_sql(history::Lottery::pl3, 2) +
+                            ";PRAGMA user_version = 2;"
+                            "INSERT INTO draws_3d VALUES (2026001, '2026-01-01', 123, 1);" +
+                            GetParam().sql;
+    ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+  }
+  const std::string before = bytes_of(db);
+  const std::string scheme = file("s.json", "{}");
+  const std::string numbers = file("n.txt", "123\n");
+  const std::string draws = file("d.txt", "2026005 123\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"history", "list", "--db", db},
+           {"backtest", scheme, "--lottery", "3d", "--db", db},
+           {"check", numbers, "--lottery", "3d", "--db", db},
+           {"trend", "--lottery", "3d", "--db", db},
+           {"history", "import", draws, "--lottery", "3d", "--db", db},
+           {"history", "delete", "--lottery", "3d", "--issue", "2026001", "--db", db}}) {
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(GetParam().words), std::string::npos) << r.err;
+    for (const char c : r.err.substr(0, r.err.size() - 1))
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << r.err;
+  }
+  EXPECT_TRUE(bytes_of(db) == before) << "the store was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileStoreCli,
+    ::testing::Values(
+        HostileCase{
+            "EndlessView",
+            "CREATE VIEW endless AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+            "FROM c) SELECT n FROM c;",
+            ": not a history database of this program (it holds the view \"endless\""},
+        HostileCase{"NumberPast999",
+                    "PRAGMA ignore_check_constraints = ON;"
+                    "INSERT INTO draws_3d VALUES (2026002, '', 5000, 1);",
+                    ": a stored draw of 3d is out of range (issue 2026002: number \"5000\")"},
+        HostileCase{"EscapeInADate",
+                    "INSERT INTO draws_3d VALUES (2026002, '2026' || char(27) || '[2J' || "
+                    "char(10), 1, 1);",
+                    "(issue 2026002: date \"2026\\x1B[2J\\x0A\")"}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

@@ -74,6 +74,7 @@ struct TroffCase {
   const char* usage;
   const char* troff;
 };
+void PrintTo(const TroffCase& c, std::ostream* os) { *os << c.usage; }
 
 class TroffUsage : public testing::TestWithParam<TroffCase> {};
 

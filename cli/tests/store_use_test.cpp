@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"history", "list", "--lottery", "pl3"}},
                     ReadingCommand{"backtest", {"backtest", "@dir/s.json", "--lottery", "3d"}},
                     ReadingCommand{"check", {"check", "@dir/list.txt", "--lottery", "3d"}},
-                    ReadingCommand{"trend", {"trend", "--lottery", "3d"}}),
+                    ReadingCommand{"trend", {"trend", "--lottery", "3d"}},
+                    ReadingCommand{"history_delete",
+                                   {"history", "delete", "--lottery", "3d", "--issue", "2026001"}}),
     [](const testing::TestParamInfo<ReadingCommand>& i) { return std::string(i.param.name); });
 
 TEST_F(StoreUse, ImportCreatesTheStoreAndItsFolder) {

@@ -3,10 +3,13 @@
 // (test_platform_posix.cpp / test_platform_windows.cpp): the process id for
 // scratch names, whether file permissions stop this user, setting an
 // environment variable, a program's file name, things at a name that are no
-// regular file (a device, a pipe), and running a built program with its
-// standard output in a file, on a full disk or closed.
+// regular file (a device, a pipe), running a built program with its
+// standard output in a file, on a full disk or closed, and killing a copy of
+// this process in the middle of its work.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +74,15 @@ class NamedPipe {
   bool ok_ = false;
   void* handle_ = nullptr;
 };
+
+// Makes a pipe (a FIFO) at `where`, a name in a folder, left there; false
+// where that cannot be had (Windows keeps its pipes apart from folders).
+bool make_fifo(const std::filesystem::path& where);
+
+// Runs `work` in a copy of this process (fork) and kills that copy (SIGKILL)
+// after `delay`, waiting for its end; false, with nothing run, where a
+// process cannot be copied (Windows).
+bool run_and_kill(const std::function<bool()>& work, std::chrono::microseconds delay);
 
 // Where a started program's standard output goes.
 enum class ChildStdout {

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -59,6 +61,19 @@ NamedPipe::NamedPipe(const std::filesystem::path& where) : name_(where.string())
 }
 NamedPipe::~NamedPipe() {
   if (ok_) ::unlink(name_.c_str());
+}
+
+bool make_fifo(const std::filesystem::path& where) { return ::mkfifo(where.c_str(), 0600) == 0; }
+
+bool run_and_kill(const std::function<bool()>& work, std::chrono::microseconds delay) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) ::_exit(work() ? 0 : 1);
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return true;
 }
 
 bool have_full_disk() { return ::access("/dev/full", W_OK) == 0; }

@@ -103,6 +103,10 @@ NamedPipe::~NamedPipe() {
   if (ok_) ::CloseHandle(static_cast<HANDLE>(handle_));
 }
 
+bool make_fifo(const std::filesystem::path&) { return false; }
+
+bool run_and_kill(const std::function<bool()>&, std::chrono::microseconds) { return false; }
+
 bool have_full_disk() { return false; }
 
 bool memory_limit_honoured() { return false; }

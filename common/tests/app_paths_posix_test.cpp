@@ -32,6 +32,7 @@ TEST_F(Folders, InstalledLayoutUsesTheUsersFolders) {
   const AppFolders f = app_folders(root_ / "usr/bin", FolderLayout::installed, env());
   EXPECT_EQ(f.program_folder, root_ / "usr/bin");
   EXPECT_EQ(f.resource_folder, root_ / "usr/share/numsieve");
+  EXPECT_EQ(f.manual_folder, root_ / "usr/share/doc/numsieve/manual");
   EXPECT_EQ(f.data_folder, root_ / "home/.local/share/numsieve");
   EXPECT_EQ(f.cache_folder, root_ / "home/.cache/numsieve");
   EXPECT_EQ(f.download_folder, root_ / "home/Downloads");
@@ -68,6 +69,8 @@ TEST_F(Folders, InstalledLayoutIgnoresRelativeXdgAndFallsBackToHome) {
 TEST_F(Folders, InstalledWithoutHomeStaysBesideTheProgram) {
   const AppFolders f = app_folders(root_ / "usr/bin", FolderLayout::installed, UserEnvironment{});
   EXPECT_EQ(f.resource_folder, root_ / "usr/share/numsieve");
+  EXPECT_EQ(f.manual_folder, root_ / "usr/share/doc/numsieve/manual")
+      << "shipped files do not depend on the user";
   EXPECT_EQ(f.data_folder, root_ / "usr/bin");
   EXPECT_EQ(f.cache_folder, root_ / "usr/bin");
   EXPECT_EQ(f.download_folder, root_ / "usr/bin");

@@ -16,6 +16,7 @@ struct UserDirCase {
   const char* key;
   const char* expected;  // nullptr: not set
 };
+void PrintTo(const UserDirCase& c, std::ostream* os) { *os << c.name; }
 
 class XdgUserDir : public testing::TestWithParam<UserDirCase> {};
 
@@ -73,6 +74,7 @@ TEST_F(Folders, ProgramFolderLayoutKeepsEverythingBesideTheProgram) {
   for (const fs::path& p : {f.program_folder, f.resource_folder, f.data_folder, f.cache_folder,
                             f.download_folder, f.documents_folder})
     EXPECT_EQ(p, dir);
+  EXPECT_EQ(f.manual_folder, dir / "manual") << "the build copies the manual beside the program";
 }
 
 TEST_F(Folders, EnsureFolderMakesParentsAndReportsAFileInTheWay) {

@@ -31,6 +31,7 @@ TEST_F(Folders, InstalledLayoutUsesTheKnownFolders) {
   const fs::path program = make("Program Files/numsieve");
   const AppFolders f = app_folders(program, FolderLayout::installed, known_folders(root_));
   EXPECT_EQ(f.resource_folder, program) << "the installer puts shipped files beside the program";
+  EXPECT_EQ(f.manual_folder, program / "manual");
   EXPECT_EQ(f.data_folder, root_ / "profile/AppData/Roaming/numsieve");
   EXPECT_EQ(f.cache_folder, root_ / "profile/AppData/Local/numsieve");
   EXPECT_EQ(f.download_folder, root_ / u8"profile/下载");
@@ -49,6 +50,7 @@ TEST_F(Folders, InstalledWithoutApplicationDataStaysBesideTheProgram) {
   for (const fs::path& p :
        {f.resource_folder, f.data_folder, f.cache_folder, f.download_folder, f.documents_folder})
     EXPECT_EQ(p, program);
+  EXPECT_EQ(f.manual_folder, program / "manual") << "shipped files do not depend on the user";
 }
 
 TEST(UserEnvironment, NamesTheKnownFolders) {

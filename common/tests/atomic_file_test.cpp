@@ -49,6 +49,7 @@ struct FailureCase {
   FileWriteHooks hooks;
   int expected_errno;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class AtomicWriteFailure : public testing::TestWithParam<FailureCase> {};
 

@@ -196,6 +196,7 @@ unsigned shown_on(GroupId g) {
 // of number the group speaks of; on the others it shows nothing.
 TEST(ShowsCaption, AgreesWithTheRunOfThatButtonAlone) {
   for (const GroupRow& row : group_rows()) {
+    if (row.rule == GroupRule::history) continue;  // read against draws: history_values_test
     const panel::ConditionGroup& g = panel::group(row.group);
     for (int tag = g.first; tag <= g.last; ++tag) {
       PanelState s;

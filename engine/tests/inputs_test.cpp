@@ -179,6 +179,28 @@ TEST(BaseSet, MegabyteTextKeepsAtMostAThousandNumbers) {
   EXPECT_EQ(parsed.substr(0, 8), "000 007 ");
 }
 
+// The 大底 box is parsed once per text and switch: the candidates follow
+// every change of the text, of 取 交 集 and of 组选转直, also when a copy of
+// the state keeps the old text or an equal text is set anew.
+TEST(BaseSet, CandidatesFollowEveryChangeOfTheBox) {
+  PanelState s = method_state(Method::base_set);
+  s.base = std::string("123 123 456");
+  const PanelState before = s;
+  EXPECT_EQ(build_candidates(s), (Numbers{"123", "456"}));
+  s.intersect = true;
+  EXPECT_EQ(build_candidates(s), (Numbers{"123"}));
+  s.to_straight = true;
+  EXPECT_EQ(build_candidates(s), (Numbers{"123", "132", "213", "231", "312", "321"}));
+  s.base = std::string("789");
+  s.intersect = s.to_straight = false;
+  EXPECT_EQ(build_candidates(s), (Numbers{"789"}));
+  EXPECT_EQ(build_candidates(before), (Numbers{"123", "456"}));  // the copy's own text
+  s.base = std::string("789");                                   // equal, but a new text
+  EXPECT_EQ(build_candidates(s), (Numbers{"789"}));
+  s.base = std::string();
+  EXPECT_TRUE(build_candidates(s).empty());
+}
+
 struct CompoundCase {
   const char* name;
   std::array<std::string, 4> boxes;

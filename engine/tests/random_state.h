@@ -1,10 +1,13 @@
 #pragma once
 // Random panel states for the tests that compare two forms of the run: some
 // groups checked (now and then whole rows), random type, method, switches and
-// boxes.
+// boxes, and a random history of draws for the history conditions (now and
+// then none, often a short one, sometimes long enough for 50+ and 100期; the
+// draws often repeat a few numbers, so that 近期 and 重号 find them).
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "panel/catalogue.h"
 #include "panel/panel_state.h"
@@ -41,6 +44,15 @@ inline panel::PanelState random_state(std::mt19937& g) {
   s.exclude = chance(0.3);
   for (auto& box : s.compound) box = chance(0.5) ? digits(7) : "";
   if (chance(0.3)) s.single = digits(4) + " " + digits(3);
+  if (chance(0.9)) {
+    const int length = chance(0.75) ? 1 + pick(40) : 41 + pick(120);
+    const int pool = chance(0.5) ? 1000 : 5 + pick(40);
+    std::vector<int> numbers;
+    for (int i = 0; i < length; ++i)
+      numbers.push_back(pool == 1000 ? pick(1000) : pick(pool) * 37 % 1000);
+    s.past = panel::PastDraws(std::move(numbers));
+    s.anchor = {chance(0.5) ? "3d" : "pl3", 2026000 + length};
+  }
   return s;
 }
 

@@ -177,12 +177,12 @@ PanelState banker_buttons(Method m) {
   s.banker = "1";
   s.drag = "2";
   s.digits = "12";
-  s.checked.set(259);  // 胆码 "9"
+  check(s, "胆码", "9");
   return s;
 }
 PanelState dead_zero_to_eight() {
   PanelState s;
-  for (int t = 240; t <= 248; ++t) s.checked.set(std::size_t(t));
+  for (const char* d : {"0", "1", "2", "3", "4", "5", "6", "7", "8"}) check(s, "废码", d);
   return s;
 }
 PanelState banker_digits(std::initializer_list<const char*> digits, PanelState s = {}) {
@@ -328,12 +328,12 @@ TEST(Run, HandsBackTheNormalisedBoxes) {
   EXPECT_EQ(std::find(r.begin(), r.end(), "777"), r.end());
 }
 
-TEST(Run, WindowBaseSetStartsWithTheExampleNumbers) {
+// The example a new window shows in its 大底 box is a hint, not numbers.
+TEST(Run, WindowBaseSetStartsEmpty) {
   RandomSource random(3);
   panel::PanelModel model(random);
   model.choose_method(Method::base_set);
-  EXPECT_EQ(run_selection(model.state(), random).result_list,
-            (Numbers{"123", "235", "262", "687"}));
+  EXPECT_TRUE(run_selection(model.state(), random).result_list.empty());
 }
 
 TEST(Run, LeavesCompoundBoxesWhileExcludeIsOff) {
@@ -342,7 +342,7 @@ TEST(Run, LeavesCompoundBoxesWhileExcludeIsOff) {
   model.set_compound(0, "4321");
   const Selection sel = run_selection(model.state(), random);
   EXPECT_EQ(sel.boxes.compound[0], "4321");
-  EXPECT_EQ(sel.boxes.digits, "0245689") << "the example text normalises too";
+  EXPECT_EQ(sel.boxes.digits, "") << "the digit sequence's example is a hint, not digits";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ struct SetCase {
   std::string number;
   bool listed;
 };
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class ToleranceSets : public ::testing::TestWithParam<SetCase> {};
 

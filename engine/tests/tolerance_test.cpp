@@ -50,6 +50,7 @@ struct ToleranceCase {
   bool listed;
   std::uint64_t failed;  // when listed
 };
+void PrintTo(const ToleranceCase& c, std::ostream* os) { *os << c.name; }
 
 class Tolerance : public ::testing::TestWithParam<ToleranceCase> {};
 

@@ -236,6 +236,7 @@ struct OccursCase {
   int number;
   bool occurs;
 };
+void PrintTo(const OccursCase& c, std::ostream* os) { *os << c.name; }
 class ValueOccurs : public ::testing::TestWithParam<OccursCase> {};
 
 TEST_P(ValueOccurs, AsThePlayerReadsIt) {

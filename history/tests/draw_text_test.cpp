@@ -2,6 +2,7 @@
 
 #include "common/gbk.h"
 #include "history/draw_text.h"
+#include "history/history_problem.h"
 #include "history/tests/temp_folder.h"
 
 namespace numsieve::history {
@@ -14,18 +15,22 @@ struct LineCase {
   long long issue = 0;
   std::string date;
   int number = 0;
+  int test = kNoTestNumber;  // the 试机号 read
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(DrawLine, ReadsOrNamesTheReason) {
   const auto& c = GetParam();
   auto d = parse_draw_line(c.line);
-  ASSERT_EQ(d.ok(), c.reason.empty()) << (d ? "" : d.error().message);
-  if (d)
-    EXPECT_EQ(*d, (Draw{c.issue, c.date, c.number}));
-  else
-    EXPECT_EQ(d.error().message, c.reason);
+  ASSERT_EQ(d.ok(), c.reason.empty()) << (d ? "" : d.error().chinese());
+  if (d) {
+    EXPECT_EQ(*d, (Draw{c.issue, c.date, c.number, c.test}));
+  } else {
+    ASSERT_NE(d.error().problem_as<LineProblem>(), nullptr);
+    EXPECT_EQ(d.error().chinese(), c.reason);
+  }
 }
 
 const std::string kShape = "开奖号码写法无法识别（可写成 123、1 2 3、1,2,3 或 1-2-3）";
@@ -76,7 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FullWidthDigits", "２０２６３３８　１２３", "", 2026338, "", 123},
         LineCase{"FullWidthCommas", "2026338，2026－12－05，1，2，3", "", 2026338, "2026-12-05",
                  123},
-        LineCase{"FullWidthLetter", "2026338 １２ａ", "开奖号码含有数字以外的字符"}),
+        LineCase{"FullWidthLetter", "2026338 １２ａ", "开奖号码含有数字以外的字符"},
+        // The free archives: the digits as three fields, the 试机号 as the
+        // next three, then 机号, 球号 and sales, which are not looked at.
+        LineCase{"Archive", "2026155 2026-06-14 4 0 9 9 0 3 1 1 106919648", "", 2026155,
+                 "2026-06-14", 409, 903},
+        LineCase{"ArchiveWithoutTestNumber", "2026155 2026-06-14 4 0 9 106919648", "", 2026155,
+                 "2026-06-14", 409},
+        LineCase{"ArchiveWithoutDate", "2026155 4 0 9 9 0 3", "", 2026155, "", 409, 903},
+        LineCase{"ArchiveTabs", "2026155\t2026-06-14\t0\t0\t7\t1\t1\t1\t5", "", 2026155,
+                 "2026-06-14", 7, 111},
+        LineCase{"ArchiveCommas", "2026155,2026-06-14,4,0,9,9,0,3,1,1", "", 2026155, "2026-06-14",
+                 409, 903},
+        LineCase{"ArchiveFullWidth", "２０２６１５５　４　０　９　９　０　３", "", 2026155, "", 409,
+                 903},
+        LineCase{"DigitsThenAColumn", "2026338 1 2 3 4", "", 2026338, "", 123},
+        LineCase{"DigitsThenTwoDigits", "2026338 1 2 3 4 5", "", 2026338, "", 123},
+        // A number written whole keeps the columns after it unread.
+        LineCase{"WholeNumberThenDigits", "2026338,123,9,0,3", "", 2026338, "", 123},
+        LineCase{"TwoDigitFields", "2026338 2026-12-05 1 2", "开奖号码应为三个数字，这里有 2 个"},
+        LineCase{"DigitThenPair", "2026338 1 23 4 5 6", "开奖号码应为三个数字，这里有 6 个"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(DrawText, HeaderCommentsBlankLinesAndLineNumbers) {
@@ -95,6 +119,34 @@ TEST(DrawText, HeaderCommentsBlankLinesAndLineNumbers) {
   EXPECT_EQ(p.rejected[0].text, "2026002,2026-01-02,12");
 }
 
+// Archives repeat their header (a page or a year at a time), and a title
+// may stand above it: a line naming the columns is no unreadable line,
+// wherever it stands.
+TEST(DrawText, AHeaderLineIsTakenWhereverItStands) {
+  const auto p = parse_draw_text(
+      "福彩3D 2026 年开奖结果\n"
+      "期号 日期 开奖号\n"
+      "2026001 2026-01-01 123\n"
+      "期号,开奖日期,百位,十位,个位\n"
+      "2026002,2026-01-02,4,5,6\n"
+      "第 3 页\n");
+  EXPECT_EQ(p.draws,
+            (std::vector<Draw>{{2026001, "2026-01-01", 123}, {2026002, "2026-01-02", 456}}));
+  ASSERT_EQ(p.rejected.size(), 1u);  // a line that names no column is listed
+  EXPECT_EQ(p.rejected[0].line, 6);
+  EXPECT_EQ(p.rejected[0].reason, "行首没有期号");
+}
+
+// A header that names its columns and no 试机号 among them: the digits
+// after the number are something else, and are not read as a 试机号.
+TEST(DrawText, AHeaderDecidesWhetherATestNumberIsRead) {
+  const std::string line = "2026001 2026-01-01 1 2 3 6 2 1\n";
+  EXPECT_EQ(parse_draw_text(line).draws.at(0).test_number, 621);
+  EXPECT_EQ(parse_draw_text("期号 日期 百 十 个 试机号\n" + line).draws.at(0).test_number, 621);
+  EXPECT_EQ(parse_draw_text("期号 日期 百 十 个 和值 跨度 奇数\n" + line).draws.at(0),
+            (Draw{2026001, "2026-01-01", 123}));
+}
+
 TEST(DrawText, AFirstLineWithDigitsIsADrawNotAHeader) {
   const auto p = parse_draw_text("2026001 123\nissue date number\n");
   ASSERT_EQ(p.draws.size(), 1u);
@@ -107,6 +159,7 @@ struct FileCase {
   bool gbk;
   bool bom;
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 class DrawFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DrawFile, GbkAndUtf8ReadAlike) {
@@ -137,6 +190,7 @@ struct PastedCase {
   std::size_t rejected;
   Draw last;  // the last draw read
 };
+void PrintTo(const PastedCase& c, std::ostream* os) { *os << c.name; }
 class PastedFile : public ::testing::TestWithParam<PastedCase> {};
 
 TEST_P(PastedFile, Reads) {

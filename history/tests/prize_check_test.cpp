@@ -20,6 +20,7 @@ struct ListCase {
   int repeats;
   bool from_report;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 class ListReading : public ::testing::TestWithParam<ListCase> {};
 
@@ -69,6 +70,7 @@ struct PlayCase {
   int direct_hits, group_three_hits, group_six_hits;
   long long direct_prize, group_prize;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class Plays : public ::testing::TestWithParam<PlayCase> {};
 

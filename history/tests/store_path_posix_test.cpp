@@ -18,6 +18,7 @@ struct PathCase {
   const char* home;
   std::string expected;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 class StorePath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(StorePath, FollowsTheEnvironment) {

@@ -97,6 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
              "复号大",
              {1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 0},
              {2, 3, 6, 1, 0}},
+        // History conditions read each row against the rows above; row 0 has none.
+        // 重号 0: every draw shares no digit with the one before, but 907 (the 0 of 330).
+        Case{"repeat_none", "重号", "0", {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {10, 0, 1, 6, 0}},
+        // 右斜: 330 after 258 (3 = 2 + 1), 555 after 141 (5 = 4 + 1).
+        Case{"diagonal_right",
+             "斜连",
+             "右斜",
+             {1, 2, 3, 4, 5, 6, 0, 1, 2, 0, 1, 2},
+             {2, 3, 6, 1, 2}},
+        // The sums 6 15 4 24 0 15 6 16 6 15 6 24 go up and down in turn.
+        Case{"sum_up", "和值升降", "升", {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {6, 0, 1, 1, 0}},
+        // Each row's sum missing 1 to 4 rows: not 6 in row 6 (5 since row 0), not
+        // 16 in row 7 (never: 7), not 24 in row 11 (7 since row 3).
+        Case{"sum_omission_one_to_four",
+             "和值遗漏",
+             "1-4",
+             {1, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 1},
+             {8, 0, 2, 5, 1}},
         // 废码 5 is marked where its condition removes the draw: 456, 258, 555.
         Case{"dead_five", "废码", "5", {1, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2}, {3, 2, 3, 1, 2}},
         Case{"banker_nine", "胆码", "9", {1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0}, {3, 2, 3, 1, 0}},
@@ -287,6 +305,26 @@ TEST(TrendText, SmallChartLineByLine) {
   std::string lf = *back;
   std::erase(lf, '\r');
   EXPECT_EQ(lf, trend_text(chart, Lottery::pl3));
+}
+
+// A chart whose draws have a 试机号 gets its column; a draw without one
+// leaves it empty.
+TEST(TrendText, TheTestNumberHasAColumnWhenADrawHasOne) {
+  const std::vector<Draw> draws = {{2026001, "2026-01-01", 123, 903}, {2026002, "", 112}};
+  const TrendChart chart = group_trend(panel::GroupId::consecutive, draws);
+  EXPECT_EQ(trend_text(chart, Lottery::fc3d),
+            "走势图：福彩3D，连号，最近 2 期\n"
+            "这是对过去开奖的记录，不是对未来的预测。\n"
+            "\n"
+            "期号\t日期\t开奖号\t试机号\t连号\t\t\n"
+            "期号\t日期\t开奖号\t试机号\t无连\t连号\t三连\n"
+            "2026001\t2026-01-01\t123\t903\t1\t1\t[三连]\n"
+            "2026002\t\t112\t\t2\t[连号]\t1\n"
+            "出现次数\t\t\t\t0\t1\t1\n"
+            "平均遗漏\t\t\t\t2\t0\t0\n"
+            "最大遗漏\t\t\t\t2\t1\t1\n"
+            "最大连出\t\t\t\t0\t1\t1\n"
+            "当前遗漏\t\t\t\t2\t0\t1\n");
 }
 
 }  // namespace

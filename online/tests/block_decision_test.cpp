@@ -15,6 +15,7 @@ struct Row {
   BlockDecision expected;
   bool if_range = false;
 };
+void PrintTo(const Row& c, std::ostream* os) { *os << c.name; }
 
 constexpr BlockDecision ends(DownloadOutcome o) { return {BlockAction::end, o}; }
 constexpr BlockDecision keeps(DownloadOutcome o) { return {BlockAction::keep_head, o}; }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "common/testing/test_platform.h"
 #include "online/daily_file.h"
+#include "online/size_limits.h"
 #include "online/tools/daynews_description.h"
 
 namespace numsieve::online {
@@ -82,6 +85,118 @@ TEST_F(DailyFileTest, EmptyTableOrNoTableIsNotADailyFile) {
   EXPECT_EQ(read_daily_file(dir_ / "empty.dat", "k").error().code, ErrorCode::input);
   make_raw(dir_ / "other.dat", "k", "CREATE TABLE other (x TEXT); INSERT INTO other VALUES ('1');");
   EXPECT_EQ(read_daily_file(dir_ / "other.dat", "k").error().code, ErrorCode::input);
+}
+
+// A database is more than its data: what a daily file from outside may hold
+// besides the program's one table, each refused before anything runs.
+struct ForeignCase {
+  const char* name;
+  const char* sql;
+  DailyObject object;
+  const char* named;  // the object's name in the problem
+};
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignDailyFile : public DailyFileTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignDailyFile, IsRefusedWithWhatItHolds) {
+  const fs::path p = dir_ / "daynews.dat";
+  make_raw(p, "k", GetParam().sql);
+  const auto t0 = std::chrono::steady_clock::now();
+  const Result<DailyRecord> read = read_daily_file(p, "k");
+  ASSERT_FALSE(read.ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, kDailyReadBudget) << "refused, not run";
+  const DailyFileProblem* problem = read.error().problem_as<DailyFileProblem>();
+  ASSERT_NE(problem, nullptr) << read.error().message;
+  EXPECT_EQ(problem->fault, DailyFault::foreign_layout) << read.error().message;
+  EXPECT_EQ(problem->object, GetParam().object) << read.error().message;
+  EXPECT_EQ(problem->field, GetParam().named);
+  EXPECT_EQ(read.error().code, ErrorCode::input);
+  EXPECT_TRUE(refused_as_foreign(read.error()));
+}
+
+// A view over a query that never ends: SELECT ... LIMIT 1 would spin for ever.
+constexpr const char* kEndlessView =
+    "CREATE VIEW daynews AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+    "SELECT n AS \"排3日期\" FROM r WHERE n < 0;";
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, ForeignDailyFile,
+    ::testing::Values(
+        ForeignCase{"view_over_an_endless_query", kEndlessView, DailyObject::view, "daynews"},
+        ForeignCase{"trigger",
+                    "CREATE TABLE daynews (\"排3日期\" TEXT);"
+                    "INSERT INTO daynews VALUES ('2026-01-10');"
+                    "CREATE TRIGGER t AFTER INSERT ON daynews BEGIN SELECT 1; END;",
+                    DailyObject::trigger, "t"},
+        ForeignCase{"second_table",
+                    "CREATE TABLE daynews (\"排3日期\" TEXT);"
+                    "INSERT INTO daynews VALUES ('2026-01-10');CREATE TABLE x (y TEXT);",
+                    DailyObject::table, "x"},
+        ForeignCase{"index",
+                    "CREATE TABLE daynews (\"排3日期\" TEXT);"
+                    "INSERT INTO daynews VALUES ('2026-01-10');"
+                    "CREATE INDEX i ON daynews (\"排3日期\");",
+                    DailyObject::index, "i"},
+        ForeignCase{"view_beside_the_table",
+                    "CREATE TABLE daynews (\"排3日期\" TEXT);"
+                    "INSERT INTO daynews VALUES ('2026-01-10');"
+                    "CREATE VIEW v AS SELECT * FROM daynews;",
+                    DailyObject::view, "v"},
+        ForeignCase{"column_of_no_field",
+                    "CREATE TABLE daynews (\"排3日期\" TEXT, other TEXT);"
+                    "INSERT INTO daynews VALUES ('2026-01-10', 'x');",
+                    DailyObject::column, "other"},
+        ForeignCase{"column_not_text",
+                    "CREATE TABLE daynews (\"排3日期\" BLOB);"
+                    "INSERT INTO daynews VALUES ('2026-01-10');",
+                    DailyObject::column, "排3日期"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DailyFileTest, AFileLargerThanAnyDailyFileIsNotOpened) {
+  const fs::path p = dir_ / "daynews.dat";
+  ASSERT_TRUE(write_daily_file(p, kPassword, {{f::kPl3Banker, "1"}}).ok());
+  fs::resize_file(p, kDailyFileMaxBytes + 1);
+  const Result<DailyRecord> read = read_daily_file(p, kPassword);
+  ASSERT_FALSE(read.ok());
+  ASSERT_NE(read.error().problem_as<DailyFileProblem>(), nullptr);
+  EXPECT_EQ(read.error().problem_as<DailyFileProblem>()->fault, DailyFault::too_large);
+  EXPECT_TRUE(refused_as_foreign(read.error()));
+}
+
+TEST_F(DailyFileTest, AReadPastItsBudgetOrStoppedEnds) {
+  const fs::path p = dir_ / "daynews.dat";
+  ASSERT_TRUE(write_daily_file(p, kPassword, {{f::kPl3Banker, "1"}}).ok());
+  // The key's derivation alone takes longer than a millisecond.
+  DailyReadLimits tight;
+  tight.budget = std::chrono::milliseconds(1);
+  const Result<DailyRecord> slow = read_daily_file(p, kPassword, tight);
+  ASSERT_FALSE(slow.ok());
+  EXPECT_EQ(slow.error().problem_as<DailyFileProblem>()->fault, DailyFault::too_slow);
+  EXPECT_EQ(slow.error().problem_as<DailyFileProblem>()->limit, 1);
+  const std::atomic<bool> stop{true};
+  DailyReadLimits stopped;
+  stopped.stop = &stop;
+  const Result<DailyRecord> ended = read_daily_file(p, kPassword, stopped);
+  ASSERT_FALSE(ended.ok());
+  EXPECT_EQ(ended.error().problem_as<DailyFileProblem>()->fault, DailyFault::stopped);
+  EXPECT_FALSE(refused_as_foreign(ended.error())) << "a stop says nothing of the file";
+  EXPECT_TRUE(read_daily_file(p, kPassword).ok()) << "with the usual bounds it reads";
+}
+
+TEST_F(DailyFileTest, ARefusedFileIsSetAsideUnderAFreeName) {
+  const fs::path p = dir_ / "daynews.dat";
+  std::ofstream(p) << "first";
+  const auto first = set_aside_refused_file(p, 2026, 1, 9);
+  ASSERT_TRUE(first.ok()) << first.error().message;
+  EXPECT_EQ(*first, dir_ / "daynews.dat.refused-20260109");
+  std::ofstream(p) << "second";
+  const auto second = set_aside_refused_file(p, 2026, 1, 9);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(*second, dir_ / "daynews.dat.refused-20260109-2") << "nothing is replaced";
+  EXPECT_FALSE(fs::exists(p));
+  std::ifstream in(*first);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first");
 }
 
 TEST_F(DailyFileTest, UnknownFieldIsRefusedAndNothingIsWritten) {

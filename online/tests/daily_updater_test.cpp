@@ -1,6 +1,7 @@
 // Today's information end to end without a window: the stored file, the page
 // texts, and the check that fetches the day's file.
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
+#include "online/signature.h"
+#include "signed_publisher.h"
 
 namespace numsieve::online {
 namespace {
@@ -84,15 +87,59 @@ class DailyUpdaterTest : public ::testing::Test {
     ASSERT_TRUE(write_daily_file(stored_, kPassword, rec).ok());
   }
 
+  // The vendor's server as `files` answers it, each file signed as the
+  // vendor publishes it: "<url>.sig" is the signature of what `files` gave
+  // for <url> (and is not among the files asked for).
+  Fetcher signed_by_vendor(Fetcher files) {
+    return [this, files](const std::string& url, int64_t max,
+                         const std::atomic<bool>& stop) -> Result<std::string> {
+      if (url.ends_with(kSignatureSuffix)) {
+        std::lock_guard lock(served_mutex_);
+        const auto it = served_.find(url.substr(0, url.size() - 4));
+        if (it == served_.end()) return transfer_error({TransferFault::http_status, url, 404});
+        return vendor_.sign(it->second);
+      }
+      Result<std::string> answer = files(url, max, stop);
+      if (answer) {
+        std::lock_guard lock(served_mutex_);
+        served_[url] = *answer;
+      }
+      return answer;
+    };
+  }
+  DailyUpdaterConfig config(const std::string& host) const {
+    return DailyUpdaterConfig{stored_, host, kPassword, vendor_.public_hex()};
+  }
   std::unique_ptr<DailyUpdater> make(Fetcher fetcher) {
-    return std::make_unique<DailyUpdater>(
-        DailyUpdaterConfig{stored_, "vendor.test:8080", kPassword}, view_, std::move(fetcher),
-        [] { return kToday; });
+    return std::make_unique<DailyUpdater>(config("vendor.test:8080"), view_,
+                                          signed_by_vendor(std::move(fetcher)),
+                                          [] { return kToday; });
+  }
+  // A test server's answer to a signature beside a file: the vendor's
+  // signature of what `file` answers for it.
+  testing::TestHandler signing(testing::TestHandler file) const {
+    return [this, file](const testing::TestRequest& rq) {
+      if (!rq.path.ends_with(kSignatureSuffix)) return file(rq);
+      testing::TestRequest of = rq;
+      of.path.resize(of.path.size() - 4);
+      const testing::TestResponse answer = file(of);
+      return testing::TestResponse{200, "OK", {}, vendor_.sign(answer.body)};
+    };
+  }
+  // The requests for files (signatures left out).
+  static std::vector<testing::TestRequest> file_requests(const testing::LoopbackHttpServer& s) {
+    std::vector<testing::TestRequest> out;
+    for (const auto& r : s.requests())
+      if (!r.path.ends_with(kSignatureSuffix)) out.push_back(r);
+    return out;
   }
 
   fs::path dir_, stored_;
   RecordingView view_;
   std::vector<std::string> asked_;
+  testing::SignedPublisher vendor_;
+  std::mutex served_mutex_;
+  std::map<std::string, std::string> served_;
 };
 
 TEST_F(DailyUpdaterTest, UpToDateFileIsShownAndNeverFetched) {
@@ -422,7 +469,7 @@ TEST_P(HostileDaily, StoredFileAndPageAfterOneCheck) {
     case Stored::today: std::ofstream(stored_, std::ios::binary) << todays; break;
   }
   const std::string before = read_bytes(stored_);
-  testing::LoopbackHttpServer server([&](const testing::TestRequest&) {
+  testing::LoopbackHttpServer server(signing([&](const testing::TestRequest&) {
     switch (row.serve) {
       case Serve::todays_file: return testing::TestResponse{200, "OK", {}, todays};
       case Serve::not_found_page:
@@ -437,15 +484,14 @@ TEST_P(HostileDaily, StoredFileAndPageAfterOneCheck) {
       case Serve::status_500_with_file: return testing::TestResponse{500, "Oops", {}, todays};
     }
     return testing::TestResponse{};
-  });
-  DailyUpdater up(
-      DailyUpdaterConfig{stored_, "127.0.0.1:" + std::to_string(server.port()), kPassword}, view_,
-      default_fetcher(), [] { return kToday; });
+  }));
+  DailyUpdater up(config("127.0.0.1:" + std::to_string(server.port())), view_, default_fetcher(),
+                  [] { return kToday; });
   up.read_latest_version();
   up.load_daily_info();
   up.check_daily_update();
 
-  EXPECT_EQ(server.requests().size(), row.fetched ? 1u : 0u);
+  EXPECT_EQ(file_requests(server).size(), row.fetched ? 1u : 0u);
   const std::string after = read_bytes(stored_);
   if (row.replaced) {
     EXPECT_TRUE(after == todays) << "the day's file is stored";
@@ -498,6 +544,214 @@ TEST(NoInformationNotice, FollowsTheNewVersionLine) {
   EXPECT_EQ(local_notice_with("V9.9", false, true),
             std::string(kNewVersionNotice) + "\r\n" + kNoInformationFetching);
 }
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// ---- the day's file and its signature, each as bad as it gets ---------------
+
+enum class SigServe {
+  vendors,             // the vendor's signature of the file served
+  missing,             // 404
+  sixty_five_bytes,    // the signature and one byte more
+  endless,             // a body that never ends
+  another_key,         // signed, but by another key
+  of_other_bytes,      // the vendor's signature of another file
+  server_error,        // 500: nothing to say about the signature yet
+  key_not_configured,  // the vendor's, but no update_public_key is set
+};
+enum class FileServe { todays, endless_view, trigger };
+
+struct SignedRow {
+  const char* name;
+  SigServe sig;
+  FileServe file;
+  bool stored;
+  const char* told;  // part of the page's words; nullptr: nothing said
+};
+void PrintTo(const SignedRow& r, std::ostream* os) { *os << r.name; }
+
+class RawDailyFiles : public DailyUpdaterTest {
+ protected:
+  // A daily file made outside the program (ASCII key: the same in GBK).
+  std::string raw_daily_file(const char* sql) {
+    const fs::path p = dir_ / "raw.tmp";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(p.string().c_str(), &db), SQLITE_OK);
+    const std::string all = std::string("PRAGMA key='") + kAsciiPassword + "';" + sql;
+    EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = read_bytes(p);
+    fs::remove(p);
+    return bytes;
+  }
+  static constexpr const char* kAsciiPassword = "plain-key-22-characters";
+};
+
+class HostileSignature : public RawDailyFiles, public ::testing::WithParamInterface<SignedRow> {};
+
+TEST_P(HostileSignature, OnlyTheVendorsSignedDailyFileIsStoredAndTheRefusalSaidOnce) {
+  const SignedRow& row = GetParam();
+  const DailyRecord stale = record_dated("2026-01-09", "1 2");
+  ASSERT_TRUE(write_daily_file(stored_, kAsciiPassword, stale).ok());
+  const std::string before = read_bytes(stored_);
+  std::string served;
+  switch (row.file) {
+    case FileServe::todays:
+      served = daily_file_bytes(record_dated("2026-01-10", "7 8"), kAsciiPassword);
+      break;
+    case FileServe::endless_view:
+      served = raw_daily_file(
+          "CREATE VIEW daynews AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM "
+          "r) SELECT n AS \"排3日期\" FROM r WHERE n < 0;");
+      break;
+    case FileServe::trigger:
+      served = raw_daily_file(
+          "CREATE TABLE daynews (\"排3日期\" TEXT);INSERT INTO daynews VALUES ('2026-01-10');"
+          "CREATE TRIGGER t AFTER INSERT ON daynews BEGIN SELECT 1; END;");
+      break;
+  }
+  testing::SignedPublisher other;
+  testing::LoopbackHttpServer server([&](const testing::TestRequest& rq) {
+    if (!rq.path.ends_with(kSignatureSuffix)) return testing::TestResponse{200, "OK", {}, served};
+    switch (row.sig) {
+      case SigServe::vendors:
+      case SigServe::key_not_configured:
+        return testing::TestResponse{200, "OK", {}, vendor_.sign(served)};
+      case SigServe::missing:
+        return testing::TestResponse{404, "Not Found", {}, "系统找不到指定的文件"};
+      case SigServe::sixty_five_bytes:
+        return testing::TestResponse{200, "OK", {}, vendor_.sign(served) + "x"};
+      case SigServe::endless: return testing::TestResponse{200, "OK", {}, "", 0, -2, 1u << 20};
+      case SigServe::another_key: return testing::TestResponse{200, "OK", {}, other.sign(served)};
+      case SigServe::of_other_bytes:
+        return testing::TestResponse{200, "OK", {}, vendor_.sign(served + "x")};
+      case SigServe::server_error: return testing::TestResponse{500, "Oops", {}, ""};
+    }
+    return testing::TestResponse{};
+  });
+  DailyUpdaterConfig c{stored_, "127.0.0.1:" + std::to_string(server.port()), kAsciiPassword,
+                       row.sig == SigServe::key_not_configured ? "" : vendor_.public_hex()};
+  DailyUpdater up(c, view_, default_fetcher(), [] { return kToday; });
+  up.load_daily_info();
+  const auto t0 = std::chrono::steady_clock::now();
+  up.check_daily_update();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  const size_t shown = view_.texts.size();
+  up.check_daily_update();  // the next tick: the same again
+
+  if (row.stored) {
+    EXPECT_TRUE(read_bytes(stored_) == served);
+    EXPECT_EQ(view_.boxes,
+              std::vector<std::string>{std::string(kUpdatedTitle) + "|" + kUpdatedText});
+    EXPECT_EQ(view_.texts.back().f3d_box, "福彩3D胆码预测：7 8\r\n\r\n推荐内容：\r\n456");
+    return;
+  }
+  EXPECT_TRUE(read_bytes(stored_) == before) << "the player's file is as it was";
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path(), stored_) << "nothing else is left in the folder";
+  EXPECT_TRUE(view_.boxes.empty()) << "a refusal is said on the page, never in a box";
+  EXPECT_EQ(view_.texts.size(), shown) << "said once: the same words are not shown again";
+  const std::string& notice = view_.texts.back().f3d_notice;
+  if (row.told) {
+    EXPECT_NE(notice.find(row.told), std::string::npos) << notice;
+    EXPECT_EQ(up.refusal(), notice.substr(notice.rfind("    ") + 4));
+  } else {
+    EXPECT_EQ(up.refusal(), "") << "a failed transfer says nothing of the file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileSignature,
+    ::testing::Values(
+        SignedRow{"signed_by_the_vendor", SigServe::vendors, FileServe::todays, true, nullptr},
+        SignedRow{"no_signature", SigServe::missing, FileServe::todays, false, "没有数字签名"},
+        SignedRow{"signature_of_65_bytes", SigServe::sixty_five_bytes, FileServe::todays, false,
+                  "的数字签名长度不对（65 字节，应为 64 字节）"},
+        SignedRow{"signature_that_never_ends", SigServe::endless, FileServe::todays, false,
+                  "的数字签名长度不对（超过 4096 字节，应为 64 字节）"},
+        SignedRow{"signed_by_another_key", SigServe::another_key, FileServe::todays, false,
+                  "的数字签名不符，文件可能已被篡改"},
+        SignedRow{"signature_of_other_bytes", SigServe::of_other_bytes, FileServe::todays, false,
+                  "的数字签名不符，文件可能已被篡改"},
+        SignedRow{"signature_not_answered", SigServe::server_error, FileServe::todays, false,
+                  nullptr},
+        SignedRow{"no_key_configured", SigServe::key_not_configured, FileServe::todays, false,
+                  "没有配置验证数字签名的公钥"},
+        // Signed, yet no daily file the program writes: refused before it runs.
+        SignedRow{"signed_view_over_an_endless_query", SigServe::vendors, FileServe::endless_view,
+                  false, "中有本软件不写的视图“daynews”"},
+        SignedRow{"signed_file_with_a_trigger", SigServe::vendors, FileServe::trigger, false,
+                  "中有本软件不写的触发器“t”"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- a stored file that is not the program's ---------------------------------
+
+struct StoredRow {
+  const char* name;
+  const char* sql;  // nullptr: a daily file of another key
+  bool set_aside;
+  const char* told;
+};
+void PrintTo(const StoredRow& r, std::ostream* os) { *os << r.name; }
+
+class HostileStoredFile : public RawDailyFiles, public ::testing::WithParamInterface<StoredRow> {};
+
+TEST_P(HostileStoredFile, IsSetAsideAndTheStartGoesOn) {
+  const StoredRow& row = GetParam();
+  if (row.sql) {
+    std::ofstream(stored_, std::ios::binary) << raw_daily_file(row.sql);
+  } else {
+    ASSERT_TRUE(write_daily_file(stored_, "另一个密码", record_dated("2026-01-09", "1")).ok());
+  }
+  const std::string before = read_bytes(stored_);
+  const std::string todays = daily_file_bytes(record_dated("2026-01-10", "7 8"), kAsciiPassword);
+  testing::LoopbackHttpServer server(signing([&](const testing::TestRequest&) {
+    return testing::TestResponse{200, "OK", {}, todays};
+  }));
+  DailyUpdater up(DailyUpdaterConfig{stored_, "127.0.0.1:" + std::to_string(server.port()),
+                                     kAsciiPassword, vendor_.public_hex()},
+                  view_, default_fetcher(), [] { return kToday; });
+  const auto t0 = std::chrono::steady_clock::now();
+  up.read_latest_version();
+  up.load_daily_info();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "never held up";
+  EXPECT_TRUE(up.pl3_stale()) << "the day's file is fetched";
+  const fs::path aside = dir_ / "daynews.dat.refused-20260110";
+  if (row.set_aside) {
+    EXPECT_FALSE(fs::exists(stored_));
+    EXPECT_TRUE(read_bytes(aside) == before) << "set aside as it was";
+    const std::string& notice = view_.texts.back().f3d_notice;
+    EXPECT_NE(notice.find(row.told), std::string::npos) << notice;
+    EXPECT_NE(notice.find("它已改名为“daynews.dat.refused-20260110”"), std::string::npos) << notice;
+  } else {
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(read_bytes(stored_) == before) << "a file of another key stays where it is";
+  }
+  up.check_daily_update();
+  EXPECT_TRUE(read_bytes(stored_) == todays) << "the day's file takes its place";
+  EXPECT_EQ(up.refusal(), "") << "said no more once the day's file is in";
+  if (row.set_aside) {
+    EXPECT_TRUE(read_bytes(aside) == before) << "and the set-aside file is left alone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileStoredFile,
+    ::testing::Values(
+        StoredRow{"view_over_an_endless_query",
+                  "CREATE VIEW daynews AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + "
+                  "1 FROM r) SELECT n AS \"排3日期\" FROM r WHERE n < 0;",
+                  true, "中有本软件不写的视图“daynews”"},
+        StoredRow{"another_table",
+                  "CREATE TABLE daynews (\"排3日期\" TEXT);INSERT INTO daynews VALUES "
+                  "('2026-01-09');CREATE TABLE spy (x TEXT);",
+                  true, "中有本软件不写的表“spy”"},
+        StoredRow{"another_key", nullptr, false, nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace numsieve::online

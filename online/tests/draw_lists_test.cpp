@@ -14,7 +14,9 @@
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
 #include "online/draw_lists.h"
+#include "online/signature.h"
 #include "online/size_limits.h"
+#include "signed_publisher.h"
 
 namespace numsieve::online {
 namespace {
@@ -24,9 +26,11 @@ using testing::LoopbackHttpServer;
 using testing::TestRequest;
 using testing::TestResponse;
 
-// The 3d list as a static file: a new body gets a new ETag and date.
+// The 3d list as a static file: a new body gets a new ETag and date. The
+// vendor's signature of the body lies beside it.
 class ListFile {
  public:
+  explicit ListFile(const testing::SignedPublisher& vendor) : vendor_(vendor) {}
   void publish(std::string body) {
     std::lock_guard lock(m_);
     body_ = std::move(body);
@@ -34,6 +38,7 @@ class ListFile {
   }
   TestResponse answer(const TestRequest& rq) {
     std::lock_guard lock(m_);
+    if (rq.path == "/qmtdata/draws-3d.txt.sig") return {200, "OK", {}, vendor_.sign(body_)};
     if (rq.path != "/qmtdata/draws-3d.txt") return {404, "Not Found", {}, "no such file"};
     const std::string etag = "\"5f0c-" + std::to_string(version_) + "\"";
     const std::string date = "Wed, 16 Dec 2026 0" + std::to_string(version_ % 10) + ":00:00 GMT";
@@ -47,6 +52,7 @@ class ListFile {
   }
 
  private:
+  const testing::SignedPublisher& vendor_;
   std::mutex m_;
   std::string body_;
   int version_ = 0;
@@ -54,12 +60,13 @@ class ListFile {
 
 class DrawLists : public ::testing::Test {
  protected:
-  DrawLists() : server([this](const TestRequest& rq) { return list.answer(rq); }) {
+  DrawLists() : list(vendor), server([this](const TestRequest& rq) { return list.answer(rq); }) {
     static int counter = 0;
     dir = fs::temp_directory_path() /
           ("numsieve-draw-lists-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(dir);
     config.vendor_host = "127.0.0.1:" + std::to_string(server.port());
+    config.public_key_hex = vendor.public_hex();
     config.state_file = dir / kListStateFileName;
     config.timeout_seconds = 10;
     store_path = dir / "history.db";
@@ -95,6 +102,7 @@ class DrawLists : public ::testing::Test {
     return out;
   }
 
+  testing::SignedPublisher vendor;
   ListFile list;
   LoopbackHttpServer server;
   fs::path dir, store_path;
@@ -104,6 +112,7 @@ class DrawLists : public ::testing::Test {
 };
 
 const std::string kThree =
+    "# numsieve draws 3d\n"
     "# 福彩3D\n期号 日期 开奖号\n2026001 2026-01-01 430\n2026002 2026-01-02 165\n"
     "2026003 2026-01-03 547\n";
 
@@ -148,6 +157,7 @@ struct RefusedCase {
   const char* name;
   std::string body;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedLists : public DrawLists, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -199,6 +209,7 @@ struct ValidatorCase {
   std::string header;
   std::string kept;
 };
+void PrintTo(const ValidatorCase& c, std::ostream* os) { *os << c.name; }
 
 class Validators : public ::testing::TestWithParam<ValidatorCase> {};
 
@@ -278,6 +289,7 @@ struct SwitchCase {
   bool on;
   bool warned;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawUpdatesSetting : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -286,11 +298,17 @@ TEST_P(DrawUpdatesSetting, OnOffWordsAndAWarningForAnythingElse) {
       fs::temp_directory_path() / ("numsieve-switch-" + std::to_string(::getpid()) + ".conf");
   std::ofstream(conf) << GetParam().line << "\n";
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(s.load(conf, &warnings).ok());
   fs::remove(conf);
   EXPECT_EQ(setting_on(s, SettingKey::draw_updates), GetParam().on);
-  EXPECT_EQ(warnings.size(), GetParam().warned ? 1u : 0u);
+  ASSERT_EQ(warnings.size(), GetParam().warned ? 1u : 0u);
+  if (GetParam().warned) {
+    EXPECT_EQ(warnings[0].fault, SettingsFault::not_on_off);
+    EXPECT_NE(chinese(warnings[0]).find("设置项“draw_updates”的值应为“on”或“off”，已忽略。"),
+              std::string::npos)
+        << chinese(warnings[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

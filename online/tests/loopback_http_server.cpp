@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "online/content_range.h"
 #include "test_socket.h"
@@ -110,8 +111,26 @@ void LoopbackHttpServer::serve(sockets::Socket fd) {
   else if (response.content_length >= 0)
     out += "Content-Length: " + std::to_string(response.content_length) + "\r\n";
   out += "Connection: close\r\n\r\n";
-  out += response.body;
-  if (!stop_ && sockets::send_all(fd, out) && response.endless_bytes > 0) {
+  std::string body = response.body;
+  if (response.stall_after >= 0 && static_cast<size_t>(response.stall_after) < body.size())
+    body.resize(static_cast<size_t>(response.stall_after));
+  bool sent_all = !stop_ && sockets::send_all(fd, out);
+  if (response.trickle_bytes > 0) {
+    for (size_t at = 0; sent_all && at < body.size() && !stop_; at += response.trickle_bytes) {
+      if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(response.trickle_ms));
+      sent_all = sockets::send_all(fd, body.substr(at, response.trickle_bytes));
+    }
+  } else if (sent_all) {
+    sent_all = sockets::send_all(fd, body);
+  }
+  if (sent_all && response.stall_after >= 0) {
+    // Held open, silent, until the client closes its end or the server stops.
+    char probe[256];
+    while (!stop_) {
+      if (sockets::readable(fd, 20) && sockets::receive(fd, probe, sizeof probe) <= 0) break;
+    }
+  }
+  if (sent_all && response.endless_bytes > 0) {
     const std::string chunk = make_content(64 * 1024, 5);
     for (size_t sent = 0; sent < response.endless_bytes && !stop_; sent += chunk.size())
       if (!sockets::send_all(fd, chunk)) break;
@@ -129,7 +148,10 @@ TestResponse serve_file_range(const std::string& content, const TestRequest& req
   }
   const int64_t first = leading_digits(range.substr(6));
   const auto dash = range.find('-');
-  int64_t last = dash == std::string::npos ? size - 1 : leading_digits(range.substr(dash + 1));
+  // "bytes=N-" (no last byte): to the end.
+  int64_t last = dash == std::string::npos || dash + 1 == range.size()
+                     ? size - 1
+                     : leading_digits(range.substr(dash + 1));
   if (first >= size) {
     r.status = 416;
     r.reason = "Requested Range Not Satisfiable";

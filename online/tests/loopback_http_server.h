@@ -37,6 +37,14 @@ struct TestResponse {
   // Bytes sent after `body` until the client goes away (at most this many):
   // an answer that never ends.
   size_t endless_bytes = 0;
+  // The body in pieces of `trickle_bytes` with `trickle_ms` between them (0:
+  // at once): a slow but steady server.
+  size_t trickle_bytes = 0;
+  int trickle_ms = 0;
+  // When not negative: only this many bytes of the body are sent, then the
+  // connection is held open without another byte (a stalled server) until
+  // the client goes away or the server stops.
+  int64_t stall_after = -1;
 };
 
 using TestHandler = std::function<TestResponse(const TestRequest&)>;

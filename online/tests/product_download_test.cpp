@@ -2,6 +2,7 @@
 // a window: tables, texts, where installers land, and the download running
 // on its own thread with progress, completion and cancel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "loopback_http_server.h"
 #include "online/links.h"
 #include "online/product_download.h"
+#include "online/resume_record.h"
 #include "signed_publisher.h"
 
 namespace numsieve::online {
@@ -73,13 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{1043334, 1, 99, "文件大小：1.00MB  下载进度：99%  下载速度：1 KB/S"},
         ProgressCase{2147483647, 1, 1, "文件大小：2048.00MB  下载进度：1%  下载速度：1 KB/S"}));
 
+ProductDownloadReport ended(DownloadOutcome outcome, ManifestCheck check = ManifestCheck::ok,
+                            int32_t status = 206) {
+  ProductDownloadReport r;
+  r.download.outcome = outcome;
+  r.download.status = status;
+  r.check = check;
+  return r;
+}
+
 TEST(ProductTexts, FinishedBoxes) {
-  EXPECT_EQ(download_finished_text("福彩3D云算子", "下载完毕"),
+  EXPECT_EQ(download_finished_text("福彩3D云算子", ended(DownloadOutcome::done)),
             "福彩3D云算子已经下载完毕，请及时安装！");
-  EXPECT_TRUE(download_succeeded("下载完毕"));
-  EXPECT_EQ(download_finished_text("排列3云算子", "数据下载超时，建议重试。"),
+  EXPECT_TRUE(ended(DownloadOutcome::done).succeeded());
+  EXPECT_EQ(download_finished_text("排列3云算子", ended(DownloadOutcome::timed_out)),
             "排列3云算子已经被数据下载超时，建议重试。");
-  EXPECT_FALSE(download_succeeded("用户中止了下载"));
+  EXPECT_FALSE(ended(DownloadOutcome::cancelled).succeeded());
+  // A finished transfer of an installer that fails its check is no success.
+  EXPECT_FALSE(ended(DownloadOutcome::done, ManifestCheck::wrong_digest).succeeded());
+  EXPECT_EQ(
+      download_finished_text("福彩3D云算子",
+                             ended(DownloadOutcome::done, ManifestCheck::wrong_digest)),
+      std::string("福彩3D云算子已经被") + manifest_check_message(ManifestCheck::wrong_digest));
+  // A refusal by the server is told by its status code in the program's words.
+  EXPECT_EQ(download_finished_text("排列3明策通",
+                                   ended(DownloadOutcome::server_status, ManifestCheck::ok, 403)),
+            "排列3明策通已经被服务器拒绝了下载（状态码 403），请稍候再试。");
 }
 
 TEST(DownloadsFolder, ProgramFolderWhenItIsAFolderElseTheUsersOne) {
@@ -105,6 +126,7 @@ struct Seen {
   std::vector<int32_t> percents;
   std::vector<std::string> texts;
   std::vector<std::string> completions;
+  std::vector<bool> succeeded;
   std::vector<std::thread::id> threads;
 };
 
@@ -123,9 +145,10 @@ class ProductDownloadRun : public ::testing::Test {
           seen_.threads.push_back(std::this_thread::get_id());
           seen_.cv.notify_all();
         },
-        [this](const std::string& path, int32_t, const std::string& message, int32_t) {
+        [this](const ProductDownloadReport& r) {
           std::lock_guard lock(seen_.m);
-          seen_.completions.push_back(path + "|" + message);
+          seen_.completions.push_back(r.download.local_path + "|" + chinese(r));
+          seen_.succeeded.push_back(r.succeeded());
           seen_.threads.push_back(std::this_thread::get_id());
           seen_.cv.notify_all();
         });
@@ -229,7 +252,10 @@ TEST_F(ProductDownloadRun, CancelRightAfterStartIsNotLost) {
 
 // ---- product installers against a hostile server --------------------------------
 
-enum class Product404 { none, manifest, signature };
+// What the server withholds: nothing, the manifest or its signature (404), or
+// the installer itself (403 with a reason phrase and a page of its own).
+enum class Product404 { none, manifest, signature, installer_403 };
+const std::string kPrizeReason = "中奖了！请拨打 400-000-0000 领取奖金\x1b[5m";
 struct ProductRow {
   const char* name;
   const char* manifest_edition;                      // whose manifest the server publishes
@@ -262,6 +288,8 @@ TEST_P(HostileProductServer, OnlyTheAnnouncedInstallerIsKept) {
     const bool gone = (row.missing == Product404::manifest && rq.path.ends_with(".manifest")) ||
                       (row.missing == Product404::signature && rq.path.ends_with(".manifest.sig"));
     if (gone) return TestResponse{404, "Not Found", {}, "<html>系统找不到指定的文件。</html>"};
+    if (row.missing == Product404::installer_403 && rq.path == "/qmtsoft/3dqmtsetup.jpg")
+      return TestResponse{403, kPrizeReason, {}, "<html>中奖了！</html>"};
     if (const std::string* side = publisher_.side_file(rq))
       return TestResponse{200, "OK", {}, *side};
     return testing::serve_file_range(served, rq);
@@ -274,6 +302,7 @@ TEST_P(HostileProductServer, OnlyTheAnnouncedInstallerIsKept) {
   pd.wait();
   const fs::path local = dir_ / "3dqmtsetup.exe";
   EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|" + row.told});
+  EXPECT_EQ(seen_.succeeded, std::vector<bool>{row.file_after}) << "kept exactly when it succeeded";
   EXPECT_EQ(fs::exists(local), row.file_after);
   if (row.file_after) {
     EXPECT_TRUE(read_bytes(local) == content);
@@ -300,9 +329,191 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductRow{"signature_404_is_unsigned", "福彩3D云算子", as_is,
                                  Product404::signature, false, TOLD(unsigned_manifest), false},
                       ProductRow{"no_public_key_downloads_nothing", "福彩3D云算子", as_is,
-                                 Product404::none, true, TOLD(no_key), false}),
+                                 Product404::none, true, TOLD(no_key), false},
+                      // The server's reason phrase and page never reach the words.
+                      ProductRow{"a_refusal_is_told_by_its_status_code", "福彩3D云算子", as_is,
+                                 Product404::installer_403, false,
+                                 "服务器拒绝了下载（状态码 403），请稍候再试。", false}),
     [](const auto& row) { return std::string(row.param.name); });
 #undef TOLD
+
+// ---- what lies at the installer's name ----------------------------------------
+
+enum class AtTheName { link_to_a_file, dangling_link, pipe, folder };
+struct LocalRow {
+  const char* name;
+  AtTheName at;
+};
+void PrintTo(const LocalRow& r, std::ostream* os) { *os << r.name; }
+
+class HostileLocalFile : public ProductDownloadRun,
+                         public ::testing::WithParamInterface<LocalRow> {};
+
+// Nothing is written through a link or into a pipe, and the download never
+// waits on one: it is refused with its own words at once.
+TEST_P(HostileLocalFile, NothingIsWrittenThroughItAndTheDownloadEnds) {
+  const std::string content = testing::make_content(500000, 21);
+  publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
+  LoopbackHttpServer server([&](const TestRequest& rq) { return serve(content, rq); });
+  const fs::path local = dir_ / "3dqmtsetup.exe";
+  const fs::path victim = dir_ / "player's own file";
+  const std::string victims_bytes = testing::make_content(800000, 22);
+  std::ofstream(victim, std::ios::binary) << victims_bytes;
+  switch (GetParam().at) {
+    case AtTheName::link_to_a_file: fs::create_symlink(victim, local); break;
+    case AtTheName::dangling_link: fs::create_symlink(dir_ / "nowhere" / "x.exe", local); break;
+    case AtTheName::pipe:
+      if (!test_platform::make_fifo(local)) GTEST_SKIP() << "no pipe can be put at a file's name";
+      break;
+    case AtTheName::folder: fs::create_directory(local); break;
+  }
+  ProductDownload pd(make_curl_http_request, trust());
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D云算子")));
+  pd.wait();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "never blocked";
+  EXPECT_EQ(seen_.completions,
+            std::vector<std::string>{local.string() + "|" + download_messages::kNotARegularFile});
+  EXPECT_EQ(seen_.succeeded, std::vector<bool>{false});
+  EXPECT_TRUE(read_bytes(victim) == victims_bytes) << "the player's file is byte-identical";
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere")) << "nothing made at a link's target";
+  EXPECT_FALSE(fs::exists(local.string() + ".resume"));
+  for (const auto& r : server.requests())
+    EXPECT_EQ(r.path.find(".jpg", r.path.size() - 4), std::string::npos)
+        << "no byte of the installer was asked for: " << r.path;
+  switch (GetParam().at) {
+    case AtTheName::link_to_a_file:
+    case AtTheName::dangling_link: EXPECT_TRUE(fs::is_symlink(local)); break;
+    case AtTheName::pipe: EXPECT_TRUE(fs::is_fifo(local)); break;
+    case AtTheName::folder: EXPECT_TRUE(fs::is_directory(local)); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, HostileLocalFile,
+    ::testing::Values(LocalRow{"link_to_the_players_file", AtTheName::link_to_a_file},
+                      LocalRow{"dangling_link", AtTheName::dangling_link},
+                      LocalRow{"pipe", AtTheName::pipe}, LocalRow{"folder", AtTheName::folder}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- a partial installer and a server that changed or lies ----------------------
+
+// The record of what a partial was begun from lies beside it before the
+// first byte does: a download ended in any way (here at its first block)
+// is never joined to a version published afterwards.
+TEST_F(ProductDownloadRun, ARecordIsWrittenBeforeTheFirstBlockSoANewVersionStartsOver) {
+  for (const bool same_length : {true, false}) {
+    SCOPED_TRACE(same_length ? "new version of the same length" : "new version, new length");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    seen_.completions.clear();
+    seen_.succeeded.clear();
+    const std::string v1 = testing::make_content(500000, 31);
+    const std::string v2 = testing::make_content(same_length ? 500000 : 600000, 32);
+    std::mutex m;
+    const std::string* current = &v1;
+    std::string etag = "\"v1\"";
+    publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", v1);
+    LoopbackHttpServer server([&](const TestRequest& rq) {
+      std::lock_guard lock(m);
+      if (const std::string* side = publisher_.side_file(rq))
+        return TestResponse{200, "OK", {}, *side};
+      // If-Range as a static file server answers it.
+      TestRequest asked = rq;
+      const std::string if_range = rq.header("If-Range");
+      if (!if_range.empty() && if_range != etag) asked.headers.clear();
+      TestResponse r = testing::serve_file_range(*current, asked);
+      r.headers.emplace_back("ETag", etag);
+      return r;
+    });
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    const fs::path local = dir_ / "3dqmtsetup.exe";
+    ProductDownload pd(make_curl_http_request, trust());
+    bool record_at_first_block = false;
+    ASSERT_TRUE(pd.start(
+        *find_product("福彩3D云算子"), host, dir_,
+        [&](const std::string&, int32_t, int32_t, int32_t) {
+          record_at_first_block = read_resume_record(local).has_value();
+          pd.cancel();  // ended here, as a kill would end it
+        },
+        [&](const ProductDownloadReport& r) {
+          std::lock_guard lock(seen_.m);
+          seen_.completions.push_back(chinese(r));
+        }));
+    pd.wait();
+    EXPECT_TRUE(record_at_first_block);
+    EXPECT_EQ(read_bytes(local), v1.substr(0, 212992));
+    {
+      std::lock_guard lock(m);
+      current = &v2;
+      etag = "\"v2\"";
+      publisher_.publish("福彩3D云算子", "V1.1", "3dqmtsetup.jpg", v2);
+    }
+    ASSERT_TRUE(start(pd, host, *find_product("福彩3D云算子")));
+    pd.wait();
+    ASSERT_EQ(seen_.completions.size(), 2u);
+    EXPECT_EQ(seen_.completions.back(), local.string() + "|下载完毕");
+    EXPECT_TRUE(read_bytes(local) == v2) << "the new version whole, nothing of the old";
+    EXPECT_FALSE(fs::exists(local.string() + ".resume"));
+  }
+}
+
+// A 416 is read as HTTP says: the size after "bytes */" is the remote
+// file's. A partial of exactly the announced size is checked, not deleted;
+// a server whose file is of another size than announced stops the download
+// and the partial stays as it was.
+struct UnsatisfiableProductRow {
+  const char* name;
+  size_t held;          // bytes of the installer on disk before
+  bool held_damaged;    // ... with one of them changed
+  int64_t remote_size;  // what the 416 says
+  const char* told;     // the completion's words
+  bool kept_unchanged;  // the local bytes are as they were afterwards
+};
+void PrintTo(const UnsatisfiableProductRow& r, std::ostream* os) { *os << r.name; }
+
+class UnsatisfiableProduct : public ProductDownloadRun,
+                             public ::testing::WithParamInterface<UnsatisfiableProductRow> {};
+
+TEST_P(UnsatisfiableProduct, TheLocalFileIsCheckedOrKept) {
+  const UnsatisfiableProductRow& row = GetParam();
+  const std::string content = testing::make_content(500000, 41);
+  publisher_.publish("福彩3D云算子", "V1.0", "3dqmtsetup.jpg", content);
+  const fs::path local = dir_ / "3dqmtsetup.exe";
+  std::string held = content.substr(0, row.held);
+  if (row.held_damaged) held[1000] = static_cast<char>(held[1000] ^ 1);
+  std::ofstream(local, std::ios::binary) << held;
+  LoopbackHttpServer server([&](const TestRequest& rq) {
+    if (const std::string* side = publisher_.side_file(rq))
+      return TestResponse{200, "OK", {}, *side};
+    return TestResponse{416,
+                        "Requested Range Not Satisfiable",
+                        {{"Content-Range", "bytes */" + std::to_string(row.remote_size)}},
+                        "<html>416</html>"};
+  });
+  ProductDownload pd(make_curl_http_request, trust());
+  ASSERT_TRUE(
+      start(pd, "127.0.0.1:" + std::to_string(server.port()), *find_product("福彩3D云算子")));
+  pd.wait();
+  EXPECT_EQ(seen_.completions, std::vector<std::string>{local.string() + "|" + row.told});
+  if (row.kept_unchanged) {
+    EXPECT_TRUE(read_bytes(local) == held) << "the player's partial is byte-identical";
+  } else {
+    EXPECT_FALSE(fs::exists(local)) << "a finished file that is not the installer goes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, UnsatisfiableProduct,
+    ::testing::Values(UnsatisfiableProductRow{"good_partial_and_a_416_of_its_own_size", 300000,
+                                              false, 300000, download_messages::kBadBlock, true},
+                      UnsatisfiableProductRow{"complete_installer_is_checked_and_kept", 500000,
+                                              false, 500000, download_messages::kDone, true},
+                      UnsatisfiableProductRow{
+                          "complete_but_damaged_is_checked_and_removed", 500000, true, 500000,
+                          manifest_check_message(ManifestCheck::wrong_digest), false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- links of the daily file and the tutorial menu -----------------------------
 
@@ -372,6 +583,8 @@ TEST(VideoMenu, EntriesInOrderAndTheTutorialMovie) {
   EXPECT_EQ(e[2].action, VideoMenuAction::intro_tutorial);
   EXPECT_STREQ(kVideoNotPublishedText, "今日视频尚未发布，软件自动更新视频，请稍等.....");
   EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"), fs::path("/opt/numsieve/选号缩水入门教程.swf"));
+  EXPECT_EQ(manual_index("/usr/share/doc/numsieve/manual"),
+            fs::path("/usr/share/doc/numsieve/manual/index.html"));
 }
 
 }  // namespace

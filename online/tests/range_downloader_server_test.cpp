@@ -45,9 +45,18 @@ class TempDir {
 struct Completion {
   int calls = 0;
   int32_t status = -1;
-  std::string message;
+  DownloadOutcome outcome = DownloadOutcome::none;
+  std::string words;  // chinese() of the report: what a window would say
   int32_t percent = -1;
 };
+
+void record(Completion& c, const DownloadReport& r) {
+  ++c.calls;
+  c.status = r.status;
+  c.outcome = r.outcome;
+  c.words = chinese(r);
+  c.percent = r.percent;
+}
 
 // Runs one download of `remote` through `server` into `local` (kilobyte blocks).
 struct RunResult {
@@ -64,12 +73,7 @@ RunResult run_download(const std::string& url, const fs::path& local, uint8_t bl
   if (out) *out = &dl;
   EXPECT_TRUE(dl.initialise(
       [&](const std::string&, int32_t, int32_t, int32_t p) { run.percents.push_back(p); },
-      [&](const std::string&, int32_t status, const std::string& m, int32_t p) {
-        ++run.completion.calls;
-        run.completion.status = status;
-        run.completion.message = m;
-        run.completion.percent = p;
-      }));
+      [&](const DownloadReport& r) { record(run.completion, r); }));
   dl.set_address(url, "");
   EXPECT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(block_kb);
@@ -87,6 +91,7 @@ enum class Mode {
   ignore_range,      // 200 with the whole file
   not_found,         // 404 "Not Found"
   gone_custom,       // 410 with a reason phrase of its own
+  prize_reason,      // 403 whose reason phrase is an advertisement with an escape in it
   no_content_range,  // 206 without Content-Range
   star_total,        // 206 with "bytes a-b/*"
   always_from_zero,  // 206 carrying the block at 0 whatever was asked
@@ -101,7 +106,8 @@ struct Case {
   size_t local_prefix;  // bytes of the remote file already held locally
   Mode mode;
   bool ok;
-  const char* message;
+  DownloadOutcome outcome;
+  const char* message;    // the downloader's message (the reason phrase for server_status)
   size_t expected_local;  // length of the local file afterwards (always a prefix of the remote)
   size_t expected_requests;
   int32_t status;  // HTTP status handed to the completion callback
@@ -119,6 +125,10 @@ TestResponse answer(Mode mode, const std::string& content, const TestRequest& rq
       break;
     case Mode::not_found: r = TestResponse{404, "Not Found", {}, "<html>missing</html>"}; break;
     case Mode::gone_custom: r = TestResponse{410, "Gone Fishing", {}, ""}; break;
+    case Mode::prize_reason:
+      r = TestResponse{
+          403, "中奖了！请拨打 400-000-0000 领取奖金\x1b[5m", {}, "<html>中奖了！</html>"};
+      break;
     case Mode::no_content_range: r.headers.clear(); break;
     case Mode::star_total: {
       auto& v = r.headers.at(0).second;
@@ -159,8 +169,18 @@ TEST_P(DownloadAgainstServer, EndsAsExpectedAndLeavesAPrefixOfTheRemoteFile) {
   EXPECT_EQ(run.ok, c.ok);
   EXPECT_EQ(run.message, c.message);
   EXPECT_EQ(run.completion.calls, 1);
-  EXPECT_EQ(run.completion.message, c.message);
+  EXPECT_EQ(run.completion.outcome, c.outcome);
   EXPECT_EQ(run.completion.status, c.status);
+  // What the user would read: the fixed text, or for a refusal the status
+  // code in the program's own words, never the server's reason phrase.
+  if (c.outcome == DownloadOutcome::server_status) {
+    EXPECT_NE(run.completion.words.find("状态码 " + std::to_string(c.status)), std::string::npos)
+        << run.completion.words;
+    EXPECT_EQ(run.completion.words.find(c.message), std::string::npos) << run.completion.words;
+    EXPECT_EQ(run.completion.words.find("中奖"), std::string::npos) << run.completion.words;
+  } else {
+    EXPECT_EQ(run.completion.words, c.message);
+  }
   const std::string held = read_file(local);
   EXPECT_EQ(held.size(), c.expected_local);
   EXPECT_TRUE(held == content.substr(0, held.size()))
@@ -177,33 +197,38 @@ constexpr size_t K = 1024;
 INSTANTIATE_TEST_SUITE_P(
     Online, DownloadAgainstServer,
     ::testing::Values(Case{"fresh_file_in_three_blocks", 30000, 10, 0, Mode::honest, true,
-                           msg::kDone, 30000, 3, 206},
+                           DownloadOutcome::done, msg::kDone, 30000, 3, 206},
                       Case{"resumes_from_partial_file", 30000, 10, 12345, Mode::honest, true,
-                           msg::kDone, 30000, 2, 206},
+                           DownloadOutcome::done, msg::kDone, 30000, 2, 206},
                       Case{"complete_file_gets_416", 30000, 10, 30000, Mode::honest, true,
-                           msg::kDone, 30000, 1, 416},
+                           DownloadOutcome::done, msg::kDone, 30000, 1, 416},
                       Case{"exact_multiple_needs_no_extra_request", 3 * 10 * K, 10, 0, Mode::honest,
-                           true, msg::kDone, 30 * K, 3, 206},
-                      Case{"single_short_block", 100, 10, 0, Mode::honest, true, msg::kDone, 100, 1,
-                           206},
+                           true, DownloadOutcome::done, msg::kDone, 30 * K, 3, 206},
+                      Case{"single_short_block", 100, 10, 0, Mode::honest, true,
+                           DownloadOutcome::done, msg::kDone, 100, 1, 206},
                       Case{"block_size_zero_means_4_kb", 10000, 0, 0, Mode::honest, true,
-                           msg::kDone, 10000, 3, 206},
+                           DownloadOutcome::done, msg::kDone, 10000, 3, 206},
                       Case{"ok_200_to_range_is_refused", 30000, 10, 5000, Mode::ignore_range, false,
-                           msg::kNoResume, 5000, 1, 200},
+                           DownloadOutcome::no_resume, msg::kNoResume, 5000, 1, 200},
                       Case{"not_found_gives_reason_phrase", 30000, 10, 0, Mode::not_found, false,
-                           "Not Found", 0, 1, 404},
+                           DownloadOutcome::server_status, "Not Found", 0, 1, 404},
                       Case{"other_status_gives_its_reason", 30000, 10, 0, Mode::gone_custom, false,
-                           "Gone Fishing", 0, 1, 410},
+                           DownloadOutcome::server_status, "Gone Fishing", 0, 1, 410},
+                      // Kept for the log without its control character; never in the words.
+                      Case{"reason_phrase_is_made_printable", 30000, 10, 0, Mode::prize_reason,
+                           false, DownloadOutcome::server_status,
+                           "中奖了！请拨打 400-000-0000 领取奖金?[5m", 0, 1, 403},
                       Case{"missing_content_range", 30000, 10, 0, Mode::no_content_range, false,
-                           msg::kUnknownLength, 0, 1, 206},
+                           DownloadOutcome::unknown_length, msg::kUnknownLength, 0, 1, 206},
                       Case{"star_for_the_size", 30000, 10, 0, Mode::star_total, false,
-                           msg::kUnknownLength, 0, 1, 206},
+                           DownloadOutcome::unknown_length, msg::kUnknownLength, 0, 1, 206},
                       Case{"block_from_wrong_start_is_not_written", 30000, 10, 12345,
-                           Mode::always_from_zero, false, msg::kBadBlock, 12345, 1, 206},
+                           Mode::always_from_zero, false, DownloadOutcome::bad_block,
+                           msg::kBadBlock, 12345, 1, 206},
                       Case{"body_shorter_than_content_range", 30000, 10, 0, Mode::short_body, false,
-                           msg::kBadBlock, 0, 1, 206},
+                           DownloadOutcome::bad_block, msg::kBadBlock, 0, 1, 206},
                       Case{"size_changes_after_first_block", 30000, 10, 0, Mode::total_changes,
-                           false, msg::kBadBlock, 10 * K, 2, 206}),
+                           false, DownloadOutcome::bad_block, msg::kBadBlock, 10 * K, 2, 206}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- hostile answers: memory stays bounded, the file stays a clean prefix ---
@@ -288,9 +313,8 @@ TEST_P(HostileServer, BoundedMemoryAndAPrefixOfTheRemoteFile) {
     request = r.get();
     return r;
   });
-  std::string completion;
-  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m,
-                                         int32_t) { completion = m; }));
+  Completion completion;
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const DownloadReport& r) { record(completion, r); }));
   dl.set_address(server.url("/qmtsoft/3dqmtsetup.jpg"), "");
   ASSERT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(10);
@@ -299,7 +323,11 @@ TEST_P(HostileServer, BoundedMemoryAndAPrefixOfTheRemoteFile) {
   EXPECT_EQ(dl.outcome(), c.outcome);
   EXPECT_EQ(dl.message(),
             c.outcome == DownloadOutcome::server_status ? "Not Found" : outcome_message(c.outcome));
-  EXPECT_EQ(completion, dl.message());
+  EXPECT_EQ(completion.outcome, c.outcome);
+  EXPECT_EQ(completion.words.find("Not Found"), std::string::npos) << completion.words;
+  if (c.outcome != DownloadOutcome::server_status) {
+    EXPECT_EQ(completion.words, dl.message());
+  }
   ASSERT_NE(request, nullptr);
   EXPECT_LE(request->responseBody().capacity(), c.max_buffer)
       << "the body buffer never grows past its bound";
@@ -416,7 +444,8 @@ TEST(DownloadTiming, SlowServerRunsIntoTheBlockTimeOut) {
   const RunResult run = run_download(server.url("/slow"), dir.path() / "slow.bin", 4, fast_clock);
   EXPECT_FALSE(run.ok);
   EXPECT_EQ(run.message, msg::kTimedOut);
-  EXPECT_EQ(run.completion.message, msg::kTimedOut);
+  EXPECT_EQ(run.completion.words, msg::kTimedOut);
+  EXPECT_EQ(run.completion.outcome, DownloadOutcome::timed_out);
   EXPECT_FALSE(fs::exists(dir.path() / "slow.bin")) << "a failed first block leaves no empty file";
 }
 
@@ -441,13 +470,7 @@ TEST(DownloadTiming, CancelFromAnotherThreadEndsTheWait) {
   const fs::path local = dir.path() / "cancel.bin";
   RangeDownloader dl;
   Completion done;
-  ASSERT_TRUE(dl.initialise(nullptr,
-                            [&](const std::string&, int32_t s, const std::string& text, int32_t p) {
-                              ++done.calls;
-                              done.status = s;
-                              done.message = text;
-                              done.percent = p;
-                            }));
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const DownloadReport& r) { record(done, r); }));
   dl.set_address(server.url("/f"), "http://referer.example/");
   dl.set_local_file(local.string());
   std::thread canceller([&] {
@@ -461,6 +484,7 @@ TEST(DownloadTiming, CancelFromAnotherThreadEndsTheWait) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(dl.message(), msg::kCancelled);
   EXPECT_EQ(done.calls, 1);
+  EXPECT_EQ(done.outcome, DownloadOutcome::cancelled);
   EXPECT_EQ(done.percent, 34) << "10240 of 30000 bytes were held when the transfer stopped";
   EXPECT_EQ(read_file(local), content.substr(0, 10240));
   EXPECT_FALSE(dl.abort_requested()) << "reset_progress clears the flag";

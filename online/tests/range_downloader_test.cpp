@@ -143,8 +143,8 @@ TEST_F(DownloaderStates, CancelWhileIdleChangesNothing) {
 TEST_F(DownloaderStates, CancelThatEndsTheTransferInFlightIsReportedAsCancel) {
   RangeDownloader dl(factory());
   std::vector<std::string> messages;
-  ASSERT_TRUE(dl.initialise(nullptr, [&](const std::string&, int32_t, const std::string& m,
-                                         int32_t) { messages.push_back(m); }));
+  ASSERT_TRUE(
+      dl.initialise(nullptr, [&](const DownloadReport& r) { messages.push_back(chinese(r)); }));
   dl.set_local_file(local_);
   script_.abort_ends_transfer = true;
   script_.during_send = [&] { dl.cancel(); };
@@ -201,11 +201,12 @@ TEST_F(DownloaderStates, CallbacksCarrySpeedOfTheNominalBlockAndTheLastStatus) {
   int64_t now = 1000;
   RangeDownloader dl(factory(), [&now] { return now += 250; });
   std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>> progress;
-  std::vector<std::tuple<std::string, int32_t, std::string, int32_t>> completion;
+  std::vector<std::tuple<std::string, int32_t, DownloadOutcome, int32_t>> completion;
   ASSERT_TRUE(dl.initialise([&](const std::string& p, int32_t total, int32_t speed,
                                 int32_t pct) { progress.emplace_back(p, total, speed, pct); },
-                            [&](const std::string& p, int32_t status, const std::string& m,
-                                int32_t pct) { completion.emplace_back(p, status, m, pct); }));
+                            [&](const DownloadReport& r) {
+                              completion.emplace_back(r.local_path, r.status, r.outcome, r.percent);
+                            }));
   dl.set_address("http://vendor.test/qmtsoft/pl3vkrsetup.jpg", "");
   dl.set_local_file(local_);
   dl.set_block_size(208);
@@ -215,8 +216,9 @@ TEST_F(DownloaderStates, CallbacksCarrySpeedOfTheNominalBlockAndTheLastStatus) {
   ASSERT_EQ(progress.size(), 1u);
   EXPECT_EQ(progress[0], std::make_tuple(local_, 20, 832, 50));
   ASSERT_EQ(completion.size(), 1u);
-  EXPECT_EQ(completion[0], std::make_tuple(local_, 503, std::string("Scripted"), 50))
+  EXPECT_EQ(completion[0], std::make_tuple(local_, 503, DownloadOutcome::server_status, 50))
       << "the status of the last response and the percent held before reset_progress";
+  EXPECT_EQ(dl.message(), "Scripted") << "the reason phrase stays with the downloader";
 }
 
 TEST_F(DownloaderStates, EveryBlockSendsTheHeadersInOrder) {
@@ -243,9 +245,8 @@ TEST_F(DownloaderStates, SecondDownloadFromACallbackIsRefused) {
   RangeDownloader dl(factory());
   std::vector<std::string> messages;
   bool inner = false;
-  ASSERT_TRUE(dl.initialise(
-      [&](auto&&...) { inner = dl.download(); },
-      [&](const std::string&, int32_t, const std::string& m, int32_t) { messages.push_back(m); }));
+  ASSERT_TRUE(dl.initialise([&](auto&&...) { inner = dl.download(); },
+                            [&](const DownloadReport& r) { messages.push_back(chinese(r)); }));
   dl.set_local_file(local_);
   script_.answers.push_back({206, "bytes 0-9/10", "0123456789"});
   EXPECT_TRUE(dl.download());

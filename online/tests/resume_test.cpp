@@ -107,13 +107,17 @@ TEST_P(Resume, NeverJoinsTwoFiles) {
 
   RangeDownloader dl;
   std::string told;
-  ASSERT_TRUE(dl.initialise(
-      nullptr, [&](const std::string&, int32_t, const std::string& m, int32_t) { told = m; }));
+  DownloadOutcome outcome = DownloadOutcome::none;
+  ASSERT_TRUE(dl.initialise(nullptr, [&](const DownloadReport& r) {
+    told = dl.message();
+    outcome = r.outcome;
+  }));
   dl.set_address(server.url("/qmtsoft/3dqmtsetup.jpg"), "");
   ASSERT_TRUE(dl.set_local_file(local.string()));
   dl.set_block_size(10);
   EXPECT_EQ(dl.download(), row.ok);
   EXPECT_EQ(told, row.message);
+  EXPECT_EQ(outcome == DownloadOutcome::done, row.ok) << "success is the outcome done";
 
   const std::string held = read_file(local);
   switch (row.after) {

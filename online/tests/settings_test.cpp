@@ -1,6 +1,7 @@
 // The settings table and file, the GBK helper, the reachability check, and
 // the settings numsieve-daynews insists on.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
+#include "online/signature.h"
 #include "test_socket.h"
 
 namespace numsieve::online {
@@ -44,7 +46,7 @@ TEST_F(SettingsFile, DefaultsPointAtTheLocalStandIn) {
 
 TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   const std::string password = "新的密码 with spaces=and equals";
   ASSERT_TRUE(s.load(write("# vendor\n"
                            "  vendor_host = vendor.example:8080 \r\n"
@@ -58,7 +60,15 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_EQ(s.get(SettingKey::vendor_host), "vendor.example:8080");
   EXPECT_EQ(s.get(SettingKey::daily_file_password), password);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("colour"), std::string::npos);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::unknown_key);
+  EXPECT_EQ(english(warnings[0]),
+            dir_.string() + "/numsieve.conf:4: unknown key 'colour', ignored");
+  EXPECT_NE(chinese(warnings[0]).find("第 4 行：没有名为“colour”的设置项，已忽略。"),
+            std::string::npos)
+      << chinese(warnings[0]);
+  EXPECT_EQ(warnings[1].fault, SettingsFault::no_equals);
+  EXPECT_NE(chinese(warnings[1]).find("第 5 行：这一行没有“=”"), std::string::npos)
+      << chinese(warnings[1]);
 }
 
 TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
@@ -76,7 +86,7 @@ TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
                                            "update_public_key=\xff\xfe garbage\n"
                                            "daily_file_pass\n"
                                            "vendor_host=bad host/x\n";
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   SettingsEnvironment env;
   env.xdg_config_dirs = (dir_ / "xdg").string();  // Linux
   env.machine_files = {system};                   // Windows
@@ -87,10 +97,19 @@ TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
   EXPECT_EQ(s.get(SettingKey::update_public_key), key)
       << "a damaged line keeps the earlier layer's value";
   ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0].rfind(user.string() + ":2: ", 0), 0u) << warnings[0];
-  EXPECT_EQ(warnings[1].rfind(user.string() + ":3: ", 0), 0u) << warnings[1];
-  EXPECT_EQ(warnings[2].rfind(user.string() + ":4: ", 0), 0u) << warnings[2];
-  for (const auto& w : warnings) EXPECT_EQ(w.find("厂商的密码"), std::string::npos);
+  EXPECT_EQ(english(warnings[0]).rfind(user.string() + ":2: ", 0), 0u) << english(warnings[0]);
+  EXPECT_EQ(english(warnings[1]).rfind(user.string() + ":3: ", 0), 0u) << english(warnings[1]);
+  EXPECT_EQ(english(warnings[2]).rfind(user.string() + ":4: ", 0), 0u) << english(warnings[2]);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::not_utf8);
+  EXPECT_EQ(warnings[1].fault, SettingsFault::no_equals);
+  EXPECT_EQ(warnings[2].fault, SettingsFault::not_host_port);
+  EXPECT_NE(chinese(warnings[2]).find("第 4 行：设置项“vendor_host”的值不是服务器地址"),
+            std::string::npos)
+      << chinese(warnings[2]);
+  for (const auto& w : warnings) {
+    EXPECT_EQ(english(w).find("厂商的密码"), std::string::npos);
+    EXPECT_EQ(chinese(w).find("厂商的密码"), std::string::npos);
+  }
 }
 
 struct HostCase {
@@ -103,7 +122,7 @@ class VendorHostValues : public SettingsFile, public ::testing::WithParamInterfa
 
 TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(s.load(write(std::string("vendor_host=") + GetParam().text + "\n"), &warnings).ok());
   EXPECT_EQ(valid_vendor_host(GetParam().text), GetParam().accepted);
   if (GetParam().accepted) {
@@ -112,7 +131,8 @@ TEST_P(VendorHostValues, OnlyAHostAndAnOptionalPortAreTaken) {
   } else {
     EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:18080")
         << "a refused value keeps the default";
-    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].fault, SettingsFault::not_host_port) << english(warnings[0]);
   }
 }
 
@@ -138,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   const std::string key(64, 'a');
   ASSERT_TRUE(
       s.load(write("update_public_key=" + key + "\nupdate_public_key=" + std::string(63, 'a') +
@@ -146,18 +166,29 @@ TEST_F(SettingsFile, PublicKeyMustBe64HexDigits) {
              &warnings)
           .ok());
   EXPECT_EQ(s.get(SettingKey::update_public_key), key);
-  EXPECT_EQ(warnings.size(), 2u);
+  ASSERT_EQ(warnings.size(), 2u);
+  for (const auto& w : warnings) {
+    EXPECT_EQ(w.fault, SettingsFault::not_public_key);
+    EXPECT_NE(chinese(w).find("设置项“update_public_key”的值不是 64 位十六进制数字，已忽略。"),
+              std::string::npos)
+        << chinese(w);
+  }
 }
 
 TEST_F(SettingsFile, NamedFileMustExist) {
   Settings s;
   EXPECT_TRUE(s.load(dir_ / "absent.conf").ok());
-  EXPECT_EQ(s.load_existing(dir_ / "absent.conf").error().code, ErrorCode::io);
+  const Result<Done> absent = s.load_existing(dir_ / "absent.conf");
+  EXPECT_EQ(absent.error().code, ErrorCode::io);
+  EXPECT_EQ(absent.error().message, "cannot read settings file " + (dir_ / "absent.conf").string());
+  ASSERT_NE(absent.error().problem_as<SettingsProblem>(), nullptr);
+  EXPECT_EQ(absent.error().chinese(),
+            "无法读取设置文件“" + (dir_ / "absent.conf").string() + "”：文件或文件夹不存在。");
 }
 
 TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   Settings s;
-  std::vector<std::string> warnings;
+  std::vector<SettingsProblem> warnings;
   ASSERT_TRUE(
       s.load(write("daily_file_password=TopSecret-123\ndaily_file_password=\n"), &warnings).ok());
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "TopSecret-123");
@@ -165,7 +196,10 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   EXPECT_EQ(described.find("TopSecret"), std::string::npos);
   EXPECT_NE(described.find("daily_file_password=********"), std::string::npos);
   EXPECT_NE(described.find("vendor_host=127.0.0.1:18080"), std::string::npos);
-  for (const auto& w : warnings) EXPECT_EQ(w.find("TopSecret"), std::string::npos);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].fault, SettingsFault::empty_secret);
+  EXPECT_EQ(english(warnings[0]).find("TopSecret"), std::string::npos);
+  EXPECT_EQ(chinese(warnings[0]).find("TopSecret"), std::string::npos);
 }
 
 TEST(HostPortSplit, PortIsOptional) {
@@ -334,6 +368,65 @@ INSTANTIATE_TEST_SUITE_P(
                       DaynewsCase{"settings_with_password",
                                   "daily_file_password=Pw-22-characters-long!\n", true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// With --signing-key the publisher signs what it writes: the signature beside
+// the file verifies with the public half of the key, and the key is never
+// printed.
+TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
+  ASSERT_GE(sodium_init(), 0);
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-dn-");
+  unsigned char seed[crypto_sign_SEEDBYTES], pk[crypto_sign_PUBLICKEYBYTES],
+      sk[crypto_sign_SECRETKEYBYTES];
+  randombytes_buf(seed, sizeof seed);
+  crypto_sign_seed_keypair(pk, sk, seed);
+  char seed_hex[2 * sizeof seed + 1], pk_hex[2 * sizeof pk + 1];
+  sodium_bin2hex(seed_hex, sizeof seed_hex, seed, sizeof seed);
+  sodium_bin2hex(pk_hex, sizeof pk_hex, pk, sizeof pk);
+  std::ofstream(dir / "vendor.conf")
+      << "# the vendor's\ndaily_file_password=Pw-22-characters-long!\n"
+      << "signing_key=" << seed_hex << "\n";
+  std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
+  const fs::path out = dir / "1-21daynews.jpg";
+  numsieve::test_platform::ChildRun run;
+  run.argv = {NUMSIEVE_DAYNEWS_TOOL,
+              "--settings",
+              (dir / "vendor.conf").string(),
+              "--signing-key",
+              (dir / "vendor.conf").string(),
+              "--out",
+              out.string(),
+              (dir / "desc.txt").string()};
+  run.out = dir / "said";
+  run.err = dir / "said-on-stderr";
+  ASSERT_EQ(numsieve::test_platform::run_child(run), 0);
+  std::ifstream in(out, std::ios::binary), sig_in(out.string() + ".sig", std::ios::binary),
+      said_in(dir / "said");
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::string signature{std::istreambuf_iterator<char>(sig_in), {}};
+  const std::string said{std::istreambuf_iterator<char>(said_in), {}};
+  EXPECT_EQ(signature.size(), 64u);
+  EXPECT_EQ(signature_fault(bytes, signature, pk_hex), std::nullopt);
+  EXPECT_EQ(said.find(seed_hex), std::string::npos) << "the key is never printed";
+  std::ifstream said_err_in(dir / "said-on-stderr", std::ios::binary);
+  const std::string said_err{std::istreambuf_iterator<char>(said_err_in), {}};
+  EXPECT_EQ(said_err.find(seed_hex), std::string::npos) << "the key is never printed";
+  // A key file without a usable key writes nothing.
+  std::ofstream(dir / "nokey.conf") << "signing_key=abc\n";
+  fs::remove(out);
+  numsieve::test_platform::ChildRun bad = run;
+  bad.argv[4] = (dir / "nokey.conf").string();
+  bad.out = dir / "bad-stdout";
+  bad.err = dir / "bad-stderr";
+  EXPECT_NE(numsieve::test_platform::run_child(bad), 0);
+  EXPECT_FALSE(fs::exists(out));
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace numsieve::online

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/storage_problem.h"
 #include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
+#include "online/resume_record.h"
 #include "online/sodium_library.h"
 #include "online/update.h"
 #include "online/update_manifest.h"
@@ -256,7 +258,10 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
 
   if (row.told) {
     ASSERT_FALSE(got.ok());
-    EXPECT_EQ(got.error().message, row.told);
+    // The window says why in Chinese; the English words are the log's.
+    ASSERT_NE(got.error().problem_as<UpdateProblem>(), nullptr) << got.error().message;
+    EXPECT_EQ(got.error().chinese(), row.told);
+    EXPECT_EQ(got.error().message, english(*got.error().problem_as<UpdateProblem>()));
     EXPECT_TRUE(update_folders().empty()) << "nothing is written unless every check passed";
     EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), before_seen);
     return;
@@ -274,7 +279,7 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
 }
 
 #define TOLD(check) manifest_check_message(ManifestCheck::check)
-const char* const kDownloadFailed = "新版安装程序下载失败，请稍候再试。";
+const char* const kDownloadFailed = kDownloadFailedText;
 INSTANTIATE_TEST_SUITE_P(
     Online, HostileUpdateServer,
     ::testing::Values(
@@ -291,8 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateRow{"manifest_404", Serve::manifest_missing, TOLD(no_manifest)},
         UpdateRow{"signature_404_is_unsigned_not_tampered", Serve::signature_missing,
                   TOLD(unsigned_manifest)},
-        UpdateRow{"signature_past_its_size_is_not_read", Serve::signature_too_long,
-                  TOLD(unsigned_manifest)},
+        // 65 bytes: told as a signature of the wrong length, not as none at all.
+        UpdateRow{"signature_of_65_bytes_is_of_the_wrong_length", Serve::signature_too_long,
+                  TOLD(signature_wrong_length)},
         UpdateRow{"signed_by_another_key", Serve::signed_by_another_key, TOLD(bad_signature)},
         UpdateRow{"manifest_edited_after_signing", Serve::manifest_edited_after_signing,
                   TOLD(bad_signature)},
@@ -309,14 +315,25 @@ TEST_F(TempFolder, InstallerChangedAfterTheCheckIsNotStarted) {
   write_bytes(path, installer);
   const VerifiedInstaller verified{path, sha256_hex(installer, sodium())};
   RecordingLauncher launcher;
+  const auto fault = [](const Result<Done>& r) {
+    const UpdateProblem* p = r.ok() ? nullptr : r.error().problem_as<UpdateProblem>();
+    return p ? p->fault : UpdateFault::refused;
+  };
   write_bytes(path, installer + "x");
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  Result<Done> started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::installer_changed);
+  EXPECT_EQ(started.error().chinese(), kInstallerChangedText);
+  EXPECT_EQ(started.error().message, path.string() + " has changed since it was verified");
   fs::remove(path);
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kInstallerChangedText);
+  started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::installer_changed);
+  EXPECT_EQ(started.error().chinese(), kInstallerChangedText);
   EXPECT_TRUE(launcher.started.empty());
   write_bytes(path, installer);
   launcher.result = false;
-  EXPECT_EQ(start_verified_installer(verified, launcher).error().message, kStartFailedText);
+  started = start_verified_installer(verified, launcher);
+  EXPECT_EQ(fault(started), UpdateFault::start_failed);
+  EXPECT_EQ(started.error().chinese(), kStartFailedText);
 }
 
 TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {
@@ -332,6 +349,9 @@ TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {
       },
       nullptr, stop);
   EXPECT_EQ(got.error().code, ErrorCode::not_found);
+  EXPECT_EQ(got.error().message, "no installer for this edition");
+  ASSERT_NE(got.error().problem_as<UpdateProblem>(), nullptr);
+  EXPECT_EQ(got.error().problem_as<UpdateProblem>()->fault, UpdateFault::no_installer);
   EXPECT_EQ(fetches, 0);
 }
 
@@ -470,6 +490,152 @@ TEST(SodiumLibrary, WithoutItNothingPassesTheCheck) {
             ManifestCheck::no_manifest);
   EXPECT_EQ(check_manifest_using(nullptr, text, keys.sign(text), "", expected),
             ManifestCheck::no_key);
+}
+
+}  // namespace
+}  // namespace numsieve::online
+
+namespace numsieve::online {
+namespace {
+
+// ---- the program's update over a slow, a stalled and a hostile road ---------
+
+class ResumedUpdate : public TempFolder {
+ protected:
+  // The vendor's manifest and signature of `installer`; the installer's own
+  // answers are `answer`'s.
+  void serve(std::function<TestResponse(const TestRequest&)> answer) {
+    manifest_ = format_manifest(manifest_for(installer_));
+    signature_ = keys_.sign(manifest_);
+    server_ = std::make_unique<LoopbackHttpServer>([this, answer](const TestRequest& rq) {
+      if (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest")
+        return TestResponse{200, "OK", {}, manifest_};
+      if (rq.path == "/qmtsoft/vkrxhsetup.jpg.manifest.sig")
+        return TestResponse{200, "OK", {}, signature_};
+      return answer(rq);
+    });
+  }
+  Result<VerifiedInstaller> attempt(long stall_seconds) {
+    UpdateSource source;
+    source.vendor_host = "127.0.0.1:" + std::to_string(server_->port());
+    source.edition_word = "明策通";
+    source.public_key_hex = keys_.public_hex();
+    source.running_version = "V3.63";
+    source.download_folder = dir_;
+    source.data_folder = dir_;
+    source.today = kToday;
+    source.installer_fetcher = [stall_seconds](const std::string& url, const fs::path& partial,
+                                               int64_t length, const std::atomic<bool>& stop) {
+      ResumableFetchOptions options;
+      options.stall_seconds = stall_seconds;
+      options.stop = &stop;
+      return fetch_resumable(url, partial, length, options);
+    };
+    std::atomic<bool> stop{false};
+    return fetch_update_installer(source, default_fetcher(), nullptr, stop);
+  }
+  std::vector<TestRequest> installer_requests() const {
+    std::vector<TestRequest> out;
+    for (const auto& r : server_->requests())
+      if (r.path == "/qmtsoft/vkrxhsetup.jpg") out.push_back(r);
+    return out;
+  }
+  fs::path partial() const { return partial_installer_path(dir_, "vkrxhsetup.jpg"); }
+
+  KeyPair keys_ = make_keys();
+  std::string installer_ = testing::make_content(100000, 51);
+  std::string manifest_, signature_;
+  std::unique_ptr<LoopbackHttpServer> server_;
+};
+
+// No total limit: a server that sends slowly but steadily for longer than
+// the stall limit gets the installer through.
+TEST_F(ResumedUpdate, ASlowButSteadyServerIsWaitedFor) {
+  serve([this](const TestRequest&) {
+    TestResponse r{200, "OK", {}, installer_};
+    r.trickle_bytes = 20000;
+    r.trickle_ms = 300;  // 1.2 s in all, longer than the stall limit of 1 s
+    return r;
+  });
+  const Result<VerifiedInstaller> got = attempt(1);
+  ASSERT_TRUE(got.ok()) << got.error().message;
+  EXPECT_TRUE(read_bytes(got->path) == installer_);
+  EXPECT_FALSE(fs::exists(partial())) << "the partial goes once its bytes are verified";
+}
+
+// A stall ends the attempt and keeps what arrived; the next one asks for
+// the rest only (Range and If-Range), and the whole is verified.
+TEST_F(ResumedUpdate, AStalledTransferKeepsItsBytesAndTheNextAttemptGoesOn) {
+  std::atomic<bool> stalls{true};
+  serve([this, &stalls](const TestRequest& rq) {
+    const std::string if_range = rq.header("If-Range");
+    TestRequest asked = rq;
+    if (!if_range.empty() && if_range != "\"i1\"") asked.headers.clear();
+    TestResponse r = testing::serve_file_range(installer_, asked);
+    r.headers.emplace_back("ETag", "\"i1\"");
+    if (stalls) r.stall_after = 40000;
+    return r;
+  });
+  const Result<VerifiedInstaller> first = attempt(1);
+  ASSERT_FALSE(first.ok());
+  const UpdateProblem* p = first.error().problem_as<UpdateProblem>();
+  ASSERT_NE(p, nullptr) << first.error().message;
+  EXPECT_EQ(p->fault, UpdateFault::download_failed);
+  ASSERT_NE(p->inner.problem_as<TransferProblem>(), nullptr) << p->inner.message;
+  EXPECT_EQ(p->inner.problem_as<TransferProblem>()->fault, TransferFault::timed_out);
+  EXPECT_EQ(first.error().chinese(), kDownloadFailedText);
+  EXPECT_TRUE(read_bytes(partial()) == installer_.substr(0, 40000)) << "what arrived is kept";
+  EXPECT_EQ(read_resume_record(partial()), (ResumeRecord{"\"i1\"", 100000}));
+  EXPECT_TRUE(update_folders().empty()) << "nothing unverified is written where it is started";
+
+  stalls = false;
+  const Result<VerifiedInstaller> second = attempt(1);
+  ASSERT_TRUE(second.ok()) << second.error().message;
+  EXPECT_TRUE(read_bytes(second->path) == installer_);
+  const auto asked = installer_requests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].header("Range"), "");
+  EXPECT_EQ(asked[1].header("Range"), "bytes=40000-");
+  EXPECT_EQ(asked[1].header("If-Range"), "\"i1\"");
+  EXPECT_FALSE(fs::exists(partial()));
+  EXPECT_FALSE(read_resume_record(partial()));
+}
+
+// A partial of another version (its record names another file) is not
+// joined to this one: the server's whole answer replaces it.
+TEST_F(ResumedUpdate, APartialOfAnotherVersionIsBegunAgain) {
+  write_bytes(partial(), testing::make_content(40000, 99));
+  ASSERT_TRUE(write_resume_record(partial(), {"\"old\"", 100000}).ok());
+  serve([this](const TestRequest& rq) {
+    TestRequest asked = rq;
+    if (rq.header("If-Range") != "\"i2\"") asked.headers.clear();  // changed: the whole file
+    TestResponse r = testing::serve_file_range(installer_, asked);
+    r.headers.emplace_back("ETag", "\"i2\"");
+    return r;
+  });
+  const Result<VerifiedInstaller> got = attempt(30);
+  ASSERT_TRUE(got.ok()) << got.error().message;
+  EXPECT_TRUE(read_bytes(got->path) == installer_);
+  EXPECT_EQ(installer_requests().at(0).header("If-Range"), "\"old\"");
+}
+
+// A link at the partial's name is not written through.
+TEST_F(ResumedUpdate, ALinkAtThePartialsNameIsRefused) {
+  const fs::path victim = dir_ / "victim";
+  const std::string victims_bytes = testing::make_content(8000, 52);
+  write_bytes(victim, victims_bytes);
+  fs::create_symlink(victim, partial());
+  serve([this](const TestRequest&) { return TestResponse{200, "OK", {}, installer_}; });
+  const Result<VerifiedInstaller> got = attempt(30);
+  ASSERT_FALSE(got.ok());
+  ASSERT_NE(got.error().problem_as<UpdateProblem>(), nullptr);
+  const StorageProblem* why =
+      got.error().problem_as<UpdateProblem>()->inner.problem_as<StorageProblem>();
+  ASSERT_NE(why, nullptr);
+  EXPECT_EQ(why->fault, StorageFault::symbolic_link);
+  EXPECT_TRUE(read_bytes(victim) == victims_bytes);
+  EXPECT_TRUE(fs::is_symlink(partial()));
+  EXPECT_TRUE(installer_requests().empty()) << "nothing of the installer was asked for";
 }
 
 }  // namespace

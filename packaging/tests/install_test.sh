@@ -24,6 +24,10 @@ expect_file bin/numsieve-cli
 expect_file share/man/man1/numsieve-cli.1.gz
 expect_file share/numsieve/examples/example-scheme.json
 expect_file share/doc/numsieve/scheme-format.md
+expect_file share/doc/numsieve/copyright
+expect_file share/doc/numsieve/changelog.gz
+gzip -t "$prefix/share/doc/numsieve/changelog.gz" || fail "changelog.gz is not a valid gzip file"
+expect_file share/doc/numsieve/manual/index.html
 # The vendor's settings for every user, readable by all, read before the user's.
 expect_file etc/xdg/numsieve/numsieve.conf
 [ "$(stat -c %a "$prefix/etc/xdg/numsieve/numsieve.conf")" = 644 ] || fail "vendor settings are not mode 644"
@@ -49,6 +53,10 @@ fi
 
 expect_file bin/numsieve
 expect_file bin/numsieve-daynews
+for page in numsieve numsieve-daynews; do
+  expect_file share/man/man1/$page.1.gz
+  gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "manual page of $page is not a valid gzip file"
+done
 expect_file share/applications/numsieve.desktop
 expect_file share/icons/hicolor/scalable/apps/numsieve.svg
 # The scheme files' type and its icon (the program's picture again).
@@ -82,6 +90,7 @@ expect_line "resources: $prefix/share/numsieve"
 expect_line "data: $home/.local/share/numsieve"
 expect_line "downloads: $home/Downloads"
 expect_line "documents: $home"
+expect_line "manual: $prefix/share/doc/numsieve/manual"
 [ -d "$home/.local/share/numsieve" ] || fail "the data folder was not made"
 # The welcome pictures are kept for the next start, in the cache folder.
 [ -s "$home/.cache/numsieve/welcome-pictures" ] || fail "the welcome pictures were not kept"
@@ -93,4 +102,6 @@ env HOME="$home" QT_QPA_PLATFORM=offscreen \
   timeout 60 "$built_gui" --start-check >"$scratch/built.txt" 2>/dev/null || fail "built numsieve did not start"
 grep -qxF "layout: program folder" "$scratch/built.txt" || fail "build tree not run from its own folder"
 grep -qxF "data: $built_dir" "$scratch/built.txt" || fail "build tree keeps daynews.dat elsewhere"
+grep -qxF "manual: $built_dir/manual" "$scratch/built.txt" && [ -s "$built_dir/manual/index.html" ] ||
+  fail "no manual beside the built program"
 echo "install test passed"

@@ -40,7 +40,7 @@ struct GroupCase {
   std::string name;
   std::string label;
   int first, last, select_all;
-  Scheme scheme;
+  ButtonColours colours;
   Place place;
   bool include_box;
   int offset;
@@ -48,11 +48,15 @@ struct GroupCase {
   std::string captions;      // in tag order, separated by spaces
   std::vector<int> display;  // empty: tag order
 };
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.id; }
 
-const Scheme STD = Scheme::standard;
-const Scheme EXC = Scheme::exclusion;
+const ButtonColours STD = ButtonColours::standard;
+const ButtonColours EXC = ButtonColours::exclusion;
 const Place F = Place::condition_frame;
 const Place G = Place::gold_panel;
+const Place H = Place::history_page;
+const char* const kOmissionRanges = "0 1-4 5-9 10-19 20-49 50+";
+const char* const kRecent = "1期 3期 5期 10期 30期 100期";
 
 const GroupCase kGroups[] = {
     {"Hundreds",
@@ -329,6 +333,55 @@ const GroupCase kGroups[] = {
     {"AnySumTail", "任意合", "任意合", 492, 501, 1036, STD, G, false, 328, {10}, k0to9, {}},
     {"AnyDiff", "任意差", "任意差", 502, 511, 1037, STD, G, false, 349, {10}, k0to9, {}},
     {"AnyPairSum", "任意位和", "任意位和", 512, 530, 1038, STD, G, false, 370, {9, 10}, k0to18, {}},
+    // The history conditions, on a page of their own.
+    {"Repeat", "重号", "重号", 601, 604, 0, STD, H, false, 0, {4}, "0 1 2 3", {}},
+    {"RepeatPosition", "重号定位", "重号定位", 605, 608, 0, STD, H, false, 22, {4}, "0 1 2 3", {}},
+    {"Neighbour", "邻号", "邻号", 609, 612, 0, STD, H, false, 44, {4}, "0 1 2 3", {}},
+    {"Diagonal", "斜连", "斜连", 613, 615, 0, STD, H, false, 66, {3}, "左斜 右斜 无斜连", {}},
+    {"SumTrend", "和值升降", "和值升降", 616, 618, 0, STD, H, false, 88, {3}, "升 平 降", {}},
+    {"SpanTrend", "跨度升降", "跨度升降", 619, 621, 0, STD, H, false, 110, {3}, "升 平 降", {}},
+    {"SumOmission",
+     "和值遗漏",
+     "和值遗漏",
+     622,
+     627,
+     0,
+     STD,
+     H,
+     false,
+     132,
+     {6},
+     kOmissionRanges,
+     {}},
+    {"SumTailOmission",
+     "和尾遗漏",
+     "和尾遗漏",
+     628,
+     633,
+     0,
+     STD,
+     H,
+     false,
+     154,
+     {6},
+     kOmissionRanges,
+     {}},
+    {"SpanOmission",
+     "跨度遗漏",
+     "跨度遗漏",
+     634,
+     639,
+     0,
+     STD,
+     H,
+     false,
+     176,
+     {6},
+     kOmissionRanges,
+     {}},
+    {"HeatRatio", "热温冷比", "热温冷比", 640, 649, 0, STD, H, false, 198, {10}, kRatio3, {}},
+    {"RecentDirect", "近期直选", "近期直选", 650, 655, 0, EXC, H, false, 220, {6}, kRecent, {}},
+    {"RecentGroup", "近期组选", "近期组选", 656, 661, 0, EXC, H, false, 242, {6}, kRecent, {}},
 };
 
 class GroupTable : public testing::TestWithParam<GroupCase> {};
@@ -341,7 +394,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
   EXPECT_EQ(g->first, c.first);
   EXPECT_EQ(g->last, c.last);
   EXPECT_EQ(g->select_all, c.select_all);
-  EXPECT_EQ(g->scheme, c.scheme);
+  EXPECT_EQ(g->colours, c.colours);
   EXPECT_EQ(g->place, c.place);
   EXPECT_EQ(g->include_box.has_value(), c.include_box);
   EXPECT_EQ(g->offset, c.offset);
@@ -362,7 +415,7 @@ TEST_P(GroupTable, GroupHoldsExactlyItsTagsWithTheirCaptions) {
     EXPECT_EQ(b->tag, t);
     EXPECT_EQ(b->caption, want);
     EXPECT_EQ(b->group, g);
-    EXPECT_EQ(b->scheme, c.scheme);
+    EXPECT_EQ(b->colours, c.colours);
     EXPECT_FALSE(PanelState{}.is_checked(t));
   }
 
@@ -398,6 +451,7 @@ struct NoButtonCase {
   const char* id;
   int first, last;
 };
+void PrintTo(const NoButtonCase& c, std::ostream* os) { *os << c.id; }
 
 class TagsWithoutButton : public testing::TestWithParam<NoButtonCase> {};
 
@@ -422,14 +476,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NoButtonCase{"Zero", 0, 0}, NoButtonCase{"Negative", -3, -1},
                     NoButtonCase{"After225", 225, 227}, NoButtonCase{"From280To300", 280, 300},
                     NoButtonCase{"After313", 313, 315}, NoButtonCase{"After325", 325, 328},
-                    NoButtonCase{"From456To491", 456, 491}, NoButtonCase{"PastTheEnd", 531, 540},
+                    NoButtonCase{"From456To491", 456, 491}, NoButtonCase{"From531To600", 531, 600},
+                    NoButtonCase{"PastTheEnd", 662, 670},
                     NoButtonCase{"SelectAllTags", 1001, 1038}),
     [](const auto& row) { return std::string(row.param.id); });
 
 TEST(Catalogue, EveryOtherTagCarriesAButton) {
   int buttons = 0;
   for (int t = 1; t <= kMaxTag; ++t) buttons += has_button(t) ? 1 : 0;
-  EXPECT_EQ(buttons, 279 - 3 + (kMaxTag - 300) - 3 - 4 - 36);  // 463
+  // 1..279 without 225..227; 301..530 without 313..315, 325..328 and
+  // 456..491; the 61 history tags 601..661.
+  EXPECT_EQ(buttons, 279 - 3 + (530 - 300) - 3 - 4 - 36 + 61);  // 524
 }
 
 TEST(Catalogue, PanelOrderTopToBottom) {
@@ -439,7 +496,9 @@ TEST(Catalogue, PanelOrderTopToBottom) {
       "大小形态", "大小比",   "质合形态", "质合比",   "连号",     "二码",         "组三特征",
       "组三对码", "组三单码", "百十位和", "十个位和", "百个位和", "百十合",       "十个合",
       "百个合",   "百十差",   "十个差",   "百个差",   "散度",     "组六高低形态", "组三高低形态",
-      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低"};
+      "任意合",   "任意差",   "任意位和", "连号定位", "连号奇偶", "连号高低",     "重号",
+      "重号定位", "邻号",     "斜连",     "和值升降", "跨度升降", "和值遗漏",     "和尾遗漏",
+      "跨度遗漏", "热温冷比", "近期直选", "近期组选"};
   const auto order = panel_order();
   ASSERT_EQ(order.size(), std::size(names));
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -448,11 +507,11 @@ TEST(Catalogue, PanelOrderTopToBottom) {
   }
 }
 
-TEST(Catalogue, SchemeColours) {
-  EXPECT_EQ(scheme_colours(Scheme::standard).background, (Rgb{0, 255, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::standard).text, (Rgb{0, 0, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::exclusion).background, (Rgb{255, 0, 0}));
-  EXPECT_EQ(scheme_colours(Scheme::exclusion).text, (Rgb{255, 255, 0}));
+TEST(Catalogue, ColourPair) {
+  EXPECT_EQ(colours_of(ButtonColours::standard).background, (Rgb{0, 255, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::standard).text, (Rgb{0, 0, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::exclusion).background, (Rgb{255, 0, 0}));
+  EXPECT_EQ(colours_of(ButtonColours::exclusion).text, (Rgb{255, 255, 0}));
   EXPECT_EQ(kUncheckedBackground, (Rgb{194, 228, 254}));
   EXPECT_EQ(kUncheckedText, (Rgb{0, 0, 0}));
 }
@@ -553,6 +612,7 @@ const StepCase kSteps[] = {
     {270, 279, 0},
     {316, 317, 0},
     {318, 324, 0},
+    {601, 661, 0},
 };
 
 class SelectAllForTag : public testing::TestWithParam<StepCase> {};

@@ -66,6 +66,7 @@ struct NameCase {
   const char* text;
   NameProblem problem;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 
 class SetName : public testing::TestWithParam<NameCase> {};
 

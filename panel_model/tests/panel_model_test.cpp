@@ -25,9 +25,25 @@ void PrintTo(const Row& row, std::ostream* os) { *os << row.id; }
 
 using Step = std::function<void(PanelModel&)>;
 
-std::vector<int> range(int first, int last) {
+// Buttons by their group and caption, as the panel shows them.
+int tag(std::string_view group, std::string_view caption) {
+  const int t = tag_of_caption(group, caption);
+  EXPECT_GT(t, 0) << group << " " << caption;
+  return t;
+}
+int all_of(std::string_view group) { return group_by_name(group)->select_all; }
+// A group's buttons in tag order, from caption `first` to `last` (all by default).
+std::vector<int> tags_of(std::string_view group, std::string_view first = {},
+                         std::string_view last = {}) {
+  const ConditionGroup& g = *group_by_name(group);
   std::vector<int> v;
-  for (int t = first; t <= last; ++t) v.push_back(t);
+  bool in = first.empty();
+  for (int t = g.first; t <= g.last; ++t) {
+    if (!has_button(t)) continue;
+    if (caption_of_tag(t) == first) in = true;
+    if (in) v.push_back(t);
+    if (caption_of_tag(t) == last) break;
+  }
   return v;
 }
 
@@ -53,6 +69,11 @@ int count_checked(const PanelModel& m, int first, int last) {
   int n = 0;
   for (int t = first; t <= last; ++t) n += m.is_checked(t) ? 1 : 0;
   return n;
+}
+// The checked buttons of one group.
+int count_checked(const PanelModel& m, std::string_view group) {
+  const ConditionGroup& g = *group_by_name(group);
+  return count_checked(m, g.first, g.last);
 }
 
 Step method(Method x) {
@@ -107,24 +128,22 @@ TEST(PanelModelStart, MainWindowPanel) {
   RandomSource random(1);
   PanelModel m(random);
   const PanelState s = m.snapshot();
-  EXPECT_EQ(s.digits,
-            "\xE6\xA0\xBC\xE5\xBC\x8F\xE5\xA6\x82\xEF\xBC\x9A"
-            "0245689      ");  // 格式如：
-  EXPECT_EQ(s.base,
-            "例如：  123  235  262  687  （只能用空格分开）\r\n也可以把号码直接粘贴在这里\r\n");
-  PanelState defaults;
-  defaults.digits = s.digits;
-  defaults.base = s.base;
-  expect_same_state(s, defaults);
+  // The digit sequence and 大底 boxes start empty: their examples are hints
+  // the window draws, never digits or numbers.
+  EXPECT_EQ(s.digits, "");
+  EXPECT_EQ(s.base, "");
+  expect_same_state(s, PanelState{});
   EXPECT_EQ(m.input_page(), kInputHidden);
   EXPECT_TRUE(m.banker_rows_enabled());
   EXPECT_FALSE(m.gold_panel_enabled());
   EXPECT_FALSE(m.kept_aside_once());
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
-  EXPECT_EQ(m.select_all_scheme(1001), Scheme::standard);
-  for (int t : {177, 221, 240, 249, 260, 269, 270, 279})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.store().button(250)->scheme, Scheme::standard);
+  EXPECT_EQ(m.select_all_colours(all_of("二码")), ButtonColours::exclusion);
+  EXPECT_EQ(m.select_all_colours(all_of("百位")), ButtonColours::standard);
+  for (int t :
+       {tag("二码", "01"), tag("二码", "89"), tag("废码", "0"), tag("废码", "9"),
+        tag("组三对码", "00"), tag("组三对码", "99"), tag("组三单码", "0"), tag("组三单码", "9")})
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.store().button(tag("胆码", "0"))->colours, ButtonColours::standard);
 }
 
 // --- select-alls kept in step by clicks --------------------------------------
@@ -136,6 +155,7 @@ struct StepCase {
   int select_all;
   bool expected;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.id; }
 
 class SelectAllFollowsClicks : public testing::TestWithParam<StepCase> {};
 
@@ -152,43 +172,67 @@ TEST_P(SelectAllFollowsClicks, AfterTheClicks) {
 INSTANTIATE_TEST_SUITE_P(
     PanelModel, SelectAllFollowsClicks,
     testing::Values(
-        StepCase{"LastDigitSumButtonTurnsItOn", false, range(51, 78), 1006, true},
-        StepCase{"OneDigitSumButtonShort", false, range(51, 77), 1006, false},
-        StepCase{"UncheckingOneDigitSumTurnsItOff", false, join({range(51, 78), {60}}), 1006,
+        StepCase{"LastDigitSumButtonTurnsItOn", false, tags_of("和值"), all_of("和值"), true},
+        StepCase{"OneDigitSumButtonShort", false, tags_of("和值", "0", "26"), all_of("和值"),
                  false},
-        StepCase{"SelectAllThenUncheckOne", false, {1006, 51}, 1006, false},
-        StepCase{"SelectAllThenUncheckAndRecheck", false, {1006, 51, 51}, 1006, true},
-        StepCase{"HundredsZeroOnLastTag", false, range(1, 10), 1001, true},
+        StepCase{"UncheckingOneDigitSumTurnsItOff", false,
+                 join({tags_of("和值"), {tag("和值", "9")}}), all_of("和值"), false},
+        StepCase{"SelectAllThenUncheckOne",
+                 false,
+                 {all_of("和值"), tag("和值", "0")},
+                 all_of("和值"),
+                 false},
+        StepCase{"SelectAllThenUncheckAndRecheck",
+                 false,
+                 {all_of("和值"), tag("和值", "0"), tag("和值", "0")},
+                 all_of("和值"),
+                 true},
+        StepCase{"HundredsZeroOnLastTag", false, tags_of("百位"), all_of("百位"), true},
+        StepCase{"PairSelectAllThenPairClickWithoutTrioPairs",
+                 false,
+                 {all_of("二码"), tag("二码", "01"), tag("二码", "01")},
+                 all_of("二码"),
+                 false},
         StepCase{
-            "PairSelectAllThenPairClickWithoutTrioPairs", false, {1017, 177, 177}, 1017, false},
-        StepCase{"PairSelectAllThenPairClickWithTrioPairs", false,
-                 join({range(260, 269), {1017, 177, 177}}), 1017, true},
-        StepCase{"AllPairsByHandWithoutTrioPairs", false, range(177, 221), 1017, false},
-        StepCase{"LastTrioPairCompletesThe55", false, join({{1017}, range(260, 269)}), 1017, true},
-        StepCase{"UncheckingATrioPairTurnsItOff", false, join({range(260, 269), {1017, 265}}), 1017,
+            "PairSelectAllThenPairClickWithTrioPairs", false,
+            join({tags_of("组三对码"), {all_of("二码"), tag("二码", "01"), tag("二码", "01")}}),
+            all_of("二码"), true},
+        StepCase{"AllPairsByHandWithoutTrioPairs", false, tags_of("二码"), all_of("二码"), false},
+        StepCase{"LastTrioPairCompletesThe55", false, join({{all_of("二码")}, tags_of("组三对码")}),
+                 all_of("二码"), true},
+        StepCase{"UncheckingATrioPairTurnsItOff", false,
+                 join({tags_of("组三对码"), {all_of("二码"), tag("组三对码", "55")}}),
+                 all_of("二码"), false},
+        StepCase{"Group3HighLowInDisplayOrder",
+                 true,
+                 {tag("组三高低形态", "低高高"), tag("组三高低形态", "高低低"),
+                  tag("组三高低形态", "低高低"), tag("组三高低形态", "高低高"),
+                  tag("组三高低形态", "低低高"), tag("组三高低形态", "高高低")},
+                 all_of("组三高低形态"),
+                 true},
+        StepCase{"AnyPairSumBothLines", true, tags_of("任意位和"), all_of("任意位和"), true},
+        StepCase{"GoldPanelIgnoresClicksWhileOff", false, tags_of("百十合"), all_of("百十合"),
                  false},
-        StepCase{"Group3HighLowInDisplayOrder", true, {309, 312, 311, 308, 310, 307}, 1029, true},
-        StepCase{"AnyPairSumBothLines", true, range(512, 530), 1038, true},
-        StepCase{"GoldPanelIgnoresClicksWhileOff", false, range(339, 348), 1018, false},
-        StepCase{"GoldSelectAllIgnoredWhileOff", false, {1018}, 1018, false}),
+        StepCase{
+            "GoldSelectAllIgnoredWhileOff", false, {all_of("百十合")}, all_of("百十合"), false}),
     case_name<StepCase>);
 
 TEST(PanelModelClicks, GoldPanelButtonsCannotBeClickedWhileOff) {
   RandomSource random(1);
   PanelModel m(random);
-  m.press_condition(339);
-  m.click_select_all(1018);
+  m.press_condition(tag("百十合", "0"));
+  m.click_select_all(all_of("百十合"));
   EXPECT_EQ(count_checked(m, 301, 530), 0);
   m.set_gold(true);
-  m.press_condition(339);
-  EXPECT_TRUE(m.is_checked(339));
+  m.press_condition(tag("百十合", "0"));
+  EXPECT_TRUE(m.is_checked(tag("百十合", "0")));
   m.set_gold(false);  // values stay, but the panel is closed
-  EXPECT_TRUE(m.is_checked(339));
-  EXPECT_TRUE(m.snapshot().is_checked(339));
+  EXPECT_TRUE(m.is_checked(tag("百十合", "0")));
+  EXPECT_TRUE(m.snapshot().is_checked(tag("百十合", "0")));
   EXPECT_FALSE(m.snapshot().gold);
-  EXPECT_FALSE(m.is_clickable(339));
-  m.press_condition(339);
-  EXPECT_TRUE(m.is_checked(339));
+  EXPECT_FALSE(m.is_clickable(tag("百十合", "0")));
+  m.press_condition(tag("百十合", "0"));
+  EXPECT_TRUE(m.is_checked(tag("百十合", "0")));
 }
 
 // Clicks in rows without a select-all leave every select-all alone, even when
@@ -197,6 +241,7 @@ struct NoStepCase {
   const char* id;
   int tag;
 };
+void PrintTo(const NoStepCase& c, std::ostream* os) { *os << c.id; }
 
 class ClickChangesNoSelectAll : public testing::TestWithParam<NoStepCase> {};
 
@@ -225,9 +270,9 @@ TEST(PanelModelClicks, SameFixtureAClickInASelectAllRowUnchecksIt) {
   s.select_all.set();
   RandomSource random(1);
   PanelModel m(random, s);
-  m.press_condition(5);
-  EXPECT_FALSE(m.is_select_all_checked(1001));
-  EXPECT_TRUE(m.is_select_all_checked(1002));
+  m.press_condition(tag("百位", "5"));
+  EXPECT_FALSE(m.is_select_all_checked(all_of("百位")));
+  EXPECT_TRUE(m.is_select_all_checked(all_of("十位")));
 }
 
 // --- select-all clicks -------------------------------------------------------
@@ -255,22 +300,22 @@ INSTANTIATE_TEST_SUITE_P(PanelModel, SelectAllClick, testing::ValuesIn(select_al
 TEST(PanelModelClicks, PairSelectAllLeavesTrioPairsAsTheyAre) {
   RandomSource random(1);
   PanelModel m(random);
-  for (int t : range(260, 264)) m.press_condition(t);
-  m.click_select_all(1017);
-  EXPECT_EQ(count_checked(m, 177, 221), 45);
-  EXPECT_EQ(count_checked(m, 260, 269), 5);
-  m.click_select_all(1017);
-  EXPECT_EQ(count_checked(m, 177, 221), 0);
-  EXPECT_EQ(count_checked(m, 260, 269), 5);
+  for (int t : tags_of("组三对码", "00", "44")) m.press_condition(t);
+  m.click_select_all(all_of("二码"));
+  EXPECT_EQ(count_checked(m, "二码"), 45);
+  EXPECT_EQ(count_checked(m, "组三对码"), 5);
+  m.click_select_all(all_of("二码"));
+  EXPECT_EQ(count_checked(m, "二码"), 0);
+  EXPECT_EQ(count_checked(m, "组三对码"), 5);
 }
 
 TEST(PanelModelClicks, LinkButtonsOnlyToggle) {
   RandomSource random(1);
   PanelModel m(random);
-  m.press_condition(223);
-  EXPECT_TRUE(m.is_checked(223));
-  m.press_condition(223);
-  EXPECT_FALSE(m.is_checked(223));
+  m.press_condition(tag("连号", "连号"));
+  EXPECT_TRUE(m.is_checked(tag("连号", "连号")));
+  m.press_condition(tag("连号", "连号"));
+  EXPECT_FALSE(m.is_checked(tag("连号", "连号")));
 }
 
 TEST(PanelModelClicks, TagsWithoutAControlAreIgnored) {
@@ -292,6 +337,7 @@ struct IncludeCase {
   int first, last;
   bool pair_select_all_follows;
 };
+void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.id; }
 
 class IncludeBoxColours : public testing::TestWithParam<IncludeCase> {};
 
@@ -304,12 +350,13 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   EXPECT_TRUE(m.snapshot().is_included(c.box));
   for (int t = 177; t <= 279; ++t) {
     const ConditionButton* b = m.store().button(t);
-    if (!b || b->group->scheme != Scheme::exclusion) continue;  // only the red rows
+    if (!b || b->group->colours != ButtonColours::exclusion) continue;  // only the red rows
     bool in_row = t >= c.first && t <= c.last;
-    EXPECT_EQ(b->scheme, in_row ? Scheme::standard : Scheme::exclusion) << "tag " << t;
+    EXPECT_EQ(b->colours, in_row ? ButtonColours::standard : ButtonColours::exclusion)
+        << "tag " << t;
   }
-  EXPECT_EQ(m.select_all_scheme(1017),
-            c.pair_select_all_follows ? Scheme::standard : Scheme::exclusion);
+  EXPECT_EQ(m.select_all_colours(all_of("二码")),
+            c.pair_select_all_follows ? ButtonColours::standard : ButtonColours::exclusion);
   // The checked button paints green on black now.
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{0, 255, 0}));
   EXPECT_EQ(m.button_colours(c.first + 1).background, kUncheckedBackground);
@@ -317,8 +364,8 @@ TEST_P(IncludeBoxColours, CheckedGivesStandardUncheckedExclusion) {
   m.click_include_box(c.box);
   EXPECT_FALSE(m.snapshot().is_included(c.box));
   for (int t = c.first; t <= c.last; ++t)
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << "tag " << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << "tag " << t;
+  EXPECT_EQ(m.select_all_colours(all_of("二码")), ButtonColours::exclusion);
   EXPECT_EQ(m.button_colours(c.first).background, (Rgb{255, 0, 0}));
   EXPECT_EQ(m.button_colours(c.first).text, (Rgb{255, 255, 0}));
 }
@@ -338,6 +385,7 @@ struct UniformCase {
   bool select_all_on;  // 1001 and 1003 as given, 1002 the opposite
   bool uniform;        // false: the method leaves the rows alone
 };
+void PrintTo(const UniformCase& c, std::ostream* os) { *os << c.id; }
 
 class PositionRows : public testing::TestWithParam<UniformCase> {};
 
@@ -352,18 +400,18 @@ TEST_P(PositionRows, FollowTheirSelectAlls) {
   PanelModel m(random, s);
   m.choose_method(c.method);
   if (c.uniform) {
-    EXPECT_EQ(count_checked(m, 1, 10), c.select_all_on ? 10 : 0);
-    EXPECT_EQ(count_checked(m, 11, 20), c.select_all_on ? 0 : 10);
-    EXPECT_EQ(count_checked(m, 21, 30), c.select_all_on ? 10 : 0);
+    EXPECT_EQ(count_checked(m, "百位"), c.select_all_on ? 10 : 0);
+    EXPECT_EQ(count_checked(m, "十位"), c.select_all_on ? 0 : 10);
+    EXPECT_EQ(count_checked(m, "个位"), c.select_all_on ? 10 : 0);
   } else {
-    EXPECT_EQ(count_checked(m, 1, 10), 3);
-    EXPECT_EQ(count_checked(m, 11, 20), 2);
-    EXPECT_EQ(count_checked(m, 21, 30), 1);
+    EXPECT_EQ(count_checked(m, "百位"), 3);
+    EXPECT_EQ(count_checked(m, "十位"), 2);
+    EXPECT_EQ(count_checked(m, "个位"), 1);
   }
   // The select-alls themselves do not change.
-  EXPECT_EQ(m.is_select_all_checked(1001), c.select_all_on);
-  EXPECT_EQ(m.is_select_all_checked(1002), !c.select_all_on);
-  EXPECT_EQ(m.is_select_all_checked(1003), c.select_all_on);
+  EXPECT_EQ(m.is_select_all_checked(all_of("百位")), c.select_all_on);
+  EXPECT_EQ(m.is_select_all_checked(all_of("十位")), !c.select_all_on);
+  EXPECT_EQ(m.is_select_all_checked(all_of("个位")), c.select_all_on);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -381,26 +429,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PanelModelMethods, BankerDragUnchecksBankerKeepsDeadAndGreysBothRows) {
   RandomSource random(1);
   PanelModel m(random);
-  for (int t : {241, 245, 250, 255, 259}) m.press_condition(t);
+  for (int t :
+       {tag("废码", "1"), tag("废码", "5"), tag("胆码", "0"), tag("胆码", "5"), tag("胆码", "9")})
+    m.press_condition(t);
   m.choose_method(Method::banker_drag);
-  EXPECT_EQ(count_checked(m, 250, 259), 0);
-  EXPECT_TRUE(m.is_checked(241));
-  EXPECT_TRUE(m.is_checked(245));
-  EXPECT_TRUE(m.snapshot().is_checked(245));  // still takes part in the run
+  EXPECT_EQ(count_checked(m, "胆码"), 0);
+  EXPECT_TRUE(m.is_checked(tag("废码", "1")));
+  EXPECT_TRUE(m.is_checked(tag("废码", "5")));
+  EXPECT_TRUE(m.snapshot().is_checked(tag("废码", "5")));  // still takes part in the run
   EXPECT_FALSE(m.banker_rows_enabled());
-  for (int t : {240, 241, 249, 250, 259}) {
+  for (int t :
+       {tag("废码", "0"), tag("废码", "1"), tag("废码", "9"), tag("胆码", "0"), tag("胆码", "9")}) {
     EXPECT_FALSE(m.is_clickable(t)) << t;
     m.press_condition(t);
   }
-  EXPECT_EQ(count_checked(m, 240, 249), 2);
-  EXPECT_EQ(count_checked(m, 250, 259), 0);
-  EXPECT_TRUE(m.is_clickable(1));  // other rows stay usable
+  EXPECT_EQ(count_checked(m, "废码"), 2);
+  EXPECT_EQ(count_checked(m, "胆码"), 0);
+  EXPECT_TRUE(m.is_clickable(tag("百位", "1")));  // other rows stay usable
 
   m.choose_method(Method::positional);
-  m.press_condition(250);
-  m.press_condition(241);
-  EXPECT_TRUE(m.is_checked(250));
-  EXPECT_FALSE(m.is_checked(241));
+  m.press_condition(tag("胆码", "0"));
+  m.press_condition(tag("废码", "1"));
+  EXPECT_TRUE(m.is_checked(tag("胆码", "0")));
+  EXPECT_FALSE(m.is_checked(tag("废码", "1")));
 }
 
 struct EnabledCase {
@@ -408,6 +459,7 @@ struct EnabledCase {
   std::vector<Step> steps;
   bool enabled;
 };
+void PrintTo(const EnabledCase& c, std::ostream* os) { *os << c.id; }
 
 class BankerRowsEnabled : public testing::TestWithParam<EnabledCase> {};
 
@@ -416,8 +468,8 @@ TEST_P(BankerRowsEnabled, AfterTheSteps) {
   PanelModel m(random);
   run(m, GetParam().steps);
   EXPECT_EQ(m.banker_rows_enabled(), GetParam().enabled);
-  EXPECT_EQ(m.is_clickable(240), GetParam().enabled);
-  EXPECT_EQ(m.is_clickable(250), GetParam().enabled);
+  EXPECT_EQ(m.is_clickable(tag("废码", "0")), GetParam().enabled);
+  EXPECT_EQ(m.is_clickable(tag("胆码", "0")), GetParam().enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -452,6 +504,7 @@ struct PageCase {
   std::vector<Step> steps;
   panel::InputPage page;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.id; }
 
 class InputPageShown : public testing::TestWithParam<PageCase> {};
 
@@ -551,8 +604,8 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   RandomSource random(42);
   PanelModel m(random);
   m.set_gold(true);
-  m.click_select_all(1006);
-  m.click_select_all(1017);
+  m.click_select_all(all_of("和值"));
+  m.click_select_all(all_of("二码"));
   for (int t : {1, 240, 250, 260, 270, 316, 222, 339, 530}) m.press_condition(t);
   m.click_include_box(IncludeBox::pair);
   m.click_include_box(IncludeBox::trio_pair);
@@ -598,9 +651,10 @@ TEST(PanelModelReset, RestoresWhatItListsAndKeepsTheRest) {
   EXPECT_EQ(s.method, Method::positional);
   EXPECT_EQ(s.type, NumberType::direct);
   EXPECT_EQ(s.include, (std::array<bool, 3>{}));
-  for (int t : {177, 221, 260, 269, 270, 279, 240})
-    EXPECT_EQ(m.store().button(t)->scheme, Scheme::exclusion) << t;
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::exclusion);
+  for (int t : {tag("二码", "01"), tag("二码", "89"), tag("组三对码", "00"), tag("组三对码", "99"),
+                tag("组三单码", "0"), tag("组三单码", "9"), tag("废码", "0")})
+    EXPECT_EQ(m.store().button(t)->colours, ButtonColours::exclusion) << t;
+  EXPECT_EQ(m.select_all_colours(all_of("二码")), ButtonColours::exclusion);
   EXPECT_EQ(s.classification, Classification::regular);
   EXPECT_EQ(s.tolerance, 0);
   EXPECT_TRUE(notes[0] & kTolerance);
@@ -628,12 +682,13 @@ TEST(PanelModelReset, ReseedsTheRandomSourceFromTheClock) {
   EXPECT_NE(after, seeded);
 }
 
-TEST(PanelModelReset, KeepsTheBaseSetExampleText) {
+TEST(PanelModelReset, KeepsTheBaseSetText) {
   RandomSource random(1);
   PanelModel m(random);
-  const std::string base = m.snapshot().base;
+  m.set_base("123 456 ");
+  m.set_digits("135");
   m.reset_panel();
-  EXPECT_EQ(m.snapshot().base, base);
+  EXPECT_EQ(m.snapshot().base, "123 456 ");
   EXPECT_EQ(m.snapshot().digits, "");
 }
 
@@ -680,19 +735,19 @@ TEST(PanelModelFromState, TakesCheckedFlagsAndSelectAllsAsGiven) {
   s.include = {true, false, true};
   RandomSource random(1);
   PanelModel m(random, s);
-  EXPECT_TRUE(m.is_checked(250));  // the 胆拖 handler is not replayed
-  EXPECT_TRUE(m.is_checked(255));
-  EXPECT_TRUE(m.is_select_all_checked(1001));
-  EXPECT_FALSE(m.is_checked(2));
+  EXPECT_TRUE(m.is_checked(tag("胆码", "0")));  // the 胆拖 handler is not replayed
+  EXPECT_TRUE(m.is_checked(tag("胆码", "5")));
+  EXPECT_TRUE(m.is_select_all_checked(all_of("百位")));
+  EXPECT_FALSE(m.is_checked(tag("百位", "2")));
 
   PanelState expected = s;
   expected.checked.reset(300);
   expect_same_state(m.snapshot(), expected);
 
-  EXPECT_EQ(m.store().button(177)->scheme, Scheme::standard);
-  EXPECT_EQ(m.select_all_scheme(1017), Scheme::standard);
-  EXPECT_EQ(m.store().button(260)->scheme, Scheme::exclusion);
-  EXPECT_EQ(m.store().button(270)->scheme, Scheme::standard);
+  EXPECT_EQ(m.store().button(tag("二码", "01"))->colours, ButtonColours::standard);
+  EXPECT_EQ(m.select_all_colours(all_of("二码")), ButtonColours::standard);
+  EXPECT_EQ(m.store().button(tag("组三对码", "00"))->colours, ButtonColours::exclusion);
+  EXPECT_EQ(m.store().button(tag("组三单码", "0"))->colours, ButtonColours::standard);
 }
 
 struct DerivedCase {
@@ -702,6 +757,7 @@ struct DerivedCase {
   panel::InputPage page;
   bool banker_rows;
 };
+void PrintTo(const DerivedCase& c, std::ostream* os) { *os << c.id; }
 
 class FromStateDerived : public testing::TestWithParam<DerivedCase> {};
 
@@ -717,7 +773,7 @@ TEST_P(FromStateDerived, PageAndEnabledRowsAsTheHandlersLeaveThem) {
   EXPECT_EQ(m.input_page(), c.page);
   EXPECT_EQ(m.banker_rows_enabled(), c.banker_rows);
   EXPECT_EQ(m.gold_panel_enabled(), c.gold);
-  EXPECT_EQ(m.is_clickable(339), c.gold);
+  EXPECT_EQ(m.is_clickable(tag("百十合", "0")), c.gold);
 
   // The same state reached by clicks on a fresh panel agrees.
   PanelModel clicked(random);
@@ -732,7 +788,7 @@ TEST_P(FromStateDerived, PageAndEnabledRowsAsTheHandlersLeaveThem) {
   PanelModel used(random);
   used.choose_method(Method::banker_drag);
   used.set_exclude(!c.exclude);
-  used.press_condition(3);
+  used.press_condition(tag("百位", "3"));
   used.open_state(s);
   EXPECT_EQ(used.input_page(), c.page);
   EXPECT_EQ(used.banker_rows_enabled(), c.banker_rows);
@@ -742,7 +798,7 @@ TEST_P(FromStateDerived, PageAndEnabledRowsAsTheHandlersLeaveThem) {
 TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   RandomSource random(1);
   PanelModel m(random);
-  m.press_condition(3);
+  m.press_condition(tag("百位", "3"));
   m.set_single(std::string(3, '1'));
   std::vector<std::uint32_t> notes;
   m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
@@ -755,12 +811,13 @@ TEST(PanelModelOpenState, OneActionThatReplacesEveryControl) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_TRUE(notes[0] & kTexts);
   EXPECT_TRUE(notes[0] & kTolerance);
-  EXPECT_FALSE(m.is_checked(3));
-  EXPECT_TRUE(m.is_checked(12));
+  EXPECT_FALSE(m.is_checked(tag("百位", "3")));
+  EXPECT_TRUE(m.is_checked(tag("十位", "2")));
   EXPECT_EQ(m.state().base, s.base);
   EXPECT_EQ(m.state().single, "");
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));                  // taken into range
-  EXPECT_EQ(m.select_all_scheme(kPairSelectAll), Scheme::standard);  // the 二码 包含 box is on
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);  // taken into range
+  EXPECT_EQ(m.select_all_colours(kPairSelectAll),
+            ButtonColours::standard);  // the 二码 包含 box is on
 }
 
 TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
@@ -774,7 +831,7 @@ TEST(PanelModelTolerance, TakenIntoRangeAndHeardWhenItChanges) {
   EXPECT_EQ(notes, (std::vector<std::uint32_t>{kTolerance, kTolerance}));
   EXPECT_EQ(m.state().tolerance, 0);
   m.set_tolerance(1000);
-  EXPECT_EQ(m.state().tolerance, int(kGroupCount));
+  EXPECT_EQ(m.state().tolerance, kMaxTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -803,6 +860,7 @@ struct NoteCase {
   Step action;
   std::uint32_t changes;  // 0: the observer is not called
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.id; }
 
 class ObserverNotes : public testing::TestWithParam<NoteCase> {};
 
@@ -825,8 +883,10 @@ INSTANTIATE_TEST_SUITE_P(
     PanelModel, ObserverNotes,
     testing::Values(
         NoteCase{"ConditionClick", {}, clicks({51}), kButtons},
-        NoteCase{
-            "ClickCompletingARow", {clicks(range(51, 77))}, clicks({78}), kButtons | kSelectAlls},
+        NoteCase{"ClickCompletingARow",
+                 {clicks(tags_of("和值", "0", "26"))},
+                 clicks({tag("和值", "27")}),
+                 kButtons | kSelectAlls},
         NoteCase{"LinkClick", {}, clicks({222}), kButtons},
         NoteCase{"SelectAllClick", {}, clicks({1004}), kButtons | kSelectAlls},
         NoteCase{"DisabledRowClick", {method(Method::banker_drag)}, clicks({240}), 0},
@@ -850,7 +910,10 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Gold", {}, gold(true), kSwitches | kEnabled},
         NoteCase{"ExcludeOn", {}, exclude(true), kSwitches | kInputPage},
         NoteCase{"ExcludeUnchanged", {}, exclude(false), 0},
-        NoteCase{"PressDigitsBox", {}, [](PanelModel& m) { m.press_digits_box(); }, kTexts},
+        NoteCase{"PressDigitsBox",
+                 {[](PanelModel& m) { m.set_digits("135"); }},
+                 [](PanelModel& m) { m.press_digits_box(); },
+                 kTexts},
         NoteCase{"PressEmptyDigitsBox",
                  {[](PanelModel& m) { m.press_digits_box(); }},
                  [](PanelModel& m) { m.press_digits_box(); },
@@ -866,16 +929,19 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"Type", {}, [](PanelModel& m) { m.choose_type(NumberType::group); }, kRadios},
         NoteCase{"Position", {}, [](PanelModel& m) { m.choose_position(1); }, kRadios},
         NoteCase{"KeepAside", {}, [](PanelModel& m) { m.mark_kept_aside(); }, kKeptAside},
-        NoteCase{"ResetFreshPanel", {}, reset, kResultCleared | kTexts},
+        NoteCase{"ResetFreshPanel", {}, reset, kResultCleared},
+        NoteCase{"ResetTypedDigits",
+                 {[](PanelModel& m) { m.set_digits("135"); }},
+                 reset,
+                 kResultCleared | kTexts},
         NoteCase{"ResetWithTolerance",
                  {[](PanelModel& m) { m.set_tolerance(1); }},
                  reset,
-                 kResultCleared | kTexts | kTolerance},
-        NoteCase{
-            "ResetAfterWork",
-            {clicks({1017, 5}), method(Method::free_digits), exclude(true)},
-            reset,
-            kResultCleared | kTexts | kButtons | kSelectAlls | kSwitches | kRadios | kInputPage}),
+                 kResultCleared | kTolerance},
+        NoteCase{"ResetAfterWork",
+                 {clicks({1017, 5}), method(Method::free_digits), exclude(true)},
+                 reset,
+                 kResultCleared | kButtons | kSelectAlls | kSwitches | kRadios | kInputPage}),
     case_name<NoteCase>);
 
 }  // namespace
@@ -922,6 +988,60 @@ TEST(PanelModelUndo, EachClickIsUndoneInTurn) {
   EXPECT_FALSE(m.can_undo_condition_click());
 }
 
+// Undone clicks come back one at a time, in the order they were made; the
+// type (no condition click) stays as it is.
+TEST(PanelModelUndo, EachUndoneClickIsRedoneInTurn) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  std::vector<Marks> seen = {marks(m)};
+  m.press_condition(sum_10);
+  seen.push_back(marks(m));
+  m.click_select_all(select_alls().front().tag);
+  seen.push_back(marks(m));
+  m.click_include_box(IncludeBox::pair);
+  seen.push_back(marks(m));
+  EXPECT_FALSE(m.redo_condition_click()) << "nothing undone yet";
+  while (m.undo_condition_click()) {
+  }
+  m.choose_type(NumberType::group);
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    ASSERT_TRUE(m.redo_condition_click()) << i;
+    EXPECT_EQ(marks(m), seen[i]) << "after redoing click " << i;
+    EXPECT_EQ(m.state().type, NumberType::group);
+  }
+  EXPECT_FALSE(m.redo_condition_click());
+  EXPECT_FALSE(m.can_redo_condition_click());
+  // Undo and redo alternate on the same step.
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(marks(m), seen[2]);
+  ASSERT_TRUE(m.redo_condition_click());
+  EXPECT_EQ(marks(m), seen[3]);
+}
+
+// What was undone is forgotten by a new click, a scheme opened and 重置.
+TEST(PanelModelUndo, ANewClickASchemeOrResetForgetsTheRedo) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const int sum_10 = group(GroupId::digit_sum).first + 10;
+  using Forget = std::function<void(PanelModel&)>;
+  const std::vector<std::pair<const char*, Forget>> cases = {
+      {"a new click", [&](PanelModel& p) { p.press_condition(sum_10 + 5); }},
+      {"a scheme", [](PanelModel& p) { p.open_state(PanelState{}); }},
+      {"重置", [](PanelModel& p) { p.reset_panel(); }},
+  };
+  for (const auto& [name, forget] : cases) {
+    m.press_condition(sum_10);
+    m.press_condition(sum_10 + 1);
+    ASSERT_TRUE(m.undo_condition_click()) << name;
+    ASSERT_TRUE(m.can_redo_condition_click()) << name;
+    forget(m);
+    EXPECT_FALSE(m.can_redo_condition_click()) << name;
+    EXPECT_FALSE(m.redo_condition_click()) << name;
+    m.reset_panel();
+  }
+}
+
 TEST(PanelModelUndo, ASchemeOrResetStartsAfresh) {
   RandomSource random(1);
   PanelModel m(random);
@@ -948,6 +1068,53 @@ TEST(PanelModelUndo, KeepsTheLastStepsOnly) {
   EXPECT_EQ(undone, PanelModel::kConditionUndoSteps);
   // 205 clicks leave 和值 10 checked; undoing 200 of them leaves it as after click 5.
   EXPECT_TRUE(m.is_checked(sum_10));
+}
+
+// A suggestion put on the panel: its buttons at once, one step to undo,
+// the select-alls in step, buttons that cannot be clicked left alone.
+TEST(PanelModelConditions, SeveralButtonsAtOnceAreOneClick) {
+  RandomSource random(1);
+  PanelModel m(random);
+  const ConditionGroup& sums = group(GroupId::digit_sum);
+  std::vector<int> every_sum;
+  for (int t = sums.first; t <= sums.last; ++t) every_sum.push_back(t);
+  const int gold = group(GroupId::sum_bs).first;  // 金选 is off
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  std::vector<int> check = every_sum;
+  check.push_back(gold);
+  EXPECT_TRUE(m.apply_conditions(check, {}));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_TRUE(notes[0] & kButtons);
+  EXPECT_TRUE(m.is_select_all_checked(sums.select_all));
+  EXPECT_FALSE(m.is_checked(gold));
+  const int sum_24 = sums.first + 24;
+  EXPECT_TRUE(m.apply_conditions({}, std::vector<int>{sum_24}));
+  EXPECT_FALSE(m.is_checked(sum_24));
+  EXPECT_FALSE(m.is_select_all_checked(sums.select_all));
+  EXPECT_FALSE(m.apply_conditions({}, std::vector<int>{sum_24}));  // nothing to change
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_TRUE(m.is_checked(sum_24));
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(count_checked(m, sums.first, sums.last), 0);
+  EXPECT_FALSE(m.undo_condition_click());
+}
+
+TEST(PanelModelConditions, TheHistoryDrawsAreHeardOnceAndNotUndone) {
+  RandomSource random(1);
+  PanelModel m(random);
+  std::vector<std::uint32_t> notes;
+  m.set_observer([&](std::uint32_t c) { notes.push_back(c); });
+  const PastDraws draws(std::vector<int>{123, 456});
+  m.set_history({"3d", 2026002}, draws);
+  m.set_history({"3d", 2026002}, draws);
+  EXPECT_EQ(notes, std::vector<std::uint32_t>{kHistory});
+  EXPECT_EQ(m.state().anchor.issue, 2026002);
+  EXPECT_EQ(m.state().past.size(), 2);
+  EXPECT_FALSE(m.can_undo_condition_click());
+  m.press_condition(group(GroupId::repeat).first);
+  ASSERT_TRUE(m.undo_condition_click());
+  EXPECT_EQ(m.state().past.size(), 2);  // the draws stay
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ struct DecodeCase {
   std::string bytes;
   std::string text;  // expected UTF-8 text
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeImport : public testing::TestWithParam<DecodeCase> {};
 

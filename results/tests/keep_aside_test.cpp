@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "panel/catalogue.h"
 #include "panel/panel_state.h"
 #include "panel_model/panel_model.h"
 #include "results/keep_aside.h"
@@ -45,9 +46,8 @@ class KeepAsideTest : public testing::Test {
   PanelModel model_{random_};
 };
 
-TEST_F(KeepAsideTest, FirstKeepReplacesTheSampleTextLaterOnesAppend) {
-  const std::string sample = model_.snapshot().base;
-  ASSERT_NE(sample.find("例如"), std::string::npos);
+TEST_F(KeepAsideTest, FirstKeepReplacesTheBoxLaterOnesAppend) {
+  model_.set_base("typed 777 ");
   ASSERT_FALSE(model_.kept_aside_once());
 
   PanelState s;
@@ -139,7 +139,7 @@ TEST_F(KeepAsideTest, CountMarkInTheExclusionHeaderIsNotTheCountLine) {
   PanelState s;
   s.exclude = true;
   s.single = "注意 999";
-  s.checked.set(84);  // 除三余 "012"
+  s.checked.set(std::size_t(panel::tag_of_caption("除三余", "012")));
   const std::vector<std::string> list = {"036", "147"};
   const std::string report = show_report(s, list);
   ASSERT_NE(report.find("除三余：012 \r\n"), std::string::npos);
@@ -190,6 +190,7 @@ struct NothingKeptCase {
   bool adds;
   const char* reason_has;  // a part of the reason, when nothing is added
 };
+void PrintTo(const NothingKeptCase& c, std::ostream* os) { *os << c.name; }
 
 class NothingKept : public testing::TestWithParam<NothingKeptCase> {};
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/catalogue.h"
 #include "panel/panel_state.h"
 #include "results/report.h"
 
@@ -20,6 +21,13 @@ using numsieve::panel::IncludeBox;
 using numsieve::panel::NumberType;
 using numsieve::panel::PanelState;
 using numsieve::results::show_report;
+
+// A button by its group and caption, as the panel shows it.
+int tag(std::string_view group, std::string_view caption) {
+  const int t = numsieve::panel::tag_of_caption(group, caption);
+  EXPECT_GT(t, 0) << group << " " << caption;
+  return t;
+}
 
 void check(PanelState& s, std::initializer_list<int> tags) {
   for (int t : tags) s.checked.set(static_cast<std::size_t>(t));
@@ -36,7 +44,7 @@ std::vector<std::string> all_numbers() {
 
 TEST(Report, EmptyResultIsTheTwoLineMessageWithoutTrailingBreakAndNoConditionLines) {
   PanelState s;
-  check(s, {1, 2, 339});
+  check(s, {tag("百位", "1"), tag("百位", "2"), tag("百十合", "0")});
   s.gold = true;
   s.exclude = true;
   s.compound[0] = "12345";
@@ -56,7 +64,7 @@ TEST(Report, ThreeNumbersOfOneDigitSum) {
 
 TEST(Report, RegularListingIsOneRunWithoutLineBreak) {
   PanelState s;
-  check(s, {3, 5});  // 百位 captions 3 and 5
+  check(s, {tag("百位", "3"), tag("百位", "5")});
   const std::vector<std::string> list = {"512", "305", "399"};
   EXPECT_EQ(show_report(s, list), "百位：3 5 \r\n符合条件的直选号    共有3注\r\n512 305 399 ");
 }
@@ -87,9 +95,47 @@ TEST(Report, TypeWordOfEachNumberType) {
 // each with its label, the caption and one space.
 TEST(Report, ConditionAndGoldLinesInReportOrder) {
   PanelState s;
-  check(s, {1,   11,  21,  250, 240, 31,  41,  51,  100, 167, 127, 157, 133, 141,
-            149, 228, 232, 236, 222, 177, 260, 270, 339, 349, 359, 369, 379, 389,
-            329, 399, 418, 437, 301, 307, 318, 321, 323, 492, 502, 512, 316});
+  check(s, {tag("百位", "1"),
+            tag("十位", "1"),
+            tag("个位", "1"),
+            tag("胆码", "0"),
+            tag("废码", "0"),
+            tag("和尾", "0"),
+            tag("跨度", "0"),
+            tag("和值", "0"),
+            tag("除三余", "210"),
+            tag("除三余比", "3:0:0"),
+            tag("大中小", "大中小"),
+            tag("大中小比", "3:0:0"),
+            tag("奇偶形态", "奇奇奇"),
+            tag("大小形态", "小小小"),
+            tag("质合形态", "质质质"),
+            tag("奇偶比", "3:0"),
+            tag("大小比", "3:0"),
+            tag("质合比", "3:0"),
+            tag("连号", "无连"),
+            tag("二码", "01"),
+            tag("组三对码", "00"),
+            tag("组三单码", "0"),
+            tag("百十合", "0"),
+            tag("十个合", "0"),
+            tag("百个合", "0"),
+            tag("百十差", "0"),
+            tag("十个差", "0"),
+            tag("百个差", "0"),
+            tag("散度", "0"),
+            tag("百十位和", "0"),
+            tag("十个位和", "0"),
+            tag("百个位和", "0"),
+            tag("组六高低形态", "高中低"),
+            tag("组三高低形态", "高高低"),
+            tag("连号定位", "百十"),
+            tag("连号奇偶", "奇偶"),
+            tag("连号高低", "高低"),
+            tag("任意合", "0"),
+            tag("任意差", "0"),
+            tag("任意位和", "0"),
+            tag("组三特征", "单号大")});
   s.gold = true;
   const std::vector<std::string> list = {"000"};
   EXPECT_EQ(
@@ -106,9 +152,28 @@ TEST(Report, ConditionAndGoldLinesInReportOrder) {
       "符合条件的直选号    共有1注\r\n000 ");
 }
 
+// The history conditions come after the 金选 lines, with the draw they read
+// up to; a panel without them shows no such line whatever its anchor.
+TEST(Report, HistoryLinesAndTheirAnchor) {
+  PanelState s;
+  check(s, {3});         // 百位 3
+  check(s, {602});       // 重号 1
+  check(s, {650, 652});  // 近期直选 1期 5期
+  s.anchor = {"pl3", 2026123};
+  const std::vector<std::string> list = {"312"};
+  EXPECT_EQ(
+      show_report(s, list),
+      "百位：3 \r\n重号：1 \r\n近期直选：1期 5期 \r\n历史条件依据：排列3第2026123期及以前的开奖\r\n"
+      "符合条件的直选号    共有1注\r\n312 ");
+  PanelState plain;
+  check(plain, {3});
+  plain.anchor = s.anchor;
+  EXPECT_EQ(show_report(plain, list), "百位：3 \r\n符合条件的直选号    共有1注\r\n312 ");
+}
+
 TEST(Report, GoldLinesOnlyWhileGoldIsOn) {
   PanelState s;
-  check(s, {1, 339, 340, 316});
+  check(s, {tag("百位", "1"), tag("百十合", "0"), tag("百十合", "1"), tag("组三特征", "单号大")});
   const std::vector<std::string> list = {"123"};
   EXPECT_EQ(show_report(s, list), "百位：1 \r\n符合条件的直选号    共有1注\r\n123 ");
   s.gold = true;
@@ -192,7 +257,7 @@ TEST(Report, ExclusionHeader) {
     s.exclude = c.exclude;
     s.compound = c.compound;
     s.single = c.single;
-    check(s, {8});
+    check(s, {tag("百位", "8")});
     EXPECT_EQ(show_report(s, list), c.header + "百位：8 \r\n符合条件的直选号    共有1注\r\n888 ")
         << c.name;
   }
@@ -259,7 +324,7 @@ TEST(Report, ClassSizesOverAllThousandNumbers) {
 
 TEST(Report, SummaryLineFunctions) {
   PanelState s;
-  check(s, {177, 178, 339});
+  check(s, {tag("二码", "01"), tag("二码", "02"), tag("百十合", "0")});
   using numsieve::panel::GroupId;
   EXPECT_EQ(numsieve::results::summary_line(s, GroupId::pair), "排除二码：01 02 \r\n");
   EXPECT_EQ(numsieve::results::summary_line(s, GroupId::hundreds), "");

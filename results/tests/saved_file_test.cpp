@@ -24,6 +24,7 @@ struct TimeCase {
   LocalTime t;
   const char* text;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeTextTest : public testing::TestWithParam<TimeCase> {};
 

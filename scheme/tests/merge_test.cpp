@@ -169,6 +169,7 @@ struct AgreeCase {
   bool ok;
   AgreeRange range;
 };
+void PrintTo(const AgreeCase& c, std::ostream* os) { *os << c.name; }
 
 class Agree : public testing::TestWithParam<AgreeCase> {};
 
@@ -221,7 +222,12 @@ TEST(Merge, StraightAndGroupSchemesDoNotMix) {
   group.state->type = panel::NumberType::group6_group;
   const std::vector<MergeSource> have = {straight};
   EXPECT_TRUE(joining_problem(have, group).has_value());
-  EXPECT_NE(joining_problem_chinese(have, group)->find("只能合并同一类"), std::string::npos);
+  EXPECT_EQ(english(*joining_problem(have, group)),
+            "组.json lists group numbers, 直.json straight numbers: merge schemes of one kind "
+            "(直选 or 组选)");
+  EXPECT_EQ(
+      chinese(*joining_problem(have, group)),
+      "“组.json”选的是组选号码，“直.json”选的是直选号码：只能合并同一类（直选或组选）的方案。");
   EXPECT_FALSE(joining_problem(have, straight).has_value());
   EXPECT_FALSE(joining_problem(have, list("x.txt", {"123"})).has_value());
   const std::vector<MergeSource> full(kMaxMergeSources, list("x", {}));

@@ -6,6 +6,9 @@
 
 #include <regex>
 
+#include "common/testing/latin_words.h"
+#include "scheme/given_file.h"
+#include "scheme/merge.h"
 #include "scheme/scheme.h"
 #include "scheme/scheme_problem.h"
 
@@ -28,8 +31,8 @@ std::string latin_words(std::string text) {
   return found;
 }
 
-constexpr int kLastFault = static_cast<int>(SchemeFault::set_name_taken);
-constexpr int kLastExpected = static_cast<int>(Expected::integer_in_range);
+constexpr int kLastFault = static_cast<int>(SchemeFault::anchor_incomplete);
+constexpr int kLastExpected = static_cast<int>(Expected::anchor_object);
 constexpr int kLastKind = static_cast<int>(JsonKind::null);
 
 TEST(SchemeProblem, EveryFaultHasWordsInBothLanguages) {
@@ -132,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"include\" 中的行 \"三码\" 不存在"},
         ReasonCase{"too_many_boxes", "{\"compound\": [\"1\", \"2\", \"3\", \"4\", \"5\"]}",
                    "\"compound\": at most 4 boxes, got 5", "最多 4 个框，文件中有 5 个"},
+        ReasonCase{"anchor_without_issue", "{\"anchor\": {\"lottery\": \"3d\"}}",
+                   "\"anchor\": no \"issue\"", "缺少 \"issue\"（历史条件所依据的彩种和期号）"},
+        ReasonCase{"anchor_of_another_lottery",
+                   "{\"anchor\": {\"lottery\": \"ssq\", \"issue\": 1}}",
+                   "\"anchor\".\"lottery\": unknown value \"ssq\" (one of \"3d\", \"pl3\")",
+                   "的值 \"ssq\" 无效"},
         ReasonCase{"a_huge_number", "{\"tolerance\": 1e400}",
                    "invalid JSON: number overflow parsing '1e400'", "内容不是可用的 JSON"}),
     [](const testing::TestParamInfo<ReasonCase>& row) { return std::string(row.param.name); });
@@ -140,6 +149,29 @@ TEST(SchemeProblem, AFileErrorIsNoSchemeProblem) {
   const auto missing = load_scheme_file("/nonexistent/numsieve/a.numsieve");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().problem_as<SchemeProblem>(), nullptr);
+}
+
+// A file handed to the program that is no scheme and no text of numbers,
+// and a source that cannot join a merge: every kind in both languages.
+TEST(GivenProblem, EveryKindInBothLanguages) {
+  const Error inner = load_scheme_text("{\"colour\": 1}").error();
+  for (int k = static_cast<int>(GivenKind::broken_scheme);
+       k <= static_cast<int>(GivenKind::too_large); ++k)
+    for (bool scheme : {false, true}) {
+      GivenProblem p;
+      p.kind = static_cast<GivenKind>(k);
+      p.path = "/home/玩家/方案.numsieve";
+      p.inner = inner;
+      p.limit = 4u << 20;
+      p.scheme = scheme;
+      EXPECT_FALSE(english(p).empty());
+      EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(p)), "") << chinese(p);
+    }
+  for (bool group : {false, true}) {
+    const JoinProblem mixed{JoinProblem::Kind::mixed_kinds, "甲.numsieve", "乙.json", group};
+    EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(mixed)), "") << chinese(mixed);
+  }
+  EXPECT_EQ(numsieve::chinese_check::latin_words(chinese(JoinProblem{})), "");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct SaveCase {
   std::string name;
   PanelState state;
 };
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 SaveCase with(std::string name, void (*edit)(PanelState&)) {
   PanelState s;
@@ -126,6 +127,27 @@ TEST(SchemeRoundTrip, RandomPanels) {
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_TRUE(back.value() == s) << scheme::save_scheme(s);
   }
+}
+
+// The anchor is written after every other key, and only beside a history
+// condition: any other panel is the file it always was.
+TEST(SchemeSave, TheAnchorGoesWithTheHistoryConditions) {
+  PanelState s;
+  check(s, "和值", "10");
+  s.anchor = {"3d", 2026100};
+  s.past = panel::PastDraws({123});
+  const std::string without = scheme::save_scheme(s);
+  EXPECT_EQ(without, "{\n  \"checked\": {\n    \"和值\": [\n      \"10\"\n    ]\n  }\n}\n");
+  check(s, "重号", "0");
+  EXPECT_EQ(scheme::save_scheme(s),
+            "{\n  \"checked\": {\n    \"和值\": [\n      \"10\"\n    ],\n    \"重号\": [\n      "
+            "\"0\"\n    ]\n  },\n  \"anchor\": {\n    \"lottery\": \"3d\",\n    \"issue\": "
+            "2026100\n  }\n}\n");
+  // The draws themselves stay in the store.
+  const auto back = scheme::load_scheme_text(scheme::save_scheme(s));
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->anchor, s.anchor);
+  EXPECT_TRUE(back->past.empty());
 }
 
 TEST(SchemeSave, WritesOnlyWhatDiffersFromTheInitialPanel) {

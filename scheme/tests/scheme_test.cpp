@@ -78,6 +78,7 @@ struct BadCase {
   const char* json;
   const char* message;  // must occur in the error message
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SchemeErrors : public testing::TestWithParam<BadCase> {};
 
@@ -151,7 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"tolerance_string", R"({"tolerance": "1"})",
                 "\"tolerance\": expected an integer 0..41, got a string"},
         BadCase{"tolerance_fraction", R"({"tolerance": 0.5})",
-                "\"tolerance\": expected an integer 0..41, got a number"}),
+                "\"tolerance\": expected an integer 0..41, got a number"},
+        BadCase{"anchor_not_an_object", R"({"anchor": "3d"})",
+                "\"anchor\": expected an object with lottery and issue, got a string"},
+        BadCase{"anchor_unknown_lottery", R"({"anchor": {"lottery": "ssq", "issue": 1}})",
+                "\"anchor\".\"lottery\": unknown value \"ssq\" (one of \"3d\", \"pl3\")"},
+        BadCase{"anchor_issue_zero", R"({"anchor": {"lottery": "3d", "issue": 0}})",
+                "\"anchor\".\"issue\": 0 is out of range 1..9999999999"},
+        BadCase{"anchor_issue_as_text", R"({"anchor": {"lottery": "3d", "issue": "2026100"}})",
+                "\"anchor\".\"issue\": expected an integer 1..9999999999, got a string"},
+        BadCase{"anchor_issue_huge",
+                R"({"anchor": {"lottery": "3d", "issue": 18446744073709551615}})",
+                "is out of range 1..9999999999"},
+        BadCase{"anchor_without_issue", R"({"anchor": {"lottery": "pl3"}})",
+                "\"anchor\": no \"issue\""},
+        BadCase{"anchor_without_lottery", R"({"anchor": {"issue": 5}})",
+                "\"anchor\": no \"lottery\""},
+        BadCase{"anchor_unknown_member", R"({"anchor": {"lottery": "3d", "issue": 5, "date": 1}})",
+                "\"anchor\": unknown member \"date\" (lottery, issue)"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 // What an error message may be, whatever the scheme held: one printable line
@@ -169,6 +187,7 @@ struct HostileCase {
   std::string text;
   std::string message;  // must occur in the error message
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class HostileSchemes : public testing::TestWithParam<HostileCase> {};
 
@@ -244,6 +263,7 @@ struct PrintableCase {
   std::size_t max_bytes;
   std::string expected;
 };
+void PrintTo(const PrintableCase& c, std::ostream* os) { *os << c.name; }
 
 class Printable : public testing::TestWithParam<PrintableCase> {};
 

@@ -93,6 +93,7 @@ struct BadSet {
   const char* message;  // the loader's line (English, for the command line)
   const char* reason;   // what the Chinese reason holds
 };
+void PrintTo(const BadSet& c, std::ostream* os) { *os << c.name; }
 
 class BadToleranceSets : public testing::TestWithParam<BadSet> {};
 

@@ -3,42 +3,45 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "shell/common/file_dialog_look.h"
 
 namespace numsieve::shell {
 
-// What distinguishes the file dialogs; everything else is set up once in
-// run_file_dialog.
-struct FileDialogKind {
-  QString filter;
-  QFileDialog::AcceptMode mode;
-  QString default_suffix;  // save dialogs only
-  bool confirm_overwrite;
-};
-
 namespace {
 
-std::optional<QString> run_file_dialog(QWidget* parent, const QString& start,
-                                       const QString& proposed, const FileDialogKind& kind,
-                                       FileDialogLook& look) {
-  QFileDialog dlg(parent, QString(), start, kind.filter);
-  dlg.setAcceptMode(kind.mode);
-  dlg.setFileMode(kind.mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                       : QFileDialog::ExistingFile);
-  if (!kind.default_suffix.isEmpty()) dlg.setDefaultSuffix(kind.default_suffix);
-  if (!kind.confirm_overwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+// Every save dialog answers Qt's own "replace?" itself: the report is
+// appended to (nothing is replaced), and the saves that replace a file ask
+// through confirm_replace, in the program's words and after the dialog.
+std::optional<Dialogs::SaveAnswer> run_file_dialog(QWidget* parent, const QString& start,
+                                                   const QString& proposed, const FileKindRow& kind,
+                                                   FileDialogLook& look) {
+  QFileDialog dlg(parent, QString::fromUtf8(kind.title), start, QString::fromUtf8(kind.filter));
+  dlg.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (*kind.default_suffix) dlg.setDefaultSuffix(QString::fromUtf8(kind.default_suffix));
+  if (kind.save) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  // A save dialog of several file types adds the suffix of the type chosen.
+  const QStringList filters = dlg.nameFilters();
+  if (kind.save && filters.size() > 1)
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &kind](const QString& f) {
+      const int type = int(dlg.nameFilters().indexOf(f));
+      dlg.setDefaultSuffix(file_type_suffix(kind.kind, std::max(type, 0)));
+    });
   if (!proposed.isEmpty()) dlg.selectFile(proposed);
   apply_file_dialog_look(dlg, look);
   const int answer = dlg.exec();
   look = read_file_dialog_look(dlg);
   if (answer != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().constFirst();
+  return Dialogs::SaveAnswer{dlg.selectedFiles().constFirst(),
+                             std::max(0, int(filters.indexOf(dlg.selectedNameFilter())))};
 }
 
 QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -51,14 +54,6 @@ QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon, con
 }
 
 }  // namespace
-
-QString text_file_filter() { return QStringLiteral("文本文件*.txt (*.txt)"); }
-// Schemes are saved as .numsieve (the file type the desktop knows them by);
-// those saved before as .json, or under any name, still open.
-QString scheme_file_filter() { return QStringLiteral("方案文件 (*.numsieve *.json)"); }
-QString scheme_open_filter() { return scheme_file_filter() + QStringLiteral(";;所有文件 (*)"); }
-QString image_file_filter() { return QStringLiteral("PNG 图片 (*.png)"); }
-QString draws_file_filter() { return QStringLiteral("开奖记录 (*.txt *.csv);;所有文件 (*)"); }
 
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
                           bool program_folder_writable, const QString& documents_folder) {
@@ -96,16 +91,8 @@ QtDialogs::QtDialogs(QWidget* parent, QString initial_folder, QString look_file)
       look_file_(std::move(look_file)),
       look_(load_file_dialog_look(look_file_)) {}
 
-std::optional<QString> QtDialogs::run(const QString& start, const QString& proposed,
-                                      const FileDialogKind& kind) {
-  const FileDialogLook before = look_;
-  auto path = run_file_dialog(parent_, start, proposed, kind, look_);
-  if (look_ != before) keep_file_dialog_look(look_file_, look_);
-  return path;
-}
-
-QString QtDialogs::open_start(const QString& last) const {
-  return last.isEmpty() ? initial_folder_ : last;
+const QString& QtDialogs::last_path(DialogMemory memory) const {
+  return last_paths_[static_cast<std::size_t>(memory)];
 }
 
 QString QtDialogs::save_start(const QString& last) const {
@@ -113,57 +100,27 @@ QString QtDialogs::save_start(const QString& last) const {
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-// Every dialog below answers Qt's own "replace?" itself: the report is
-// appended to (nothing is replaced), and the saves that replace a file ask
-// through confirm_replace, in the program's words and after the dialog.
-std::optional<QString> QtDialogs::ask_save_path() {
-  auto path = run(save_start(last_path_), last_path_,
-                  {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
-  if (path) last_path_ = *path;
-  return path;
+std::optional<QString> QtDialogs::ask_path(FileKind kind) {
+  auto answer = ask_save(kind);
+  if (!answer) return std::nullopt;
+  return answer->path;
 }
 
-std::optional<QString> QtDialogs::ask_open_path() {
-  auto path = run(open_start(last_path_), last_path_,
-                  {text_file_filter(), QFileDialog::AcceptOpen, QString(), true});
-  if (path) last_path_ = *path;
-  return path;
+std::optional<Dialogs::SaveAnswer> QtDialogs::ask_save(FileKind kind) {
+  const FileKindRow& row = file_kind(kind);
+  QString& last = last_paths_[static_cast<std::size_t>(row.memory)];
+  const QString start = row.save ? save_start(last) : last.isEmpty() ? initial_folder_ : last;
+  const FileDialogLook before = look_;
+  auto answer = run_file_dialog(parent_, start, last, row, look_);
+  if (look_ != before) keep_file_dialog_look(look_file_, look_);
+  if (answer) last = answer->path;
+  return answer;
 }
 
-std::optional<QString> QtDialogs::ask_scheme_save_path() {
-  auto path =
-      run(save_start(last_scheme_path_), last_scheme_path_,
-          {scheme_file_filter(), QFileDialog::AcceptSave, QStringLiteral("numsieve"), false});
-  if (path) last_scheme_path_ = *path;
-  return path;
-}
-
-std::optional<QString> QtDialogs::ask_scheme_open_path() {
-  auto path = run(open_start(last_scheme_path_), last_scheme_path_,
-                  {scheme_open_filter(), QFileDialog::AcceptOpen, QString(), true});
-  if (path) last_scheme_path_ = *path;
-  return path;
-}
-
-std::optional<QString> QtDialogs::ask_table_save_path() {
-  auto path = run(save_start(last_table_path_), last_table_path_,
-                  {text_file_filter(), QFileDialog::AcceptSave, QStringLiteral("txt"), false});
-  if (path) last_table_path_ = *path;
-  return path;
-}
-
-std::optional<QString> QtDialogs::ask_draws_open_path() {
-  auto path = run(open_start(last_draws_path_), last_draws_path_,
-                  {draws_file_filter(), QFileDialog::AcceptOpen, QString(), true});
-  if (path) last_draws_path_ = *path;
-  return path;
-}
-
-std::optional<QString> QtDialogs::ask_image_save_path() {
-  auto path = run(save_start(last_image_path_), last_image_path_,
-                  {image_file_filter(), QFileDialog::AcceptSave, QStringLiteral("png"), false});
-  if (path) last_image_path_ = *path;
-  return path;
+std::optional<Dialogs::SaveAnswer> Dialogs::ask_save(FileKind kind) {
+  auto path = ask_path(kind);
+  if (!path) return std::nullopt;
+  return SaveAnswer{*path, file_type_of(kind, *path)};
 }
 
 bool Dialogs::ask_print(QPrinter&) { return false; }
@@ -199,6 +156,19 @@ bool QtDialogs::ask_ok_cancel(const QString& title, const QString& text) {
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {
   return run_box(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<QString> Dialogs::ask_text(const QString&, const QString&, const QString&) {
+  return std::nullopt;
+}
+
+std::optional<QString> QtDialogs::ask_text(const QString& title, const QString& label,
+                                           const QString& initial) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
+  if (!ok) return std::nullopt;
+  return text;
 }
 
 bool QtDialogs::inform_with_action(const QString& title, const QString& text,

@@ -1,14 +1,17 @@
 #pragma once
-// The program's dialogs behind one small interface: the file dialogs (text
-// files and scheme files) and every kind of message box the windows show.
+// The program's dialogs behind one small interface: the file dialogs (one per
+// kind of file, from the table in file_kinds.h) and every kind of message box
+// the windows show.
 // The windows and the online pages only talk to Dialogs, so tests can answer
 // them with a scripted implementation. Every box shows its text as plain text:
 // texts that come from the network or a file are never read as markup.
 
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "shell/common/file_dialog_look.h"
+#include "shell/common/file_kinds.h"
 
 class QPrinter;
 class QWidget;
@@ -19,25 +22,18 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  // The save dialog (filter "文本文件*.txt|*.txt", default extension .txt).
-  // nullopt when the user cancels.
-  virtual std::optional<QString> ask_save_path() = 0;
-  // The open dialog with the same filter. nullopt when the user cancels.
-  virtual std::optional<QString> ask_open_path() = 0;
-
-  // The same dialogs for scheme files (filter "方案文件 (*.numsieve
-  // *.json)", default extension .numsieve; the open dialog also offers
-  // every file); by default the text-file ones.
-  virtual std::optional<QString> ask_scheme_save_path() { return ask_save_path(); }
-  virtual std::optional<QString> ask_scheme_open_path() { return ask_open_path(); }
-  // The save dialog of the backtest tables and the open dialog of past
-  // draws: text files too, but each remembers its own last path, so a table
-  // is never offered the name of the report file (which it would replace).
-  virtual std::optional<QString> ask_table_save_path() { return ask_save_path(); }
-  virtual std::optional<QString> ask_draws_open_path() { return ask_open_path(); }
-  // The save dialog of a picture (filter "PNG 图片 (*.png)", default
-  // extension .png), with a last path of its own. By default the text-file one.
-  virtual std::optional<QString> ask_image_save_path() { return ask_save_path(); }
+  // The file dialog of `kind` (file_kinds.h: its filter, suffix, title and
+  // which remembered path it starts from). nullopt when the player cancels.
+  virtual std::optional<QString> ask_path(FileKind kind) = 0;
+  // A save dialog's answer: the path, and which of the kind's file types
+  // (its filter's entries, in order: file_kinds.h) the player chose.
+  struct SaveAnswer {
+    QString path;
+    int type = 0;
+  };
+  // The dialog of `kind` with the file type chosen. By default ask_path,
+  // the type told by the path's suffix (file_type_of).
+  virtual std::optional<SaveAnswer> ask_save(FileKind kind);
   // The platform's print dialog for `printer` (printer or PDF file, page
   // size, copies); true when the player chose to print. By default nothing
   // is printed.
@@ -59,6 +55,11 @@ class Dialogs {
   virtual bool ask_ok_cancel(const QString& title, const QString& text) = 0;
   // A question box with 是/否; true for 是.
   virtual bool ask_yes_no(const QString& title, const QString& text) = 0;
+  // A line of text asked for, the box titled `title` with `label` above a
+  // field holding `initial`; nullopt when the user cancels. By default the
+  // user cancels.
+  virtual std::optional<QString> ask_text(const QString& title, const QString& label,
+                                          const QString& initial);
   // An information box with OK and one more button captioned `action`
   // (say "打开文件夹"); true when that button was chosen. By default the
   // plain information box, which never chooses the action.
@@ -82,26 +83,18 @@ bool may_replace(Dialogs& dialogs, const QString& title, const QString& path);
 QString save_dialog_start(const QString& last_path, const QString& program_folder,
                           bool program_folder_writable, const QString& documents_folder);
 
-// The real dialogs. The file dialog starts in `initial_folder` (the program's
-// folder) and offers the path chosen last as the proposed name next time;
-// see save_dialog_start for the save dialogs. Each kind of file keeps its own
-// last path: the report and the base-set import share one (the window's one
-// dialog of old), schemes, tables and past draws have one each.
-struct FileDialogKind;
-
+// The real dialogs. An open dialog starts at the path its kind used last, else
+// in `initial_folder` (the program's folder); a save dialog where
+// save_dialog_start says. The path chosen last is offered as the proposed name
+// next time. Each DialogMemory keeps its own last path.
 class QtDialogs final : public Dialogs {
  public:
   // `look_file` keeps the file dialogs' size and columns between runs (see
   // file_dialog_look.h); empty: they are kept for this run only.
   QtDialogs(QWidget* parent, QString initial_folder, QString look_file = QString());
 
-  std::optional<QString> ask_save_path() override;
-  std::optional<QString> ask_open_path() override;
-  std::optional<QString> ask_scheme_save_path() override;
-  std::optional<QString> ask_scheme_open_path() override;
-  std::optional<QString> ask_table_save_path() override;
-  std::optional<QString> ask_draws_open_path() override;
-  std::optional<QString> ask_image_save_path() override;
+  std::optional<QString> ask_path(FileKind kind) override;
+  std::optional<SaveAnswer> ask_save(FileKind kind) override;
   bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
@@ -111,33 +104,20 @@ class QtDialogs final : public Dialogs {
   bool ask_yes_no(const QString& title, const QString& text) override;
   bool inform_with_action(const QString& title, const QString& text,
                           const QString& action) override;
+  std::optional<QString> ask_text(const QString& title, const QString& label,
+                                  const QString& initial) override;
 
-  // The last path of the report and base-set dialog.
-  const QString& last_path() const { return last_path_; }
+  // The path the dialogs of `memory` chose last; empty before the first.
+  const QString& last_path(DialogMemory memory) const;
 
  private:
-  QString open_start(const QString& last) const;
   QString save_start(const QString& last) const;
-  std::optional<QString> run(const QString& start, const QString& proposed,
-                             const FileDialogKind& kind);
 
   QWidget* parent_;
   QString initial_folder_;
   QString look_file_;
-  FileDialogLook look_;       // shared by every file dialog: one size, one set of columns
-  QString last_path_;         // reports and the base-set import
-  QString last_scheme_path_;  // scheme files, opened or saved
-  QString last_table_path_;   // backtest tables
-  QString last_draws_path_;   // files of past draws
-  QString last_image_path_;   // pictures of the trend chart
+  FileDialogLook look_;  // shared by every file dialog: one size, one set of columns
+  std::array<QString, kDialogMemories> last_paths_;  // by DialogMemory
 };
-
-// The filter of the file dialog in Qt's notation.
-QString text_file_filter();
-QString scheme_file_filter();
-QString scheme_open_filter();
-// Past draws come as text or CSV files (or with no ending at all).
-QString draws_file_filter();
-QString image_file_filter();
 
 }  // namespace numsieve::shell

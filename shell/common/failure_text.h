@@ -1,8 +1,8 @@
 #pragma once
-// What the message boxes say when a file operation fails: in Chinese, what
-// failed and why. The core describes a failure for logs and the command
-// line ("cannot create PATH: Permission denied"); this turns such a text
-// into the user's language and never shows the system's English wording.
+// What the message boxes say when an operation fails: in Chinese, what
+// failed and why. Every failure of the core carries a typed problem that
+// words itself in Chinese (common/problem.h); nothing here reads the
+// English message.
 
 #include <QString>
 
@@ -20,14 +20,14 @@ QString storage_reason(const Error& error);
 // The reason for a C library error number, in Chinese.
 QString errno_text(int err);
 
-// What the history page says when the draw store fails: a damaged store is
-// named with how to recover (the program never removes or rewrites it), a
-// file that is not a store of this program says so, everything else reads as
-// failure_text.
-QString store_failure_text(const Error& error, const QString& store_path);
+// What the history pages say when the draw store fails: the store's problem
+// in its own words (history/store_problem.h: a damaged store is named with
+// how to recover, a file that is not a store of this program says so),
+// any other failure as failure_text.
+QString store_failure_text(const Error& error);
 
 // The note of a store that could only be opened for reading (`why` as
 // HistoryStore::read_only holds it): the draws are shown, imports fail.
-QString read_only_store_text(const Error& why, const QString& store_path);
+QString read_only_store_text(const Error& why);
 
 }  // namespace numsieve::shell

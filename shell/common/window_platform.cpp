@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "shell/common/window_manager.h"
+
 namespace numsieve::shell {
 
 bool on_wayland() {
@@ -18,9 +20,33 @@ bool centre_on_screen(QWidget& w) {
   if (on_wayland()) return false;
   const QScreen* s = w.screen();
   if (!s) return false;
-  const QRect g = s->geometry();
+  const QRect g = usable_area(*s);
   w.move(g.x() + (g.width() - w.width()) / 2, g.y() + (g.height() - w.height()) / 2);
   return true;
+}
+
+QRect usable_area(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
+  return area.isEmpty() ? screen.geometry() : area;
+}
+
+namespace {
+
+std::optional<bool> g_decorates_for_tests;
+
+}  // namespace
+
+bool window_manager_decorates() {
+  if (g_decorates_for_tests) return *g_decorates_for_tests;
+  static const bool decorates = [] {
+    if (on_wayland()) return true;
+    return system_decorates_windows();
+  }();
+  return decorates;
+}
+
+void set_window_manager_decorates_for_tests(std::optional<bool> answer) {
+  g_decorates_for_tests = answer;
 }
 
 }  // namespace numsieve::shell

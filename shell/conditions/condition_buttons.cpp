@@ -92,7 +92,7 @@ void ConditionButtonWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void ConditionButtonWidget::show_state(bool checked, panel::SchemeColours colours) {
+void ConditionButtonWidget::show_state(bool checked, panel::ColourPair colours) {
   const QColor bg = to_qcolor(colours.background);
   const QColor fg = to_qcolor(colours.text);
   if (checked == checked_ && bg == background_ && fg == text_) return;
@@ -164,13 +164,13 @@ void SelectAllBall::show_state(bool checked) {
   update();
 }
 
-void SelectAllBall::show_check_colours(panel::SchemeColours colours) {
+void SelectAllBall::show_check_colours(panel::ColourPair colours) {
   if (check_colours_ && check_colours_->background == colours.background &&
       check_colours_->text == colours.text)
     return;
   check_colours_ = colours;
   const bool include =
-      colours.background == panel::scheme_colours(panel::Scheme::standard).background;
+      colours.background == panel::colours_of(panel::ButtonColours::standard).background;
   setToolTip(include ? QStringLiteral("全选（包含）") : QStringLiteral("全选（排除）"));
   update();
 }

@@ -13,7 +13,7 @@
 namespace numsieve::shell {
 
 // A condition value: painted in the colours the model gives it (the check
-// colours of its scheme while checked, RGB(194,228,254) with black text
+// colours of its ButtonColours while checked, RGB(194,228,254) with black text
 // otherwise) and greyed while its row is disabled.
 //
 // For screen readers and the keyboard both kinds of button are checkable
@@ -31,7 +31,7 @@ class ConditionButtonWidget final : public QAbstractButton {
   QColor background() const { return background_; }
   QColor text_colour() const { return text_; }
 
-  void show_state(bool checked, panel::SchemeColours colours);
+  void show_state(bool checked, panel::ColourPair colours);
   QSize sizeHint() const override;
 
  protected:
@@ -61,7 +61,7 @@ class SelectAllBall final : public QAbstractButton {
   bool shown_checked() const { return checked_; }
   void show_state(bool checked);
   // Only for the select-all of a row with a 包含 box.
-  void show_check_colours(panel::SchemeColours colours);
+  void show_check_colours(panel::ColourPair colours);
   std::optional<QColor> caption_background() const;
   QSize sizeHint() const override;
 
@@ -72,7 +72,7 @@ class SelectAllBall final : public QAbstractButton {
  private:
   int tag_;
   bool checked_ = false;
-  std::optional<panel::SchemeColours> check_colours_;
+  std::optional<panel::ColourPair> check_colours_;
   QPixmap light_;  // unchecked picture
   QPixmap dark_;   // checked picture
 };

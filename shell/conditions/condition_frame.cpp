@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QToolButton>
 
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_rows.h"
 #include "shell/conditions/gold_panel.h"
+#include "shell/conditions/history_conditions_page.h"
 
 namespace numsieve::shell {
 
@@ -28,20 +30,47 @@ ConditionFrame::ConditionFrame(panel::PanelModel& model, QWidget* parent) : QWid
 
   gold_ = new GoldPanel(model, this);
   gold_->setGeometry(0, kGoldTop, kWidth, GoldPanel::kHeight);
+  // The switch sits at the heading line's right, past the end of the hint's text.
+  auto* page_switch = new QToolButton(this);
+  page_switch->setObjectName(QStringLiteral("历史条件"));
+  page_switch->setText(QStringLiteral("历史条件"));
+  page_switch->setAccessibleName(QStringLiteral("历史条件"));
+  page_switch->setToolTip(
+      QStringLiteral("按所选彩种此前的开奖判断的条件（重号、遗漏、近期开奖号……），"
+                     "在金选指标的位置显示；再按一次回到金选指标"));
+  page_switch->setCheckable(true);
+  page_switch->setAutoRaise(true);
+  page_switch->setGeometry(kWidth - 84, 740, 80, 20);
+  history_switch_ = page_switch;
+  // Made after the switch: Tab reaches the switch, then the page below it.
+  history_ = new HistoryConditionsPage(model, this);
+  history_->setGeometry(0, kGoldTop, kWidth, HistoryConditionsPage::kHeight);
+  history_->hide();
+  connect(page_switch, &QToolButton::toggled, this, [this](bool on) { show_history_page(on); });
   setFixedSize(kWidth, kGoldTop + GoldPanel::kHeight);
   connect(rows_, &ConditionRows::caption_clicked, this, &ConditionFrame::caption_clicked);
   connect(&gold_->rows(), &ConditionRows::caption_clicked, this, &ConditionFrame::caption_clicked);
+  connect(&history_->rows(), &ConditionRows::caption_clicked, this,
+          &ConditionFrame::caption_clicked);
   refresh(model, ~0u);
+}
+
+void ConditionFrame::show_history_page(bool on) {
+  if (history_switch_->isChecked() != on) history_switch_->setChecked(on);  // toggles back here
+  gold_->setVisible(!on);
+  history_->setVisible(on);
 }
 
 QWidget* ConditionFrame::caption(panel::GroupId group) const {
   if (auto* c = rows_->caption(group)) return c;
-  return gold_->rows().caption(group);
+  if (auto* c = gold_->rows().caption(group)) return c;
+  return history_->rows().caption(group);
 }
 
 ConditionButtonWidget* ConditionFrame::button(int tag) const {
   if (auto* b = rows_->button(tag)) return b;
-  return gold_->rows().button(tag);
+  if (auto* b = gold_->rows().button(tag)) return b;
+  return history_->rows().button(tag);
 }
 
 SelectAllBall* ConditionFrame::select_all(int tag) const {
@@ -55,7 +84,8 @@ QCheckBox* ConditionFrame::include_box(panel::IncludeBox box) const {
 
 QWidget* ConditionFrame::row(std::string_view group_name) const {
   if (auto* r = rows_->row(group_name)) return r;
-  return gold_->rows().row(group_name);
+  if (auto* r = gold_->rows().row(group_name)) return r;
+  return history_->rows().row(group_name);
 }
 
 void ConditionFrame::refresh(const panel::PanelModel& model, std::uint32_t changes) {
@@ -69,6 +99,7 @@ void ConditionFrame::refresh(const panel::PanelModel& model, std::uint32_t chang
     if (auto* r = rows_->row("废码")) r->setEnabled(on);
   }
   gold_->refresh(model, changes);
+  history_->refresh(model, changes);
 }
 
 }  // namespace numsieve::shell

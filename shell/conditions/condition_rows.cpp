@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "panel/explanations.h"
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
@@ -70,8 +71,13 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
   const QString label = to_q(g.label);
   // The label takes clicks for 容错组: one click puts the group into the
   // set being edited or takes it out.
+  // What the row means, for the pointer over any of it and for a screen reader.
+  const QString meaning = to_q(panel::group_explanation(g.id));
+  row->setToolTip(meaning);
   const auto caption = [&](QLabel* l) {
     l->setObjectName(QStringLiteral("caption_") + to_q(g.name));
+    l->setToolTip(to_q(g.name) + QStringLiteral("：") + meaning);
+    l->setAccessibleDescription(meaning);
     l->installEventFilter(this);
     captions_[l] = g.id;
   };
@@ -148,6 +154,7 @@ void ConditionRows::build_group(QWidget* container, const panel::ConditionGroup&
                     kIncludeWidth, geo_.button_height);
     const panel::IncludeBox which = *box;
     cb->setAccessibleName(to_q(g.name) + QStringLiteral(" 包含"));
+    cb->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::include)));
     forward_changes(cb, [this, which](bool) { model_.click_include_box(which); });
     include_boxes_[static_cast<int>(which)] = cb;
     row_width = geo_.right_edge - start_x;
@@ -190,7 +197,7 @@ void ConditionRows::show_select_alls(const panel::PanelModel& model) {
   for (auto& [tag, ball] : select_alls_) {
     ball->show_state(model.is_select_all_checked(tag));
     if (tag == panel::kPairSelectAll)
-      ball->show_check_colours(panel::scheme_colours(model.select_all_scheme(tag)));
+      ball->show_check_colours(panel::colours_of(model.select_all_colours(tag)));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "panel/explanations.h"
 #include "results/saved_file.h"
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
@@ -69,6 +70,7 @@ QWidget* InputPages::digits_page(panel::PanelModel& model) {
   v->addWidget(label(QStringLiteral("输入你选择的数字序列（最多0~9十个是数字）"), page));
   digits_ = digit_box(panel::kDigitsBoxMax, "digits", page);
   digits_->setAccessibleName(QStringLiteral("不定位号码"));
+  digits_->setPlaceholderText(to_q(panel::kDigitsHintText));
   v->addWidget(digits_);
   v->addStretch();
   connect(digits_, &QLineEdit::textEdited, this,
@@ -125,11 +127,14 @@ QWidget* InputPages::base_page(panel::PanelModel& model) {
   intersect_->setObjectName(QStringLiteral("取交集"));
   to_straight_ = new QCheckBox(QStringLiteral("组选转直"), page);
   to_straight_->setObjectName(QStringLiteral("组选转直"));
+  intersect_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::intersect)));
+  to_straight_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::to_straight)));
   left->addWidget(intersect_);
   left->addWidget(to_straight_);
   left->addStretch();
   h->addLayout(left);
   base_ = new BaseSetEditor(page);
+  base_->set_hint(to_q(panel::kBaseHintText));
   base_->setObjectName(QStringLiteral("编辑框12"));
   base_->setAccessibleName(QStringLiteral("大底"));
   h->addWidget(base_, 1);
@@ -207,6 +212,13 @@ QWidget* InputPages::exclude_page(panel::PanelModel& model) {
   return page;
 }
 
+void InputPages::set_folded(bool folded) {
+  if (folded == folded_ || model_->input_page() == panel::kInputHidden) return;
+  folded_ = folded;
+  setVisible(!folded);
+  if (!folded) raise();
+}
+
 void InputPages::sync_base() {
   base_sync_->stop();
   {
@@ -228,7 +240,7 @@ void InputPages::show_base(const panel::PanelModel& model, std::uint32_t changes
   if (showing_ || (base_shown_ && text.same_text(synced_base_))) return;
   base_sync_->stop();  // typing not handed over yet gives way to the new text
   const QScopedValueRollback showing(showing_, true);
-  std::string shown = BaseSetEditor::break_long_lines(results::to_crlf(text.str()));
+  std::string shown = TextBuffer::break_long_lines(results::to_crlf(text.str()));
   if ((changes & panel::kBaseReplaced) && base_shown_)
     base_->replace_text(std::move(shown));
   else if (base_->text() != shown)
@@ -273,6 +285,7 @@ void InputPages::refresh(const panel::PanelModel& model, std::uint32_t changes) 
   }
   if (changes & panel::kRadios) position_->setCurrentIndex(s.position);
   if (changes & panel::kInputPage) {
+    folded_ = false;
     const panel::InputPage page = model.input_page();
     if (page == panel::kInputHidden) {
       hide();

@@ -39,6 +39,12 @@ class InputPages final : public QStackedWidget {
 
   void refresh(const panel::PanelModel& model, std::uint32_t changes);
 
+  // Folds the page the model shows away (true), so the condition rows under
+  // it show, or brings it back (false). The model's next change of page ends
+  // it. Nothing of the panel changes.
+  void set_folded(bool folded);
+  bool folded() const { return folded_; }
+
   // Typing into a 大底 box that holds more than kQuickBaseBytes bytes
   // reaches the model after a pause of kBaseSyncMs (copying megabytes at
   // every key would stall the window); this hands it over at once. Call it
@@ -79,6 +85,7 @@ class InputPages final : public QStackedWidget {
   std::map<panel::InputPage, int> pages_;  // index of each page in the stack
   QPlainTextEdit* single_ = nullptr;
   bool showing_ = false;  // true while texts are copied from the model
+  bool folded_ = false;
 };
 
 }  // namespace numsieve::shell

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "panel/explanations.h"
 #include "shell/common/button_changes.h"
 #include "shell/common/text_bridge.h"
 
@@ -81,6 +82,9 @@ MethodBar::MethodBar(panel::PanelModel& model, QWidget* parent) : QWidget(parent
   gold_ = new QCheckBox(QStringLiteral("启用金选"), method_box);
   gold_->setObjectName(QStringLiteral("启用金选"));
   for (QCheckBox* cb : {exclude_, random_, gold_}) method_row->addWidget(cb);
+  exclude_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::exclude)));
+  random_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::random_pick)));
+  gold_->setToolTip(to_q(panel::switch_explanation(panel::PanelSwitch::gold)));
   method_row->addStretch();
   forward_changes(exclude_, [&model](bool on) { model.set_exclude(on); });
   forward_changes(random_, [&model](bool on) { model.set_random_pick(on); });

@@ -1,6 +1,7 @@
 #include "shell/conditions/panel_scroll.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -23,10 +24,70 @@ PanelScroll::PanelScroll(QScrollBar* bar, QWidget* condition_frame, QObject* par
   bar_->setSingleStep(kRowPitch);
   bar_->setPageStep(10 * kRowPitch);
   connect(bar_, &QAbstractSlider::valueChanged, this, &PanelScroll::follow_bar);
+  // The player's own scrolling keeps the panel where it goes.
+  connect(bar_, &QAbstractSlider::valueChanged, this, [this] {
+    if (!focus_scrolling_) before_focus_ = -1;
+  });
+  connect(qApp, &QApplication::focusChanged, this, &PanelScroll::focus_moved);
   bar_->installEventFilter(this);
   frame_->installEventFilter(this);
   if (canvas_) canvas_->installEventFilter(this);
+  // The focus arriving anywhere in the rows (their controls are many, and
+  // made after this).
+  qApp->installEventFilter(this);
   follow_bar(bar_->value());
+}
+
+void PanelScroll::set_view(int top, int bottom) {
+  view_top_ = top;
+  view_bottom_ = bottom;
+}
+
+void PanelScroll::set_passed_over(std::function<bool(const QWidget*)> passed_over) {
+  passed_over_ = std::move(passed_over);
+}
+
+void PanelScroll::focus_came(QWidget* w, Qt::FocusReason reason) {
+  const bool by_tab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+  if (by_tab && passed_over_ && passed_over_(w)) {
+    // On to the next control in the same direction that is not passed over.
+    const bool forward = reason == Qt::TabFocusReason;
+    QWidget* next = w;
+    for (int guard = 0; guard < 5000; ++guard) {
+      next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+      if (!next || next == w) return;
+      if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled())
+        continue;
+      if (passed_over_(next)) continue;
+      if (next->window() != w->window()) continue;
+      next->setFocus(reason);
+      return;
+    }
+    return;
+  }
+  // Into the band where rows show.
+  const QRect r(w->mapTo(canvas_, QPoint(0, 0)), w->size());
+  if (r.top() < view_top_)
+    scroll_for_focus(bar_->value() - (view_top_ - r.top()));
+  else if (r.bottom() >= view_bottom_)
+    scroll_for_focus(bar_->value() + (r.bottom() + 1 - view_bottom_));
+}
+
+void PanelScroll::scroll_for_focus(int value) {
+  if (before_focus_ < 0) before_focus_ = bar_->value();
+  focus_scrolling_ = true;
+  bar_->setValue(value);
+  focus_scrolling_ = false;
+}
+
+void PanelScroll::focus_moved(QWidget* old, QWidget* now) {
+  const bool was_in = old && frame_->isAncestorOf(old);
+  const bool is_in = now && frame_->isAncestorOf(now);
+  if (!was_in || is_in || before_focus_ < 0) return;
+  focus_scrolling_ = true;
+  bar_->setValue(before_focus_);
+  focus_scrolling_ = false;
+  before_focus_ = -1;
 }
 
 int PanelScroll::frame_wheel_step() {
@@ -57,6 +118,11 @@ void PanelScroll::scroll_panel(const QWheelEvent& wheel) {
 }
 
 bool PanelScroll::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
+      frame_->isAncestorOf(static_cast<QWidget*>(watched))) {
+    focus_came(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
   auto* wheel = static_cast<QWheelEvent*>(event);
   if (watched == bar_) {

@@ -1,6 +1,5 @@
 #include "shell/editor/base_set_editor.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,6 +16,7 @@
 
 #include "panel_model/panel_model.h"
 #include "shell/common/text_bridge.h"
+#include "shell/editor/base_set_accessible.h"
 #include "shell/editor/full_width.h"
 
 namespace numsieve::shell {
@@ -24,13 +24,6 @@ namespace {
 
 constexpr int kLeftMargin = 4;
 constexpr int kTopMargin = 2;
-
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 bool typed_text_is_printable(const QString& text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(),
@@ -65,142 +58,10 @@ bool is_edit_key(QKeyEvent* e) {
                    e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
 }
 
-// What assistive technology is told of the box: an editable text, its value
-// and its text, caret and selection through the text interface (screen
-// readers on Linux read the text only through that). A text of megabytes is
-// offered by its head: the first kSpoken bytes.
-class BaseSetEditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
- public:
-  explicit BaseSetEditorAccessible(BaseSetEditor* box)
-      : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
-  QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
-    return spoken();
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.editable = true;
-    s.multiLine = true;
-    return s;
-  }
-
-  // The text interface, in offsets into spoken().
-  QString text(int start, int end) const override { return spoken().mid(start, end - start); }
-  int characterCount() const override { return int(spoken().size()); }
-  int cursorPosition() const override { return offset_of(box()->caret()); }
-  void setCursorPosition(int position) override {
-    const std::size_t at = byte_of(position);
-    box()->select(at, at);
-  }
-  int selectionCount() const override { return box()->caret() != box()->anchor() ? 1 : 0; }
-  void selection(int index, int* start, int* end) const override {
-    *start = *end = 0;
-    if (index != 0 || selectionCount() == 0) return;
-    *start = offset_of(std::min(box()->caret(), box()->anchor()));
-    *end = offset_of(std::max(box()->caret(), box()->anchor()));
-  }
-  void addSelection(int start, int end) override { setSelection(0, start, end); }
-  void removeSelection(int index) override {
-    if (index == 0) box()->select(box()->caret(), box()->caret());
-  }
-  void setSelection(int index, int start, int end) override {
-    if (index == 0) box()->select(byte_of(start), byte_of(end));
-  }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int start, int) override { setCursorPosition(start); }
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
-  }
-
- private:
-  static constexpr std::size_t kSpoken = 64 * 1024;
-  BaseSetEditor* box() const { return static_cast<BaseSetEditor*>(widget()); }
-  // The head of the text, cut between characters, with LF line breaks.
-  std::size_t spoken_bytes() const {
-    const std::string& all = box()->text();
-    std::size_t n = std::min(all.size(), kSpoken);
-    while (n > 0 && n < all.size() && (static_cast<unsigned char>(all[n]) & 0xC0) == 0x80) --n;
-    return n;
-  }
-  QString spoken() const {
-    return crlf_to_box(std::string_view(box()->text()).substr(0, spoken_bytes()));
-  }
-  int offset_of(std::size_t byte) const {
-    return int(
-        crlf_to_box(std::string_view(box()->text()).substr(0, std::min(byte, spoken_bytes())))
-            .size());
-  }
-  // The byte offset of a character offset (a CR LF counts as one character).
-  std::size_t byte_of(int offset) const {
-    const std::string& all = box()->text();
-    const std::size_t limit = spoken_bytes();
-    std::size_t byte = 0;
-    for (int chars = 0; chars < offset && byte < limit; ++chars) {
-      const auto c = static_cast<unsigned char>(all[byte]);
-      if (c == '\r' && byte + 1 < all.size() && all[byte + 1] == '\n')
-        byte += 2;
-      else if (c >= 0xF0)
-        byte += 4, ++chars;  // two UTF-16 units
-      else
-        byte += c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    }
-    return std::min(byte, all.size());
-  }
-};
-
-QAccessibleInterface* base_box_accessible(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String(BaseSetEditor::staticMetaObject.className()) && object &&
-      object->isWidgetType())
-    return new BaseSetEditorAccessible(static_cast<BaseSetEditor*>(object));
-  return nullptr;
-}
-
 }  // namespace
 
-std::string BaseSetEditor::break_long_lines(std::string text) {
-  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::string out;
-  std::size_t line_start = 0;  // in `text`
-  std::size_t copied = 0;      // text[0, copied) is in `out`
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      line_start = i + 1;
-      continue;
-    }
-    if (text[i] == '\r' || i - line_start < kLineBytes) continue;
-    // The line is too long at i: find the last non-digit after line_start.
-    std::size_t at = i;
-    while (at > line_start && is_digit(text[at])) --at;
-    if (at == line_start && is_digit(text[at])) {  // one run of digits: left whole
-      line_start = i;
-      continue;
-    }
-    // Never inside a UTF-8 sequence: the break follows the whole character.
-    while (at + 1 < i && (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) ++at;
-    if (out.empty()) out.reserve(text.size() + 2 * (text.size() / kLineBytes) + 2);
-    // A space or tab becomes the break; another separator keeps its place
-    // and the break follows it.
-    const bool blank = text[at] == ' ' || text[at] == '\t';
-    out.append(text, copied, (blank ? at : at + 1) - copied);
-    out += "\r\n";
-    copied = at + 1;
-    line_start = at + 1;
-  }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
-}
-
 BaseSetEditor::BaseSetEditor(QWidget* parent) : QAbstractScrollArea(parent) {
-  static const bool accessible = (QAccessible::installFactory(base_box_accessible), true);
-  (void)accessible;
+  install_base_set_accessible();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAcceptDrops(true);
@@ -287,7 +148,7 @@ void BaseSetEditor::move_to_end() { move_caret(buffer_.size(), false); }
 
 void BaseSetEditor::insert_text(const QString& text) {
   std::string utf8 = box_to_crlf(fold_full_width(text));
-  if (utf8.size() > 1) utf8 = break_long_lines(std::move(utf8));
+  if (utf8.size() > 1) utf8 = TextBuffer::break_long_lines(std::move(utf8));
   put(std::move(utf8), false);
 }
 
@@ -339,17 +200,8 @@ void BaseSetEditor::edited() {
 }
 
 void BaseSetEditor::select(std::size_t anchor, std::size_t caret) {
-  const std::size_t size = buffer_.size();
-  const auto on_boundary = [this, size](std::size_t pos) {
-    pos = std::min(pos, size);
-    const std::string& t = buffer_.text();
-    while (pos > 0 && pos < size && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) --pos;
-    if (pos > 0 && pos < size && t[pos - 1] == '\r' && t[pos] == '\n')
-      --pos;  // a line break is one
-    return pos;
-  };
-  anchor_ = on_boundary(anchor);
-  caret_ = on_boundary(caret);
+  anchor_ = buffer_.boundary_at(anchor);
+  caret_ = buffer_.boundary_at(caret);
   show_caret();
   viewport()->update();
 }
@@ -393,10 +245,9 @@ std::size_t BaseSetEditor::position_at(QPoint p) const {
   const qreal x = p.x() + horizontalScrollBar()->value() - kLeftMargin;
   const std::string_view text = buffer_.line_text(line);
   if (in_cells(line)) {
-    std::size_t i = static_cast<std::size_t>(
+    const auto i = static_cast<std::size_t>(
         std::clamp<qreal>(std::round(x / cell_width()), 0, static_cast<qreal>(text.size())));
-    while (i > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-    return buffer_.line_start(line) + i;
+    return buffer_.line_start(line) + character_start(text, i);
   }
   const QFontMetricsF fm(font());
   qreal left = 0;
@@ -464,12 +315,23 @@ void BaseSetEditor::show_caret() {
 // ---------------------------------------------------------------------------
 // Events
 
+void BaseSetEditor::set_hint(const QString& hint) {
+  hint_ = hint;
+  viewport()->update();
+}
+
 void BaseSetEditor::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.setFont(font());
   const QFontMetricsF fm(font());
   const int lh = line_height();
   const qreal left = kLeftMargin - horizontalScrollBar()->value();
+  if (buffer_.size() == 0 && preedit_.isEmpty() && !hint_.isEmpty()) {
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    const QStringList lines = hint_.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+      p.drawText(QPointF(left, kTopMargin + i * lh + fm.ascent()), lines[i]);
+  }
   const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t last =
       std::min(buffer_.line_count(), first + static_cast<std::size_t>(visible_lines()) + 1);
@@ -528,11 +390,10 @@ void BaseSetEditor::paint_cells(QPainter& p, std::size_t line, int top) const {
   const std::size_t start = buffer_.line_start(line);
   const qreal cell = cell_width();
   const qreal scrolled = horizontalScrollBar()->value();
-  std::size_t from = static_cast<std::size_t>(std::max<qreal>(0, scrolled / cell - 2));
+  const std::size_t from =
+      character_start(text, static_cast<std::size_t>(std::max<qreal>(0, scrolled / cell - 2)));
   const std::size_t to =
       std::min(text.size(), static_cast<std::size_t>((scrolled + viewport()->width()) / cell + 2));
-  while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
-    --from;
   const QFontMetricsF fm(font());
   const QPalette& pal = palette();
   const std::size_t sel_from = selection_start();

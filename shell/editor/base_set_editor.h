@@ -25,6 +25,11 @@ class BaseSetEditor final : public QAbstractScrollArea {
  public:
   explicit BaseSetEditor(QWidget* parent);
 
+  // Grey text shown while the box is empty: an example for the player, never
+  // part of the text.
+  void set_hint(const QString& hint);
+  const QString& hint() const { return hint_; }
+
   // The text as the model keeps it (UTF-8, CR LF).
   const std::string& text() const { return buffer_.text(); }
   // The text with LF line breaks.
@@ -54,14 +59,6 @@ class BaseSetEditor final : public QAbstractScrollArea {
   std::size_t caret() const { return caret_; }
   std::size_t anchor() const { return anchor_; }
   void select(std::size_t anchor, std::size_t caret);
-
-  // A base set pasted as one line of megabytes is hard to read and to move
-  // about in. Lines longer than kLineBytes are broken: at a space or tab
-  // near the limit (it becomes the line break), else after another
-  // character that is not a digit. A run of digits is never cut, so the
-  // numbers the text holds stay the same. Takes and gives CR LF text.
-  static constexpr std::size_t kLineBytes = 1000;
-  static std::string break_long_lines(std::string text);
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -132,6 +129,7 @@ class BaseSetEditor final : public QAbstractScrollArea {
   qreal wanted_x_ = -1;     // kept across up and down moves
   bool caret_shown_ = true;
   QString preedit_;  // what the input method is composing, not yet text
+  QString hint_;
   QTimer blink_;
 };
 

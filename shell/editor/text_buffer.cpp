@@ -7,13 +7,24 @@
 namespace numsieve::shell {
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // Characters that end a number in a base set, besides line breaks.
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';'; }
 bool in_word(char c) { return !is_separator(c) && c != '\r' && c != '\n'; }
 
 }  // namespace
+
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+std::size_t character_start(std::string_view text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  while (pos > 0 && pos < text.size() && is_utf8_continuation(text[pos])) --pos;
+  return pos;
+}
 
 TextBuffer::TextBuffer() : starts_{0} {}
 
@@ -35,7 +46,7 @@ std::size_t TextBuffer::next(std::size_t pos) const {
   if (pos >= text_.size()) return text_.size();
   if (text_[pos] == '\r' && pos + 1 < text_.size() && text_[pos + 1] == '\n') return pos + 2;
   ++pos;
-  while (pos < text_.size() && is_continuation(text_[pos])) ++pos;
+  while (pos < text_.size() && is_utf8_continuation(text_[pos])) ++pos;
   return pos;
 }
 
@@ -44,8 +55,56 @@ std::size_t TextBuffer::previous(std::size_t pos) const {
   pos = std::min(pos, text_.size());
   if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
   --pos;
-  while (pos > 0 && is_continuation(text_[pos])) --pos;
+  while (pos > 0 && is_utf8_continuation(text_[pos])) --pos;
   return pos;
+}
+
+std::size_t TextBuffer::boundary_at(std::size_t pos) const {
+  pos = character_start(text_, pos);
+  if (pos > 0 && pos < text_.size() && text_[pos - 1] == '\r' && text_[pos] == '\n')
+    --pos;  // a line break is one character
+  return pos;
+}
+
+std::string TextBuffer::break_long_lines(std::string text, std::size_t limit) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  std::size_t line_start = 0;  // in `text`
+  std::size_t copied = 0;      // text[0, copied) is in `out`
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      line_start = i + 1;
+      continue;
+    }
+    if (text[i] == '\r' || i - line_start < limit) continue;
+    // The line is too long at i: find the last non-digit after line_start.
+    std::size_t at = i;
+    while (at > line_start && is_digit(text[at])) --at;
+    if (at == line_start && is_digit(text[at])) {  // one run of digits: left whole
+      line_start = i;
+      continue;
+    }
+    // Never inside a UTF-8 sequence: the break follows the whole character,
+    // also when the limit falls inside it (at == i).
+    while (at + 1 < text.size() && is_utf8_continuation(text[at + 1])) ++at;
+    // The character ends the line anyway: no empty line after it.
+    if (at + 1 == text.size() || text[at + 1] == '\r') {
+      i = at;
+      continue;
+    }
+    if (out.empty()) out.reserve(text.size() + 2 * (text.size() / limit) + 2);
+    // A space or tab becomes the break; another separator keeps its place
+    // and the break follows it.
+    const bool blank = text[at] == ' ' || text[at] == '\t';
+    out.append(text, copied, (blank ? at : at + 1) - copied);
+    out += "\r\n";
+    copied = at + 1;
+    line_start = at + 1;
+    i = at;  // the bytes of the character the break follows are copied
+  }
+  if (copied == 0) return text;
+  out.append(text, copied, std::string::npos);
+  return out;
 }
 
 std::pair<std::size_t, std::size_t> TextBuffer::word_at(std::size_t pos) const {

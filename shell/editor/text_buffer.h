@@ -16,6 +16,18 @@
 
 namespace numsieve::shell {
 
+// Character boundaries in any UTF-8 text the box holds or shows (its whole
+// text, a line of it, the head a screen reader is offered).
+//
+// True for the bytes that continue a UTF-8 sequence (10xxxxxx).
+inline bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The bytes of the character that starts with `lead` (1 to 4); a stray
+// continuation byte counts as a character of its own.
+std::size_t utf8_length(unsigned char lead);
+// The character boundary at or before `pos` (clamped to the text's size):
+// never inside a UTF-8 sequence.
+std::size_t character_start(std::string_view text, std::size_t pos);
+
 class TextBuffer {
  public:
   TextBuffer();
@@ -35,12 +47,24 @@ class TextBuffer {
   // The character boundary after / before `pos`.
   std::size_t next(std::size_t pos) const;
   std::size_t previous(std::size_t pos) const;
+  // The character boundary at or before `pos` (clamped to the text): never
+  // inside a UTF-8 sequence nor between the CR and the LF of a line break.
+  std::size_t boundary_at(std::size_t pos) const;
   // The run of characters other than blanks, separators and line breaks
   // around `pos` (a number, when the text is a base set).
   std::pair<std::size_t, std::size_t> word_at(std::size_t pos) const;
   // The start of the next / this or the previous such run (Ctrl+arrows).
   std::size_t next_word(std::size_t pos) const;
   std::size_t previous_word(std::size_t pos) const;
+
+  // A base set pasted as one line of megabytes is hard to read and to move
+  // about in. Lines longer than `limit` bytes are broken: at a space or tab
+  // near the limit (it becomes the line break), else after another
+  // character that is not a digit, never inside a UTF-8 sequence. A run of
+  // digits is never cut, so the numbers the text holds stay the same. Takes
+  // and gives CR LF text.
+  static constexpr std::size_t kLineBytes = 1000;
+  static std::string break_long_lines(std::string text, std::size_t limit = kLineBytes);
 
   // How much history is kept: at most kUndoSteps steps, and the texts they
   // hold (what undo or redo would put back) at most kUndoBytes together. Past

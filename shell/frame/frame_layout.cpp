@@ -82,8 +82,12 @@ void layout_showcase_page(const FrameControls& c, int pages_width, int pages_hei
                           gap;
   const int tiles_top = frame::kTileAt[0].y();
   const int tiles_height = frame::kTileAt[2].y() + frame::kTileSize.height() - tiles_top;
+  // Smaller on a page too short or too narrow for them as designed.
+  const int tiles_width = frame::kTileAt[3].x() + frame::kTileSize.width() + frame::kTileAt[0].x();
   const double scale =
-      std::clamp(double(page_height - below_tiles - tiles_top) / tiles_height, 0.5, 1.0);
+      std::clamp(std::min(double(page_height - below_tiles - tiles_top) / tiles_height,
+                          double(page_width) / tiles_width),
+                 0.5, 1.0);
   int tiles_bottom = 0;
   for (int i = 0; i < 4; ++i) {
     QWidget* tile = c.product_tiles[i];
@@ -149,7 +153,7 @@ void layout_main_window(const FrameControls& c, QSize size) {
   // 5. scroll bar
   if (c.scroll_bar) {
     set_height(c.scroll_bar, bottom_top - c.scroll_bar->y());
-    c.scroll_bar->setMaximum(scroll_maximum(bottom_top));
+    c.scroll_bar->setMaximum(scroll_maximum(bottom_top - c.panel_bottom_reserve));
   }
   // 6. condition frame and 金选 panel
   set_width(c.condition_frame, frame::kBankerRowWidth);
@@ -158,6 +162,7 @@ void layout_main_window(const FrameControls& c, QSize size) {
   int pages_width = 0;
   int pages_height = 0;
   if (c.result_pages) {
+    c.result_pages->move(c.result_pages->x(), c.result_pages_top);
     pages_height = std::max(h - c.result_pages->y() - bottom_height - 5, 0);
     pages_width = std::max(right_left - c.result_pages->x() - 3, 0);
     c.result_pages->resize(pages_width, pages_height);

@@ -51,6 +51,10 @@ inline constexpr int kResolutionBoxRightGap = 8;
 // 800 wide holds the panel and a result side whose radios still fit two
 // lines; 500 high holds the toolbar, the type rows and a screen of conditions.
 inline constexpr QSize kSmallestCanvas{800, 500};
+// On a canvas lower than this, the result header (the report's
+// classification radios and the resolution box) gives way on the other
+// pages: their tab row starts where the header does.
+inline constexpr int kHeaderGivesWayBelow = 700;
 // The picture tiles of 产品展区, two rows of two, as designed.
 inline constexpr QSize kTileSize{172, 118};
 inline constexpr QPoint kTileAt[4] = {{4, 6}, {184, 6}, {4, 130}, {184, 130}};
@@ -99,13 +103,17 @@ struct FrameControls {
   QWidget* condition_frame = nullptr;
   QWidget* gold_panel = nullptr;
   QTabWidget* result_pages = nullptr;
-  QWidget* result_box = nullptr;    // on the first result page
-  QWidget* busy_picture = nullptr;  // covers the result box during a run
-  QWidget* busy_strip = nullptr;    // along the result box's bottom
+  int result_pages_top = frame::kResultPages.y();  // the header's top while it gives way
+  QWidget* result_box = nullptr;                   // on the first result page
+  QWidget* busy_picture = nullptr;                 // covers the result box during a run
+  QWidget* busy_strip = nullptr;                   // along the result box's bottom
   QWidget* result_header = nullptr;
   QWidget* window_buttons = nullptr;
   QWidget* scheme_bar = nullptr;      // optional
   QWidget* resolution_box = nullptr;  // in the result header
+  // A strip along the bottom of the panel (CoveredStrip) while it shows: the
+  // rows scroll far enough that the last one ends above it.
+  int panel_bottom_reserve = 0;
   // 今日信息 (all optional until that page is filled).
   QTabWidget* recommendation_tab = nullptr;
   QWidget* notice_label = nullptr;

@@ -1,38 +1,51 @@
 #include "shell/frame/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
 
+#include "panel/covered_conditions.h"
+#include "results/announcement.h"
+#include "scheme/open_scheme.h"
 #include "shell/common/app_info.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/input_blocker.h"
 #include "shell/common/pictures.h"
 #include "shell/common/window_platform.h"
 #include "shell/conditions/condition_frame.h"
+#include "shell/conditions/covered_strip.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
 #include "shell/conditions/panel_scroll.h"
 #include "shell/frame/border_strip.h"
+#include "shell/frame/focus_return.h"
+#include "shell/frame/screen_reader_notice.h"
 #include "shell/frame/tab_order.h"
 #include "shell/frame/title_strip.h"
 #include "shell/frame/toolbar.h"
 #include "shell/frame/window_buttons.h"
 #include "shell/history/history_page.h"
+#include "shell/history/latest_draw_line.h"
 #include "shell/history/trend_page.h"
+#include "shell/ledger/ledger_page.h"
 #include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/results/selection_session.h"
@@ -99,15 +112,50 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   tutorial_menu_->setObjectName(QStringLiteral("视频教程"));
 
   session_ = std::make_unique<SelectionSession>(model_, random, *results_, *dialogs_);
-  results_->addTab(new HistoryPage(model_, random, *dialogs_, {}, results_),
-                   QStringLiteral(" 历史回测 "));
+  // A screen reader hears the count of a report as it arrives, and the live
+  // count as a click changes it.
+  notice_ = new ScreenReaderNotice(canvas_);
+  session_->set_report_listener([this] {
+    if (scheme_unchanged_at_run_) scheme_bar_->take_panel_as_saved();
+    scheme_unchanged_at_run_ = false;
+    notice_->say(QString::fromStdString(
+        results::run_announcement(model_.state(), session_->result_list().size())));
+  });
+  // F6 goes from the panel to the report (and back), and shows its page.
+  auto* to_report = new QAction(QStringLiteral("转到选号结果"), this);
+  to_report->setObjectName(QStringLiteral("panel_to_report"));
+  to_report->setShortcut(QKeySequence(Qt::Key_F6));
+  to_report->setShortcutContext(Qt::WindowShortcut);
+  connect(to_report, &QAction::triggered, this, &MainWindow::switch_panel_and_report);
+  addAction(to_report);
+  // The bets settle when their draws arrive: the page says so once.
+  auto* ledger = new LedgerPage(
+      model_, *dialogs_, [this] { return results_->report_text(); }, {}, results_);
+  results_->addTab(ledger, QStringLiteral(" 投注记录 "));
+  auto* history = new HistoryPage(model_, random, *dialogs_, {}, results_);
+  results_->addTab(history, QStringLiteral(" 历史回测 "));
+  connect(history, &HistoryPage::draws_changed, ledger, &LedgerPage::announce_settled);
   trend_page_ = new TrendPage(model_, *dialogs_, {}, results_);
   results_->addTab(trend_page_, QStringLiteral(" 走势图 "));
+  // The newest draw of the lottery chosen last, above the result radios.
+  ResultHeader* header = results_->header();
+  latest_draw_ =
+      new LatestDrawLine([header](const QString& line) { header->set_news(line); }, {}, this);
+  connect(trend_page_, &TrendPage::lottery_chosen, latest_draw_, &LatestDrawLine::set_lottery);
+  if (auto* box = results_->findChild<QComboBox*>(QStringLiteral("history_lottery")))
+    connect(box, &QComboBox::activated, latest_draw_, [this, box](int index) {
+      latest_draw_->set_lottery(index == 1 ? history::Lottery::pl3 : history::Lottery::fc3d);
+    });
   // Typing into a large 大底 reaches the model after a pause: the actions
   // that read the panel take it over first.
   connect(toolbar_->run_action(), &QAction::triggered, this, [this] {
     inputs_->flush_base();
+    // The run writes the digit boxes back as it read them: not a change of
+    // the scheme by the player.
+    scheme_unchanged_at_run_ = !scheme::scheme_changed(scheme_bar_->open_scheme(), model_.state());
     session_->run();
+    // A window smaller than the canvas shows the report that came.
+    canvas_view_->ensureWidgetVisible(results_, 0, 0);
   });
   connect(toolbar_->save_action(), &QAction::triggered, this, [this] { session_->save(); });
   connect(toolbar_->keep_aside_action(), &QAction::triggered, this, [this] {
@@ -123,6 +171,14 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   undo->setShortcutContext(Qt::WindowShortcut);
   connect(undo, &QAction::triggered, this, [this] { model_.undo_condition_click(); });
   addAction(undo);
+  // Ctrl+Shift+Z and Ctrl+Y bring back what Ctrl+Z took back.
+  auto* redo = new QAction(QStringLiteral("恢复条件"), this);
+  redo->setObjectName(QStringLiteral("redo_condition_click"));
+  redo->setShortcuts(
+      {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  redo->setShortcutContext(Qt::WindowShortcut);
+  connect(redo, &QAction::triggered, this, [this] { model_.redo_condition_click(); });
+  addAction(redo);
   connect(toolbar_->tutorial_action(), &QAction::triggered, this, &MainWindow::show_tutorial_menu);
   connect(toolbar_->exit_action(), &QAction::triggered, this, &MainWindow::exit_program);
   connect(window_buttons_, &WindowButtons::close_requested, this, &MainWindow::exit_program);
@@ -141,6 +197,8 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   blocker->leave_open(window_buttons_);
   session_->set_busy_listener([blocker](bool on) { blocker->set_blocking(on); });
   connect(results_, &ResultPages::classification_chosen, this, [this] { session_->show_report(); });
+  connect(results_, &ResultPages::note_changed, this, &MainWindow::relayout);
+  connect(results_, &QTabWidget::currentChanged, this, &MainWindow::relayout);
 
   // The display mode at creation; at 1024 × 768 already, or where the mode
   // cannot be read, the box has no use.
@@ -174,11 +232,20 @@ MainWindow::MainWindow(panel::RandomSource& random, std::unique_ptr<Dialogs> dia
   // (toolbar, 方案 bar, window buttons), the left column top to bottom
   // (type and method rows, the input page, the condition rows), then the
   // right column (the result header above the pages).
-  chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_,
+  chain_tab_order({toolbar_, scheme_bar_, window_buttons_, methods_, inputs_, frame_, covered_,
                    results_->header(), results_});
+
+  // The keyboard comes back here after a dialog or a tool window closes.
+  new FocusReturn(*this);
+  // A window smaller than the canvas scrolls to what takes the keyboard
+  // (the report after F6, a control reached by Tab).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && canvas_->isAncestorOf(now)) canvas_view_->ensureWidgetVisible(now, 8, 8);
+  });
 
   model_.set_observer([this](std::uint32_t changes) { refresh(changes); });
   refresh(~0u & ~panel::kResultCleared);
+  scheme_bar_->take_panel_as_saved();  // the boxes show the panel as created
   canvas_->installEventFilter(this);
   size_to_screen();
   // A display switched to another mode (by the resolution box or by the
@@ -214,6 +281,24 @@ void MainWindow::build_frame(QWidget* canvas) {
 
   inputs_ = new InputPages(model_, canvas);
   inputs_->setGeometry(frame::kInputTab);
+  // The page lies over the top rows and the frame cannot scroll below its
+  // top: what is checked there is named along the panel's bottom.
+  covered_groups_ = panel::covered_groups(frame::kInputTab.bottom() + 1 - frame::kConditionTop);
+  covered_ = new CoveredStrip(canvas);
+  covered_->hide();
+  connect(covered_, &CoveredStrip::rows_wanted, this, [this](bool rows) {
+    inputs_->set_folded(rows);
+    show_covered_strip();
+  });
+  // Tab passes over the rows under the page (the strip's button shows them).
+  scroll_->set_passed_over([this](const QWidget* w) {
+    if (inputs_->isHidden()) return false;
+    for (const panel::GroupId g : covered_groups_) {
+      const QWidget* row = frame_->row(panel::group(g).name);
+      if (row && (row == w || row->isAncestorOf(w))) return true;
+    }
+    return false;
+  });
 
   results_ = new ResultPages(model_, canvas);
   results_->setGeometry(frame::kResultPages);
@@ -263,7 +348,17 @@ void MainWindow::build_frame(QWidget* canvas) {
 QCheckBox* MainWindow::resolution_box() const { return results_->header()->resolution_box(); }
 
 void MainWindow::relayout() {
+  // A low window: the report's header gives way on the other pages.
+  const bool header =
+      results_->currentIndex() == 0 || canvas_->height() >= frame::kHeaderGivesWayBelow;
+  results_->header()->setVisible(header);
+  controls_.result_pages_top = header ? frame::kResultPages.y() : frame::kResultHeader.y();
+  show_covered_strip();
   layout_main_window(controls_, canvas_->size());
+  // A note above the report takes the box's width; the box then starts
+  // below it (once more through the layout).
+  if (results_->fit_note()) layout_main_window(controls_, canvas_->size());
+  fit_tabs();
   // A window too narrow for the 方案 bar on one line puts its count on a
   // second line, below the commands.
   const int bar_room = window_buttons_->x() - 6 - frame::kSchemeBar.x();
@@ -273,21 +368,30 @@ void MainWindow::relayout() {
                                                                        : Fit::compact;
   scheme_bar_->set_fit(fit);
   const bool two_lines = fit != Fit::one_line;
-  scheme_bar_->resize(std::max(bar_room, 0),
-                      two_lines ? 2 * frame::kSchemeBar.height() + 4 : frame::kSchemeBar.height());
+  // Two lines always: the second holds the scheme's name (and the count
+  // when the first has no room for it).
+  scheme_bar_->resize(std::max(bar_room, 0), 2 * frame::kSchemeBar.height() + 4);
   scheme_bar_->layout()->activate();  // the count's place on its line
   // The title line (on the line below the window buttons) keeps inside the
   // window when it is narrower than the design: it moves left as far as the
   // count (or the bar's start) allows, and is cut only when even that is too
-  // little.
+  // little. Before it on the same line, the scheme's name: where the name
+  // does not fit left of the designed place, the title moves right (up to
+  // the window buttons' edge) to make room, and the name takes what is left.
   const int title_width = title_->fontMetrics().horizontalAdvance(title_->text()) + 8;
   const int right = canvas_->width() - frame::kWindowButtonsRightGap;
   const int leftmost =
       frame::kSchemeBar.x() + (two_lines ? scheme_bar_->second_line_right() + 8 : 0);
-  const int x = std::max(leftmost, std::min(frame::kTitleLine.x(), right - title_width));
+  const int name_left = frame::kSchemeBar.x() + scheme_bar_->name_left();
+  const bool name_beside = fit != Fit::compact;  // compact: on the first line
+  const int wanted =
+      std::max(frame::kTitleLine.x(),
+               name_beside ? name_left + scheme_bar_->name_wanted() + 8 : frame::kTitleLine.x());
+  const int x = std::max(leftmost, std::min(wanted, right - title_width));
   title_->setGeometry(x, frame::kTitleLine.y(),
                       std::max(0, std::min(frame::kTitleLine.width(), right - x)),
                       title_->height());
+  scheme_bar_->set_name_room(x - 8 - name_left);
   if (inputs_->isVisible()) inputs_->raise();
 }
 
@@ -335,17 +439,135 @@ void MainWindow::refresh(std::uint32_t changes) {
   frame_->refresh(model_, changes);
   methods_->refresh(model_, changes);
   inputs_->refresh(model_, changes);
+  if (changes & (panel::kButtons | panel::kSelectAlls | panel::kInputPage)) {
+    const int reserve = controls_.panel_bottom_reserve;
+    show_covered_strip();
+    if (reserve != controls_.panel_bottom_reserve && canvas_)
+      layout_main_window(controls_, canvas_->size());
+  }
   results_->refresh(model_, changes);
   trend_page_->refresh(changes);
   scheme_bar_->refresh(changes);
+  if (notice_) {
+    const QString count = scheme_bar_->count_label()->text();
+    if (count != said_count_) {
+      // The first count is the window's own, not news.
+      if (!said_count_.isEmpty()) notice_->say(count);
+      said_count_ = count;
+    }
+  }
+}
+
+namespace {
+
+// The platform's look for the page tabs, with less room beside each caption.
+class TightTabs final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 8;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
+
+void MainWindow::fit_tabs() {
+  // Every page's tab in sight, never cut and never behind scroll arrows: a
+  // narrow right column gives the captions less room beside them, then a
+  // smaller font.
+  QTabBar* bar = results_->tabBar();
+  const int room = results_->width() - 4;
+  const QFont normal = results_->font();
+  const auto needed = [bar](const QFont& font, int hspace) {
+    const QFontMetrics fm(font);
+    int total = 0;
+    for (int i = 0; i < bar->count(); ++i)
+      total += fm.horizontalAdvance(bar->tabText(i)) + hspace + 4;
+    return total;
+  };
+  const int normal_space = results_->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+  if (needed(normal, normal_space) <= room) {
+    // As designed: the platform's look and the window's font.
+    if (tight_tabs_) {
+      bar->setStyle(nullptr);
+      delete tight_tabs_;
+      tight_tabs_ = nullptr;
+      bar->setFont(QFont());
+      bar->setAttribute(Qt::WA_SetFont, false);
+    }
+    return;
+  }
+  if (!tight_tabs_) {
+    tight_tabs_ = new TightTabs;
+    tight_tabs_->setParent(bar);
+    bar->setStyle(tight_tabs_);
+  }
+  QFont font = normal;
+  for (int px = QFontInfo(normal).pixelSize(); px >= 8; --px) {
+    font.setPixelSize(px);
+    if (needed(font, 8) <= room) break;
+  }
+  if (bar->font() != font) bar->setFont(font);
+}
+
+void MainWindow::switch_panel_and_report() {
+  QPlainTextEdit* report = results_->result_box();
+  if (report->hasFocus()) {
+    // Back where the keyboard was on the panel, or its first row.
+    if (panel_focus_ && panel_focus_->isVisible())
+      panel_focus_->setFocus(Qt::ShortcutFocusReason);
+    else
+      methods_->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
+  if (QWidget* f = QApplication::focusWidget(); f && f != report) panel_focus_ = f;
+  results_->show_result_page();
+  report->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::show_covered_strip() {
+  const bool page = model_.input_page() != panel::kInputHidden;
+  const std::string line =
+      panel::covered_conditions_text(model_.state(), covered_groups_, inputs_->folded());
+  const bool shown = page && !line.empty();
+  covered_->setVisible(shown);
+  const int bottom = canvas_->height() - frame::kBottomStrip.height();
+  const int view_top = inputs_->isHidden() ? frame::kConditionTop : frame::kInputTab.bottom() + 1;
+  if (!shown) {
+    controls_.panel_bottom_reserve = 0;
+    scroll_->set_view(view_top, bottom);
+    return;
+  }
+  covered_->show_line(QString::fromStdString(line), inputs_->folded());
+  // Along the panel's bottom, above the bottom strip, as wide as the page.
+  const int width = frame::kInputTab.width();
+  const int height = covered_->height_for(width);
+  covered_->setGeometry(frame::kInputTab.x(), bottom - height - 2, width, height);
+  covered_->raise();
+  controls_.panel_bottom_reserve = height + 4;
+  scroll_->set_view(view_top, bottom - controls_.panel_bottom_reserve);
 }
 
 void MainWindow::size_to_screen() {
   const QScreen* s = screen();
   if (!s) return;
+  // The screen's width and its height less 6, as designed, but never more
+  // than the desktop leaves free of its panels and task bars.
   const QRect g = s->geometry();
-  resize(g.width(), g.height() - 6);
+  const QRect area = usable_area(*s);
+  resize(std::min(g.width(), area.width()), std::min(g.height() - 6, area.height()));
   centre_on_screen(*this);  // on Wayland the compositor places it
+}
+
+void MainWindow::show_filling_the_screen() {
+  // A Wayland compositor tells no program where its panels are (Qt reports
+  // the whole screen as free): the window asks to fill what the compositor
+  // leaves free instead.
+  if (on_wayland())
+    showMaximized();
+  else
+    show();
 }
 
 }  // namespace numsieve::shell

@@ -9,6 +9,7 @@
 // change. Every change of the window size runs layout_main_window.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -23,16 +24,20 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QScrollBar;
+class QStyle;
 
 namespace numsieve::shell {
 
 class BorderStrip;
 class ConditionFrame;
+class CoveredStrip;
 class Dialogs;
 class InputPages;
+class LatestDrawLine;
 class MethodBar;
 class PanelScroll;
 class ResultPages;
+class ScreenReaderNotice;
 class SchemeBar;
 class SelectionSession;
 class TitleStrip;
@@ -54,10 +59,16 @@ class MainWindow final : public QMainWindow {
   ConditionFrame* condition_frame() const { return frame_; }
   MethodBar* method_bar() const { return methods_; }
   InputPages* input_pages() const { return inputs_; }
+  // Names the checked values an input page covers (hidden when there are none).
+  CoveredStrip* covered_strip() const { return covered_; }
   ResultPages* result_pages() const { return results_; }
   Toolbar* toolbar() const { return toolbar_; }
   SchemeBar* scheme_bar() const { return scheme_bar_; }
   TrendPage* trend_page() const { return trend_page_; }
+  LatestDrawLine* latest_draw() const { return latest_draw_; }
+  ScreenReaderNotice* screen_reader_notice() const { return notice_; }
+  // F6: from the panel to the report and back.
+  void switch_panel_and_report();
   SelectionSession& session() { return *session_; }
   QLabel* title_line() const { return title_; }
   QMenu* tutorial_menu() const { return tutorial_menu_; }
@@ -76,6 +87,11 @@ class MainWindow final : public QMainWindow {
   // relayout().
   FrameControls& frame_controls() { return controls_; }
   void relayout();
+
+  // The first show of the program's window: as large as the desktop leaves
+  // free (sized so on X11; maximized on Wayland, where only the compositor
+  // knows its panels).
+  void show_filling_the_screen();
 
   // Called each time before the tutorial menu pops up, to fill it.
   void set_tutorial_menu_filler(std::function<void(QMenu&)> filler);
@@ -102,6 +118,8 @@ class MainWindow final : public QMainWindow {
   void build_frame(QWidget* canvas);
   void refresh(std::uint32_t changes);
   void size_to_screen();
+  void show_covered_strip();  // after a change of the panel and in the layout
+  void fit_tabs();
 
   panel::PanelModel model_;
   std::unique_ptr<Dialogs> dialogs_;
@@ -120,8 +138,16 @@ class MainWindow final : public QMainWindow {
   QScrollBar* scroll_bar_ = nullptr;
   PanelScroll* scroll_ = nullptr;
   InputPages* inputs_ = nullptr;
+  CoveredStrip* covered_ = nullptr;
+  std::vector<panel::GroupId> covered_groups_;  // the rows an input page lies over
   ResultPages* results_ = nullptr;
   TrendPage* trend_page_ = nullptr;
+  ScreenReaderNotice* notice_ = nullptr;  // lines said to a screen reader
+  QStyle* tight_tabs_ = nullptr;          // the page tabs' look while the column is narrow
+  QString said_count_;                    // the live count said last
+  bool scheme_unchanged_at_run_ = false;  // the scheme was as saved when 选号 was pressed
+  QPointer<QWidget> panel_focus_;         // where F6 goes back to
+  LatestDrawLine* latest_draw_ = nullptr;
   QMenu* tutorial_menu_ = nullptr;
   std::function<void(QMenu&)> tutorial_filler_;
   FrameControls controls_;

@@ -15,11 +15,13 @@
 
 #include "common/atomic_file.h"
 #include "history/backtest_text.h"
+#include "history/bought_text.h"
 #include "history/history_store.h"
 #include "history/prize_check_text.h"
 #include "scheme/given_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/own_title_row.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/schemes/given_files.h"
@@ -34,6 +36,23 @@ QTableWidgetItem* cell(const QString& text, bool win = false) {
   it->setFlags(it->flags() & ~Qt::ItemIsEditable);
   if (win) it->setForeground(kWin);
   return it;
+}
+
+// The columns of the table of every play, and of the table as bought.
+QStringList what_if_columns() {
+  return {QStringLiteral("期号"),      QStringLiteral("日期"),     QStringLiteral("开奖号"),
+          QStringLiteral("形态"),      QStringLiteral("直选中"),   QStringLiteral("组三中"),
+          QStringLiteral("组六中"),    QStringLiteral("直选奖金"), QStringLiteral("组选奖金"),
+          QStringLiteral("对上的号码")};
+}
+QStringList bought_columns() {
+  return {QStringLiteral("期号"),      QStringLiteral("日期"),     QStringLiteral("开奖号"),
+          QStringLiteral("形态"),      QStringLiteral("中奖注数"), QStringLiteral("奖金"),
+          QStringLiteral("中奖的号码")};
+}
+void set_columns(QTableWidget* table, const QStringList& columns) {
+  table->setColumnCount(int(columns.size()));
+  table->setHorizontalHeaderLabels(columns);
 }
 
 QString count_text(const history::CheckList& list) {
@@ -52,6 +71,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
   setWindowTitle(QStringLiteral("对奖"));
   if (store_path_.empty()) store_path_ = history::default_store_path();
   auto* v = new QVBoxLayout(this);
+  add_own_title_row(*this);  // where no window manager draws a title bar
 
   auto* source = new QHBoxLayout;
   source->addWidget(new QLabel(QStringLiteral("号码："), this));
@@ -107,6 +127,29 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
   draws->addWidget(last_box_);
   draws->addWidget(new QLabel(QStringLiteral("期"), this));
   check_button_ = new QPushButton(QStringLiteral("对奖"), this);
+  // How the list was bought: every play (what each would have paid), or one.
+  auto* bought = new QHBoxLayout;
+  auto* play_label = new QLabel(QStringLiteral("玩法："), this);
+  bought->addWidget(play_label);
+  play_box_ = new QComboBox(this);
+  play_box_->setObjectName(QStringLiteral("check_play"));
+  play_box_->setAccessibleName(QStringLiteral("按哪种玩法对奖"));
+  play_label->setBuddy(play_box_);
+  play_box_->addItem(QStringLiteral("各种玩法都看（每个号码各算一注）"));
+  for (const history::Play p : history::kPlays)
+    play_box_->addItem(QStringLiteral("按") + to_q(history::play_name(p)) + QStringLiteral("买"),
+                       int(p));
+  bought->addWidget(play_box_);
+  bought->addWidget(new QLabel(QStringLiteral("倍数："), this));
+  multiple_box_ = new QSpinBox(this);
+  multiple_box_->setObjectName(QStringLiteral("check_multiple"));
+  multiple_box_->setAccessibleName(QStringLiteral("倍数"));
+  multiple_box_->setRange(1, history::kMostMultiple);
+  multiple_box_->setEnabled(false);
+  bought->addWidget(multiple_box_);
+  bought->addStretch();
+  connect(play_box_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { multiple_box_->setEnabled(index > 0); });
   check_button_->setObjectName(QStringLiteral("check_run"));
   save_button_ = new QPushButton(QStringLiteral("保存表格…"), this);
   save_button_->setObjectName(QStringLiteral("check_save"));
@@ -115,6 +158,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
   draws->addWidget(save_button_);
   draws->addStretch();
   v->addLayout(draws);
+  v->addLayout(bought);
 
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("check_summary"));
@@ -125,12 +169,7 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
 
   table_ = new QTableWidget(this);
   table_->setObjectName(QStringLiteral("check_table"));
-  table_->setColumnCount(10);
-  table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("日期"),
-                                     QStringLiteral("开奖号"), QStringLiteral("形态"),
-                                     QStringLiteral("直选中"), QStringLiteral("组三中"),
-                                     QStringLiteral("组六中"), QStringLiteral("直选奖金"),
-                                     QStringLiteral("组选奖金"), QStringLiteral("对上的号码")});
+  set_columns(table_, what_if_columns());
   table_->setAccessibleName(QStringLiteral("对奖结果"));
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->setVisible(false);
@@ -159,6 +198,11 @@ PrizeCheckDialog::PrizeCheckDialog(panel::PanelModel& model, Dialogs& dialogs,
 
 PrizeCheckDialog::~PrizeCheckDialog() = default;
 
+void PrizeCheckDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (from_base_->isChecked()) use_base_box();
+}
+
 void PrizeCheckDialog::use_base_box() {
   from_base_->setChecked(true);
   const history::CheckList list = history::read_check_list(model_.snapshot().base.str());
@@ -166,7 +210,7 @@ void PrizeCheckDialog::use_base_box() {
 }
 
 bool PrizeCheckDialog::choose_file() {
-  const auto path = dialogs_.ask_open_path();
+  const auto path = dialogs_.ask_path(FileKind::text_open);
   if (!path) {
     if (!file_list_) from_base_->setChecked(true);
     return false;
@@ -224,6 +268,16 @@ history::Lottery PrizeCheckDialog::lottery() const {
   return lottery_box_->currentIndex() == 1 ? history::Lottery::pl3 : history::Lottery::fc3d;
 }
 
+void PrizeCheckDialog::set_play(std::optional<history::Play> p, int multiple) {
+  play_box_->setCurrentIndex(p ? std::max(0, play_box_->findData(int(*p))) : 0);
+  multiple_box_->setValue(multiple);
+}
+
+std::optional<history::Play> PrizeCheckDialog::play() const {
+  if (play_box_->currentIndex() <= 0) return std::nullopt;
+  return static_cast<history::Play>(play_box_->currentData().toInt());
+}
+
 history::DrawChoice PrizeCheckDialog::choice() const {
   history::DrawChoice c;
   if (by_issue_->isChecked())
@@ -235,6 +289,7 @@ history::DrawChoice PrizeCheckDialog::choice() const {
 
 void PrizeCheckDialog::run_check() {
   check_.reset();
+  bought_.reset();
   fill_table();
   const history::DrawChoice c = choice();
   if (by_issue_->isChecked() && c.issue <= 0) {
@@ -249,36 +304,40 @@ void PrizeCheckDialog::run_check() {
                                               : QStringLiteral("大底框里没有三位数的号码。"));
     return;
   }
-  const QString store_text = to_q(store_path_.string());
   auto store = history::HistoryStore::open(store_path_);
   if (!store) {
-    summary_->setText(store_failure_text(store.error(), store_text));
+    summary_->setText(store_failure_text(store.error()));
     return;
   }
-  const QString name = to_q(history::lottery_name(lottery()));
+  // A draw that is not stored, or none at all, words itself as a store
+  // failure does.
   auto draws = history::chosen_draws(**store, lottery(), c);
   if (!draws) {
-    if (draws.error().code != ErrorCode::not_found)
-      summary_->setText(store_failure_text(draws.error(), store_text));
-    else if (c.issue > 0)
-      summary_->setText(QStringLiteral("开奖记录里没有%1第 %2 期。").arg(name).arg(c.issue));
-    else
-      summary_->setText(
-          QStringLiteral("还没有%1的开奖记录，请先在“历史回测”页“导入开奖”。").arg(name));
+    summary_->setText(store_failure_text(draws.error()));
     return;
   }
-  check_ = history::check_numbers(list, *draws);
   checked_lottery_ = lottery();
   checked_choice_ = c;
-  // The heading and the totals of the saved text, around the table.
-  const QString text = to_q(table_text());
-  const QStringList parts = text.split(QStringLiteral("\n\n"));
-  summary_->setText(QString(parts.front() + QLatin1Char('\n') + parts.back()).trimmed());
+  if (const auto p = play()) {
+    bought_ = history::check_bought(history::bought_list(list, *p, multiple_box_->value()), *draws);
+    summary_->setText(
+        to_q(history::bought_check_summary(*bought_, checked_lottery_, checked_choice_)));
+  } else {
+    check_ = history::check_numbers(list, *draws);
+    summary_->setText(
+        to_q(history::prize_check_summary(*check_, checked_lottery_, checked_choice_)) +
+        QLatin1Char('\n') + to_q(history::kWhatIfNote));
+  }
   fill_table();
 }
 
 void PrizeCheckDialog::fill_table() {
   table_->setRowCount(0);
+  if (bought_) {
+    fill_bought_table();
+    return;
+  }
+  set_columns(table_, what_if_columns());
   if (!check_) return;
   const auto& rows = check_->draws;
   table_->setRowCount(int(rows.size()));
@@ -304,20 +363,45 @@ void PrizeCheckDialog::fill_table() {
   table_->resizeColumnsToContents();
 }
 
+void PrizeCheckDialog::fill_bought_table() {
+  set_columns(table_, bought_columns());
+  const auto& rows = bought_->draws;
+  table_->setRowCount(int(rows.size()));
+  for (int r = 0; r < int(rows.size()); ++r) {
+    const history::BoughtDraw& d = rows[rows.size() - 1 - std::size_t(r)];
+    QString won;
+    for (int m : d.hits.won)
+      won += (won.isEmpty() ? QString() : QStringLiteral(" ")) + to_q(history::draw_number_text(m));
+    table_->setItem(r, 0, cell(QString::number(d.draw.issue)));
+    table_->setItem(r, 1, cell(to_q(d.draw.date)));
+    table_->setItem(r, 2, cell(to_q(history::draw_number_text(d.draw.number))));
+    table_->setItem(r, 3, cell(to_q(history::form_name(d.form))));
+    table_->setItem(r, 4, cell(QString::number(d.hits.hits), d.hits.hits > 0));
+    table_->setItem(r, 5, cell(QString::number(d.hits.prize), d.hits.prize > 0));
+    table_->setItem(r, 6, cell(won));
+  }
+  table_->resizeColumnsToContents();
+}
+
 std::string PrizeCheckDialog::table_text() const {
+  if (bought_) return history::bought_check_text(*bought_, checked_lottery_, checked_choice_);
   if (!check_) return {};
   return history::prize_check_text(*check_, checked_lottery_, checked_choice_);
 }
 
 void PrizeCheckDialog::save_table() {
   const QString title = QStringLiteral("保存对奖表格");
-  if (!check_) {
+  if (!check_ && !bought_) {
     dialogs_.inform(title, QStringLiteral("还没有对奖结果可以保存，请先点“对奖”。"));
     return;
   }
-  shell::save_table(dialogs_, title, [this] {
-    return history::prize_check_file(*check_, checked_lottery_, checked_choice_);
-  });
+  shell::save_table(
+      dialogs_, title,
+      {[this] {
+         return bought_ ? history::bought_check_file(*bought_, checked_lottery_, checked_choice_)
+                        : history::prize_check_file(*check_, checked_lottery_, checked_choice_);
+       },
+       [this] { return table_text(); }, "对奖"});
 }
 
 }  // namespace numsieve::shell

@@ -2,13 +2,16 @@
 // 对奖: a list of numbers (the 大底 box, or a file: a saved report or any text
 // of numbers) checked against one stored draw or the last N, as a table of
 // hits, prizes and cost by play that can be saved (GBK, CR LF, the same bytes
-// as numsieve-cli check --encoding gbk). Reading the list, choosing the draws
-// and the table live in history/prize_check*; the dialog only forwards.
+// as numsieve-cli check --encoding gbk; or CSV, XLSX). With a play chosen
+// (and a 倍数) the list is priced as it was bought (check --play). Reading
+// the list, choosing the draws and the tables live in history/prize_check*
+// and history/bought*; the dialog only forwards.
 
 #include <QDialog>
 #include <filesystem>
 #include <optional>
 
+#include "history/bought.h"
 #include "history/draw.h"
 #include "history/prize_check.h"
 #include "panel_model/panel_model.h"
@@ -43,6 +46,9 @@ class PrizeCheckDialog final : public QDialog {
   void set_lottery(history::Lottery l);
   void set_issue(long long issue);  // one draw
   void set_last(int n);             // the last N draws
+  // The play the list was bought as (nullopt: every play, the what-if
+  // table) and its 倍数.
+  void set_play(std::optional<history::Play> play, int multiple = 1);
   // Checks and fills the table; the line above it says what failed, if
   // anything did.
   void run_check();
@@ -55,11 +61,17 @@ class PrizeCheckDialog final : public QDialog {
   QLabel* source_label() const { return source_label_; }
   QTableWidget* table() const { return table_; }
 
+ protected:
+  // Opened again, the 大底 source counts the box as it is now.
+  void showEvent(QShowEvent* event) override;
+
  private:
   history::Lottery lottery() const;
   history::DrawChoice choice() const;
+  std::optional<history::Play> play() const;
   void show_file_source();  // the chosen file is the source again
   void fill_table();
+  void fill_bought_table();
 
   panel::PanelModel& model_;
   Dialogs& dialogs_;
@@ -67,6 +79,7 @@ class PrizeCheckDialog final : public QDialog {
   std::optional<history::CheckList> file_list_;  // the chosen file's numbers
   QString file_path_;
   std::optional<history::PrizeCheck> check_;
+  std::optional<history::BoughtCheck> bought_;  // the check as bought, when a play was chosen
   history::Lottery checked_lottery_ = history::Lottery::fc3d;
   history::DrawChoice checked_choice_;
 
@@ -75,6 +88,8 @@ class PrizeCheckDialog final : public QDialog {
   QPushButton* file_button_;
   QLabel* source_label_;
   QComboBox* lottery_box_;
+  QComboBox* play_box_;
+  QSpinBox* multiple_box_;
   QRadioButton* by_issue_;
   QLineEdit* issue_edit_;
   QRadioButton* by_last_;

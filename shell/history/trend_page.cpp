@@ -1,16 +1,19 @@
 #include "shell/history/trend_page.h"
 
+#include <QActionGroup>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/atomic_file.h"
@@ -21,6 +24,7 @@
 #include "panel/catalogue.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/flow_layout.h"
 #include "shell/common/save_table.h"
 #include "shell/common/text_bridge.h"
 #include "shell/history/trend_view.h"
@@ -49,22 +53,27 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(4, 4, 4, 4);
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(new QLabel(QStringLiteral("彩种："), this));
+  // One flow of controls: on one or two lines where the page is wide,
+  // wrapping further where it is narrow, each control whole (fill_bar).
+  bar_ = new FlowLayout(nullptr, 4);
+  const auto label = [this](const QString& text, QWidget* box) {
+    auto* l = new QLabel(text, this);
+    if (box) l->setBuddy(box);
+    return l;
+  };
   lottery_box_ = new QComboBox(this);
   lottery_box_->setObjectName(QStringLiteral("trend_lottery"));
   lottery_box_->setAccessibleName(QStringLiteral("彩种"));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::fc3d)));
   lottery_box_->addItem(to_q(history::lottery_name(history::Lottery::pl3)));
-  bar->addWidget(lottery_box_);
-  bar->addWidget(new QLabel(QStringLiteral("最近"), this));
+  lottery_label_ = label(QStringLiteral("彩种："), lottery_box_);
   last_box_ = new QSpinBox(this);
   last_box_->setObjectName(QStringLiteral("trend_last"));
   last_box_->setAccessibleName(QStringLiteral("最近期数"));
   last_box_->setRange(1, history::kMaxTrendDraws);
   last_box_->setValue(history::kDefaultTrendDraws);
-  bar->addWidget(last_box_);
-  bar->addWidget(new QLabel(QStringLiteral("期  走势："), this));
+  last_label_ = label(QStringLiteral("最近"), last_box_);
+  issues_label_ = label(QStringLiteral("期"), nullptr);
   chart_box_ = new QComboBox(this);
   chart_box_->setObjectName(QStringLiteral("trend_chart"));
   chart_box_->setAccessibleName(QStringLiteral("走势"));
@@ -74,18 +83,12 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
                             ? QStringLiteral("号码（百位 十位 个位）")
                             : to_q(history::trend_name(c)),
                         to_q(history::trend_name(c)));
-  bar->addWidget(chart_box_);
+  chart_label_ = label(QStringLiteral("走势："), chart_box_);
   heat_box_ = new QCheckBox(QStringLiteral("冷热颜色"), this);
   heat_box_->setObjectName(QStringLiteral("trend_heat"));
   heat_box_->setChecked(true);
-  bar->addWidget(heat_box_);
   refresh_button_ = new QPushButton(QStringLiteral("刷新"), this);
   refresh_button_->setObjectName(QStringLiteral("trend_refresh"));
-  bar->addWidget(refresh_button_);
-  bar->addStretch();
-  v->addLayout(bar);
-
-  auto* bar2 = new QHBoxLayout;
   save_button_ = new QPushButton(QStringLiteral("保存表格…"), this);
   save_button_->setObjectName(QStringLiteral("trend_save"));
   image_button_ = new QPushButton(QStringLiteral("导出图片…"), this);
@@ -97,13 +100,31 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
   range_box_->setAccessibleName(QStringLiteral("导出和打印的行"));
   range_box_->addItem(QStringLiteral("看得到的各期"));
   range_box_->addItem(QStringLiteral("全部各期"));
-  bar2->addWidget(save_button_);
-  bar2->addWidget(image_button_);
-  bar2->addWidget(print_button_);
-  bar2->addWidget(new QLabel(QStringLiteral("图片和打印："), this));
-  bar2->addWidget(range_box_);
-  bar2->addStretch();
-  v->addLayout(bar2);
+  range_label_ = label(QStringLiteral("图片和打印："), range_box_);
+  // A narrow page gathers the file commands in one menu (compact).
+  export_button_ = new QToolButton(this);
+  export_button_->setObjectName(QStringLiteral("trend_export_menu"));
+  export_button_->setText(QStringLiteral("导出"));
+  export_button_->setToolTip(QStringLiteral("保存表格、导出图片、打印"));
+  export_button_->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(QStringLiteral("导出"), this);
+  menu->addAction(save_button_->text(), this, [this] { save_table(); });
+  menu->addAction(image_button_->text(), this, [this] { export_image(); });
+  menu->addAction(print_button_->text(), this, [this] { print_chart(); });
+  menu->addSeparator();
+  auto* rows_group = new QActionGroup(menu);
+  for (int i = 0; i < range_box_->count(); ++i) {
+    QAction* a = menu->addAction(QStringLiteral("图片和打印：") + range_box_->itemText(i));
+    a->setCheckable(true);
+    a->setChecked(i == range_box_->currentIndex());
+    rows_group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, i] { range_box_->setCurrentIndex(i); });
+    connect(range_box_, &QComboBox::currentIndexChanged, a,
+            [a, i](int now) { a->setChecked(now == i); });
+  }
+  export_button_->setMenu(menu);
+  fill_bar();
+  v->addLayout(bar_);
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("trend_status"));
@@ -115,7 +136,10 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
   v->addWidget(view_, 1);
 
   connect(refresh_button_, &QPushButton::clicked, this, [this] { refresh_chart(); });
-  connect(lottery_box_, &QComboBox::activated, this, [this] { refresh_chart(); });
+  connect(lottery_box_, &QComboBox::activated, this, [this] {
+    refresh_chart();
+    emit lottery_chosen(lottery());
+  });
   connect(last_box_, &QSpinBox::editingFinished, this, [this] { refresh_chart(); });
   connect(chart_box_, &QComboBox::activated, this, [this] { refresh_chart(); });
   connect(heat_box_, &QCheckBox::toggled, this, [this](bool on) { view_->set_heat(on); });
@@ -126,6 +150,64 @@ TrendPage::TrendPage(panel::PanelModel& model, Dialogs& dialogs, std::filesystem
   status_->setText(
       QStringLiteral("导入往期开奖（“历史回测”页）后，这里显示最近各期的走势。点值的标题或统计格可"
                      "在条件面板勾选或取消该条件。"));
+  view_->setToolTip(
+      QStringLiteral("点值的标题或统计格，可在条件面板勾选或取消该条件（与点条件按钮"
+                     "相同）；用键盘时方向键移动，空格键勾选或取消。"));
+}
+
+void TrendPage::fill_bar() {
+  while (QLayoutItem* item = bar_->takeAt(0)) delete item;
+  const auto add = [this](QWidget* w, bool with_next = false) {
+    bar_->addWidget(w);
+    if (with_next) bar_->keep_with_next(w);
+  };
+  add(lottery_label_, true);
+  add(lottery_box_);
+  add(last_label_, true);
+  add(last_box_, true);
+  add(issues_label_);
+  // Wide: the chart's chooser next; narrow: the short controls first, the
+  // long chooser on a line of its own at the end.
+  if (!compact_) {
+    add(chart_label_, true);
+    add(chart_box_);
+  }
+  add(heat_box_);
+  add(refresh_button_);
+  for (QWidget* w : {static_cast<QWidget*>(save_button_), static_cast<QWidget*>(image_button_),
+                     static_cast<QWidget*>(print_button_), static_cast<QWidget*>(range_label_),
+                     static_cast<QWidget*>(range_box_)})
+    w->setVisible(!compact_);
+  export_button_->setVisible(compact_);
+  if (compact_) {
+    add(export_button_);
+    add(chart_label_, true);
+    add(chart_box_);
+  } else {
+    add(save_button_);
+    add(image_button_);
+    add(print_button_);
+    add(range_label_, true);
+    add(range_box_);
+  }
+  bar_->invalidate();
+}
+
+void TrendPage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const bool compact = width() < kCompactWidth;
+  if (compact != compact_) {
+    compact_ = compact;
+    fill_bar();
+    show_status();
+  }
+}
+
+void TrendPage::show_status() {
+  // A narrow page keeps its height for the draws: the line shows only when
+  // it says something the chart does not (no draws, a failure).
+  const bool chart_shown = view_->chart() && view_->chart()->rows() > 0 && !status_error_;
+  status_->setVisible(!(compact_ && chart_shown));
 }
 
 TrendPage::~TrendPage() = default;
@@ -149,14 +231,14 @@ history::HistoryStore* TrendPage::store() {
   if (store_) return store_.get();
   auto s = history::HistoryStore::open(store_path_);
   if (!s) {
-    status_->setText(store_failure_text(s.error(), store_path_text()));
+    status_->setText(store_failure_text(s.error()));
+    status_error_ = true;
+    show_status();
     return nullptr;
   }
   store_ = std::move(s).value();
   return store_.get();
 }
-
-QString TrendPage::store_path_text() const { return to_q(store_path_.string()); }
 
 void TrendPage::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -169,26 +251,29 @@ void TrendPage::refresh_chart() {
   if (!s) return;
   auto draws = s->last(lottery(), last_box_->value());
   if (!draws) {
-    status_->setText(store_failure_text(draws.error(), store_path_text()));
+    status_->setText(store_failure_text(draws.error()));
+    status_error_ = true;
+    show_status();
     return;
   }
   history::TrendChoice choice;
   history::parse_trend_name(to_utf8(chart_box_->currentData().toString()), choice);
   const QString name = to_q(history::lottery_name(lottery()));
+  status_error_ = false;
   if (draws->empty())
     status_->setText(
         QStringLiteral("还没有%1的开奖记录：请先在“历史回测”页“导入开奖”。").arg(name));
   else
-    status_->setText(
-        QStringLiteral("%1，最近 %2 期（%3 – %4），新的一期在最下面。点值的标题或统计格，"
-                       "可在条件面板勾选或取消该条件（与点条件按钮相同）。")
-            .arg(name)
-            .arg(draws->size())
-            .arg(draws->front().issue)
-            .arg(draws->back().issue));
+    status_->setText(QStringLiteral("%1，最近 %2 期（%3 – %4），新的一期在最下面。")
+                         .arg(name)
+                         .arg(draws->size())
+                         .arg(draws->front().issue)
+                         .arg(draws->back().issue));
+  view_->setAccessibleDescription(status_->text());
   view_->show_chart(history::make_trend(
       choice, std::make_shared<const std::vector<history::Draw>>(std::move(*draws))));
   update_marks();
+  show_status();
 }
 
 void TrendPage::update_marks() {
@@ -196,7 +281,7 @@ void TrendPage::update_marks() {
   if (!chart) return;
   std::vector<TrendPainter::HeaderMark> marks;
   for (int tag : chart->tags) {
-    const panel::SchemeColours c = model_.button_colours(tag);
+    const panel::ColourPair c = model_.button_colours(tag);
     marks.push_back({model_.is_checked(tag), colour(c.background), colour(c.text)});
   }
   view_->set_header_marks(std::move(marks));
@@ -238,7 +323,8 @@ void TrendPage::save_table() {
     return;
   }
   shell::save_table(dialogs_, title,
-                    [this] { return history::trend_file(*view_->chart(), lottery()); });
+                    {[this] { return history::trend_file(*view_->chart(), lottery()); },
+                     [this] { return table_text(); }, "走势图"});
 }
 
 std::pair<int, int> TrendPage::export_rows() const {
@@ -247,28 +333,37 @@ std::pair<int, int> TrendPage::export_rows() const {
   return view_->visible_rows();
 }
 
+QString TrendPage::export_title() const {
+  const auto [first, end] = export_rows();
+  return view_->chart() ? to_q(history::trend_title(*view_->chart(), lottery(), first, end))
+                        : QString();
+}
+
 QImage TrendPage::chart_image() const {
-  const TrendPainter* painter = view_->chart_painter();
+  const TrendPainter* painter = view_->export_painter();
   if (!painter) return {};
   const auto [first, end] = export_rows();
-  const QSize size = painter->size_for_rows(end - first);
+  const QString title = export_title();
+  const QSize size = painter->size_for_rows(end - first, title);
   if (size.height() > kMaxImageHeight) return {};
   QImage image(size, QImage::Format_RGB32);
   if (image.isNull()) return {};
   QPainter p(&image);
-  painter->paint(p, size, first, end, 0, 0);
+  // The title names the rows, and the summary counts them only.
+  painter->paint_picture(p, size, first, end, title,
+                         history::trend_summary(*view_->chart(), first, end));
   return image;
 }
 
 void TrendPage::export_image() {
   const QString title = QStringLiteral("导出图片");
-  const TrendPainter* painter = view_->chart_painter();
+  const TrendPainter* painter = view_->export_painter();
   if (!painter || view_->chart()->rows() == 0) {
     dialogs_.inform(title, QStringLiteral("还没有走势图可以导出：请先导入开奖。"));
     return;
   }
   const auto [first, end] = export_rows();
-  if (painter->size_for_rows(end - first).height() > kMaxImageHeight) {
+  if (painter->size_for_rows(end - first, export_title()).height() > kMaxImageHeight) {
     const int most = (kMaxImageHeight - painter->size_for_rows(0).height()) / painter->row_height();
     dialogs_.warn(title,
                   QStringLiteral("%1 期画成一张图片太高了（一张最多约 %2 期）。请减少“最近”的期数，"
@@ -277,7 +372,7 @@ void TrendPage::export_image() {
                       .arg(most));
     return;
   }
-  const auto path = dialogs_.ask_image_save_path();
+  const auto path = dialogs_.ask_path(FileKind::image_save);
   if (!path || !may_replace(dialogs_, title, *path)) return;
   const QImage image = chart_image();
   QByteArray png;
@@ -297,7 +392,7 @@ void TrendPage::export_image() {
 }
 
 bool TrendPage::print_to(QPrinter& printer, QString& why) const {
-  const TrendPainter* painter = view_->chart_painter();
+  const TrendPainter* painter = view_->export_painter();
   if (!painter) {
     why = QStringLiteral("还没有走势图。");
     return false;
@@ -312,18 +407,24 @@ bool TrendPage::print_to(QPrinter& printer, QString& why) const {
   }
   // The chart fills the page's width (never drawn larger than on screen);
   // each page carries the header, its rows, the summary and the legend.
+  // Every page carries the title of the whole printout and the summary of
+  // the rows printed.
+  const QString title = export_title();
+  const std::vector<history::TrendSummary> summary =
+      history::trend_summary(*view_->chart(), first, end);
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double scale = std::min(1.0 * printer.resolution() / 96.0,
-                                double(page.width()) / std::max(1, painter->full_width()));
+  const double scale =
+      std::min(1.0 * printer.resolution() / 96.0,
+               double(page.width()) / std::max(1, painter->size_for_rows(0, title).width()));
   const int page_h = int(page.height() / scale);
-  const int per_page = std::max(
-      1, (page_h - painter->header_height() - painter->footer_height()) / painter->row_height());
+  const int per_page =
+      std::max(1, (page_h - painter->size_for_rows(0, title).height()) / painter->row_height());
   p.scale(scale, scale);
   for (int r = first; r < end || r == first; r += per_page) {
     if (r != first) printer.newPage();
     const int stop = std::min(end, r + per_page);
-    const QSize area = painter->size_for_rows(stop - r);
-    painter->paint(p, area, r, stop, 0, 0);
+    const QSize area = painter->size_for_rows(stop - r, title);
+    painter->paint_picture(p, area, r, stop, title, summary);
     if (stop >= end) break;
   }
   p.end();

@@ -24,6 +24,7 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace numsieve::history {
 class HistoryStore;
@@ -32,6 +33,7 @@ class HistoryStore;
 namespace numsieve::shell {
 
 class Dialogs;
+class FlowLayout;
 class TrendView;
 
 class TrendPage final : public QWidget {
@@ -65,9 +67,12 @@ class TrendPage final : public QWidget {
   // The platform's print dialog, then the chart on as many pages as it takes.
   void print_chart();
 
-  // The picture the export writes (the rows in sight or all, as chosen);
-  // a null image when there is no chart or it is too large.
+  // The picture the export writes (the rows in sight or all, as chosen),
+  // with its title and the summary of those rows; a null image when there
+  // is no chart or it is too large.
   QImage chart_image() const;
+  // The title the picture and the printout carry (history::trend_title).
+  QString export_title() const;
   // Prints the chosen rows on `printer`; false (with the reason in `why`)
   // when the printer cannot start.
   bool print_to(QPrinter& printer, QString& why) const;
@@ -77,17 +82,23 @@ class TrendPage final : public QWidget {
   TrendView* view() const { return view_; }
   QLabel* status() const { return status_; }
 
+  history::Lottery chosen_lottery() const { return lottery(); }
+
   // The tallest picture the export makes (pixels); more rows are refused
   // with a reason.
   static constexpr int kMaxImageHeight = 30000;
 
+ signals:
+  // The player chose another lottery in the page's 彩种 box.
+  void lottery_chosen(history::Lottery lottery);
+
  protected:
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   history::Lottery lottery() const;
   history::HistoryStore* store();
-  QString store_path_text() const;
   // [first, end) of the rows the export and the printout take.
   std::pair<int, int> export_rows() const;
   void update_marks();
@@ -108,6 +119,20 @@ class TrendPage final : public QWidget {
   QPushButton* print_button_;
   QLabel* status_;
   TrendView* view_;
+  // The controls' flow; narrower than kCompactWidth, the file commands
+  // gather in one menu 导出 and the chart's chooser comes last.
+  static constexpr int kCompactWidth = 480;
+  void fill_bar();
+  void show_status();
+  FlowLayout* bar_ = nullptr;
+  QLabel* lottery_label_ = nullptr;
+  QLabel* last_label_ = nullptr;
+  QLabel* issues_label_ = nullptr;
+  QLabel* chart_label_ = nullptr;
+  QLabel* range_label_ = nullptr;
+  QToolButton* export_button_ = nullptr;
+  bool compact_ = false;
+  bool status_error_ = false;
 };
 
 }  // namespace numsieve::shell

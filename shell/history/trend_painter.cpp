@@ -23,6 +23,8 @@ const QColor kDrawn[] = {QColor(205, 40, 40), QColor(30, 90, 200), QColor(20, 14
 
 }  // namespace
 
+int TrendPainter::row_height_for(const QFont& font) { return QFontMetrics(font).height() + 5; }
+
 QColor heat_colour(history::Heat heat) {
   switch (heat) {
     case history::Heat::hot: return QColor(255, 208, 196);
@@ -43,7 +45,7 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
   bold_.setBold(true);
   const QFontMetrics fm(font_);
   const QFontMetrics fb(bold_);
-  row_h_ = fm.height() + 6;
+  row_h_ = row_height_for(font_);
   issue_w_ = fm.horizontalAdvance(QStringLiteral("2026001")) + 12;
   // Digits are as wide as each other: the longest issue number decides.
   std::size_t digits = 0;
@@ -52,6 +54,10 @@ TrendPainter::TrendPainter(const history::TrendChart& chart, const QFont& font)
       std::max(issue_w_, fm.horizontalAdvance(QString(qsizetype(digits), QLatin1Char('0'))) + 12);
   date_w_ = fm.horizontalAdvance(QStringLiteral("2026-01-01")) + 12;
   number_w_ = fb.horizontalAdvance(QStringLiteral("开奖号")) + 12;
+  // The 试机号 has a column only in a chart with one.
+  if (std::any_of(chart.draws().begin(), chart.draws().end(),
+                  [](const history::Draw& d) { return d.has_test_number(); }))
+    test_w_ = fb.horizontalAdvance(QStringLiteral("试机号")) + 12;
   // The summary's names sit in the left columns too.
   const int name_w = fb.horizontalAdvance(QStringLiteral("平均遗漏")) + 12;
   if (left_width() < name_w) date_w_ += name_w - left_width();
@@ -139,8 +145,13 @@ const QImage& TrendPainter::disc(const QColor& colour) const {
   return discs_.back().second;
 }
 
-QSize TrendPainter::size_for_rows(int rows) const {
-  return {full_width(), header_height() + rows * row_h_ + footer_height()};
+QSize TrendPainter::size_for_rows(int rows, const QString& title) const {
+  const int width = std::max(full_width(), title.isEmpty() ? 0 : title_width(title));
+  return {width, title_height() + header_height() + rows * row_h_ + footer_height(width)};
+}
+
+int TrendPainter::title_width(const QString& title) const {
+  return QFontMetrics(bold_).horizontalAdvance(title) + 12;
 }
 
 int TrendPainter::column_at(int data_x) const {
@@ -148,10 +159,15 @@ int TrendPainter::column_at(int data_x) const {
   return data_x / column_w_;
 }
 
-TrendPainter::Part TrendPainter::part_at(QSize area, int y, int x) const {
+int TrendPainter::footer_top(QSize area, int rows, int y_offset) const {
+  if (!footer_follows_) return area.height() - footer_height(area.width());
+  return header_height() + rows * row_h_ - y_offset;
+}
+
+TrendPainter::Part TrendPainter::part_at(QSize area, int y, int x, int rows, int y_offset) const {
   if (y < 0 || y >= area.height() || x < 0 || x >= area.width()) return Part::none;
-  const int summary_top = area.height() - footer_height();
-  if (y >= summary_top + summary_height()) return Part::legend;
+  const int summary_top = footer_top(area, rows, y_offset);
+  if (y >= header_height() && y >= summary_top + summary_height()) return Part::legend;
   if (x < left_width()) return Part::left;
   if (y < header_height()) return Part::header;
   if (y >= summary_top) return Part::summary;
@@ -171,12 +187,37 @@ QColor TrendPainter::section_colour(int column) const {
 
 void TrendPainter::paint(QPainter& p, QSize area, int begin, int end, int y_offset,
                          int x_offset) const {
+  paint_chart(p, area, begin, end, y_offset, x_offset, chart_->summary);
+}
+
+void TrendPainter::paint_chart(QPainter& p, QSize area, int begin, int end, int y_offset,
+                               int x_offset,
+                               const std::vector<history::TrendSummary>& summary) const {
   p.save();
   p.fillRect(QRect(QPoint(0, 0), area), Qt::white);
+  const int footer = footer_top(area, end - begin, y_offset);
   paint_rows(p, area, begin, end, y_offset, x_offset);
+  // A summary that follows the rows passes under the header as they do.
+  p.save();
+  p.setClipRect(QRect(0, header_height(), area.width(), area.height() - header_height()));
+  paint_summary(p, area, footer, x_offset, summary);
+  paint_legend(p, area, footer + summary_height());
+  p.restore();
   paint_header(p, area, x_offset);
-  paint_summary(p, area, x_offset);
-  paint_legend(p, area);
+  p.restore();
+}
+
+void TrendPainter::paint_picture(QPainter& p, QSize area, int begin, int end, const QString& title,
+                                 const std::vector<history::TrendSummary>& summary) const {
+  p.save();
+  const int band = title_height();
+  p.fillRect(QRect(0, 0, area.width(), band), Qt::white);
+  p.setFont(bold_);
+  p.setPen(Qt::black);
+  const QStaticText& t = text(title, true);
+  p.drawStaticText(QPointF(6, (band - t.size().height()) / 2.0), t);
+  p.translate(0, band);
+  paint_chart(p, QSize(area.width(), area.height() - band), begin, end, 0, 0, summary);
   p.restore();
 }
 
@@ -184,7 +225,7 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
                               int x_offset) const {
   const history::TrendChart& c = *chart_;
   const int top = header_height();
-  const int bottom = area.height() - footer_height();
+  const int bottom = footer_follows_ ? area.height() : area.height() - footer_height(area.width());
   if (bottom <= top) return;
   begin = std::max(begin, 0);
   end = std::min(end, c.rows());
@@ -274,6 +315,12 @@ void TrendPainter::paint_rows(QPainter& p, QSize area, int begin, int end, int y
     p.setPen(kDrawn[0]);
     draw_centred(p, QRect(issue_w_ + date_w_, y, number_w_, row_h_),
                  text(QStringLiteral("%1").arg(d.number, 3, 10, QLatin1Char('0')), true));
+    if (test_w_ > 0 && d.has_test_number()) {
+      p.setFont(font_);
+      p.setPen(Qt::darkGray);
+      draw_centred(p, QRect(issue_w_ + date_w_ + number_w_, y, test_w_, row_h_),
+                   text(QStringLiteral("%1").arg(d.test_number, 3, 10, QLatin1Char('0')), false));
+    }
     p.setPen((r - begin) % 5 == 0 && r != begin ? kFifth : kGrid);
     p.drawLine(0, y, left_width(), y);
   }
@@ -293,6 +340,9 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   draw_centred(p, QRect(issue_w_, 0, date_w_, 2 * h), text(QStringLiteral("日期"), true));
   draw_centred(p, QRect(issue_w_ + date_w_, 0, number_w_, 2 * h),
                text(QStringLiteral("开奖号"), true));
+  if (test_w_ > 0)
+    draw_centred(p, QRect(issue_w_ + date_w_ + number_w_, 0, test_w_, 2 * h),
+                 text(QStringLiteral("试机号"), true));
   p.setClipRect(QRect(left_width(), 0, area.width() - left_width(), 2 * h));
   const auto col_x = [&](int col) { return left_width() + col * column_w_ - x_offset; };
   for (const auto& s : c.sections) {
@@ -320,15 +370,21 @@ void TrendPainter::paint_header(QPainter& p, QSize area, int x_offset) const {
   p.restore();
 }
 
-void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
+void TrendPainter::paint_summary(QPainter& p, QSize area, int top, int x_offset,
+                                 const std::vector<history::TrendSummary>& summary) const {
   const history::TrendChart& c = *chart_;
-  const int top = area.height() - footer_height();
+  if (top >= area.height() || top + summary_height() <= 0) return;
+  const QRegion outer = p.clipRegion();
+  const bool clipped = p.hasClipping();
   p.save();
   p.fillRect(QRect(0, top, area.width(), summary_height()), kSummaryBack);
   const auto col_x = [&](int col) { return left_width() + col * column_w_ - x_offset; };
   for (int k = 0; k < 5; ++k) {
     const int y = top + k * row_h_;
-    p.setClipping(false);
+    if (clipped)
+      p.setClipRegion(outer);
+    else
+      p.setClipping(false);
     p.setPen(kFifth);
     p.drawLine(0, y, area.width(), y);
     p.setFont(bold_);
@@ -336,11 +392,12 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
     draw_centred(p, QRect(0, y, left_width(), row_h_),
                  text(to_q(history::kTrendSummaryNames[k]), true));
     p.setFont(font_);
-    p.setClipRect(QRect(left_width(), top, area.width() - left_width(), summary_height()));
+    p.setClipRect(QRect(left_width(), top, area.width() - left_width(), summary_height()),
+                  clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     for (int col = 0; col < c.columns(); ++col) {
       const QRect cell(col_x(col), y, column_w_, row_h_);
       if (cell.right() < left_width() || cell.left() > area.width()) continue;
-      const int figure = history::summary_figure(c.summary[std::size_t(col)], k);
+      const int figure = history::summary_figure(summary[std::size_t(col)], k);
       if (heat_ && k == 4) p.fillRect(cell.adjusted(1, 1, 0, 0), heat_colour(figure, col));
       p.setPen(Qt::black);
       draw_centred(p, cell, number_text(figure));
@@ -348,46 +405,87 @@ void TrendPainter::paint_summary(QPainter& p, QSize area, int x_offset) const {
       p.drawLine(cell.topLeft(), cell.bottomLeft());
     }
   }
-  p.setClipping(false);
+  if (clipped)
+    p.setClipRegion(outer);
+  else
+    p.setClipping(false);
   p.setPen(QPen(kFifth, 2));
   p.drawLine(left_width(), top, left_width(), top + summary_height());
   p.restore();
 }
 
-void TrendPainter::paint_legend(QPainter& p, QSize area) const {
-  const int y = area.height() - row_h_;
-  p.save();
-  p.fillRect(QRect(0, y, area.width(), row_h_), Qt::white);
-  p.setFont(font_);
-  int x = 6;
-  const auto words = [&](const QString& t, const QColor& colour) {
-    const QStaticText& st = text(t, false);
-    p.setPen(colour);
-    p.drawStaticText(QPointF(x, y + (row_h_ - st.size().height()) / 2.0), st);
-    x += int(st.size().width()) + 10;
-  };
+std::vector<TrendPainter::LegendPiece> TrendPainter::legend_pieces() const {
+  const QFontMetrics fm(font_);
   const int d = row_h_ - 6;
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kDrawn[0]);
-  p.drawEllipse(QRectF(x, y + 3, d, d));
-  x += d + 4;
-  words(QStringLiteral("开出　数字：遗漏期数"), Qt::black);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setBrush(Qt::NoBrush);
-  if (heat_) {
-    words(QStringLiteral("冷热（遗漏比理论遗漏）："), Qt::black);
-    const QString names[] = {QStringLiteral("热 ≤1倍"), QStringLiteral("温 ≤2倍"),
-                             QStringLiteral("冷 ≤3倍"), QStringLiteral("极冷 >3倍")};
-    for (int h = 0; h < 4; ++h) {
-      p.fillRect(QRect(x, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
-      p.setPen(kFifth);
-      p.drawRect(QRect(x, y + 3, d + 4, d));
-      x += d + 8;
-      words(names[h], Qt::black);
+  std::vector<LegendPiece> pieces;
+  pieces.push_back({d + 4 + fm.horizontalAdvance(QStringLiteral("开出　数字：遗漏期数")) + 10, 0});
+  if (!heat_) {
+    pieces.push_back({fm.horizontalAdvance(QStringLiteral("冷热颜色已关闭")) + 10, 1});
+    return pieces;
+  }
+  pieces.push_back({fm.horizontalAdvance(QStringLiteral("冷热（遗漏比理论遗漏）：")) + 10, 1});
+  for (int h = 0; h < 4; ++h)
+    pieces.push_back(
+        {d + 8 + fm.horizontalAdvance(to_q(history::kHeatNames[h]) + QStringLiteral(" ≤3倍")) + 10,
+         2 + h});
+  return pieces;
+}
+
+int TrendPainter::legend_lines(int width) const {
+  int lines = 1, x = 6;
+  for (const LegendPiece& piece : legend_pieces()) {
+    if (x > 6 && x + piece.width > width) {
+      ++lines;
+      x = 6;
     }
-  } else {
-    words(QStringLiteral("冷热颜色已关闭"), kOmissionText);
+    x += piece.width;
+  }
+  return lines;
+}
+
+void TrendPainter::paint_legend(QPainter& p, QSize area, int top) const {
+  const int lines = legend_lines(area.width());
+  if (top >= area.height() || top + lines * row_h_ <= 0) return;
+  p.save();
+  p.fillRect(QRect(0, top, area.width(), lines * row_h_), Qt::white);
+  p.setFont(font_);
+  const QString heat_names[] = {QStringLiteral("热 ≤1倍"), QStringLiteral("温 ≤2倍"),
+                                QStringLiteral("冷 ≤3倍"), QStringLiteral("极冷 >3倍")};
+  const int d = row_h_ - 6;
+  int x = 6, y = top;
+  // Pieces wrap onto the next line where the area is narrow; none is cut.
+  for (const LegendPiece& piece : legend_pieces()) {
+    if (x > 6 && x + piece.width > area.width()) {
+      x = 6;
+      y += row_h_;
+    }
+    int at = x;
+    const auto words = [&](const QString& t, const QColor& colour) {
+      const QStaticText& st = text(t, false);
+      p.setPen(colour);
+      p.drawStaticText(QPointF(at, y + (row_h_ - st.size().height()) / 2.0), st);
+    };
+    if (piece.kind == 0) {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(kDrawn[0]);
+      p.drawEllipse(QRectF(at, y + 3, d, d));
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setBrush(Qt::NoBrush);
+      at += d + 4;
+      words(QStringLiteral("开出　数字：遗漏期数"), Qt::black);
+    } else if (piece.kind == 1) {
+      words(heat_ ? QStringLiteral("冷热（遗漏比理论遗漏）：") : QStringLiteral("冷热颜色已关闭"),
+            heat_ ? QColor(Qt::black) : kOmissionText);
+    } else {
+      const int h = piece.kind - 2;
+      p.fillRect(QRect(at, y + 3, d + 4, d), shell::heat_colour(static_cast<history::Heat>(h)));
+      p.setPen(kFifth);
+      p.drawRect(QRect(at, y + 3, d + 4, d));
+      at += d + 8;
+      words(heat_names[h], Qt::black);
+    }
+    x += piece.width;
   }
   p.restore();
 }

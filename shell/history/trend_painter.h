@@ -3,7 +3,8 @@
 // and its printout: one code for all three, so what is printed is what the
 // page shows.
 //
-// The picture, top to bottom: two header rows (the sections' names, the
+// The picture, top to bottom (a title line first in the PNG and the
+// printout: the lottery, the chart and the rows): two header rows (the sections' names, the
 // values' captions; a value checked in the panel shows the panel's check
 // colours), one row per draw (期号, 日期, 开奖号 at the left; a drawn value
 // as a filled disc with its caption, any other cell its 遗漏, tinted by
@@ -34,6 +35,7 @@ class TrendPainter {
   TrendPainter(const history::TrendChart& chart, const QFont& font);
 
   const history::TrendChart& chart() const { return *chart_; }
+  const QFont& font() const { return font_; }
 
   // 冷热 colours on the 遗漏 cells and the 当前遗漏 row (on at first).
   void set_heat(bool on) { heat_ = on; }
@@ -47,36 +49,67 @@ class TrendPainter {
   void set_header_marks(std::vector<HeaderMark> marks) { marks_ = std::move(marks); }
 
   // Sizes in pixels of the painter's font.
+  static int row_height_for(const QFont& font);
   int row_height() const { return row_h_; }
   int header_height() const { return 2 * row_h_; }
   int summary_height() const { return 5 * row_h_; }
-  int footer_height() const { return summary_height() + row_h_; }  // and the legend line
-  int left_width() const { return issue_w_ + date_w_ + number_w_; }
+  // The summary and the legend's lines: as many as the legend needs at
+  // `width` (the chart's own width when none is given).
+  int footer_height(int width) const { return summary_height() + legend_lines(width) * row_h_; }
+  int footer_height() const { return footer_height(full_width()); }
+  int legend_lines(int width) const;
+  int left_width() const { return issue_w_ + date_w_ + number_w_ + test_w_; }
   int column_width() const { return column_w_; }
   int data_width() const { return column_w_ * chart_->columns(); }
   int full_width() const { return left_width() + data_width(); }
-  // The picture of `rows` rows with the header and the footer.
-  QSize size_for_rows(int rows) const;
+  int title_height() const { return row_h_ + 6; }
+  // The picture (PNG, printed page) of `rows` rows: its title line, the
+  // header and the footer; as wide as the chart, or as `title` where that
+  // is wider.
+  QSize size_for_rows(int rows, const QString& title = {}) const;
+  int title_width(const QString& title) const;
 
   // The column under x, counted in the data area (0 = its left edge after
   // scrolling back), or -1.
   int column_at(int data_x) const;
 
+  // Where the summary starts in an area: at the area's bottom (the summary
+  // stays put), or, once set_footer_follows_rows is on, right below the
+  // last of `rows` rows scrolled by `y_offset` (the summary scrolls with
+  // them: a short view keeps its height for the draws).
+  void set_footer_follows_rows(bool on) { footer_follows_ = on; }
+  bool footer_follows_rows() const { return footer_follows_; }
+  int footer_top(QSize area, int rows, int y_offset) const;
+
   // What a point of an area painted by paint() is over.
   enum class Part { none, header, row, summary, legend, left };
-  Part part_at(QSize area, int y, int x) const;
+  Part part_at(QSize area, int y, int x, int rows = 0, int y_offset = 0) const;
 
   // Paints into the area (0, 0, size): the rows [begin, end) of the chart,
   // scrolled by `y_offset` pixels from row `begin`'s top and `x_offset`
   // pixels to the left in the data columns. Rows outside the area are not
   // touched.
   void paint(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset) const;
+  // The picture of the rows [begin, end) into (0, 0, area): `title` on the
+  // first line, and the summary rows showing `summary` (the figures of
+  // those rows, history::trend_summary) instead of the chart's own.
+  void paint_picture(QPainter& p, QSize area, int begin, int end, const QString& title,
+                     const std::vector<history::TrendSummary>& summary) const;
 
  private:
   void paint_rows(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset) const;
   void paint_header(QPainter& p, QSize area, int x_offset) const;
-  void paint_summary(QPainter& p, QSize area, int x_offset) const;
-  void paint_legend(QPainter& p, QSize area) const;
+  void paint_chart(QPainter& p, QSize area, int begin, int end, int y_offset, int x_offset,
+                   const std::vector<history::TrendSummary>& summary) const;
+  void paint_summary(QPainter& p, QSize area, int top, int x_offset,
+                     const std::vector<history::TrendSummary>& summary) const;
+  void paint_legend(QPainter& p, QSize area, int top) const;
+  // The legend's pieces and their widths, in order.
+  struct LegendPiece {
+    int width;
+    int kind;  // 0 the disc and its words, 1 the heading of 冷热, 2.. a heat swatch
+  };
+  std::vector<LegendPiece> legend_pieces() const;
   QColor heat_colour(int omission, int column) const;
   // Texts laid out once: a frame draws many of the same numbers and
   // captions, and laying out a text costs far more than drawing it.
@@ -94,7 +127,9 @@ class TrendPainter {
   QFont bold_;
   int row_h_ = 20;
   int issue_w_ = 70, date_w_ = 84, number_w_ = 48, column_w_ = 24;
+  int test_w_ = 0;  // the 试机号 column: 0 when no draw of the chart has one
   bool heat_ = true;
+  bool footer_follows_ = false;
   std::vector<HeaderMark> marks_;
   // By section, then row: the column of the one value the draw shows in
   // that section, or -1 (sections of one value a draw only).

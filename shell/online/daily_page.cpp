@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
+#include "history/recommendation_text.h"
 #include "online/daily_info.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/frame_layout.h"
@@ -80,6 +82,38 @@ DailyPage::DailyPage(QWidget* page) : QObject(page) {
     f.setPixelSize(15);
     boxes_[i]->setFont(f);
   }
+  // The recommendations' record, laid out by the page itself: it fills the
+  // tab whatever size the window gives it.
+  auto* scores = new QWidget(tab_);
+  tab_->addTab(scores, QStringLiteral("=======☆ 推荐命中 ☆======="));
+  auto* layout = new QVBoxLayout(scores);
+  layout->setContentsMargins(4, 8, 7, 7);
+  scores_ = new QPlainTextEdit(scores);
+  scores_->setObjectName(QStringLiteral("推荐命中框"));
+  scores_->setAccessibleName(QStringLiteral("推荐命中"));
+  scores_->setReadOnly(true);
+  scores_->setPlainText(QStringLiteral("推荐的命中情况：每天的推荐要等当天的开奖存入后才能评分。"));
+  layout->addWidget(scores_);
+  // Beside the two tabs: the line that says the recommendations were just
+  // updated (a box would swallow the clicks of a player at work).
+  update_line_ = new QLabel(tab_);
+  update_line_->setObjectName(QStringLiteral("daily_updated"));
+  update_line_->setTextFormat(Qt::PlainText);
+  QPalette up = update_line_->palette();
+  up.setColor(QPalette::WindowText, QColor(200, 0, 0));
+  update_line_->setPalette(up);
+  tab_->setCornerWidget(update_line_, Qt::TopRightCorner);
+  update_line_->hide();
+}
+
+void DailyPage::show_scores(const QString& text) {
+  scores_->setPlainText(text + QStringLiteral("\n\n") + to_q(history::kScoreNote));
+}
+
+void DailyPage::show_update_line(const QString& line) {
+  update_line_->setText(line);
+  update_line_->setAccessibleName(line);
+  update_line_->setVisible(!line.isEmpty());
 }
 
 void DailyPage::enter_controls(FrameControls& c) const {

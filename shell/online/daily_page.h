@@ -2,7 +2,8 @@
 // The page " 今日信息 ": the fixed notice 透明标签41 and the tab control
 // 推荐选择夹 with one page per lottery, each holding its date label, its
 // recommendation box and the announcement box beside "公  告". The texts
-// come from today's information; the widgets only show them.
+// come from today's information; the widgets only show them. A third page,
+// 推荐命中, shows how the recommendations kept in the history store fared.
 
 #include <QObject>
 #include <array>
@@ -31,8 +32,17 @@ class DailyPage final : public QObject {
 
   // Fills 公告框, 福彩日期, 福彩推荐框, 公告框1, 体彩日期 and 体彩推荐框.
   void show_texts(const online::DailyTexts& texts);
+  // The page 推荐命中: how the recommendations kept fared against the draws
+  // (one paragraph per lottery, history::recommendations_line).
+  void show_scores(const QString& text);
+  QPlainTextEdit* scores_box() const { return scores_; }
 
   static QString notice_text();
+
+  // Says on the page, without a box, that today's information has just been
+  // updated (`line`, with the time it arrived); "" hides the line.
+  void show_update_line(const QString& line);
+  QLabel* update_line() const { return update_line_; }
 
   QLabel* notice() const { return notice_; }
   QTabWidget* recommendation_tab() const { return tab_; }
@@ -43,10 +53,12 @@ class DailyPage final : public QObject {
 
  private:
   QLabel* notice_;
+  QLabel* update_line_;
   QTabWidget* tab_;
   std::array<QLabel*, 2> dates_{};
   std::array<QPlainTextEdit*, 2> boxes_{};
   std::array<QPlainTextEdit*, 2> notices_{};
+  QPlainTextEdit* scores_ = nullptr;
 };
 
 }  // namespace numsieve::shell

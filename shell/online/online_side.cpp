@@ -1,11 +1,15 @@
 #include "shell/online/online_side.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QMenu>
+#include <QTabBar>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <cstdio>
 
+#include "common/app_paths.h"
 #include "history/published_draws.h"
 #include "online/draw_lists.h"
 #include "online/links.h"
@@ -13,8 +17,10 @@
 #include "online/product_download.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
+#include "shell/frame/screen_reader_notice.h"
 #include "shell/history/history_page.h"
 #include "shell/online/daily_page.h"
+#include "shell/online/daily_recommendations.h"
 #include "shell/online/desktop.h"
 #include "shell/online/product_page.h"
 #include "shell/online/tutorial_menu.h"
@@ -54,6 +60,13 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   window_.relayout();
   // A page's inner controls are placed once it is laid out, which happens
   // when it first shows: the window's layout runs again after a page change.
+  // The red mark of an update goes once the player has looked at the page.
+  connect(pages, &QTabWidget::currentChanged, this, [pages](int index) {
+    if (index == pages->indexOf(pages->info_page())) {
+      pages->tabBar()->setTabTextColor(index, QColor());
+      pages->setTabToolTip(index, QString());
+    }
+  });
   connect(pages, &QTabWidget::currentChanged, this, [this] {
     QMetaObject::invokeMethod(
         &window_, [this] { window_.relayout(); }, Qt::QueuedConnection);
@@ -68,23 +81,42 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   updater_ = std::make_unique<online::DailyUpdater>(
       online::daily_updater_config(options_.settings, options_.program_folder), *this,
       options_.fetcher, options_.today);
-  updater_->read_latest_version();
   if (options_.history_store.empty()) options_.history_store = history::default_store_path();
-  updater_->set_after_check([this](const std::atomic<bool>& stop) { merge_published_draws(stop); });
-  if (auto* page = window_.findChild<HistoryPage*>())
+  // The lists follow every check (so the timer keeps its period after the
+  // day's file has come); without them the timer stops once it is here. The
+  // stored daily file's recommendations are kept after every check either way.
+  const bool lists = online::setting_on(options_.settings, SettingKey::draw_updates);
+  updater_->set_after_check(
+      [this, lists](const std::atomic<bool>& stop) {
+        if (lists) merge_published_draws(stop);
+        keep_recommendations(stop);
+      },
+      lists);
+  if (auto* page = window_.findChild<HistoryPage*>()) {
     connect(this, &OnlineSide::draws_arrived, page, &HistoryPage::show_arrived_draws);
+    connect(this, &OnlineSide::draws_refused, page, &HistoryPage::show_refused_draws);
+  }
 
   TutorialMenuConfig tutorial;
   tutorial.info = [this] { return updater_->info(); };
   tutorial.player_command = to_q(options_.settings.get(SettingKey::tutorial_player));
   tutorial.program_folder =
       options_.resource_folder.empty() ? options_.program_folder : options_.resource_folder;
+  tutorial.manual_folder = options_.manual_folder.empty()
+                               ? options_.program_folder / kManualFolderName
+                               : options_.manual_folder;
   window_.set_tutorial_menu_filler(
       [this, tutorial](QMenu& menu) { fill_tutorial_menu(menu, desk_, tutorial); });
 
   // Hidden at creation: the progress display (the page does it) — then
-  // today's information.
-  updater_->load_daily_info();
+  // today's information, read on the updater's worker: a stored file never
+  // holds up the window. The upgrade advice waits for its version.
+  updater_->load_in_background([this] {
+    on_window_thread([this] {
+      loaded_ = true;
+      maybe_prompt_upgrade();
+    });
+  });
   clock_->start(online::kVideoClockFirstPeriodMs);
   window_.installEventFilter(this);
 }
@@ -103,9 +135,15 @@ bool OnlineSide::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
     // After the activation has been handled, not inside it.
-    QMetaObject::invokeMethod(this, &OnlineSide::prompt_upgrade_in_showcase, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OnlineSide::maybe_prompt_upgrade, Qt::QueuedConnection);
   }
   return QObject::eventFilter(watched, event);
+}
+
+void OnlineSide::maybe_prompt_upgrade() {
+  if (!activated_ || !loaded_ || prompted_) return;
+  prompted_ = true;
+  prompt_upgrade_in_showcase();
 }
 
 void OnlineSide::prompt_upgrade_in_showcase() {
@@ -121,29 +159,57 @@ void OnlineSide::on_window_thread(std::function<void()> work) {
   QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
-  const std::filesystem::path store = options_.history_store;
-  // The validators describe what the store was given: they live beside it,
-  // and go with it, so a store removed by hand is filled whole again.
-  online::DrawListConfig config = online::draw_list_config(options_.settings, store.parent_path());
-  config.requests = options_.requests;
-  std::error_code ec;
-  if (!std::filesystem::exists(store, ec) && !ec) std::filesystem::remove(config.state_file, ec);
-  std::string arrived;
-  const auto sink = [&store, &arrived](const std::string& name,
-                                       std::string_view body) -> Result<std::string> {
+namespace {
+
+// The history store's merge of a published list (history/published_draws.h).
+online::StoreMerger history_merger(const std::filesystem::path& store) {
+  return [store](const std::string& name, std::string_view body) -> Result<online::StoreMerge> {
     const auto lottery = history::published_list_lottery(name);
-    if (!lottery) return Error{ErrorCode::input, "no lottery of that name: " + name};
+    if (!lottery) return online::draw_list_error({online::DrawListFault::unknown_list, name});
     auto merged = history::merge_published_list(store, *lottery, body);
     if (!merged) return merged.error();
-    if (merged->merged.added > 0) arrived += (arrived.empty() ? "" : "\n") + merged->summary;
-    return merged->summary;
+    return online::StoreMerge{merged->merged.added, merged->summary};
   };
-  for (const online::ListReport& r : online::update_draw_lists(config, sink, stop))
-    if (r.outcome != online::ListReport::Outcome::not_modified)
-      std::fprintf(stderr, "numsieve: draw list %s: %s\n", r.name.c_str(), r.message.c_str());
-  if (!arrived.empty() && !stop.load())
-    on_window_thread([this, text = to_q(arrived)] { emit draws_arrived(text); });
+}
+
+}  // namespace
+
+void OnlineSide::merge_published_draws(const std::atomic<bool>& stop) {
+  const std::filesystem::path store = options_.history_store;
+  online::DrawListConfig config = online::draw_list_config(options_.settings, store.parent_path());
+  config.requests = options_.requests;
+  const online::StoreUpdate update =
+      online::update_store_lists(config, store, history_merger(store), stop);
+  std::string refused;
+  for (const online::ListReport& r : update.reports) {
+    if (r.outcome == online::ListReport::Outcome::not_modified) continue;
+    std::fprintf(stderr, "numsieve: draw list %s: %s\n", r.name.c_str(), r.message.c_str());
+    if (r.outcome != online::ListReport::Outcome::refused || !r.problem) continue;
+    if (!refused.empty()) refused += '\n';  // piece by piece: GCC 12 warns falsely on a + chain
+    refused += r.problem->chinese();
+  }
+  if (stop.load()) return;
+  if (!update.arrived.empty())
+    on_window_thread([this, text = to_q(update.arrived)] { emit draws_arrived(text); });
+  // A refusal is said once: the same words again at the next tick are not.
+  if (!refused.empty() && refused != last_refusal_) {
+    last_refusal_ = refused;
+    on_window_thread([this, text = to_q(refused)] { emit draws_refused(text); });
+  }
+}
+
+void OnlineSide::keep_recommendations(const std::atomic<bool>& stop) {
+  if (stop.load()) return;
+  const online::DailyUpdaterConfig daily =
+      online::daily_updater_config(options_.settings, options_.program_folder);
+  auto kept = keep_daily_recommendations(daily.stored_file, daily.password, options_.history_store);
+  if (!kept) {
+    std::fprintf(stderr, "numsieve: recommendations: %s\n", kept.error().message.c_str());
+    return;
+  }
+  if (stop.load() || kept->lines[0].empty()) return;
+  on_window_thread(
+      [this, text = to_q(kept->lines[0] + "\n\n" + kept->lines[1])] { daily_->show_scores(text); });
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {
@@ -164,10 +230,25 @@ void OnlineSide::set_video_clock_period(int period_ms) {
   });
 }
 
-void OnlineSide::show_information(const std::string& text, const std::string& title) {
-  // Always queued: the worker never waits on a box.
+void OnlineSide::show_information(const std::string& text, const std::string&) {
+  // Said in the window, not in a box: a box that opens on its own while the
+  // player works swallows his clicks. The page " 今日信息 " carries the line
+  // with the time, its tab turns red until the player looks, and a screen
+  // reader hears it. Always queued: the worker never waits on the window.
   QMetaObject::invokeMethod(
-      this, [this, t = to_q(text), ti = to_q(title)] { desk_.dialogs().inform(ti, t); },
+      this,
+      [this, t = to_q(text)] {
+        daily_->show_update_line(t + QStringLiteral("（") +
+                                 QTime::currentTime().toString(QStringLiteral("HH:mm")) +
+                                 QStringLiteral("）"));
+        ResultPages* pages = window_.result_pages();
+        const int tab = pages->indexOf(pages->info_page());
+        if (pages->currentIndex() != tab) {
+          pages->tabBar()->setTabTextColor(tab, QColor(200, 0, 0));
+          pages->setTabToolTip(tab, t);
+        }
+        if (ScreenReaderNotice* notice = window_.screen_reader_notice()) notice->say(t);
+      },
       Qt::QueuedConnection);
 }
 

@@ -31,7 +31,7 @@ class ProductPage;
 
 struct OnlineOptions {
   online::Settings settings;
-  std::filesystem::path program_folder;  // holds daynews.dat and the tutorial movie
+  std::filesystem::path program_folder;  // holds daynews.dat (and the manual, the movie)
   std::filesystem::path user_downloads;  // the desktop's download folder
   // Where installers land when the caller has decided it (an installed
   // program: the user's download folder); empty: the program's folder when
@@ -39,6 +39,9 @@ struct OnlineOptions {
   std::filesystem::path download_folder;
   // Files shipped with the program (the tutorial movie); empty: program_folder.
   std::filesystem::path resource_folder;
+  // The player's manual (index.html and its pictures); empty: the folder
+  // "manual" in program_folder.
+  std::filesystem::path manual_folder;
   online::Fetcher fetcher = online::default_fetcher();
   online::TodayFn today = online::local_today;
   // The 1000 ms reachability check of a host[:port]; null: online::ping.
@@ -61,9 +64,12 @@ class OnlineSide final : public QObject, public online::DailyView {
   // `bound` for it. Nothing reaches the window afterwards.
   bool shut_down(std::chrono::milliseconds bound);
 
-  // The window's first activation: the advice to upgrade in the showcase.
+  // The advice to upgrade in the showcase; made once, at the window's first
+  // activation once the stored daily file has been read (maybe_prompt_upgrade).
   void prompt_upgrade_in_showcase();
 
+  // The stored daily file has been read (on the updater's worker) and shown.
+  bool information_loaded() const { return loaded_; }
   DailyPage* daily_page() const { return daily_; }
   ProductPage* product_page() const { return products_; }
   online::DailyUpdater& updater() { return *updater_; }
@@ -79,6 +85,9 @@ class OnlineSide final : public QObject, public online::DailyView {
   // New draws of the vendor's lists were merged into the history store
   // (one line per lottery that gained draws), on the window thread.
   void draws_arrived(const QString& summary);
+  // A list was refused (its signature, its content): why, in Chinese, once
+  // for the same words.
+  void draws_refused(const QString& why);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,8 +95,12 @@ class OnlineSide final : public QObject, public online::DailyView {
  private:
   // Runs `work` on the window thread: at once when called there, else queued.
   void on_window_thread(std::function<void()> work);
-  // After each daily check, on its worker: the vendor's draw lists.
+  // Prompts once both the first activation and the stored file's version are in.
+  void maybe_prompt_upgrade();
+  // After each daily check, on its worker: the vendor's draw lists, then
+  // the daily file's recommendations kept and scored.
   void merge_published_draws(const std::atomic<bool>& stop);
+  void keep_recommendations(const std::atomic<bool>& stop);
 
   MainWindow& window_;
   Desktop& desk_;
@@ -96,7 +109,10 @@ class OnlineSide final : public QObject, public online::DailyView {
   ProductPage* products_ = nullptr;
   QTimer* clock_ = nullptr;
   bool activated_ = false;
+  bool loaded_ = false;  // the stored daily file has been read
+  bool prompted_ = false;
   std::unique_ptr<online::DailyUpdater> updater_;
+  std::string last_refusal_;  // of the draw lists; the daily check's worker only
 };
 
 }  // namespace numsieve::shell

@@ -90,6 +90,8 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
                                        tops[i].darker(170)));
     picture->setGeometry(QRect(frame::kTileAt[i], frame::kTileSize));
     picture->setScaledContents(true);  // drawn smaller on a short page
+    // A picture of the product's name: a screen reader says the name.
+    picture->setAccessibleName(to_q(products[static_cast<size_t>(i)].name));
     tiles_[static_cast<size_t>(i)] = picture;
   }
 
@@ -229,12 +231,12 @@ void ProductPage::start_product_download() {
             this, [this, total, speed, percent] { show_download_progress(total, speed, percent); },
             Qt::QueuedConnection);
       },
-      [this, name](const std::string&, int32_t, const std::string& message, int32_t) {
+      [this, name](const online::ProductDownloadReport& report) {
         QMetaObject::invokeMethod(
             this,
-            [this, name, text = to_q(message)] {
+            [this, name, report] {
               product_name_ = name;
-              finish_product_download(text);
+              finish_product_download(report);
             },
             Qt::QueuedConnection);
       });
@@ -245,11 +247,12 @@ void ProductPage::show_download_progress(int32_t total, int32_t speed, int32_t p
   label_->setText(to_q(online::download_progress_text(total, speed, percent)));
 }
 
-void ProductPage::finish_product_download(const QString& message) {
-  const std::string msg = to_utf8(message);
+void ProductPage::finish_product_download(const online::ProductDownloadReport& report) {
+  // What happened is the report's outcome; the box says it in the program's
+  // own words (a refusal by the server as its status code, never its text).
   const QString title = QString::fromUtf8(online::kFinishedTitle);
-  const QString text = to_q(online::download_finished_text(to_utf8(product_name_), msg));
-  if (!online::download_succeeded(msg)) {
+  const QString text = to_q(online::download_finished_text(to_utf8(product_name_), report));
+  if (!report.succeeded()) {
     desk_.dialogs().inform(title, text);
   } else {
     // Where the installer went, and a way to get there.
@@ -259,13 +262,13 @@ void ProductPage::finish_product_download(const QString& message) {
             QStringLiteral("打开文件夹")))
       open_or_show_folder(desk_, folder);
   }
-  if (online::download_succeeded(msg)) {
+  if (report.succeeded()) {
     bar_->hide();
     label_->hide();
     cancel_->hide();
     list_->hide();
   }
-  emit download_finished(message);
+  emit download_finished(report.succeeded());
 }
 
 void ProductPage::cancel_product_download() {

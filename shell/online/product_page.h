@@ -69,13 +69,13 @@ class ProductPage final : public QObject {
 
  signals:
   // A download has reported its end (after its box was closed).
-  void download_finished(const QString& message);
+  void download_finished(bool succeeded);
 
  private:
   void after_reachability(bool reachable);
 
   void show_download_progress(int32_t total, int32_t speed, int32_t percent);
-  void finish_product_download(const QString& message);
+  void finish_product_download(const online::ProductDownloadReport& report);
 
   Desktop& desk_;
   ProductPageConfig config_;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "shell/common/app_info.h"
+#include "shell/common/failure_text.h"
 #include "shell/common/text_bridge.h"
 #include "shell/online/desktop.h"
 #include "shell/welcome/welcome_window.h"
@@ -124,7 +125,9 @@ void StartUpdateOffer::after_fetch(const Result<online::VerifiedInstaller>& inst
     emit installer_started();
     return;
   }
-  desk_.dialogs().warn(QString::fromUtf8(online::kInstallNowTitle), to_q(started.error().message));
+  // The problem's own Chinese words: why the installer was refused, could not
+  // be had or did not start.
+  desk_.dialogs().warn(QString::fromUtf8(online::kInstallNowTitle), failure_text(started.error()));
   finish();
 }
 

@@ -32,6 +32,17 @@ ResultHeader::ResultHeader(QWidget* parent) : QWidget(parent) {
   resolution_->setMinimumWidth(frame::kResolutionBox.width());
   // Shown or hidden (no use on this display): the radios flow again.
   resolution_->installEventFilter(this);
+  news_ = new QLabel(this);
+  news_->setObjectName(QStringLiteral("news_line"));
+  news_->setTextFormat(Qt::PlainText);
+  news_->hide();
+}
+
+void ResultHeader::set_news(const QString& text) {
+  news_text_ = text;
+  news_->setToolTip(text);
+  news_->setAccessibleName(text);
+  flow_radios();
 }
 
 bool ResultHeader::eventFilter(QObject* watched, QEvent* event) {
@@ -103,6 +114,22 @@ void ResultHeader::flow_radios() {
     if (fits || n == items.size()) break;
   }
   resolution_->setGeometry(QRect(QPoint(box_x, box_top), box_size));
+  // The news above the first line of radios, left of the box when the box
+  // is up there too; none when the radios fill the header.
+  const int news_bottom = tops.front() - 2;
+  const int news_top = 2;
+  const bool box_beside = box_shown && box_top < news_top + kLineHeight - 2;
+  const int news_right = box_beside ? box_x - kGap : width() - kMargin;
+  const int room = news_right - kMargin;
+  const QString shown = news_->fontMetrics().elidedText(news_text_, Qt::ElideRight, room);
+  const bool news_fits =
+      !news_text_.isEmpty() && news_bottom >= news_top + kLineHeight - 2 && room >= 60;
+  news_->setVisible(news_fits);
+  if (news_fits) {
+    news_->setText(shown);
+    news_->setGeometry(kMargin, news_top, news_->fontMetrics().horizontalAdvance(shown) + 2,
+                       kLineHeight - 2);
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     int lx = kMargin;
     for (QWidget* w : lines[i]) {

@@ -2,7 +2,9 @@
 // The result header: the picture strip above the result pages with the
 // "结果分类：" radios and the resolution check box. The radios flow in one
 // line where the header is wide enough and wrap upwards where it is not, so
-// that no caption is cut.
+// that no caption is cut. A line of news (the newest draw, set by the
+// window) takes the band above them while the radios leave it free,
+// shortened with "…" to the room left of the resolution box.
 
 #include <QPixmap>
 #include <QWidget>
@@ -23,6 +25,9 @@ class ResultHeader final : public QWidget {
   QRadioButton* radio(int i) const { return radios_[static_cast<std::size_t>(i)]; }
   void set_radio(int i, QRadioButton* r);
   QCheckBox* resolution_box() const { return resolution_; }
+  // The news line; its whole text is set through set_news.
+  QLabel* news_line() const { return news_; }
+  void set_news(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -38,6 +43,8 @@ class ResultHeader final : public QWidget {
   QLabel* caption_;
   std::array<QRadioButton*, 6> radios_{};
   QCheckBox* resolution_;
+  QLabel* news_;
+  QString news_text_;
 };
 
 }  // namespace numsieve::shell

@@ -1,6 +1,7 @@
 #include "shell/results/result_page.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -51,6 +52,17 @@ ResultPages::ResultPages(panel::PanelModel& model, QWidget* parent) : QTabWidget
   f.setPointSize(f.pointSize() + 1);
   box_->setFont(f);
   box_->setPlainText(first_notice());
+  note_ = new QLabel(page);
+  note_->setObjectName(QStringLiteral("report_note"));
+  note_->setTextFormat(Qt::PlainText);
+  note_->setWordWrap(true);
+  note_->setMargin(3);
+  note_->setAutoFillBackground(true);
+  QPalette np = note_->palette();
+  np.setColor(QPalette::Window, QColor(255, 244, 200));
+  np.setColor(QPalette::WindowText, QColor(150, 60, 0));
+  note_->setPalette(np);
+  note_->hide();
   busy_top_ = new BusyStrip(page);
   busy_top_->setObjectName(QStringLiteral("busy_top"));
   busy_bottom_ = new BusyStrip(page);
@@ -72,6 +84,23 @@ std::string ResultPages::report_text() const { return box_to_crlf(box_->toPlainT
 
 void ResultPages::set_report_text(const std::string& crlf_text) {
   box_->setPlainText(crlf_to_box(crlf_text));
+}
+
+void ResultPages::show_note(const QString& line) {
+  if (line == note_->text() && note_->isVisible() == !line.isEmpty()) return;
+  note_->setText(line);
+  note_->setVisible(!line.isEmpty());
+  fit_note();
+  emit note_changed();
+}
+
+bool ResultPages::fit_note() {
+  const int width = box_->width();
+  const int height = note_->isHidden() ? 0 : note_->heightForWidth(width);
+  note_->setGeometry(0, 0, width, height);
+  if (box_->y() == height) return false;
+  box_->move(box_->x(), height);  // the layout gives the box the rest of the page
+  return true;
 }
 
 void ResultPages::show_busy(bool on) {
@@ -97,7 +126,10 @@ QRadioButton* ResultPages::classification_radio(panel::Classification c) const {
 void ResultPages::refresh(const panel::PanelModel& model, std::uint32_t changes) {
   if (changes & panel::kRadios)
     classification_radio(model.snapshot().classification)->setChecked(true);
-  if (changes & panel::kResultCleared) box_->clear();
+  if (changes & panel::kResultCleared) {
+    box_->clear();
+    show_note({});
+  }
 }
 
 }  // namespace numsieve::shell

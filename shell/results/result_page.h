@@ -11,6 +11,7 @@
 
 #include "panel_model/panel_model.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -28,6 +29,14 @@ class ResultPages final : public QTabWidget {
   std::string report_text() const;
   void set_report_text(const std::string& crlf_text);
   void show_busy(bool on);
+  // A line above the report that says why it is empty when the report's
+  // own words do not (results/empty_cause.h); empty hides it. The window
+  // lays the box out again below it.
+  void show_note(const QString& line);
+  QLabel* note() const { return note_; }
+  // Takes the note to the box's width (after a layout); true when the box
+  // had to move, so the layout must run once more.
+  bool fit_note();
   void show_result_page();  // brings " 选号结果 " to the front
 
   QPlainTextEdit* result_box() const { return box_; }
@@ -43,12 +52,15 @@ class ResultPages final : public QTabWidget {
   static QString first_notice();
 
  signals:
+  // The note came or went: the box's place changed.
+  void note_changed();
   // A classification radio was clicked (the model already holds the choice).
   void classification_chosen();
 
  private:
   ResultHeader* header_;
   QPlainTextEdit* box_;
+  QLabel* note_;
   std::array<QRadioButton*, 6> radios_{};
   BusyStrip* busy_top_;
   BusyStrip* busy_bottom_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/run.h"
+#include "results/empty_cause.h"
 #include "results/import.h"
 #include "results/keep_aside.h"
 #include "results/report.h"
@@ -15,6 +16,7 @@
 #include "results/saved_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/save_report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/editor/full_width.h"
 #include "shell/results/result_page.h"
@@ -63,6 +65,7 @@ void SelectionSession::run() {
   set_busy(true);
   pages_.show_result_page();
   pages_.set_report_text({});
+  pages_.show_note({});
   // The panel as it is at the press: input arriving later is dropped, and the
   // copy shares the 大底 text instead of copying it.
   const panel::PanelState state = model_.snapshot();
@@ -87,6 +90,8 @@ void SelectionSession::finish_run(results::RunReport run) {
   run_sets_ = model_.state().tolerance_sets;
   set_busy(false);
   pages_.set_report_text(std::move(run.report));
+  pages_.show_note(to_q(results::intersect_empty_line(model_.state(), result_list_.size())));
+  if (report_listener_) report_listener_();
 }
 
 void SelectionSession::show_report() {
@@ -102,15 +107,7 @@ void SelectionSession::show_report() {
   pages_.set_report_text(results::show_report(state, result_list_, failed_));
 }
 
-void SelectionSession::save() {
-  const std::optional<QString> path = dialogs_.ask_save_path();
-  if (!path) return;  // cancelled: nothing is written
-  const auto r = results::save_report(to_path(*path), pages_.report_text(), clock_());
-  // Nothing was written (a file that cannot be created or opened, or a report
-  // GBK cannot hold): say so, or the user would believe the report saved.
-  if (!r.ok())
-    dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
-}
+void SelectionSession::save() { save_report_file(dialogs_, pages_.report_text(), clock_()); }
 
 void SelectionSession::keep_aside() {
   if (running_) return;
@@ -124,13 +121,20 @@ void SelectionSession::keep_aside() {
                     to_q(results::nothing_kept_reason(model_.state(), report)));
   auto base = results::keep_aside(model_.state(), !model_.kept_aside_once(), report);
   if (!base) return;
+  // The first keep-aside of a window starts the box afresh; text the player
+  // typed or pasted there goes only when he says so.
+  if (!model_.kept_aside_once() && results::has_typed_text(model_.state().base) &&
+      !dialogs_.ask_yes_no(QStringLiteral("暂存结果"),
+                           QStringLiteral("大底框里有你输入或粘贴的文字。第一次暂存会用这次的"
+                                          "结果替换它（替换后可以按 Ctrl+Z 找回）。\n要替换吗？")))
+    return;
   model_.set_base(std::move(*base));
   model_.mark_kept_aside();
 }
 
 void SelectionSession::import_base_set() {
   if (running_) return;
-  const std::optional<QString> path = dialogs_.ask_open_path();
+  const std::optional<QString> path = dialogs_.ask_path(FileKind::text_open);
   if (!path) return;
   import_base_set_file(*path);
 }

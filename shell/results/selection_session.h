@@ -43,6 +43,10 @@ class SelectionSession {
   // Called with true when work starts (the window then drops input to the
   // panel) and with false when its result is in.
   void set_busy_listener(std::function<void(bool)> listener);
+  // Called when a run's report is in the result box.
+  void set_report_listener(std::function<void()> listener) {
+    report_listener_ = std::move(listener);
+  }
 
   // 选号结果: brings the result page to the front, shows the busy strips
   // while the core runs, keeps the survivors and shows the report. The run
@@ -84,6 +88,7 @@ class SelectionSession {
   panel::ToleranceSets run_sets_;      // and its 容错组
   bool running_ = false;
   std::function<void(bool)> busy_listener_;
+  std::function<void()> report_listener_;
   std::thread worker_;
   QObject context_;  // delivers a worker's result to the window's thread
 };

@@ -18,6 +18,8 @@
 #include "results/time_text.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
+#include "shell/common/own_title_row.h"
+#include "shell/common/save_report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/schemes/given_files.h"
 
@@ -78,6 +80,7 @@ MergeDialog::MergeDialog(const panel::PanelModel& model, Dialogs& dialogs, QWidg
   run->addWidget(merge_button_);
   run->addWidget(save_button_);
   auto* all = new QVBoxLayout(this);
+  add_own_title_row(*this);  // where no window manager draws a title bar
   all->addWidget(list_, 1);
   all->addLayout(files);
   all->addLayout(agree);
@@ -107,9 +110,9 @@ bool MergeDialog::add_file(const QString& path) {
                   QStringLiteral("无法加入“%1”，没有加入合并。\n%2").arg(path, why));
     return false;
   }
-  if (auto problem = scheme::joining_problem_chinese(sources_, *source)) {
+  if (auto problem = scheme::joining_problem(sources_, *source)) {
     dialogs_.warn(QStringLiteral("多方案合并"),
-                  QStringLiteral("无法加入“%1”：%2").arg(path, to_q(*problem)));
+                  QStringLiteral("无法加入“%1”：%2").arg(path, to_q(chinese(*problem))));
     return false;
   }
   sources_.push_back(std::move(source).value());
@@ -118,11 +121,11 @@ bool MergeDialog::add_file(const QString& path) {
 }
 
 void MergeDialog::add_scheme_with_dialog() {
-  if (auto path = dialogs_.ask_scheme_open_path()) add_file(*path);
+  if (auto path = dialogs_.ask_path(FileKind::scheme_open)) add_file(*path);
 }
 
 void MergeDialog::add_list_with_dialog() {
-  if (auto path = dialogs_.ask_open_path()) add_file(*path);
+  if (auto path = dialogs_.ask_path(FileKind::text_open)) add_file(*path);
 }
 
 void MergeDialog::remove_chosen() {
@@ -171,12 +174,8 @@ void MergeDialog::save() {
                     QStringLiteral("还没有合并结果可以保存：请先按“合并”。"));
     return;
   }
-  const std::optional<QString> path = dialogs_.ask_save_path();
-  if (!path) return;
   // The report as the core wrote it (CR LF), not as the box shows it.
-  const auto r = results::save_report(to_path(*path), report_text_, results::local_now());
-  if (!r.ok())
-    dialogs_.warn(QStringLiteral("保存"), QStringLiteral("保存失败：") + failure_text(r.error()));
+  save_report_file(dialogs_, report_text_, results::local_now());
 }
 
 }  // namespace numsieve::shell

@@ -24,6 +24,7 @@
 #include "common/utf8_path.h"
 #include "engine/run.h"
 #include "engine/screening.h"
+#include "panel/explanations.h"
 #include "results/live_count.h"
 #include "scheme/explain.h"
 #include "scheme/given_file.h"
@@ -101,7 +102,7 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   tolerance_ = new QSpinBox(this);
   tolerance_->setObjectName(QStringLiteral("容错"));
   tolerance_->setAccessibleName(QStringLiteral("容错"));
-  tolerance_->setToolTip(QStringLiteral("号码最多可以不符合几个选中的条件"));
+  tolerance_->setToolTip(q(std::string(panel::switch_explanation(panel::PanelSwitch::tolerance))));
   tolerance_->setRange(0, 0);
   connect(tolerance_, &QSpinBox::valueChanged, this, [this](int k) { model_.set_tolerance(k); });
   sets_action_ = new QAction(QStringLiteral("容错组"), this);
@@ -119,6 +120,10 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
 
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("当前条件"));
+  name_ = new QLabel(this);
+  name_->setObjectName(QStringLiteral("open_scheme"));
+  name_->setTextFormat(Qt::PlainText);
+  held_ = {{}, model_.snapshot()};
 
   auto* lines = new QVBoxLayout(this);
   lines->setContentsMargins(2, 0, 2, 0);
@@ -127,8 +132,10 @@ SchemeBar::SchemeBar(panel::PanelModel& model, Dialogs& dialogs, QString recent_
   row->setSpacing(2);
   lines->addLayout(row);
   second_line_ = new QHBoxLayout();
-  second_line_->setSpacing(2);
+  second_line_->setSpacing(8);
   lines->addLayout(second_line_);
+  second_line_->addWidget(name_);
+  second_line_->addStretch(1);
   commands_ = row;
   // A window too narrow for the commands gathers them in one menu "方案".
   more_button_ = new QToolButton(this);
@@ -187,15 +194,25 @@ void SchemeBar::set_fit(Fit fit) {
   if (fit == fit_) return;
   const bool was_two = fit_ != Fit::one_line;
   const bool two = fit != Fit::one_line;
+  // The scheme's name goes where there is room: on the second line before
+  // the title, or, once the commands are gathered in their menu, after them.
+  if (fit_ == Fit::compact) {
+    commands_->removeWidget(name_);
+    second_line_->insertWidget(second_line_->indexOf(count_) + 1, name_);  // before the stretch
+  }
   fit_ = fit;
   if (two && !was_two) {
     commands_->removeWidget(count_);
-    commands_->addStretch(1);  // the commands keep their widths
-    second_line_->addWidget(count_, 1);
+    commands_->addStretch(1);               // the commands keep their widths
+    second_line_->insertWidget(0, count_);  // before the scheme's name
   } else if (!two && was_two) {
     second_line_->removeWidget(count_);
     delete commands_->takeAt(commands_->count() - 1);  // the stretch
     commands_->addWidget(count_, 1);
+  }
+  if (fit == Fit::compact) {
+    second_line_->removeWidget(name_);
+    commands_->insertWidget(commands_->count() - 1, name_);  // before the stretch
   }
   for (QWidget* w : commands_shown_) w->setVisible(fit != Fit::compact);
   more_button_->setVisible(fit == Fit::compact);
@@ -208,20 +225,69 @@ int SchemeBar::second_line_right() const {
              : 0;
 }
 
+int SchemeBar::name_left() const {
+  // After the count while that is on the second line, else at the start.
+  return fit_ == Fit::two_lines ? second_line_right() + second_line_->spacing()
+                                : layout()->contentsMargins().left();
+}
+
+int SchemeBar::first_line_room() const {
+  // After the 容错 box, the gap before the name and the layout's spacing.
+  const int spacing = commands_->spacing();
+  const int after_box = tolerance_->geometry().right() + 1 + spacing + 6 + spacing;
+  return width() - layout()->contentsMargins().right() - after_box - 2;
+}
+
+int SchemeBar::name_wanted() const {
+  return name_->fontMetrics().horizontalAdvance(
+             q(scheme::open_scheme_text(held_, model_.state()))) +
+         2;
+}
+
+void SchemeBar::set_name_room(int pixels) {
+  name_room_ = std::max(pixels, 0);
+  show_scheme_name();
+}
+
+void SchemeBar::take_panel_as_saved() {
+  held_.as_saved = model_.snapshot();
+  show_scheme_name();
+}
+
+void SchemeBar::show_scheme_name() {
+  const QString full = q(scheme::open_scheme_text(held_, model_.state()));
+  const QString shown = name_->fontMetrics().elidedText(
+      full, Qt::ElideMiddle, fit_ == Fit::compact ? std::max(first_line_room(), 0) : name_room_);
+  name_->setText(shown);
+  name_->setFixedWidth(name_->fontMetrics().horizontalAdvance(shown) + 2);
+  name_->setAccessibleName(full);
+  const QString file = held_.path.empty() ? QStringLiteral("还没有打开或保存过方案文件")
+                                          : QString::fromStdU16String(held_.path.u16string());
+  name_->setToolTip(full + QLatin1Char('\n') + file);
+  update_mask();
+}
+
 void SchemeBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (fit_ == Fit::one_line) {
-    clearMask();
-    return;
+  if (fit_ == Fit::compact) {
+    layout()->activate();  // the 容错 box's place
+    show_scheme_name();    // the first line's room follows the width
   }
-  // Only the first line and the count take the mouse: the title line next
-  // to the count stays a handle for moving the window.
+  update_mask();
+}
+
+void SchemeBar::update_mask() {
+  // Only the first line, the count and the name take the mouse: the title
+  // line beside them stays a handle for moving the window.
   layout()->activate();
   const int first = frame::kSchemeBar.height();
-  const QFontMetrics fm(count_->font());
   QRegion shown(0, 0, width(), first);
-  shown += QRect(count_->x(), count_->y(),
-                 fm.horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4, count_->height());
+  if (fit_ != Fit::one_line) {
+    const QFontMetrics fm(count_->font());
+    shown += QRect(count_->x(), count_->y(),
+                   fm.horizontalAdvance(QStringLiteral("当前条件：1000 注")) + 4, count_->height());
+  }
+  shown += name_->geometry();
   setMask(shown);
 }
 
@@ -238,15 +304,17 @@ void SchemeBar::refresh(std::uint32_t changes) {
     // 容错组 replace the single tolerance while there are any.
     const bool sets = !state.tolerance_sets.empty();
     tolerance_->setEnabled(!sets);
-    tolerance_->setToolTip(sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
-                                                 "可以再用这个数")
-                                : QStringLiteral("号码最多可以不符合几个选中的条件"));
+    tolerance_->setToolTip(
+        sets ? QStringLiteral("已使用容错组：在“容错组”中修改，删除全部容错组后"
+                              "可以再用这个数")
+             : q(std::string(panel::switch_explanation(panel::PanelSwitch::tolerance))));
     sets_action_->setToolTip(
         sets ? QStringLiteral("容错组：%1 组（点击修改）").arg(state.tolerance_sets.size())
              : QStringLiteral("容错组：把条件分成几组，每组各自允许不符合的个数（最少～最多）"));
   }
   sets_editor_->refresh(changes);
   count_->setText(q(results::live_count_text(state)));
+  show_scheme_name();
 }
 
 bool SchemeBar::open_scheme(const QString& path) {
@@ -273,15 +341,19 @@ bool SchemeBar::open_scheme(const QString& path) {
 
 void SchemeBar::take_scheme(const QString& path, const panel::PanelState& state) {
   model_.open_state(state);
+  // The panel as its boxes show the scheme (the 大底 box may break long
+  // lines) is the scheme unchanged.
+  held_ = {std::filesystem::path(path.toStdU16String()), model_.snapshot()};
   remember(path);
+  show_scheme_name();
 }
 
 void SchemeBar::open_with_dialog() {
-  if (auto path = dialogs_.ask_scheme_open_path()) open_scheme(*path);
+  if (auto path = dialogs_.ask_path(FileKind::scheme_open)) open_scheme(*path);
 }
 
 void SchemeBar::save_with_dialog() {
-  const auto path = dialogs_.ask_scheme_save_path();
+  const auto path = dialogs_.ask_path(FileKind::scheme_save);
   if (!path || !may_replace(dialogs_, QStringLiteral("保存方案"), *path)) return;
   save_scheme(*path);
 }
@@ -297,7 +369,9 @@ bool SchemeBar::save_scheme(const QString& path) {
         QStringLiteral("无法保存方案文件“%1”：%2。").arg(path, storage_reason(written.error())));
     return false;
   }
+  held_ = {std::filesystem::path(path.toStdU16String()), model_.snapshot()};
   remember(path);
+  show_scheme_name();
   return true;
 }
 

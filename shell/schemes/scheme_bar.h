@@ -2,7 +2,8 @@
 // The 方案 bar: a small strip of its own beside the result header with the
 // scheme-file commands (打开方案 Ctrl+O, 保存方案 Ctrl+Shift+S, 最近方案), the
 // 容错 box with its 容错组 editor, 单条件淘汰, 多方案合并 and the live count
-// "当前条件：N 注". It only forwards
+// "当前条件：N 注", and on its second line the scheme the panel holds
+// ("方案：稳胆", marked "（已修改）" once the panel differs from the file). It only forwards
 // actions to the panel model and shows what the core computes; a scheme file
 // dropped on the window opens as well.
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "panel_model/panel_model.h"
+#include "scheme/open_scheme.h"
 
 class QAction;
 class QHBoxLayout;
@@ -66,6 +68,18 @@ class SchemeBar final : public QWidget {
 
   const QStringList& recent() const { return recent_; }
   QLabel* count_label() const { return count_; }
+  // "方案：…" on the second line (after the count when that is there too),
+  // or on the first after the commands once they are gathered in a menu;
+  // shortened with "…" to the room there: set_name_room gives the second
+  // line's (the whole text and the file are its tool tip).
+  QLabel* scheme_label() const { return name_; }
+  const scheme::OpenScheme& open_scheme() const { return held_; }
+  int name_left() const;    // where the name starts (bar pixels)
+  int name_wanted() const;  // the width of the whole name
+  void set_name_room(int pixels);
+  // The panel as it is now counts as unchanged (the window calls this once
+  // its boxes have shown the panel they were created with).
+  void take_panel_as_saved();
 
   // How the bar fits a narrow window: everything on one line; the live count
   // on a second line below the commands, at the bar's left; or, narrower
@@ -110,6 +124,12 @@ class SchemeBar final : public QWidget {
   QToolButton* recent_button_;
   QSpinBox* tolerance_;
   QLabel* count_;
+  QLabel* name_ = nullptr;
+  scheme::OpenScheme held_;
+  int name_room_ = 100000;  // no limit until the window gives one
+  int first_line_room() const;
+  void show_scheme_name();
+  void update_mask();
   QHBoxLayout* commands_ = nullptr;
   QHBoxLayout* second_line_ = nullptr;
   Fit fit_ = Fit::one_line;

@@ -12,6 +12,7 @@
 
 #include "results/live_count.h"
 #include "results/tolerance_text.h"
+#include "shell/common/own_title_row.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -71,6 +72,7 @@ ToleranceSetsEditor::ToleranceSetsEditor(panel::PanelModel& model, QWidget* pare
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
   auto* all = new QVBoxLayout(this);
+  add_own_title_row(*this);  // where no window manager draws a title bar
   all->addLayout(columns, 1);
   all->addWidget(hint);
   all->addWidget(note_);

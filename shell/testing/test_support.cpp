@@ -1,7 +1,9 @@
 #include "shell/testing/test_support.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QTest>
+#include <QWindow>
 
 #include "shell/common/window_platform.h"
 #include "shell/conditions/condition_buttons.h"
@@ -9,42 +11,23 @@
 
 namespace numsieve::shell::testing {
 
-std::optional<QString> ScriptedDialogs::ask_save_path() {
-  ++script_->save_asked;
+std::optional<QString> ScriptedDialogs::ask_path(FileKind kind) {
+  ++script_->asked[kind];
+  auto& queue = script_->paths[kind];
   std::optional<QString> answer;
-  if (!script_->save_paths.empty()) {
-    answer = std::move(script_->save_paths.front());
-    script_->save_paths.pop_front();
+  if (!queue.empty()) {
+    answer = std::move(queue.front());
+    queue.pop_front();
   }
   return answer;
 }
 
-std::optional<QString> ScriptedDialogs::ask_open_path() {
-  ++script_->open_asked;
-  std::optional<QString> answer;
-  if (!script_->open_paths.empty()) {
-    answer = std::move(script_->open_paths.front());
-    script_->open_paths.pop_front();
-  }
+std::optional<Dialogs::SaveAnswer> ScriptedDialogs::ask_save(FileKind kind) {
+  auto answer = Dialogs::ask_save(kind);
+  auto& types = script_->types[kind];
+  if (answer && !types.empty()) answer->type = types.front();
+  if (!types.empty()) types.pop_front();
   return answer;
-}
-
-std::optional<QString> ScriptedDialogs::ask_table_save_path() {
-  ++script_->table_save_asked;
-  --script_->save_asked;
-  return ask_save_path();
-}
-
-std::optional<QString> ScriptedDialogs::ask_draws_open_path() {
-  ++script_->draws_open_asked;
-  --script_->open_asked;
-  return ask_open_path();
-}
-
-std::optional<QString> ScriptedDialogs::ask_image_save_path() {
-  ++script_->image_save_asked;
-  --script_->save_asked;
-  return ask_save_path();
 }
 
 bool ScriptedDialogs::ask_print(QPrinter& printer) {
@@ -83,6 +66,17 @@ bool ScriptedDialogs::ask_yes_no(const QString&, const QString& text) {
   return yes;
 }
 
+std::optional<QString> ScriptedDialogs::ask_text(const QString&, const QString& label,
+                                                 const QString&) {
+  script_->text_asked.push_back(label);
+  std::optional<QString> answer;
+  if (!script_->text_answers.empty()) {
+    answer = std::move(script_->text_answers.front());
+    script_->text_answers.pop_front();
+  }
+  return answer;
+}
+
 Harness::Harness() {
   window = std::make_unique<MainWindow>(random, std::make_unique<ScriptedDialogs>(script));
   window->show();
@@ -94,13 +88,52 @@ Harness::Harness() {
     qWarning("main window not activated by the compositor");
 }
 
+namespace {
+
+// Sees the update requests a window gets.
+class UpdateWatch final : public QObject {
+ public:
+  explicit UpdateWatch(QWindow* w) : window_(w) { w->installEventFilter(this); }
+  ~UpdateWatch() override { window_->removeEventFilter(this); }
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_ && e->type() == QEvent::UpdateRequest) seen = true;
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+};
+
+// Waits until the window has nothing drawn that the compositor has not yet
+// answered. Qt on Wayland asks for a frame callback with every frame it
+// commits and holds an update request back until that callback arrives, so
+// an update request delivered means no callback is in flight; a second one,
+// with nothing left to draw, commits nothing new.
+void settle_frames(QWidget& w) {
+  QWindow* handle = w.windowHandle();
+  if (!handle) return;
+  for (int round = 0; round < 2; ++round) {
+    UpdateWatch watch(handle);
+    handle->requestUpdate();
+    if (!QTest::qWaitFor([&] { return watch.seen; }, 2000)) return;
+  }
+}
+
+}  // namespace
+
 Harness::~Harness() {
   // On Wayland, Qt 6.4's client can abort (libwayland's "proxy->refcount > 0")
-  // when its frame-callback thread dispatches an event for the window while
-  // the window's buffers are being freed. Hidden first, with a moment for the
-  // compositor's last events to be read and dispatched, the window has none
-  // in flight when it is destroyed.
+  // when its frame-callback thread dispatches the compositor's answer to a
+  // frame while the window is being hidden and its surface torn down. So the
+  // window first stops drawing (no focused box with a blinking caret), then
+  // waits until no frame of it is waiting for that answer, and only then is
+  // hidden and destroyed.
   if (window && on_wayland()) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    settle_frames(*window);
     window->hide();
     QTest::qWait(50);
   }

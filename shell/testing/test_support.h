@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -17,39 +18,38 @@ namespace numsieve::shell::testing {
 class ScriptedDialogs final : public Dialogs {
  public:
   struct Script {
-    std::deque<std::optional<QString>> save_paths;
-    std::deque<std::optional<QString>> open_paths;
+    // The file dialogs answer by kind, each from its own queue, and count
+    // how often each kind was asked: a test that queues a path for one kind
+    // sees a dialog of another kind cancelled.
+    std::map<FileKind, std::deque<std::optional<QString>>> paths;
+    std::map<FileKind, int> asked;
+    // The file types chosen in the save dialogs of several types, by kind
+    // (an empty queue: the type the path's suffix names, else the first).
+    std::map<FileKind, std::deque<int>> types;
     std::deque<QString> informed;  // texts of the information boxes shown
     std::deque<QString> warned;    // texts of the warning boxes shown
-    int save_asked = 0;
-    int open_asked = 0;
-    // The tables' save dialog and the draws' open dialog take their answers
-    // from save_paths and open_paths too, and are counted apart.
-    int table_save_asked = 0;
-    int draws_open_asked = 0;
     // Answers to "replace FILE?" (an empty queue answers 否) and the files
     // asked about.
     std::deque<bool> replace_answers;
     std::deque<QString> replace_asked;
-    // The picture's save dialog answers from save_paths too, counted apart;
-    // the print dialog prints to each PDF file queued here in turn (an
+    // The print dialog prints to each PDF file queued here in turn (an
     // empty queue: the player cancels).
-    int image_save_asked = 0;
     std::deque<QString> print_files;
     int print_asked = 0;
     // Answers to the 是/否 questions (an empty queue answers 否) and the
     // questions asked.
     std::deque<bool> yes_no_answers;
     std::deque<QString> yes_no_asked;
+    // Answers to the boxes asking for a line of text (an empty queue: the
+    // player cancels) and the labels asked with.
+    std::deque<std::optional<QString>> text_answers;
+    std::deque<QString> text_asked;
   };
 
   explicit ScriptedDialogs(std::shared_ptr<Script> script) : script_(std::move(script)) {}
 
-  std::optional<QString> ask_save_path() override;
-  std::optional<QString> ask_open_path() override;
-  std::optional<QString> ask_table_save_path() override;
-  std::optional<QString> ask_draws_open_path() override;
-  std::optional<QString> ask_image_save_path() override;
+  std::optional<QString> ask_path(FileKind kind) override;
+  std::optional<SaveAnswer> ask_save(FileKind kind) override;
   bool ask_print(QPrinter& printer) override;
   bool confirm_replace(const QString& title, const QString& path) override;
   void inform(const QString& title, const QString& text) override;
@@ -57,6 +57,8 @@ class ScriptedDialogs final : public Dialogs {
   void warn(const QString& title, const QString& text) override;
   bool ask_ok_cancel(const QString& title, const QString& text) override;
   bool ask_yes_no(const QString& title, const QString& text) override;
+  std::optional<QString> ask_text(const QString& title, const QString& label,
+                                  const QString& initial) override;
 
  private:
   std::shared_ptr<Script> script_;

@@ -31,6 +31,14 @@ state=${2:-}
 stop_session() {
   [ -f "$state" ] || return 0
   local pid runtime
+  runtime=$(sed -n 's/^XDG_RUNTIME_DIR=//p' "$state")
+  # A compositor that died during the run says why before its folder goes.
+  local weston_pid
+  weston_pid=$(sed -n 's/^PIDS=//p' "$state" | sed -n 2p)
+  if [ -n "$weston_pid" ] && ! kill -0 "$weston_pid" 2>/dev/null && [ -f "$runtime/weston.log" ]; then
+    echo "wayland session: weston had ended before the session was stopped; its log ends:" >&2
+    tail -n 30 "$runtime/weston.log" >&2
+  fi
   for pid in $(sed -n 's/^PIDS=//p' "$state"); do
     kill "$pid" 2>/dev/null || true
   done
@@ -41,7 +49,6 @@ stop_session() {
     done
     kill -9 "$pid" 2>/dev/null || true
   done
-  runtime=$(sed -n 's/^XDG_RUNTIME_DIR=//p' "$state")
   case "$runtime" in
     /tmp/numsieve-wayland.*) rm -rf "$runtime" ;;
   esac
@@ -133,6 +140,13 @@ run_on_session() {
   DISPLAY=$(sed -n 's/^DISPLAY=//p' "$state")
   export XDG_RUNTIME_DIR WAYLAND_DISPLAY DISPLAY
   export QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland
+  local weston_pid
+  weston_pid=$(sed -n 's/^PIDS=//p' "$state" | sed -n 2p)
+  if [ -n "$weston_pid" ] && ! kill -0 "$weston_pid" 2>/dev/null; then
+    echo "wayland session: weston (pid $weston_pid) has ended; its log ends:" >&2
+    tail -n 30 "$XDG_RUNTIME_DIR/weston.log" >&2
+    exit 1
+  fi
   exec "$@"
 }
 

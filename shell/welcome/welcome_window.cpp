@@ -141,6 +141,14 @@ std::optional<WelcomeWindow::Pictures> WelcomeWindow::from_list(const std::vecto
 
 WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
                              std::filesystem::path picture_cache, QWidget* parent)
+    : WelcomeWindow(read_latest_version
+                        ? VersionReader([read = std::move(read_latest_version)](
+                                            const std::atomic<bool>&) { return read(); })
+                        : VersionReader(),
+                    std::move(picture_cache), parent) {}
+
+WelcomeWindow::WelcomeWindow(VersionReader read_latest_version, std::filesystem::path picture_cache,
+                             QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), picture_cache_(std::move(picture_cache)) {
   static const bool accessible = (QAccessible::installFactory(welcome_accessible), true);
   (void)accessible;
@@ -231,6 +239,7 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
   if (auto* app = QCoreApplication::instance())
     connect(app, &QCoreApplication::aboutToQuit, this, [this] {
       if (preparer_.joinable()) preparer_.join();
+      stop_reading();
     });
   connect(start_, &QAbstractButton::clicked, this, &WelcomeWindow::start_requested);
   connect(exit_, &QAbstractButton::clicked, this, &WelcomeWindow::exit_requested);
@@ -245,6 +254,12 @@ WelcomeWindow::WelcomeWindow(std::function<std::string()> read_latest_version,
 
 WelcomeWindow::~WelcomeWindow() {
   if (preparer_.joinable()) preparer_.join();
+  stop_reading();
+}
+
+void WelcomeWindow::stop_reading() {
+  stop_reading_ = true;
+  if (version_reader_.joinable()) version_reader_.join();
 }
 
 const WelcomeWindow::Pictures& WelcomeWindow::pictures() {
@@ -265,7 +280,7 @@ void WelcomeWindow::after_first_paint() {
   // Nothing on the window shows the icon, and drawing its character is the
   // costliest font work of the start; it waits until the window is on screen.
   setWindowIcon(program_icon());
-  read_latest_version_now();
+  read_latest_version_in_background();
   settle_pictures();
 }
 
@@ -307,7 +322,26 @@ void WelcomeWindow::settle_pictures() {
 void WelcomeWindow::read_latest_version_now() {
   if (!reader_) return;
   const auto reader = std::exchange(reader_, nullptr);
-  latest_version_ = reader();
+  take_latest_version(reader(stop_reading_));
+}
+
+void WelcomeWindow::read_latest_version_in_background() {
+  if (!reader_) return;
+  auto reader = std::exchange(reader_, nullptr);
+  try {
+    version_reader_ = std::thread([this, reader] {
+      std::string version = reader(stop_reading_);
+      if (stop_reading_) return;  // the window is going
+      QMetaObject::invokeMethod(
+          this, [this, v = std::move(version)] { take_latest_version(v); }, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error&) {
+    take_latest_version(reader(stop_reading_));  // no thread to be had: read here
+  }
+}
+
+void WelcomeWindow::take_latest_version(std::string version) {
+  latest_version_ = std::move(version);
   if (!latest_version_.empty())
     version_->setToolTip(QStringLiteral("最新版本：") + to_q(latest_version_));
   emit latest_version_known();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -24,20 +25,27 @@ class WelcomeWindow final : public QWidget {
  public:
   // `read_latest_version` gives the 新版本号 of the stored daily file, or ""
   // when it cannot be read. It is called once, right after the window's
-  // first paint, so the window shows without waiting for the file; the
-  // window icon is set at the same point.
+  // first paint, on a thread of its own (a stored file never holds up the
+  // window); latest_version_known follows when it is back. Its flag turns
+  // true when the window goes, and the read is then to end at once. The
+  // window icon is set at the first paint too.
   //
   // `picture_cache` is a file where the window keeps its pictures between
   // runs (empty: drawn every time). They are shown from it when it holds
   // them, drawn afresh once the window is on screen and, when they differ
   // (other fonts, another version), shown and kept anew.
+  using VersionReader = std::function<std::string(const std::atomic<bool>& stop)>;
+  explicit WelcomeWindow(VersionReader read_latest_version,
+                         std::filesystem::path picture_cache = {}, QWidget* parent = nullptr);
+  // A reader that needs no stop flag (a fixed version, for tests).
   explicit WelcomeWindow(std::function<std::string()> read_latest_version,
                          std::filesystem::path picture_cache = {}, QWidget* parent = nullptr);
   ~WelcomeWindow() override;
 
   // Empty until latest_version_known.
   const std::string& latest_version() const { return latest_version_; }
-  // Reads the daily file now unless it was read already.
+  // Reads the daily file now, on this thread, unless it was read (or is
+  // being read) already.
   void read_latest_version_now();
   QAbstractButton* start_button() const { return start_; }
   QAbstractButton* exit_button() const { return exit_; }
@@ -89,8 +97,14 @@ class WelcomeWindow final : public QWidget {
   QAbstractButton* exit_;
   std::string latest_version_;
   void after_first_paint();  // window icon, then the daily file
+  // The reader on its thread; the version comes back queued.
+  void read_latest_version_in_background();
+  void take_latest_version(std::string version);
+  void stop_reading();
 
-  std::function<std::string()> reader_;
+  VersionReader reader_;
+  std::atomic<bool> stop_reading_{false};
+  std::thread version_reader_;
   bool painted_ = false;
 };
 

@@ -3,21 +3,25 @@
 // the accessibility bus and worked through the actions a screen reader
 // offers and the keys a keyboard user presses. The checks run in order on
 // one run of the program: the welcome window's 开 始, the names, roles and
-// states of the main window, Tab through it, a condition pressed, the 大底
-// box's text, and 退出.
+// states of the main window, Tab through it, a condition pressed and the
+// count announced, the 大底 box's text, the 走势图 read as a table of cells
+// and worked by the keyboard, and 退出.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "panel/catalogue.h"
+#include "tests/screen_reader/announcements.h"
 #include "tests/screen_reader/keyboard.h"
 #include "tests/screen_reader/session.h"
 #include "tests/screen_reader/tree.h"
@@ -34,6 +38,7 @@ constexpr int kSkipped = 77;
 
 Session* g_session = nullptr;
 FocusWatch* g_focus = nullptr;
+AnnouncementWatch* g_announcements = nullptr;
 AtspiAccessible* g_app = nullptr;
 AtspiAccessible* g_main = nullptr;  // the main window, once 开 始 was pressed
 
@@ -295,6 +300,48 @@ std::string row_of(const std::string& name) {
   return space == std::string::npos ? std::string() : name.substr(0, space);
 }
 
+// The draws the program's store holds for the 走势图 (numsieve-cli puts them
+// there before the program starts): 100 draws of 福彩3D.
+constexpr int kDraws = 100;
+constexpr long long kFirstIssue = 2026001;
+int draw_number(int i) { return (i * 37 + 123) % 1000; }
+int digit_of(int number, int position) {  // 0 百位, 1 十位, 2 个位
+  return position == 0 ? number / 100 : position == 1 ? number / 10 % 10 : number % 10;
+}
+
+// The name a screen reader hears of the digit chart's cell: the issue, the
+// value, and 开出 or its 遗漏 (the draws since the digit last showed in that
+// position, this one included; counted from the first draw when it has not).
+std::string digit_cell_name(int row, int position, int digit) {
+  const char* positions[] = {"百位", "十位", "个位"};
+  std::string name = std::to_string(kFirstIssue + row) + "期 " + positions[position] + " " +
+                     std::to_string(digit) + "：";
+  int last = -1;
+  for (int i = 0; i <= row; ++i)
+    if (digit_of(draw_number(i), position) == digit) last = i;
+  if (last == row) return name + "开出";
+  return name + "遗漏 " + std::to_string(last < 0 ? row + 1 : row - last);
+}
+
+// The column of a digit in the chart: the rows' captions in the order the
+// panel shows them, 百位 then 十位 then 个位.
+int digit_column(int position, int digit) {
+  const panel::GroupId ids[] = {panel::GroupId::hundreds, panel::GroupId::tens,
+                                panel::GroupId::units};
+  const auto& order = panel::group(ids[position]).display_order;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (panel::caption_of_tag(order[i]) == std::to_string(digit)) return position * 10 + int(i);
+  return -1;
+}
+
+std::string cell_name(AtspiTable* table, int row, int column) {
+  AtspiAccessible* cell = atspi_table_get_accessible_at(table, row, column, nullptr);
+  if (!cell) return "(no cell)";
+  std::string name = name_of(cell);
+  g_object_unref(cell);
+  return name;
+}
+
 }  // namespace
 
 TEST(ScreenReader, TheWelcomeWindowsStartButtonOpensTheMainWindow) {
@@ -373,6 +420,8 @@ TEST(ScreenReader, EveryConditionButtonReadsItsGroupValueAndState) {
     }
   };
   for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    // The history conditions are on a page shown on demand (the switch 历史条件).
+    if (g.place == panel::Place::history_page) continue;
     const bool gold = g.place == panel::Place::gold_panel;
     for (int tag = g.first; tag <= g.last; ++tag)
       if (panel::has_button(tag))
@@ -421,8 +470,8 @@ TEST(ScreenReader, TabGoesThroughTheWindowInScreenOrder) {
                                        "单条件淘汰", "最小化",   "最大化",   "关闭",     "直选号",
                                        "定位",       "排 除",    "条件随机", "启用金选"};
   for (const auto& stop : condition_row_stops()) expected.push_back(stop);
-  for (const char* stop :
-       {"切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果", "选号结果", "选号"})
+  for (const char* stop : {"历史条件", "切换到最合适分辨率，软件退出自动恢复", "常 规", "选号结果",
+                           "选号结果", "选号"})
     expected.push_back(stop);
   std::vector<std::string> seen;
   for (const auto& s : cycle) seen.push_back(s.name);
@@ -490,6 +539,38 @@ TEST(ScreenReader, AConditionPressedByItsActionIsCheckedAndTheCountFollows) {
       << fresh_name(count->object);
 }
 
+TEST(ScreenReader, AClickThatChangesTheCountIsAnnounced) {
+  ASSERT_TRUE(g_main);
+  const Tree& tree = main_window_tree();
+  const Control* sum12 = find(tree, "和值 12", ATSPI_ROLE_CHECK_BOX);
+  ASSERT_TRUE(sum12);
+  std::size_t heard = g_announcements->lines().size();
+  ASSERT_TRUE(do_action(sum12->object, "Toggle"));
+  // 73 numbers from 000 to 999 have the digit sum 12.
+  EXPECT_TRUE(g_announcements->wait_for("当前条件：73 注", heard, 5s))
+      << "heard: " << (g_announcements->lines().empty() ? "" : g_announcements->lines().back());
+  heard = g_announcements->lines().size();
+  ASSERT_TRUE(do_action(sum12->object, "Toggle"));
+  EXPECT_TRUE(g_announcements->wait_for("当前条件：1000 注", heard, 5s));
+  // A report that arrives is announced by its count.
+  const Control* run = find(tree, "选号", ATSPI_ROLE_PUSH_BUTTON);
+  ASSERT_TRUE(run);
+  heard = g_announcements->lines().size();
+  ASSERT_TRUE(do_action(run->object, "Press"));
+  EXPECT_TRUE(g_announcements->wait_for("选号完成：符合条件的直选号共有 1000 注", heard, 10s));
+}
+
+TEST(ScreenReader, TheProductTilesAreNamed) {
+  ASSERT_TRUE(g_main);
+  const Tree& tree = main_window_tree();
+  for (const char* product : {"福彩3D云算子", "福彩3D明策通", "排列3云算子", "排列3明策通"}) {
+    bool found = false;
+    for (const Control* c : tree.named(product))
+      found = found || c->role == ATSPI_ROLE_IMAGE || c->role == ATSPI_ROLE_LABEL;
+    EXPECT_TRUE(found) << product << ": no picture of that name on 产品展区";
+  }
+}
+
 TEST(ScreenReader, TheBaseSetBoxOffersItsText) {
   ASSERT_TRUE(g_main);
   const Tree& tree = main_window_tree();
@@ -514,14 +595,97 @@ TEST(ScreenReader, TheBaseSetBoxOffersItsText) {
     g_free(t);
     return s;
   };
-  // The box starts with an example of what it takes; the caret before it.
-  const std::string example = content();
-  EXPECT_NE(example.find("例如"), std::string::npos) << example;
+  // The box starts empty; the example of what it takes is its description,
+  // never its text.
+  EXPECT_EQ(content(), "");
+  gchar* description = atspi_accessible_get_description(box->object, nullptr);
+  EXPECT_NE(std::string(description ? description : "").find("例如"), std::string::npos);
+  g_free(description);
   ASSERT_TRUE(type_text("123 456"));
-  EXPECT_TRUE(wait_until([&] { return content() == "123 456" + example; }, 5s)) << content();
+  EXPECT_TRUE(wait_until([&] { return content() == "123 456"; }, 5s)) << content();
   // Counted in characters, not bytes.
   EXPECT_EQ(atspi_text_get_character_count(text, nullptr), g_utf8_strlen(content().c_str(), -1));
   g_object_unref(text);
+}
+
+TEST(ScreenReader, TheTrendChartIsATableOfNamedCells) {
+  ASSERT_TRUE(g_main);
+  const Tree& tree = main_window_tree();
+  const Control* tab = find(tree, "走势图", ATSPI_ROLE_PAGE_TAB);
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(do_action(tab->object, "Press")) << "the page tab has no Press action";
+  const Control* chart = find(tree, "走势图", ATSPI_ROLE_TABLE);
+  ASSERT_TRUE(chart) << "the chart is no table";
+  ASSERT_TRUE(wait_until([&] { return fresh_has(chart->object, kShowing); }, 5s));
+  AtspiTable* table = atspi_accessible_get_table_iface(chart->object);
+  ASSERT_TRUE(table);
+  // The draws, then the five summary rows; a column per digit and position.
+  ASSERT_TRUE(wait_until(
+      [&] {
+        atspi_accessible_clear_cache(chart->object);
+        return atspi_table_get_n_rows(table, nullptr) == kDraws + 5;
+      },
+      10s))
+      << atspi_table_get_n_rows(table, nullptr) << " rows";
+  EXPECT_EQ(atspi_table_get_n_columns(table, nullptr), 30);
+  for (const auto& [row, position, digit] : std::vector<std::tuple<int, int, int>>{
+           {0, 0, 1}, {0, 0, 2}, {1, 1, 6}, {57, 2, 4}, {99, 0, 0}, {99, 2, 9}}) {
+    EXPECT_EQ(cell_name(table, row, digit_column(position, digit)),
+              digit_cell_name(row, position, digit));
+  }
+  EXPECT_EQ(cell_name(table, kDraws, 0).rfind("出现次数 百位 0：", 0), 0u)
+      << cell_name(table, kDraws, 0);
+
+  // The keyboard: the focus on the chart is on its cell cursor, the newest
+  // draw's first value; the arrows move it; Space checks that value's
+  // condition and the count is announced.
+  AtspiComponent* component = atspi_accessible_get_component_iface(chart->object);
+  ASSERT_TRUE(component);
+  int moves = g_focus->moves();
+  atspi_component_grab_focus(component, nullptr);
+  g_object_unref(component);
+  // The table takes the focus, then its cursor's cell.
+  AtspiAccessible* focused = nullptr;
+  EXPECT_TRUE(wait_until(
+      [&] {
+        focused = g_focus->wait_for_move_after(moves, 100ms);
+        if (focused) moves = g_focus->moves();
+        return focused && atspi_accessible_get_role(focused, nullptr) == ATSPI_ROLE_TABLE_CELL;
+      },
+      5s))
+      << "no cell of the chart took the focus";
+  ASSERT_TRUE(focused) << "the chart took no focus";
+  EXPECT_EQ(name_of(focused), digit_cell_name(kDraws - 1, 0, 0));
+  EXPECT_EQ(atspi_accessible_get_role(focused, nullptr), ATSPI_ROLE_TABLE_CELL);
+  moves = g_focus->moves();
+  ASSERT_TRUE(press_key(0xff53));  // Right
+  focused = g_focus->wait_for_move_after(moves, 5s);
+  ASSERT_TRUE(focused) << "Right moved no cursor";
+  // The second column is 百位 1.
+  EXPECT_EQ(name_of(focused), digit_cell_name(kDraws - 1, 0, 1));
+  const Control* hundreds_1 = find(tree, "百位 1", ATSPI_ROLE_CHECK_BOX);
+  ASSERT_TRUE(hundreds_1);
+  ASSERT_FALSE(fresh_has(hundreds_1->object, kChecked));
+  // The count as the window shows it (the panel holds what the checks
+  // before left: 大底 with the numbers typed into it).
+  const Control* count = nullptr;
+  for (const Control& c : tree.controls())
+    if (c.role == ATSPI_ROLE_LABEL && c.name.rfind("当前条件：", 0) == 0) count = &c;
+  ASSERT_TRUE(count);
+  for (const bool on : {true, false}) {
+    const std::string before = fresh_name(count->object);
+    const std::size_t heard = g_announcements->lines().size();
+    ASSERT_TRUE(press_key(0x20));  // Space
+    EXPECT_TRUE(wait_until([&] { return fresh_has(hundreds_1->object, kChecked) == on; }, 5s))
+        << "Space on the cursor did not " << (on ? "check" : "uncheck") << " 百位 1";
+    ASSERT_TRUE(wait_until([&] { return fresh_name(count->object) != before; }, 5s))
+        << "the count stayed " << before;
+    EXPECT_TRUE(g_announcements->wait_for(fresh_name(count->object), heard, 5s))
+        << "heard: "
+        << (g_announcements->lines().size() > heard ? g_announcements->lines().back()
+                                                    : std::string("nothing"));
+  }
+  g_object_unref(table);
 }
 
 TEST(ScreenReader, ExitEndsTheProgram) {
@@ -566,11 +730,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screen reader test: libatspi cannot reach the accessibility bus\n");
     return 1;
   }
+  // The draws of the 走势图, in the store the program opens (its own home).
+  {
+    const std::filesystem::path draws = session.folder() / "draws.txt";
+    std::FILE* f = std::fopen(draws.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "screen reader test: cannot write %s\n", draws.c_str());
+      return 1;
+    }
+    for (int i = 0; i < kDraws; ++i)
+      std::fprintf(f, "%lld %03d\n", kFirstIssue + i, draw_number(i));
+    std::fclose(f);
+    const std::filesystem::path store = session.folder() / "home/.local/share/numsieve/history.db";
+    const std::string import = std::string(NUMSIEVE_CLI) + " history import '" + draws.string() +
+                               "' --lottery 3d --db '" + store.string() + "' >/dev/null";
+    if (std::system(import.c_str()) != 0) {
+      std::fprintf(stderr, "screen reader test: numsieve-cli could not import the draws\n");
+      return 1;
+    }
+  }
   int status = 1;
   {
     // Listening before the program starts, so that it sends focus events.
     FocusWatch focus;
     g_focus = &focus;
+    AnnouncementWatch announcements;
+    g_announcements = &announcements;
     g_session = &session;
     if (!session.launch(NUMSIEVE_PROGRAM, &why)) {
       std::fprintf(stderr, "screen reader test: %s\n", why.c_str());

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -18,12 +19,15 @@ namespace {
 std::mutex mutex;
 Handler handler;
 std::vector<Call> log;
+std::atomic<unsigned> routine_calls{0};
 
 k32::Regs16 dispatch(unsigned index, const uint8_t* sp, uint16_t bytes) {
+  ++routine_calls;
   const auto& e = xlbr::script::ut32[index];
   Call call;
   call.index = index;
   call.slot = k32::current_code_slot();
+  call.image.assign(sp, sp + bytes);
   k32::Frame16Reader in(sp, bytes);
   for (unsigned i = 0; i < e.argc; ++i) {
     const bool narrow = xlbr::script::width16(e.args[i]) == 2;
@@ -132,3 +136,5 @@ bool call32_raw(unsigned index, const uint8_t* sp, uint16_t bytes, k32::Regs16& 
 const void* bound_routines32() { return ut16_ThunkData16.routines32; }
 
 }  // namespace xlbr16
+
+unsigned xlbr16_routine_calls() { return xlbr16::routine_calls; }

@@ -19,6 +19,9 @@ struct Call {
   unsigned index = 0;
   std::vector<uint32_t> args;
   uint32_t slot = 0;  // the code slot of ut32_ThunkData32 the call came through
+  // The argument image as it arrived, from the stack pointer upwards; its
+  // size is what the caller pushed, whatever the script says.
+  std::vector<uint8_t> image;
 };
 
 using Handler = std::function<k32::Regs16(const Call&)>;
@@ -49,3 +52,9 @@ bool call32_raw(unsigned index, const uint8_t* sp, uint16_t bytes, k32::Regs16& 
 const void* bound_routines32();
 
 }  // namespace xlbr16
+
+// How many calls have reached a ut32 routine of this copy of the companion
+// since it was loaded, malformed ones included. Unmangled, so that a program
+// that never links the companion can look it up in the copy the platform
+// loaded.
+extern "C" __attribute__((visibility("default"))) unsigned xlbr16_routine_calls();

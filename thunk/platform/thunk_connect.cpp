@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "connect_log.h"
 #include "settings.h"
 #include "win32.h"
 
@@ -108,6 +109,33 @@ void disconnect(uint8_t* data32) {
   if (module != nullptr) dlclose(module);
 }
 
+std::mutex events_mutex;
+std::vector<ConnectEvent> events;
+
+int noted(void* data32, const char* name16, uint32_t reason, int result) {
+  try {
+    std::lock_guard lock(events_mutex);
+    events.push_back({flat_of(data32), name16 ? name16 : "", reason, result});
+  } catch (...) {  // out of memory: the record is for checks only
+  }
+  return result;
+}
+
+int connect_for(void* data32, const char* name16, const char* library16, const char* library32,
+                uint32_t reason) {
+  if (data32 == nullptr) return 0;
+  if (reason == kDllProcessAttach) {
+    try {
+      return connect(bytes(data32), name16, library16, library32);
+    } catch (...) {  // out of memory while resolving the companion
+      SetLastError(kErrorGenFailure);
+      return 0;
+    }
+  }
+  if (reason == kDllProcessDetach) disconnect(bytes(data32));
+  return 1;
+}
+
 std::mutex refused_mutex;
 std::set<uint32_t> refused_instances;
 thread_local int depth = 0;
@@ -130,17 +158,12 @@ class SlotScope {
 
 int ThunkConnect32(void* data32, const char* name16, const char* library16, const char* library32,
                    uint32_t /*instance*/, uint32_t reason) {
-  if (data32 == nullptr) return 0;
-  if (reason == kDllProcessAttach) {
-    try {
-      return connect(bytes(data32), name16, library16, library32);
-    } catch (...) {  // out of memory while resolving the companion
-      SetLastError(kErrorGenFailure);
-      return 0;
-    }
-  }
-  if (reason == kDllProcessDetach) disconnect(bytes(data32));
-  return 1;
+  return noted(data32, name16, reason, connect_for(data32, name16, library16, library32, reason));
+}
+
+std::vector<ConnectEvent> connect_events() {
+  std::lock_guard lock(events_mutex);
+  return events;
 }
 
 bool FT_Thunk(const void* data32, uint32_t slot_field, uint32_t index, const Frame16& frame,

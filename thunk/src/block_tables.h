@@ -1,6 +1,15 @@
 // Where each field of a host parameter block goes in the 16-bit block of
 // its kind. Host bytes that no row covers are neither read nor written;
 // 16-bit bytes that no row covers are zero.
+//
+// The two sides pack the same fields differently. The host block is a
+// structure of the 32-bit host with natural alignment: a field starts at a
+// multiple of its element's alignment (1, 2 or 4 bytes; a pair of WORDs is
+// aligned to 2), so the host has gaps. The 16-bit block is packed to one
+// byte: each field follows the one before. A field has the same size on
+// both sides, and a pointer is a flat address on one side and a 16:16
+// address on the other. thunk_layout_tests works the rows out from each
+// block's fields by these rules and compares them with the tables here.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,7 @@ TEST_P(BlockKinds, TranslatesEveryRowAndCopiesBackOnlyTheMarkedOnes) {
   EXPECT_EQ(s.host, s.expected_host());
   EXPECT_EQ(s.data, 0xDA7A0001u);
   EXPECT_EQ(s.result, 0x0BADu);
+  EXPECT_TRUE(s.neighbours_intact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlockKinds, ::testing::Values(1u, 2u, 3u, 4u),

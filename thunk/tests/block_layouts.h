@@ -1,86 +1,66 @@
-// The four parameter-block layouts as the plug-in interface defines them,
-// written out independently of the library's tables so that a slip in either
-// shows up as a failing test.
+// The four parameter-block layouts as the tests expect them, worked out from
+// each block's list of fields by the packing rules of its two sides, not
+// copied from the library's tables (src/block_tables.cpp): a slip in a
+// table, or in a field list, shows as a difference between the two.
+//
+// The host block is a C structure of the 32-bit host with natural alignment:
+// each field starts at the next multiple of its element's alignment (1, 2 or
+// 4 bytes; no field of these blocks is wider than 4 bytes, so the rules of
+// i386 System V and of 32-bit Windows agree). The 16-bit block is packed to
+// one byte: each field starts right after the one before. A field has the
+// same size on both sides; a pointer is a flat address on the host side and
+// a 16:16 address on the 16-bit side.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+// A C type as each side declares it.
+struct CType {
+  const char* host;    // the host's declaration
+  const char* side16;  // the 16-bit side's declaration
+  uint16_t size;       // bytes, the same on both sides
+  uint16_t host_align;
+  bool pointer;  // mapped between a flat and a 16:16 address
+};
+
+inline constexpr CType kByte{"uint8_t", "BYTE", 1, 1, false};
+inline constexpr CType kWord{"int16_t", "WORD", 2, 2, false};
+inline constexpr CType kDword{"int32_t", "DWORD", 4, 4, false};
+// A structure of two 16-bit values: 4 bytes, aligned as its members.
+inline constexpr CType kWordPair{"struct { int16_t, int16_t }", "struct { WORD, WORD }", 4, 2,
+                                 false};
+inline constexpr CType kPointer{"void*", "void far*", 4, 4, true};
+
+// One field, or an array of `count` like elements.
+struct Field {
+  const char* name;
+  const CType* type;
+  uint16_t count;
+  bool back;  // copied back into the host block after the call
+};
+
+// One field placed on both sides.
 struct Row {
   uint16_t host, off16, size;
   bool back, ptr;
+  const char* name;
 };
 
 struct Layout {
   unsigned kind;
   unsigned ut32_index;
-  uint16_t size16;
-  uint16_t host_size;  // the smallest host block
+  uint16_t size16;     // the 16-bit block; bytes past the last field are zero
+  uint16_t host_size;  // the smallest host block: the end of its last field
+  const char* extra;   // the field holding the extra argument of kinds 1 and 3, or null
   std::vector<Row> rows;
 };
 
-inline const std::vector<Layout>& layouts() {
-  constexpr bool Y = true, N = false;
-  static const std::vector<Layout> all = {
-      {1,
-       1,
-       1442,
-       0x4C5,
-       {{0x000, 0x000, 12, N, N},  {0x00C, 0x00C, 4, Y, N},   {0x010, 0x010, 2, Y, N},
-        {0x012, 0x012, 4, Y, N},   {0x016, 0x016, 2, Y, N},   {0x018, 0x018, 2, Y, N},
-        {0x01C, 0x01A, 8, Y, N},   {0x024, 0x022, 256, Y, N}, {0x124, 0x122, 256, Y, N},
-        {0x224, 0x222, 256, Y, N}, {0x324, 0x322, 4, Y, Y},   {0x328, 0x326, 8, Y, N},
-        {0x330, 0x32E, 2, Y, N},   {0x332, 0x330, 2, Y, N},   {0x334, 0x332, 2, Y, N},
-        {0x338, 0x334, 8, Y, N},   {0x340, 0x33C, 256, Y, N}, {0x440, 0x43C, 2, N, N},
-        {0x442, 0x43E, 1, Y, N},   {0x444, 0x43F, 12, N, N},  {0x450, 0x44B, 32, Y, N},
-        {0x470, 0x46B, 1, N, N},   {0x471, 0x46C, 1, Y, N},   {0x474, 0x46D, 4, Y, Y},
-        {0x478, 0x471, 48, N, N},  {0x4A8, 0x4A1, 4, N, Y},   {0x4AC, 0x4A5, 4, N, Y},
-        {0x4B0, 0x4A9, 4, N, Y},   {0x4B4, 0x4AD, 4, N, N},   {0x4B8, 0x4B1, 1, N, N},
-        {0x4B9, 0x4B2, 2, Y, N},   {0x4BB, 0x4B4, 1, N, N},   {0x4BC, 0x4B5, 4, N, N},
-        {0x4C0, 0x4B9, 4, N, Y},   {0x4C4, 0x4BD, 1, Y, N}}},
-      {2,
-       0,
-       1400,
-       0x494,
-       {{0x000, 0x000, 12, N, N},  {0x00C, 0x00C, 4, Y, N},   {0x010, 0x010, 2, N, N},
-        {0x012, 0x012, 4, N, N},   {0x016, 0x016, 2, N, N},   {0x018, 0x018, 2, N, N},
-        {0x01C, 0x01A, 8, N, N},   {0x024, 0x022, 256, N, N}, {0x124, 0x122, 256, N, N},
-        {0x224, 0x222, 256, N, N}, {0x324, 0x322, 8, Y, N},   {0x32C, 0x32A, 2, Y, N},
-        {0x32E, 0x32C, 2, Y, N},   {0x330, 0x32E, 4, Y, Y},   {0x334, 0x332, 4, N, N},
-        {0x338, 0x336, 256, N, N}, {0x438, 0x436, 2, N, N},   {0x43A, 0x438, 1, Y, N},
-        {0x43C, 0x439, 16, N, N},  {0x44C, 0x449, 4, Y, Y},   {0x450, 0x44D, 2, N, N},
-        {0x454, 0x44F, 40, N, N},  {0x47C, 0x477, 4, N, Y},   {0x480, 0x47B, 4, N, Y},
-        {0x484, 0x47F, 4, N, Y},   {0x488, 0x483, 8, N, N},   {0x490, 0x48B, 4, N, Y}}},
-      {3,
-       3,
-       432,
-       0x0D4,
-       {{0x000, 0x000, 12, N, N}, {0x00C, 0x00C, 8, Y, N},  {0x014, 0x014, 2, Y, N},
-        {0x016, 0x016, 12, Y, N}, {0x022, 0x022, 2, Y, N},  {0x024, 0x024, 4, Y, N},
-        {0x028, 0x028, 2, Y, N},  {0x02C, 0x02A, 16, Y, N}, {0x03C, 0x03A, 2, Y, N},
-        {0x03E, 0x03C, 2, Y, N},  {0x040, 0x03E, 8, Y, N},  {0x048, 0x046, 2, Y, N},
-        {0x04A, 0x048, 2, Y, N},  {0x04C, 0x04A, 4, N, Y},  {0x050, 0x04E, 4, Y, N},
-        {0x054, 0x052, 4, N, Y},  {0x058, 0x056, 4, Y, N},  {0x05C, 0x05A, 3, Y, N},
-        {0x060, 0x05D, 8, Y, N},  {0x068, 0x065, 4, N, Y},  {0x06C, 0x069, 4, Y, N},
-        {0x070, 0x06D, 8, Y, N},  {0x078, 0x075, 8, N, N},  {0x080, 0x07D, 2, N, N},
-        {0x084, 0x07F, 8, N, N},  {0x08C, 0x087, 8, Y, N},  {0x094, 0x08F, 40, N, N},
-        {0x0BC, 0x0B7, 4, N, Y},  {0x0C0, 0x0BB, 4, N, Y},  {0x0C4, 0x0BF, 4, N, Y},
-        {0x0C8, 0x0C3, 8, N, N},  {0x0D0, 0x0CB, 4, N, Y}}},
-      {4,
-       2,
-       1232,
-       0x3E4,
-       {{0x000, 0x000, 12, N, N},  {0x00C, 0x00C, 20, Y, N},  {0x020, 0x020, 8, N, N},
-        {0x028, 0x028, 4, N, Y},   {0x02C, 0x02C, 2, Y, N},   {0x02E, 0x02E, 4, Y, N},
-        {0x032, 0x032, 2, Y, N},   {0x034, 0x034, 2, Y, N},   {0x038, 0x036, 8, Y, N},
-        {0x040, 0x03E, 256, Y, N}, {0x140, 0x13E, 256, Y, N}, {0x240, 0x23E, 256, Y, N},
-        {0x340, 0x33E, 12, Y, N},  {0x34C, 0x34A, 2, Y, N},   {0x34E, 0x34C, 2, Y, N},
-        {0x350, 0x34E, 2, Y, N},   {0x354, 0x350, 8, Y, N},   {0x35C, 0x358, 32, Y, N},
-        {0x37C, 0x378, 1, N, N},   {0x37D, 0x379, 1, Y, N},   {0x380, 0x37A, 8, N, N},
-        {0x388, 0x382, 2, Y, N},   {0x38C, 0x384, 4, Y, N},   {0x390, 0x388, 8, N, N},
-        {0x398, 0x390, 8, Y, N},   {0x3A0, 0x398, 40, N, N},  {0x3C8, 0x3C0, 4, N, Y},
-        {0x3CC, 0x3C4, 4, N, Y},   {0x3D0, 0x3C8, 4, N, Y},   {0x3D4, 0x3CC, 8, N, N},
-        {0x3DC, 0x3D4, 4, N, Y},   {0x3E0, 0x3D8, 4, N, N}}},
-  };
-  return all;
-}
+// The rows of `fields`, placed by the rules above.
+std::vector<Row> place_fields(std::span<const Field> fields);
+
+// Kinds 1 to 4, in order.
+const std::vector<Layout>& layouts();
+// The row named `name` of `layout`, or null.
+const Row* row_named(const Layout& layout, const char* name);

@@ -137,6 +137,7 @@ class Callbacks : public HostTest, public ::testing::WithParamInterface<std::siz
     host_calls = 0;
     sel_a_ = k32::SMapLS(k32::flat_of(buffer_a));
     sel_b_ = k32::SMapLS(k32::flat_of(buffer_b));
+    selectors_mapped_ = k32::selectors_in_use();
   }
   void TearDown() override {
     k32::SUnMapLS(sel_a_);
@@ -144,6 +145,7 @@ class Callbacks : public HostTest, public ::testing::WithParamInterface<std::siz
     HostTest::TearDown();
   }
   k32::FarPtr16 sel_a_, sel_b_;
+  std::size_t selectors_mapped_ = 0;
 };
 
 TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
@@ -173,6 +175,13 @@ TEST_P(Callbacks, ForwardArgumentsInOrderAndAnswerInTheirWidth) {
   if (!c.forwards) expected.clear();
   k32::Regs16 r;
   ASSERT_TRUE(xlbr16::call32(c.index, pushed, r));
+  // Right after the return, while the test's own selectors are still mapped
+  // (releasing a selector drops its fixes with it): nothing stays fixed, and
+  // both selectors still map their buffers.
+  EXPECT_EQ(k32::fixes_outstanding(), 0u) << "a far pointer stayed fixed after the callback";
+  EXPECT_EQ(k32::MapSL(sel_a_), k32::flat_of(buffer_a));
+  EXPECT_EQ(k32::MapSL(sel_b_), k32::flat_of(buffer_b));
+  EXPECT_EQ(k32::selectors_in_use(), selectors_mapped_);
   EXPECT_EQ(host_calls, 1);
   EXPECT_EQ(received, expected);
   EXPECT_EQ(depth_in_host, 1) << "host called outside the 16-to-32 bracket";

@@ -12,6 +12,7 @@
 #include "../platform/selectors.h"
 #include "../platform/win32.h"
 #include "host.h"
+#include "scratch.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ struct LoadCase {
   uint32_t expected;
   uint32_t last_error;  // checked when the result is 0
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadLibrary16Errors : public HostTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -285,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LoadLibrary16Errors,
     ::testing::Values(LoadCase{"file_not_found", 2, 0, 2}, LoadCase{"out_of_memory", 0, 0, 14},
                       LoadCase{"other_code", 11, 0, 31}, LoadCase{"highest_error_code", 31, 0, 31},
-                      LoadCase{"instance_32", 32, 32, 0},
+                      LoadCase{"code_1", 1, 0, 31}, LoadCase{"path_not_found", 3, 0, 31},
+                      LoadCase{"code_4", 4, 0, 31}, LoadCase{"instance_32", 32, 32, 0},
                       LoadCase{"instance_zero_extended", 0xFFF7, 0xFFF7, 0},
                       LoadCase{"instance_whose_low_byte_is_an_error_code", 0x0102, 0x0102, 0},
                       LoadCase{"instance_whose_low_byte_is_zero", 0x0100, 0x0100, 0}),
@@ -304,7 +307,7 @@ std::string path_seen_by_loader(const char* path) {
 }
 
 TEST_F(HostTest, LoadLibrary16PassesAnExistingPathInItsShortForm) {
-  const std::string path = std::string(XLBR_TEST_TMP) + "/PLUGIN.DLL";
+  const std::string path = short_scratch() + "/PLUGIN.DLL";
   std::ofstream(path) << "MZ";
   EXPECT_EQ(path_seen_by_loader(path.c_str()), path);
   std::remove(path.c_str());
@@ -318,9 +321,11 @@ TEST_F(HostTest, LoadLibrary16KeepsAPathItCannotShorten) {
 
 // A plug-in folder whose full path is longer than the 16-bit loader takes,
 // with an 8.3 alias (a link to the folder) configured for it, and files whose
-// whole paths are just inside and just outside the loader's limit.
+// whole paths are just inside and just outside the loader's limit. They live
+// in a short scratch folder, so every case runs however deep the build
+// folder is.
 struct PluginFolders {
-  std::string root = std::string(XLBR_TEST_TMP) + "/short-path";
+  std::string root = short_scratch() + "/short-path";
   std::string long_dir =
       root + "/Plug-in filters kept in a folder whose name alone is longer than a 16-bit path" +
       std::string(60, '_');
@@ -336,7 +341,10 @@ struct PluginFolders {
   }
   // An existing file directly in root whose whole path has `length` characters.
   std::string sized(std::size_t length) const {
-    if (root.size() + 2 > length) return root + "/x";  // too deep; the test is skipped
+    if (root.size() + 2 > length) {
+      ADD_FAILURE() << "the scratch folder is too deep for a path of " << length;
+      return root + "/x";
+    }
     return root + "/" + std::string(length - root.size() - 1, length % 2 ? 'a' : 'b');
   }
   std::string alias() const { return long_dir + "=" + short_dir; }
@@ -353,6 +361,7 @@ struct ShortPathCase {
   Where seen;           // the path the 16-bit loader gets, given as its long form
   bool seen_short;      // ... converted to the short form
 };
+void PrintTo(const ShortPathCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortPathLoad : public HostTest, public ::testing::WithParamInterface<ShortPathCase> {
  protected:
@@ -375,8 +384,8 @@ class ShortPathLoad : public HostTest, public ::testing::WithParamInterface<Shor
 
 TEST_P(ShortPathLoad, TheLoaderGetsTheShortFormOfThePath) {
   const ShortPathCase c = GetParam();
-  if (dirs.short_dir.size() + 16 >= xlbr16::kMaxPath16)
-    GTEST_SKIP() << "build folder too deep for 16-bit paths";
+  ASSERT_GT(dirs.long_dir.size() + 11, 127u) << "the long folder must not fit a 16-bit path";
+  ASSERT_LT(dirs.short_dir.size() + 16, 128u) << "the alias must fit a 16-bit path";
   if (c.alias)
     ::setenv("XLBR_SHORT_NAMES", ("/no/such/folder=/NOSUCH~1;" + dirs.alias()).c_str(), 1);
   std::string seen;

@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
+
 #include "../platform/selectors.h"
+#include "ut32_images.h"
 
 namespace {
 
@@ -43,7 +46,24 @@ Xlbr load() {
   return x;
 }
 
+// Larger than the frames of XlbrCall16BitPlugin and everything it calls.
+constexpr std::size_t kDirtyStack = 32 * 1024;
+constexpr uint8_t kStackPattern = 0xE5;
+
+__attribute__((noinline)) void dirty_stack() {
+  uint8_t area[kDirtyStack];
+  std::memset(area, kStackPattern, sizeof area);
+  asm volatile("" : : "r"(area) : "memory");  // the stores are kept
+}
+
 }  // namespace
+
+void call_plugin(uint32_t entry, void* block, uint32_t* data, uint16_t* result, uint32_t selector,
+                 uint32_t kind) {
+  const auto call = xlbr().XlbrCall16BitPlugin;
+  dirty_stack();
+  call(entry, block, data, result, selector, kind);
+}
 
 void skip_low_selectors() {
   static uint8_t anchor;
@@ -71,6 +91,7 @@ void HostTest::SetUp() {
 }
 
 void HostTest::TearDown() {
+  for (const xlbr16::Call& c : xlbr16::calls()) EXPECT_TRUE(image_follows_the_interface(c));
   xlbr16::reset();
   EXPECT_EQ(k32::selectors_in_use(), selectors_before_) << "a selector was left mapped";
   EXPECT_EQ(k32::fixes_outstanding(), 0u) << "a far pointer was left fixed";

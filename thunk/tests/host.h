@@ -44,9 +44,16 @@ const Xlbr& xlbr();
 // while, so that a conversion keeping only a selector's low byte shows.
 void skip_low_selectors();
 
+// Calls XlbrCall16BitPlugin from a stack whose next few pages have just been
+// filled with a fixed pattern, so that the library's temporary blocks start
+// out dirty and one that is not cleared shows.
+void call_plugin(uint32_t entry, void* block, uint32_t* data, uint16_t* result, uint32_t selector,
+                 uint32_t kind);
+
 // Every host test starts with a clean companion and selectors whose high
 // byte is set, and checks on the way out that each selector and fix the
-// library made has been released.
+// library made has been released, and that every call the companion
+// received had the argument image the interface gives its index.
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -13,6 +13,7 @@
 #include "../platform/frame16.h"
 #include "../platform/selectors.h"
 #include "../platform/win32.h"
+#include "scratch.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(Frame16, RefusesMoreThanItsCapacity) {
 }
 
 TEST(Win32, ShortPathOfAnExistingFileIsTheFileItself) {
-  const std::string path = std::string(XLBR_TEST_TMP) + "/short.dll";
+  const std::string path = short_scratch() + "/short.dll";
   std::ofstream(path) << "x";
   char out[260];
   EXPECT_EQ(k32::GetShortPathNameA(path.c_str(), out, sizeof out), path.size());
@@ -107,6 +108,7 @@ struct AliasCase {
   const char* path;     // below the root
   const char* expected;
 };
+void PrintTo(const AliasCase& c, std::ostream* os) { *os << c.name; }
 
 class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
  protected:
@@ -128,7 +130,7 @@ class ShortPathAliases : public ::testing::TestWithParam<AliasCase> {
     }
     return text;
   }
-  const std::string root = std::string(XLBR_TEST_TMP) + "/aliases";
+  const std::string root = short_scratch() + "/aliases";
 };
 
 TEST_P(ShortPathAliases, ReplaceTheFolderTheyCover) {
@@ -175,7 +177,7 @@ TEST(Win32, WindowsDirectoryComesFromItsSetting) {
 TEST(Win32, ChdirAcceptsBackslashes) {
   char saved[PATH_MAX];
   ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
-  const std::string dir = std::string(XLBR_TEST_TMP) + "/bs";
+  const std::string dir = short_scratch() + "/bs";
   ::mkdir(dir.c_str(), 0755);
   ::mkdir((dir + "/TWAIN").c_str(), 0755);
   EXPECT_EQ(k32::_chdir((dir + "\\TWAIN").c_str()), 0);

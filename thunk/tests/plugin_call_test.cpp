@@ -15,6 +15,7 @@ struct DispatchCase {
   uint32_t kind;
   int ut32_index;  // -1: nothing is called
 };
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 
 class Dispatch : public PluginTest, public ::testing::WithParamInterface<DispatchCase> {};
 
@@ -30,7 +31,7 @@ TEST_P(Dispatch, LowWordsOfSelectorAndKindChooseTheCall) {
   uint16_t result = 0x4242;
   xlbr16::set_handler([](const xlbr16::Call&) { return k32::Regs16{}; });
   const std::string dir = cwd();
-  xlbr().XlbrCall16BitPlugin(0x11110000, block.data(), &data, &result, c.selector, c.kind);
+  call_plugin(0x11110000, block.data(), &data, &result, c.selector, c.kind);
   auto calls = xlbr16::calls();
   if (c.ut32_index < 0) {
     EXPECT_TRUE(calls.empty());
@@ -89,7 +90,7 @@ TEST_F(PluginTest, Selector0PassesTheFirst256BytesAndRestoresTheFirstField) {
     return k32::Regs16{};
   });
   const std::string dir = cwd();
-  xlbr().XlbrCall16BitPlugin(7, block.data(), &data, &result, 0, 7);
+  call_plugin(7, block.data(), &data, &result, 0, 7);
   k32::SUnMapLS(plugin_sel);
 
   EXPECT_EQ(seen_first, k32::flat_of(first_target));
@@ -147,6 +148,7 @@ struct ResultCase {
   uint32_t selector;
   uint16_t expected;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class Kind1Result : public PluginTest, public ::testing::WithParamInterface<ResultCase> {};
 

@@ -54,6 +54,9 @@ struct PluginView {
   std::vector<uint8_t> probe_bytes;
   bool callback_made = false;
   k32::Regs16 callback_answer;
+  // Right after the callback returned, the block's selector still mapped.
+  std::size_t fixes_after_callback = 0;
+  uint32_t probe_after_callback = 0;
 };
 
 struct DuringCase {
@@ -64,6 +67,7 @@ struct DuringCase {
   uint16_t probe;  // offset in the 16-bit block shown to the host procedure
   std::size_t argc;
 };
+void PrintTo(const DuringCase& c, std::ostream* os) { *os << c.name; }
 
 class DuringThePluginCall : public PluginTest, public ::testing::WithParamInterface<DuringCase> {
  protected:
@@ -104,9 +108,11 @@ TEST_P(DuringThePluginCall, PluginAndHostProcedureSeeTheCallsOwnState) {
     if (p != nullptr) seen.probe_bytes.assign(p, p + kProbeBytes);
     const uint32_t proc = k32::flat_of(reinterpret_cast<void*>(&host_proc));
     seen.callback_made = xlbr16::call32(18, {proc, 0x1234C3A5, probe.raw}, seen.callback_answer);
+    seen.fixes_after_callback = k32::fixes_outstanding();
+    seen.probe_after_callback = k32::MapSL(probe);
     return k32::Regs16{};
   });
-  xlbr().XlbrCall16BitPlugin(entry, block.data(), &data, &result, c.selector, c.kind);
+  call_plugin(entry, block.data(), &data, &result, c.selector, c.kind);
   const std::string expected_folder = c.twain ? twain : start;
 
   ASSERT_TRUE(seen.called);
@@ -134,6 +140,9 @@ TEST_P(DuringThePluginCall, PluginAndHostProcedureSeeTheCallsOwnState) {
   EXPECT_EQ(host_view.folder, expected_folder) << "current folder while the host procedure runs";
   EXPECT_EQ(seen.callback_answer.ax, 0xABCD);
   EXPECT_EQ(seen.callback_answer.dx, 0);
+  EXPECT_EQ(seen.fixes_after_callback, 0u) << "the far pointer stayed fixed after the callback";
+  EXPECT_EQ(seen.probe_after_callback, seen.probe)
+      << "the block's selector changed by the callback";
 
   EXPECT_EQ(folder_now(), expected_folder) << "current folder after the call";
   EXPECT_EQ(k32::fixes_outstanding(), 0u);

@@ -6,10 +6,14 @@
 #include <climits>
 #include <cstdlib>
 
+#include "scratch.h"
+
 void PluginTest::SetUp() {
   HostTest::SetUp();
   saved_cwd_ = cwd();
-  windows_dir_ = std::string(XLBR_TEST_TMP) + "/windows";
+  // A Windows folder whose TWAIN folder fits the library's 144-byte buffer
+  // however deep the build folder is.
+  windows_dir_ = short_scratch() + "/windows";
   ::mkdir(windows_dir_.c_str(), 0755);
   ::mkdir((windows_dir_ + "/TWAIN").c_str(), 0755);
   ::setenv("XLBR_WINDOWS_DIR", windows_dir_.c_str(), 1);

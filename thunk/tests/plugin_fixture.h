@@ -1,5 +1,6 @@
 // Host tests of the plug-in call: a Windows directory of their own (with a
-// TWAIN folder) and the current directory restored afterwards.
+// TWAIN folder, in a short scratch folder) and the current directory
+// restored afterwards.
 #pragma once
 
 #include <string>

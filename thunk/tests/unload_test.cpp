@@ -2,15 +2,44 @@
 // unloaded library: the table of ut16 routines handed over at load time is
 // taken back, so a call from the 16-bit side finds the script unconnected
 // instead of jumping into unmapped code, and every selector the calls made
-// is released. A later load connects afresh. This program loads the library
-// itself; no other test in it holds the library open.
+// is released. Both scripts are told of the unload (reason 0, detach) on the
+// 32-bit halves they were connected with. A later load connects afresh.
+// This program loads the library itself; no other test in it holds the
+// library open.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "../companion/companion.h"
+#include "../platform/connect_log.h"
 #include "../platform/selectors.h"
+#include "ut32_images.h"
 
 namespace {
+
+// One ThunkConnect32 call as the check reads it.
+struct Told {
+  uint32_t data32;
+  std::string name16;
+  uint32_t reason;
+  int result;
+  bool operator==(const Told&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Told& t) {
+  return os << t.name16 << " at 0x" << std::hex << t.data32 << std::dec << ", reason " << t.reason
+            << " -> " << t.result;
+}
+
+std::vector<Told> told_since(std::size_t from) {
+  std::vector<Told> out;
+  const auto events = k32::connect_events();
+  for (std::size_t i = from; i < events.size(); ++i)
+    out.push_back({events[i].data32, events[i].name16, events[i].reason, events[i].result});
+  return out;
+}
+
+// The 32-bit halves of the library loaded last, read while it was loaded.
+uint32_t ut32_half = 0, ut16_half = 0;
 
 int host_calls = 0;
 __attribute__((cdecl)) uint32_t host_proc() {
@@ -33,6 +62,8 @@ void* load_and_use() {
   EXPECT_NE(lib, nullptr) << dlerror();
   if (lib == nullptr) return nullptr;
   const void* own_data = dlsym(lib, "ut16_ThunkData32");
+  ut16_half = k32::flat_of(own_data);
+  ut32_half = k32::flat_of(dlsym(lib, "ut32_ThunkData32"));
   EXPECT_NE(xlbr16::bound_routines32(), nullptr) << "ut16 not connected at load";
   EXPECT_EQ(object_of(xlbr16::bound_routines32()), object_of(own_data))
       << "the companion's routine table is not the loaded library's";
@@ -44,6 +75,7 @@ void* load_and_use() {
   if (load16 != nullptr) {
     EXPECT_EQ(load16("C:\\PLUGINS\\FILTER.8BF"), 0x4321u);
   }
+  for (const xlbr16::Call& c : xlbr16::calls()) EXPECT_TRUE(image_follows_the_interface(c));
   xlbr16::reset();
 
   host_calls = 0;
@@ -76,6 +108,20 @@ TEST(Unload, LeavesTheCompanionNothingThatPointsIntoTheLibrary) {
   ASSERT_NE(lib, nullptr);
   ASSERT_EQ(dlclose(lib), 0) << dlerror();
   ASSERT_NO_FATAL_FAILURE(expect_unloaded_and_clean(selectors));
+}
+
+TEST(Unload, TellsBothScriptsOfTheDetach) {
+  const std::size_t from = k32::connect_events().size();
+  void* lib = load_and_use();
+  ASSERT_NE(lib, nullptr);
+  const std::vector<Told> at_load = {{ut32_half, "ut32_ThunkData16", 1, 1},
+                                     {ut16_half, "ut16_ThunkData16", 1, 1}};
+  EXPECT_EQ(told_since(from), at_load);
+  ASSERT_EQ(dlclose(lib), 0) << dlerror();
+  std::vector<Told> expected = at_load;
+  expected.push_back({ut32_half, "ut32_ThunkData16", 0, 1});
+  expected.push_back({ut16_half, "ut16_ThunkData16", 0, 1});
+  EXPECT_EQ(told_since(from), expected);
 }
 
 TEST(Unload, ALaterLoadConnectsAfresh) {

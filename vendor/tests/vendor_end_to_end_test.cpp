@@ -193,8 +193,9 @@ TEST_F(VendorEndToEnd, TodaysDailyFileIsFetchedStoredAndShown) {
   const fs::path stored = dir_ / "daynews.dat";
   store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-20");
   RecordingView view;
-  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
-                  default_fetcher(), [] { return kPublishedDay; });
+  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password),
+                   settings.get(SettingKey::update_public_key)},
+                  view, default_fetcher(), [] { return kPublishedDay; });
   up.load_daily_info();
   ASSERT_TRUE(up.pl3_stale());
   up.check_daily_update();
@@ -221,7 +222,9 @@ TEST_F(VendorEndToEnd, TomorrowsNameGetsTheNotFoundPageAndNothingIsStored) {
   std::optional<ErrorCode> failure;
   RecordingView view;
   DailyUpdater up(
-      {stored, server_->host(), settings.get(SettingKey::daily_file_password)}, view,
+      {stored, server_->host(), settings.get(SettingKey::daily_file_password),
+       settings.get(SettingKey::update_public_key)},
+      view,
       [&](const std::string& u, int64_t, const std::atomic<bool>&) {
         Result<std::string> r = fetch(u);
         if (!r) failure = r.error().code;
@@ -246,6 +249,7 @@ TEST_F(VendorEndToEnd, DrawListsArriveOnceAndThen304UntilTheNextDay) {
   const fs::path store = dir_ / "history.db";
   DrawListConfig config;
   config.vendor_host = server_->host();
+  config.public_key_hex = server_->client_settings().get(SettingKey::update_public_key);
   config.state_file = dir_ / kListStateFileName;
   std::map<std::string, int> added;
   const DrawListSink sink = [&](const std::string& name,
@@ -286,6 +290,106 @@ TEST_F(VendorEndToEnd, DrawListsArriveOnceAndThen304UntilTheNextDay) {
   EXPECT_EQ(last->back().date, "2026-01-21");
   ASSERT_TRUE(server_->publish_draws(kPublished));  // as the other cases expect it
 }
+
+}  // namespace
+}  // namespace numsieve::vendor
+
+namespace numsieve::vendor {
+namespace {
+
+// What the stand-in serves beside the day's file and a list, tampered with
+// where it lies: the program takes neither, the player's files stay byte for
+// byte, and the page says why.
+enum class Beside { removed, sixty_five_bytes, of_another_file };
+struct TamperedRow {
+  const char* name;
+  Beside sig;
+  const char* told;          // part of the page's words about the daily file
+  const char* list_english;  // part of the list's refusal
+};
+void PrintTo(const TamperedRow& r, std::ostream* os) { *os << r.name; }
+
+class TamperedSignature : public VendorEndToEnd, public ::testing::WithParamInterface<TamperedRow> {
+ protected:
+  // Replaces (or removes) a signature in the site, and puts it back after.
+  void tamper(const fs::path& sig, const std::string& other_file) {
+    saved_.emplace_back(sig, read_bytes(sig));
+    switch (GetParam().sig) {
+      case Beside::removed: fs::remove(sig); break;
+      case Beside::sixty_five_bytes:
+        std::ofstream(sig, std::ios::binary | std::ios::app) << "x";
+        break;
+      case Beside::of_another_file:
+        fs::copy_file(other_file, sig, fs::copy_options::overwrite_existing);
+        break;
+    }
+    if (fs::exists(sig)) fs::permissions(sig, fs::perms::others_read, fs::perm_options::add);
+  }
+  void TearDown() override {
+    for (const auto& [path, bytes] : saved_) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      fs::permissions(path, fs::perms::others_read, fs::perm_options::add);
+    }
+    VendorEndToEnd::TearDown();
+  }
+  std::vector<std::pair<fs::path, std::string>> saved_;
+};
+
+TEST_P(TamperedSignature, NeitherTheDailyFileNorTheListIsTaken) {
+  const Settings settings = server_->client_settings();
+  const fs::path qmtdata = server_->site() / "qmtdata";
+  tamper(qmtdata / "1-21daynews.jpg.sig", (qmtdata / "draws-pl3.txt.sig").string());
+  tamper(qmtdata / "draws-3d.txt.sig", (qmtdata / "draws-pl3.txt.sig").string());
+  if (GetParam().sig == Beside::of_another_file) {
+    // The 3d list's own signature stands beside the day's file instead.
+    std::ofstream(qmtdata / "1-21daynews.jpg.sig", std::ios::binary | std::ios::trunc)
+        << saved_[1].second;
+  }
+
+  const fs::path stored = dir_ / "daynews.dat";
+  store_stale_file(stored, settings.get(SettingKey::daily_file_password), "2026-01-20");
+  const std::string before = read_bytes(stored);
+  RecordingView view;
+  DailyUpdater up({stored, server_->host(), settings.get(SettingKey::daily_file_password),
+                   settings.get(SettingKey::update_public_key)},
+                  view, default_fetcher(), [] { return kPublishedDay; });
+  up.load_daily_info();
+  up.check_daily_update();
+  EXPECT_FALSE(up.updated_this_run());
+  EXPECT_TRUE(read_bytes(stored) == before) << "the stored file is byte-identical";
+  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_NE(view.texts.back().f3d_notice.find(GetParam().told), std::string::npos)
+      << view.texts.back().f3d_notice;
+
+  const fs::path store = dir_ / "history.db";
+  DrawListConfig config = draw_list_config(settings, dir_);
+  config.only = "3d";
+  const std::atomic<bool> stop{false};
+  int merged = 0;
+  const auto reports = update_draw_lists(
+      config,
+      [&](const std::string&, std::string_view) -> Result<std::string> {
+        ++merged;
+        return std::string("merged");
+      },
+      stop);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].outcome, ListReport::Outcome::refused);
+  EXPECT_NE(reports[0].message.find(GetParam().list_english), std::string::npos)
+      << reports[0].message;
+  EXPECT_EQ(merged, 0) << "nothing reached the store";
+  EXPECT_FALSE(fs::exists(dir_ / kListStateFileName)) << "no validator kept for a refused list";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vendor, TamperedSignature,
+    ::testing::Values(TamperedRow{"signature_removed", Beside::removed, "没有数字签名",
+                                  "is not signed"},
+                      TamperedRow{"signature_of_65_bytes", Beside::sixty_five_bytes,
+                                  "数字签名长度不对（65 字节", "is 65 bytes, not 64"},
+                      TamperedRow{"signature_of_another_file", Beside::of_another_file,
+                                  "数字签名不符", "does not verify"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace numsieve::vendor

@@ -4,6 +4,7 @@
 #include "engine/patterns.h"
 #include "panel/catalogue.h"
 #include "reference/compound_exclusion.h"
+#include "reference/history_tests.h"
 #include "reference/pattern_tests.h"
 
 namespace numsieve::engine {
@@ -65,7 +66,6 @@ bool test_gold_group(const PanelState& s, GroupId id, std::string_view value) {
 }
 
 bool passes_all_groups(const PanelState& s, std::string_view n) {
-  using P = DigitPair;
   const auto v = [](int x) { return value_text(x); };
   const bool main =
       passes_compound_exclusion(s, n) && test_group(s, GroupId::hundreds, v(hundreds_digit(n))) &&
@@ -89,7 +89,16 @@ bool passes_all_groups(const PanelState& s, std::string_view n) {
       test_trio_code_group(s, TrioCodeGroup::pair, n) &&
       test_trio_code_group(s, TrioCodeGroup::single, n) && test_trio_feature(s, n);
   if (!main) return false;
-  if (!s.gold) return true;
+  if (s.gold && !passes_gold_chain(s, n)) return false;
+  // The history conditions, always.
+  for (const panel::ConditionGroup& g : panel::condition_groups())
+    if (panel::is_history_group(g.id) && !test_history_group(s, g.id, n)) return false;
+  return true;
+}
+
+bool passes_gold_chain(const PanelState& s, std::string_view n) {
+  using P = DigitPair;
+  const auto v = [](int x) { return value_text(x); };
   return test_rank_pattern(s, n) &&
          test_gold_group(s, GroupId::consecutive_position, consecutive_position(n)) &&
          test_gold_group(s, GroupId::consecutive_parity, consecutive_parity(n)) &&

@@ -27,8 +27,12 @@ bool test_group(const panel::PanelState& state, panel::GroupId group, std::strin
 // A 金选 group: passes while 启用金选 is off, else the ordinary rule.
 bool test_gold_group(const panel::PanelState& state, panel::GroupId group, std::string_view value);
 
-// Both chains in their fixed order, as the run applies them to one candidate
-// (without the type filter): true when the number passes every test.
+// Both chains in their fixed order, and the history conditions after them,
+// as the run applies them to one candidate (without the type filter): true
+// when the number passes every test.
 bool passes_all_groups(const panel::PanelState& state, std::string_view number);
+
+// The 金选 chain alone (read whether or not 启用金选 is on).
+bool passes_gold_chain(const panel::PanelState& state, std::string_view number);
 
 }  // namespace numsieve::engine

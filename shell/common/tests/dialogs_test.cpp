@@ -22,10 +22,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/storage_problem.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
 #include "shell/common/translations.h"
 
+using numsieve::shell::DialogMemory;
+using numsieve::shell::FileKind;
 using numsieve::shell::QtDialogs;
 
 namespace {
@@ -41,6 +44,8 @@ void when_dialog_shows(std::function<void(QFileDialog*)> answer) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(numsieve::Error)
+
 class DialogsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -49,9 +54,13 @@ class DialogsTest : public QObject {
   void scheme_save_adds_numsieve_data();
   void scheme_save_adds_numsieve();
   void scheme_open_takes_any_name();
+  void each_kind_of_file_has_its_dialog_data();
+  void each_kind_of_file_has_its_dialog();
   void each_kind_of_file_remembers_its_own_path_data();
   void each_kind_of_file_remembers_its_own_path();
   void replace_question_names_the_file();
+  void the_type_chosen_gives_its_suffix_data();
+  void the_type_chosen_gives_its_suffix();
   void save_dialog_start_data();
   void save_dialog_start();
   void qt_speaks_chinese();
@@ -74,9 +83,9 @@ void DialogsTest::save_adds_txt_and_remembers_the_path() {
     dlg->selectFile(other.filePath(QStringLiteral("今天")));
     QMetaObject::invokeMethod(dlg, "accept");  // protected in QFileDialog
   });
-  const auto path = dialogs.ask_save_path();
+  const auto path = dialogs.ask_path(FileKind::report_save);
   QCOMPARE(first_folder, QDir(start.path()).absolutePath());
-  QCOMPARE(filter, QStringLiteral("文本文件*.txt (*.txt)"));
+  QCOMPARE(filter, QStringLiteral("文本文件*.txt (*.txt);每行一注的号码*.txt (*.txt)"));
   QVERIFY(path);
   QCOMPARE(*path, other.filePath(QStringLiteral("今天.txt")));
 
@@ -86,7 +95,7 @@ void DialogsTest::save_adds_txt_and_remembers_the_path() {
     proposed = dlg->selectedFiles();
     dlg->reject();
   });
-  QVERIFY(!dialogs.ask_open_path());
+  QVERIFY(!dialogs.ask_path(FileKind::text_open));
   QCOMPARE(proposed, QStringList{*path});
 }
 
@@ -94,8 +103,8 @@ void DialogsTest::cancel_gives_nothing_and_keeps_the_path() {
   QTemporaryDir start;
   QtDialogs dialogs(nullptr, start.path());
   when_dialog_shows([](QFileDialog* dlg) { dlg->reject(); });
-  QVERIFY(!dialogs.ask_save_path());
-  QVERIFY(dialogs.last_path().isEmpty());
+  QVERIFY(!dialogs.ask_path(FileKind::report_save));
+  QVERIFY(dialogs.last_path(DialogMemory::text).isEmpty());
 }
 
 void DialogsTest::scheme_save_adds_numsieve_data() {
@@ -119,10 +128,39 @@ void DialogsTest::scheme_save_adds_numsieve() {
     dlg->selectFile(start.filePath(typed));
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = dialogs.ask_scheme_save_path();
+  const auto path = dialogs.ask_path(FileKind::scheme_save);
   QCOMPARE(filter, QStringLiteral("方案文件 (*.numsieve *.json)"));
   QVERIFY(path);
   QCOMPARE(*path, start.filePath(saved));
+}
+
+// A save dialog of several file types says which one was chosen, and adds
+// that type's suffix to a name typed without one.
+void DialogsTest::the_type_chosen_gives_its_suffix_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QString>("saved");
+  QTest::newRow("text") << 0 << QStringLiteral("表.txt");
+  QTest::newRow("csv") << 1 << QStringLiteral("表.csv");
+  QTest::newRow("xlsx") << 2 << QStringLiteral("表.xlsx");
+}
+
+void DialogsTest::the_type_chosen_gives_its_suffix() {
+  QFETCH(int, type);
+  QFETCH(QString, saved);
+  QTemporaryDir start;
+  QtDialogs dialogs(nullptr, start.path());
+  when_dialog_shows([&](QFileDialog* dlg) {
+    dlg->selectNameFilter(dlg->nameFilters().value(type));
+    Q_EMIT dlg->filterSelected(dlg->nameFilters().value(type));
+    dlg->selectFile(start.filePath(QStringLiteral("表")));
+    QMetaObject::invokeMethod(dlg, "accept");
+  });
+  const auto answer = dialogs.ask_save(FileKind::table_save);
+  QVERIFY(answer);
+  QCOMPARE(answer->type, type);
+  QCOMPARE(answer->path, start.filePath(saved));
+  QCOMPARE(file_type_of(FileKind::table_save, answer->path), type);
+  QCOMPARE(file_type_suffix(FileKind::table_save, type), saved.section(QLatin1Char('.'), 1));
 }
 
 void DialogsTest::scheme_open_takes_any_name() {
@@ -141,7 +179,7 @@ void DialogsTest::scheme_open_takes_any_name() {
     dlg->selectFile(old);
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = dialogs.ask_scheme_open_path();
+  const auto path = dialogs.ask_path(FileKind::scheme_open);
   QCOMPARE(filters, (QStringList{QStringLiteral("方案文件 (*.numsieve *.json)"),
                                  QStringLiteral("所有文件 (*)")}));
   QCOMPARE(path.value_or(QString()), old);
@@ -149,18 +187,83 @@ void DialogsTest::scheme_open_takes_any_name() {
 
 namespace {
 
-using Ask = std::optional<QString> (QtDialogs::*)();
-
-Ask dialog_of(const QString& kind) {
-  if (kind == QStringLiteral("report")) return &QtDialogs::ask_save_path;
-  if (kind == QStringLiteral("base set")) return &QtDialogs::ask_open_path;
-  if (kind == QStringLiteral("scheme save")) return &QtDialogs::ask_scheme_save_path;
-  if (kind == QStringLiteral("scheme open")) return &QtDialogs::ask_scheme_open_path;
-  if (kind == QStringLiteral("table")) return &QtDialogs::ask_table_save_path;
-  return &QtDialogs::ask_draws_open_path;
+FileKind dialog_of(const QString& kind) {
+  if (kind == QStringLiteral("report")) return FileKind::report_save;
+  if (kind == QStringLiteral("base set")) return FileKind::text_open;
+  if (kind == QStringLiteral("scheme save")) return FileKind::scheme_save;
+  if (kind == QStringLiteral("scheme open")) return FileKind::scheme_open;
+  if (kind == QStringLiteral("table")) return FileKind::table_save;
+  if (kind == QStringLiteral("image")) return FileKind::image_save;
+  if (kind == QStringLiteral("numbers")) return FileKind::numbers_save;
+  return FileKind::draws_open;
 }
 
 }  // namespace
+
+void DialogsTest::each_kind_of_file_has_its_dialog_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QStringList>("filters");
+  QTest::addColumn<bool>("save");
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<QString>("title");
+  const QString text = QStringLiteral("文本文件*.txt (*.txt)");
+  const QString numbers = QStringLiteral("每行一注的号码*.txt (*.txt)");
+  const QString schemes = QStringLiteral("方案文件 (*.numsieve *.json)");
+  const QString any = QStringLiteral("所有文件 (*)");
+  const QString save_as = QStringLiteral("另存为"), open = QStringLiteral("打开");
+  QTest::newRow("report") << QStringLiteral("report") << QStringList{text, numbers} << true
+                          << QStringLiteral("txt") << save_as;
+  QTest::newRow("base set") << QStringLiteral("base set") << QStringList{text} << false << QString()
+                            << open;
+  QTest::newRow("scheme save") << QStringLiteral("scheme save") << QStringList{schemes} << true
+                               << QStringLiteral("numsieve") << save_as;
+  QTest::newRow("scheme open") << QStringLiteral("scheme open") << QStringList{schemes, any}
+                               << false << QString() << open;
+  QTest::newRow("table") << QStringLiteral("table")
+                         << QStringList{text, QStringLiteral("CSV 表格*.csv (*.csv)"),
+                                        QStringLiteral("Excel 表格*.xlsx (*.xlsx)")}
+                         << true << QStringLiteral("txt") << save_as;
+  QTest::newRow("numbers") << QStringLiteral("numbers") << QStringList{numbers} << true
+                           << QStringLiteral("txt") << save_as;
+  QTest::newRow("draws") << QStringLiteral("draws")
+                         << QStringList{QStringLiteral("开奖记录 (*.txt *.csv)"), any} << false
+                         << QString() << open;
+  QTest::newRow("image") << QStringLiteral("image")
+                         << QStringList{QStringLiteral("PNG 图片 (*.png)")} << true
+                         << QStringLiteral("png") << save_as;
+}
+
+void DialogsTest::each_kind_of_file_has_its_dialog() {
+  QFETCH(QString, kind);
+  QFETCH(QStringList, filters);
+  QFETCH(bool, save);
+  QFETCH(QString, suffix);
+  QFETCH(QString, title);
+  QTemporaryDir start;
+  QtDialogs dialogs(nullptr, start.path());
+  QStringList seen_filters;
+  QString seen_suffix, seen_title;
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  QFileDialog::FileMode file_mode = QFileDialog::AnyFile;
+  bool asks_replace = false;
+  when_dialog_shows([&](QFileDialog* dlg) {
+    seen_filters = dlg->nameFilters();
+    seen_suffix = dlg->defaultSuffix();
+    seen_title = dlg->windowTitle();
+    mode = dlg->acceptMode();
+    file_mode = dlg->fileMode();
+    asks_replace = !dlg->testOption(QFileDialog::DontConfirmOverwrite);
+    dlg->reject();
+  });
+  QVERIFY(!dialogs.ask_path(dialog_of(kind)));
+  QCOMPARE(seen_filters, filters);
+  QCOMPARE(seen_suffix, suffix);
+  QCOMPARE(seen_title, title);
+  QCOMPARE(mode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  QCOMPARE(file_mode, save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks before a save replaces a file, in its own words.
+  if (save) QVERIFY(!asks_replace);
+}
 
 void DialogsTest::each_kind_of_file_remembers_its_own_path_data() {
   QTest::addColumn<QString>("first");
@@ -186,6 +289,10 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path_data() {
   QTest::newRow("scheme open, then scheme save")
       << QStringLiteral("scheme open") << QStringLiteral("scheme save") << true;
   QTest::newRow("draws, then draws") << QStringLiteral("draws") << QStringLiteral("draws") << true;
+  QTest::newRow("image, then image") << QStringLiteral("image") << QStringLiteral("image") << true;
+  QTest::newRow("image, then table") << QStringLiteral("image") << QStringLiteral("table") << false;
+  QTest::newRow("report, then image")
+      << QStringLiteral("report") << QStringLiteral("image") << false;
 }
 
 void DialogsTest::each_kind_of_file_remembers_its_own_path() {
@@ -206,7 +313,7 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path() {
     dlg->selectFile(chosen);
     QMetaObject::invokeMethod(dlg, "accept");
   });
-  const auto path = (dialogs.*dialog_of(first))();
+  const auto path = dialogs.ask_path(dialog_of(first));
   QVERIFY(path);
   QCOMPARE(*path, chosen);
 
@@ -217,7 +324,7 @@ void DialogsTest::each_kind_of_file_remembers_its_own_path() {
     folder = dlg->directory().absolutePath();
     dlg->reject();
   });
-  QVERIFY(!(dialogs.*dialog_of(second))());
+  QVERIFY(!dialogs.ask_path(dialog_of(second)));
   QCOMPARE(proposed.contains(chosen), offered);
   // Not offered: the dialog starts where it would the first time.
   if (!offered) QCOMPARE(folder, QDir(start.path()).absolutePath());
@@ -271,8 +378,10 @@ void DialogsTest::save_dialog_start() {
 void DialogsTest::qt_speaks_chinese() {
   if (!numsieve::shell::install_chinese_translations(*QCoreApplication::instance()))
     QSKIP("Qt's translations are not installed (scripts/install-deps.sh installs them)");
-  // The file dialog, the message box buttons and the text boxes' menu.
+  // The file dialog, the message box buttons and the text boxes' menu. (The
+  // file dialogs' titles in file_kinds.cpp are Qt's own two.)
   QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
+  QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("打开"));
   QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("粘贴(&P)"));
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
@@ -355,7 +464,7 @@ void DialogsTest::dialog_keeps_its_size_between_runs() {
       dlg->resize(700, 470);  // the player gives it another size
       dlg->reject();
     });
-    QVERIFY(!dialogs.ask_scheme_open_path());
+    QVERIFY(!dialogs.ask_path(FileKind::scheme_open));
   }
   QVERIFY(first_size.width() >= 480 && first_size.height() >= 320);
   // The type column holds "纯文本文档" whole, and the name column is the widest.
@@ -371,42 +480,46 @@ void DialogsTest::dialog_keeps_its_size_between_runs() {
     later_size = dlg->size();
     dlg->reject();
   });
-  QVERIFY(!later.ask_save_path());
+  QVERIFY(!later.ask_path(FileKind::report_save));
   QCOMPARE(later_size, QSize(700, 470));
 }
 
+// Failures reach the window as typed problems and word themselves; an
+// error without one (none should reach a box) is said by its kind, never by
+// its English message.
 void DialogsTest::failure_texts_data() {
-  QTest::addColumn<int>("code");
-  QTest::addColumn<QString>("message");
+  QTest::addColumn<numsieve::Error>("error");
   QTest::addColumn<QString>("text");
-  const auto io = static_cast<int>(numsieve::ErrorCode::io);
-  const auto why = [](int err) { return QString::fromUtf8(std::strerror(err)); };
+  using numsieve::storage_error;
+  using numsieve::StorageAction;
   QTest::newRow("create, no permission")
-      << io << QStringLiteral("cannot create /opt/结果.txt: ") + why(EACCES)
+      << storage_error(StorageAction::create, "/opt/结果.txt", EACCES)
       << QStringLiteral("无法创建文件“/opt/结果.txt”：没有权限。");
-  QTest::newRow("open, missing") << io << QStringLiteral("cannot open /tmp/a b.txt: ") + why(ENOENT)
+  QTest::newRow("open, missing") << storage_error(StorageAction::open, "/tmp/a b.txt", ENOENT)
                                  << QStringLiteral(
                                         "无法打开文件“/tmp/a b.txt”：文件或文件夹不存在。");
-  QTest::newRow("write, disk full") << io << QStringLiteral("cannot write /mnt/x: ") + why(ENOSPC)
+  QTest::newRow("write, disk full") << storage_error(StorageAction::write, "/mnt/x", ENOSPC)
                                     << QStringLiteral("无法写入文件“/mnt/x”：磁盘空间不足。");
-  QTest::newRow("a colon in the path")
-      << io << QStringLiteral("cannot read /d/a: b: ") + why(EISDIR)
-      << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
-  QTest::newRow("unknown reason is not shown in English")
-      << io << QStringLiteral("cannot open /x: Something odd")
-      << QStringLiteral("无法打开文件“/x”：系统错误。");
-  QTest::newRow("not GBK")
-      << static_cast<int>(numsieve::ErrorCode::encoding)
-      << QStringLiteral("the report cannot be saved as GBK: byte 3")
+  QTest::newRow("a colon in the path") << storage_error(StorageAction::read, "/d/a: b", EISDIR)
+                                       << QStringLiteral("无法读取文件“/d/a: b”：这是一个文件夹。");
+  QTest::newRow("a folder that cannot be made")
+      << storage_error(StorageAction::create_folder, "/home/用户/下载", EACCES)
+      << QStringLiteral("无法创建文件夹“/home/用户/下载”：没有权限。");
+  QTest::newRow("an error number without words")
+      << storage_error(StorageAction::open, "/x", EXDEV)
+      << QStringLiteral("无法打开文件“/x”：系统错误（代码 %1）。").arg(EXDEV);
+  QTest::newRow("no problem: said by its kind, never in English")
+      << numsieve::Error{numsieve::ErrorCode::io, "cannot open /x: Something odd"}
+      << QStringLiteral("读写文件出错。");
+  QTest::newRow("no problem, not GBK")
+      << numsieve::Error{numsieve::ErrorCode::encoding, "the report cannot be saved as GBK"}
       << QStringLiteral("文字无法转换：内容不是 GBK 或 UTF-8 文本，或含有 GBK 无法表示的字符。");
 }
 
 void DialogsTest::failure_texts() {
-  QFETCH(int, code);
-  QFETCH(QString, message);
+  QFETCH(numsieve::Error, error);
   QFETCH(QString, text);
-  const numsieve::Error e{static_cast<numsieve::ErrorCode>(code), message.toStdString()};
-  QCOMPARE(numsieve::shell::failure_text(e), text);
+  QCOMPARE(numsieve::shell::failure_text(error), text);
 }
 
 QTEST_MAIN(DialogsTest)

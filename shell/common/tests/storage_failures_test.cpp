@@ -203,13 +203,13 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
     case Writer::report: {
       Harness h;
       h.window->toolbar()->run_action()->trigger();
-      h.script->save_paths = {target};
+      h.script->paths[FileKind::report_save] = {target};
       with_seam([&] { h.window->toolbar()->save_action()->trigger(); });
       warned = h.script->warned;
       break;
     }
     case Writer::scheme: {
-      script->save_paths = {target};
+      script->paths[FileKind::scheme_save] = {target};
       script->replace_answers = {true};
       SchemeBar bar(model, dialogs, QString(), nullptr, nullptr);
       with_seam([&] { bar.save_with_dialog(); });
@@ -220,10 +220,10 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
     case Writer::table: {
       // The draws go into a store of their own, then the tables are saved.
       HistoryPage page(model, random, dialogs, path_from_utf8(to_utf8(db)));
-      script->open_paths = {draws};
+      script->paths[FileKind::draws_open] = {draws};
       page.import_draws();
       QVERIFY(page.last_backtest());
-      script->save_paths = {target};
+      script->paths[FileKind::table_save] = {target};
       script->replace_answers = {true};
       with_seam([&] { page.save_tables(); });
       warned = script->warned;
@@ -231,7 +231,7 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
     }
     case Writer::draw_import: {
       HistoryPage page(model, random, dialogs, path_from_utf8(to_utf8(target)));
-      script->open_paths = {draws};
+      script->paths[FileKind::draws_open] = {draws};
       with_seam([&] { page.import_draws(); });
       warned = script->warned;
       break;

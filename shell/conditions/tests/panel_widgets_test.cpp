@@ -8,13 +8,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include "panel/catalogue.h"
+#include "panel/explanations.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
+#include "shell/conditions/covered_strip.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
@@ -55,11 +58,14 @@ class PanelWidgetsTest : public QObject {
   void pair_select_all_counts_both_rows();
   void rows_without_select_all_change_none();
   void consecutive_buttons_only_toggle();
-  void checked_buttons_paint_their_scheme();
+  void checked_buttons_paint_their_colours();
   void method_shows_page_and_enables_rows_data();
   void method_shows_page_and_enables_rows();
   void banker_drag_clears_banker_and_evens_position_rows();
   void switches_show_their_pages();
+  void covered_conditions_are_named_data();
+  void covered_conditions_are_named();
+  void covered_rows_can_be_shown_and_changed();
   void gold_switch_enables_the_gold_panel();
   void digits_box_press_and_typing();
   void digit_boxes_refuse_other_input_paths_data();
@@ -68,6 +74,7 @@ class PanelWidgetsTest : public QObject {
   void input_pages_show_their_texts();
   void input_boxes_as_created();
   void result_pages_as_created();
+  void every_row_and_switch_explains_itself();
   void reset_restores_and_keeps();
 };
 
@@ -79,7 +86,7 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
   MainWindow& w = *h.window;
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);  // 金选 rows clickable
   for (const panel::SelectAll& sa : panel::select_alls()) {
-    if (sa.tag == 1017) continue;  // own rule, below
+    if (sa.tag == panel::kPairSelectAll) continue;  // own rule, below
     const QByteArray name = QByteArray::number(sa.tag);
     for (int t = sa.first; t < sa.first + sa.count; ++t) {
       QVERIFY2(!ball(w, sa.tag), name.constData());
@@ -99,75 +106,89 @@ void PanelWidgetsTest::every_select_all_follows_its_group() {
 void PanelWidgetsTest::sum_row_select_all_on_last_button_off_on_any() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 51; t <= 77; ++t) click_condition(w, t);
-  QVERIFY(!ball(w, 1006));
-  click_condition(w, 78);  // the last unchecked 和值 button
-  QVERIFY(ball(w, 1006));
-  click_condition(w, 64);
-  QVERIFY(!ball(w, 1006));
-  QVERIFY(!shown(w, 64));
-  QVERIFY(shown(w, 65));
+  const panel::ConditionGroup& sums = panel::group(panel::GroupId::digit_sum);
+  for (int t = sums.first; t < sums.last; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, sums.select_all));
+  click_condition(w, panel::tag_of_caption("和值", "27"));  // the last unchecked 和值 button
+  QVERIFY(ball(w, sums.select_all));
+  const int sum_13 = panel::tag_of_caption("和值", "13");
+  click_condition(w, sum_13);
+  QVERIFY(!ball(w, sums.select_all));
+  QVERIFY(!shown(w, sum_13));
+  QVERIFY(shown(w, panel::tag_of_caption("和值", "14")));
 }
 
 void PanelWidgetsTest::pair_select_all_counts_both_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  click_select_all(w, 1017);
-  for (int t = 177; t <= 221; ++t) QVERIFY(shown(w, t));
-  for (int t = 260; t <= 269; ++t) QVERIFY(!shown(w, t));  // 组三对码 untouched
-  QVERIFY(ball(w, 1017));
-  click_condition(w, 200);
-  click_condition(w, 200);  // all 45 pairs again, but 260..269 are not
-  QVERIFY(!ball(w, 1017));
-  for (int t = 260; t <= 268; ++t) click_condition(w, t);
-  QVERIFY(!ball(w, 1017));
-  click_condition(w, 269);  // now all 55
-  QVERIFY(ball(w, 1017));
-  click_condition(w, 265);
-  QVERIFY(!ball(w, 1017));
+  const panel::ConditionGroup& pairs = panel::group(panel::GroupId::pair);
+  const panel::ConditionGroup& trio_pairs = panel::group(panel::GroupId::trio_pair);
+  click_select_all(w, panel::kPairSelectAll);
+  for (int t = pairs.first; t <= pairs.last; ++t) QVERIFY(shown(w, t));
+  for (int t = trio_pairs.first; t <= trio_pairs.last; ++t)
+    QVERIFY(!shown(w, t));  // 组三对码 untouched
+  QVERIFY(ball(w, panel::kPairSelectAll));
+  const int pair_29 = panel::tag_of_caption("二码", "29");
+  click_condition(w, pair_29);
+  click_condition(w, pair_29);  // all 45 pairs again, but not the 组三对码
+  QVERIFY(!ball(w, panel::kPairSelectAll));
+  for (int t = trio_pairs.first; t < trio_pairs.last; ++t) click_condition(w, t);
+  QVERIFY(!ball(w, panel::kPairSelectAll));
+  click_condition(w, panel::tag_of_caption("组三对码", "99"));  // now all 55
+  QVERIFY(ball(w, panel::kPairSelectAll));
+  click_condition(w, panel::tag_of_caption("组三对码", "55"));
+  QVERIFY(!ball(w, panel::kPairSelectAll));
 }
 
 void PanelWidgetsTest::rows_without_select_all_change_none() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {240, 250, 270, 316}) click_condition(w, t);
+  const int tags[] = {panel::tag_of_caption("废码", "0"), panel::tag_of_caption("胆码", "0"),
+                      panel::tag_of_caption("组三单码", "0"),
+                      panel::tag_of_caption("组三特征", "单号大")};
+  for (int t : tags) click_condition(w, t);
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
-  for (int t : {240, 250, 270, 316}) QVERIFY(shown(w, t));
+  for (int t : tags) QVERIFY(shown(w, t));
 }
 
 void PanelWidgetsTest::consecutive_buttons_only_toggle() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t = 222; t <= 224; ++t) click_condition(w, t);
-  for (int t = 222; t <= 224; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
-  click_condition(w, 223);
-  QVERIFY(!shown(w, 223));
+  const panel::ConditionGroup& row = panel::group(panel::GroupId::consecutive);
+  for (int t = row.first; t <= row.last; ++t) click_condition(w, t);
+  for (int t = row.first; t <= row.last; ++t) QVERIFY(w.model().is_checked(t) && shown(w, t));
+  click_condition(w, panel::tag_of_caption("连号", "连号"));
+  QVERIFY(!shown(w, panel::tag_of_caption("连号", "连号")));
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(!ball(w, sa.tag));
 }
 
-void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
+void PanelWidgetsTest::checked_buttons_paint_their_colours() {
   Harness h;
   MainWindow& w = *h.window;
   ConditionFrame* f = w.condition_frame();
   const QColor unchecked(194, 228, 254), green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
-  QCOMPARE(f->button(5)->background(), unchecked);
-  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
-  for (int t : {5, 177, 240, 262, 273}) click_condition(w, t);
-  QCOMPARE(f->button(5)->background(), green);
-  QCOMPARE(f->button(5)->text_colour(), QColor(Qt::black));
-  for (int t : {177, 240, 262, 273}) {
+  const int hundreds = panel::tag_of_caption("百位", "5"),
+            pair = panel::tag_of_caption("二码", "01"), dead = panel::tag_of_caption("废码", "0"),
+            trio_pair = panel::tag_of_caption("组三对码", "22"),
+            trio_single = panel::tag_of_caption("组三单码", "3");
+  QCOMPARE(f->button(hundreds)->background(), unchecked);
+  QCOMPARE(f->button(hundreds)->text_colour(), QColor(Qt::black));
+  for (int t : {hundreds, pair, dead, trio_pair, trio_single}) click_condition(w, t);
+  QCOMPARE(f->button(hundreds)->background(), green);
+  QCOMPARE(f->button(hundreds)->text_colour(), QColor(Qt::black));
+  for (int t : {pair, dead, trio_pair, trio_single}) {
     QCOMPARE(f->button(t)->background(), red);
     QCOMPARE(f->button(t)->text_colour(), yellow);
   }
-  // 包含 turns its row to the standard scheme; 废码 always stays red.
+  // 包含 turns its row to the standard colours; 废码 always stays red.
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_single), Qt::LeftButton);
-  for (int t : {177, 262, 273}) QCOMPARE(f->button(t)->background(), green);
-  QCOMPARE(f->button(240)->background(), red);
+  for (int t : {pair, trio_pair, trio_single}) QCOMPARE(f->button(t)->background(), green);
+  QCOMPARE(f->button(dead)->background(), red);
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
-  QCOMPARE(f->button(177)->background(), red);
-  QCOMPARE(f->button(262)->background(), green);
+  QCOMPARE(f->button(pair)->background(), red);
+  QCOMPARE(f->button(trio_pair)->background(), green);
   QVERIFY(!f->include_box(panel::IncludeBox::pair)->isChecked());
 
   // The 二码 select-all shows the row's mode like its buttons, while checked;
@@ -182,8 +203,9 @@ void PanelWidgetsTest::checked_buttons_paint_their_scheme() {
   QCOMPARE(pair_all->toolTip(), QStringLiteral("全选（包含）"));
   QTest::mouseClick(f->include_box(panel::IncludeBox::trio_pair), Qt::LeftButton);
   QCOMPARE(pair_all->caption_background(), std::optional<QColor>(green));
-  click_select_all(w, 1006);
-  QCOMPARE(f->select_all(1006)->caption_background(), std::optional<QColor>());
+  const int sums_all = panel::group(panel::GroupId::digit_sum).select_all;
+  click_select_all(w, sums_all);
+  QCOMPARE(f->select_all(sums_all)->caption_background(), std::optional<QColor>());
 }
 
 void PanelWidgetsTest::method_shows_page_and_enables_rows_data() {
@@ -210,27 +232,145 @@ void PanelWidgetsTest::method_shows_page_and_enables_rows() {
   QCOMPARE(w.condition_frame()->row("废码")->isEnabled(), rows_enabled);
   QVERIFY(w.method_bar()->method_radio(method)->isChecked());
   // A click in a greyed row changes nothing.
-  click_condition(w, 253);
-  QCOMPARE(w.model().is_checked(253), rows_enabled);
+  const int banker = panel::tag_of_caption("胆码", "3");
+  click_condition(w, banker);
+  QCOMPARE(w.model().is_checked(banker), rows_enabled);
 }
 
 void PanelWidgetsTest::banker_drag_clears_banker_and_evens_position_rows() {
   Harness h;
   MainWindow& w = *h.window;
-  click_condition(w, 3);      // partial 百位, 1001 off
-  click_select_all(w, 1002);  // 十位 all on
-  click_condition(w, 12);     // one off again: 1002 off, nine on
-  click_select_all(w, 1003);  // 个位 all on, 1003 on
-  click_condition(w, 252);
-  click_condition(w, 245);
-  QVERIFY(!ball(w, 1002));
+  const panel::ConditionGroup& hundreds = panel::group(panel::GroupId::hundreds);
+  const panel::ConditionGroup& tens = panel::group(panel::GroupId::tens);
+  const panel::ConditionGroup& units = panel::group(panel::GroupId::units);
+  const int banker = panel::tag_of_caption("胆码", "2"), dead = panel::tag_of_caption("废码", "5");
+  click_condition(w, panel::tag_of_caption("百位", "3"));  // partial 百位, its select-all off
+  click_select_all(w, tens.select_all);                    // 十位 all on
+  click_condition(w, panel::tag_of_caption("十位", "2"));  // one off again: select-all off, nine on
+  click_select_all(w, units.select_all);                   // 个位 all on, select-all on
+  click_condition(w, banker);
+  click_condition(w, dead);
+  QVERIFY(!ball(w, tens.select_all));
   choose_method(w, panel::Method::banker_drag);
-  for (int t = 1; t <= 10; ++t) QVERIFY(!shown(w, t));   // 1001 off -> all off
-  for (int t = 11; t <= 20; ++t) QVERIFY(!shown(w, t));  // 1002 off -> all off
-  for (int t = 21; t <= 30; ++t) QVERIFY(shown(w, t));   // 1003 on -> all on
-  QVERIFY(!shown(w, 252));                               // 胆码 unchecked
-  QVERIFY(shown(w, 245));                                // 废码 keeps its value
-  QVERIFY(!w.condition_frame()->button(245)->isEnabled());
+  for (int t = hundreds.first; t <= hundreds.last; ++t) QVERIFY(!shown(w, t));  // off -> all off
+  for (int t = tens.first; t <= tens.last; ++t) QVERIFY(!shown(w, t));          // off -> all off
+  for (int t = units.first; t <= units.last; ++t) QVERIFY(shown(w, t));         // on -> all on
+  QVERIFY(!shown(w, banker));                                                   // 胆码 unchecked
+  QVERIFY(shown(w, dead));  // 废码 keeps its value
+  QVERIFY(!w.condition_frame()->button(dead)->isEnabled());
+}
+
+// Under 定位 with 百位 1 and 和值 19 checked ("当前条件：1 注"), every input
+// page lies over the 百位, 十位 and 个位 rows: a strip along the panel's
+// bottom names what is checked there, and the rows still scroll to their
+// last one above it. 不定位 and 胆拖 even the position rows out when chosen;
+// a scheme can still bring a checked 百位 value under their page.
+void PanelWidgetsTest::covered_conditions_are_named_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("page");
+  QTest::newRow("排 除") << QStringLiteral("exclude") << 4;
+  QTest::newRow("条件随机") << QStringLiteral("random") << 3;
+  QTest::newRow("大底") << QStringLiteral("base") << 2;
+  QTest::newRow("不定位 from a scheme") << QStringLiteral("free scheme") << 0;
+  QTest::newRow("胆拖 from a scheme") << QStringLiteral("banker scheme") << 1;
+}
+
+void PanelWidgetsTest::covered_conditions_are_named() {
+  QFETCH(QString, how);
+  QFETCH(int, page);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTRY_COMPARE(w.canvas()->size(), QSize(1280, 1018));
+  const int hundreds_1 = panel::group(panel::GroupId::hundreds).first;
+  const int sum_19 = panel::group(panel::GroupId::digit_sum).first + 19;
+  CoveredStrip* strip = w.covered_strip();
+  if (how.endsWith(QLatin1String("scheme"))) {
+    panel::PanelState s = w.model().state();
+    s.checked.set(std::size_t(hundreds_1));
+    s.checked.set(std::size_t(sum_19));
+    s.method = how.startsWith(QLatin1String("free")) ? panel::Method::free_digits
+                                                     : panel::Method::banker_drag;
+    w.model().open_state(s);
+  } else {
+    click_condition(w, hundreds_1);
+    click_condition(w, sum_19);
+    QVERIFY(!strip->isVisible());  // no page yet
+    if (how == QLatin1String("exclude"))
+      QTest::mouseClick(w.method_bar()->exclude_box(), Qt::LeftButton);
+    else if (how == QLatin1String("random"))
+      QTest::mouseClick(w.method_bar()->random_box(), Qt::LeftButton);
+    else
+      choose_method(w, panel::Method::base_set);
+  }
+  QCOMPARE(input_page(w), page);
+  QVERIFY(strip->isVisible());
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：百位 1"));
+  QCOMPARE(strip->button()->text(), QStringLiteral("显示这些行"));
+  // The strip is clear of the page and of the rows' scroll bar, inside the
+  // panel, whole; the last row scrolls to just above it.
+  const QRect at = strip->geometry();
+  QVERIFY(!at.intersects(w.input_pages()->geometry()));
+  QVERIFY(!at.intersects(w.scroll_bar()->geometry()));
+  QVERIFY(at.bottom() < w.canvas()->height() - 11);
+  QVERIFY(strip->line()->width() >=
+              strip->line()->fontMetrics().horizontalAdvance(strip->line()->text()) ||
+          strip->line()->height() >= 2 * strip->line()->fontMetrics().height());
+  w.scroll_bar()->setValue(w.scroll_bar()->maximum());
+  QVERIFY(w.condition_frame()->geometry().bottom() < at.top());
+  // Unchecking it another way (undo) takes the strip away.
+  w.model().undo_condition_click();
+  if (how.endsWith(QLatin1String("scheme"))) {
+    panel::PanelState s = w.model().state();
+    s.checked.reset(std::size_t(hundreds_1));
+    w.model().open_state(s);
+  } else {
+    w.model().undo_condition_click();
+  }
+  QVERIFY(!strip->isVisible());
+}
+
+// 显示这些行 folds the page away: the covered row shows, its value can be
+// clicked off, and 回到输入页 brings the page back; the panel itself never
+// changed but by that click.
+void PanelWidgetsTest::covered_rows_can_be_shown_and_changed() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const int hundreds_1 = panel::group(panel::GroupId::hundreds).first;
+  const int tens_2 = panel::group(panel::GroupId::tens).first + 1;
+  click_condition(w, hundreds_1);
+  click_condition(w, tens_2);
+  QTest::mouseClick(w.method_bar()->exclude_box(), Qt::LeftButton);
+  CoveredStrip* strip = w.covered_strip();
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：百位 1；十位 2"));
+  const panel::PanelState before = w.model().state();
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QVERIFY(!w.input_pages()->isVisible());
+  QVERIFY(w.model().state() == before);
+  QCOMPARE(w.model().input_page(), panel::InputPage::exclusion);
+  QCOMPARE(strip->button()->text(), QStringLiteral("回到输入页"));
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页已收起，上面的行可以修改：百位 1；十位 2"));
+  // The row can be clicked where it is.
+  ConditionButtonWidget* b = w.condition_frame()->button(hundreds_1);
+  QWidget* under = w.canvas()->childAt(b->mapTo(w.canvas(), b->rect().center()));
+  QVERIFY(under == b || b->isAncestorOf(under));
+  QTest::mouseClick(b, Qt::LeftButton);
+  QVERIFY(!w.model().is_checked(hundreds_1));
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页已收起，上面的行可以修改：十位 2"));
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QVERIFY(w.input_pages()->isVisible());
+  QCOMPARE(input_page(w), 4);
+  QCOMPARE(strip->line()->text(), QStringLiteral("输入页遮住的条件：十位 2"));
+  // A change of page ends the folding too.
+  QTest::mouseClick(strip->button(), Qt::LeftButton);
+  QTest::mouseClick(w.method_bar()->random_box(), Qt::LeftButton);
+  QVERIFY(w.input_pages()->isVisible());
+  QCOMPARE(input_page(w), 3);
 }
 
 void PanelWidgetsTest::switches_show_their_pages() {
@@ -258,15 +398,16 @@ void PanelWidgetsTest::gold_switch_enables_the_gold_panel() {
   Harness h;
   MainWindow& w = *h.window;
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
-  click_condition(w, 340);
-  QVERIFY(!w.model().is_checked(340));
+  const int gold = panel::tag_of_caption("百十合", "1");
+  click_condition(w, gold);
+  QVERIFY(!w.model().is_checked(gold));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(w.condition_frame()->gold_panel()->isEnabled());
-  click_condition(w, 340);
-  QVERIFY(shown(w, 340));
+  click_condition(w, gold);
+  QVERIFY(shown(w, gold));
   QTest::mouseClick(w.method_bar()->gold_box(), Qt::LeftButton);
   QVERIFY(!w.condition_frame()->gold_panel()->isEnabled());
-  QVERIFY(shown(w, 340));  // kept while ignored
+  QVERIFY(shown(w, gold));  // kept while ignored
 }
 
 void PanelWidgetsTest::digits_box_press_and_typing() {
@@ -274,8 +415,11 @@ void PanelWidgetsTest::digits_box_press_and_typing() {
   MainWindow& w = *h.window;
   choose_method(w, panel::Method::free_digits);
   DigitBox* box = w.input_pages()->digits_box();
-  QCOMPARE(box->text(), QStringLiteral("格式如：0245689      "));
-  QTest::mouseClick(box, Qt::LeftButton);
+  // The example is a hint, not digits.
+  QCOMPARE(box->text(), QString());
+  QCOMPARE(box->placeholderText(), QStringLiteral("格式如：0245689"));
+  QTest::keyClicks(box, QStringLiteral("13"));
+  QTest::mouseClick(box, Qt::LeftButton);  // a press empties the box
   QCOMPARE(box->text(), QString());
   QTest::keyClicks(box, QStringLiteral("12a3-4567890123"));
   QCOMPARE(box->text(), QStringLiteral("1234567890"));  // digits only, at most 10
@@ -386,24 +530,53 @@ void PanelWidgetsTest::input_boxes_as_created() {
   QCOMPARE(in->position_list()->currentIndex(), 0);
   QCOMPARE(in->import_button()->toolTip(),
            QStringLiteral("提示：必须用空格或者“，”分隔，否则会出错！也可以直接粘贴"));
-  QCOMPARE(in->base_box()->plain_text(),
-           QStringLiteral(
-               "例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里\n"));
+  // The example is a hint drawn in the empty box, never its text.
+  QVERIFY(in->base_box()->plain_text().isEmpty());
+  QCOMPARE(
+      in->base_box()->hint(),
+      QStringLiteral("例如：  123  235  262  687  （只能用空格分开）\n也可以把号码直接粘贴在这里"));
   QVERIFY(!in->intersect_box()->isChecked());
   QVERIFY(!in->to_straight_box()->isChecked());
   QVERIFY(in->single_box()->toPlainText().isEmpty());
   QVERIFY(in->banker_box()->isEnabled() && in->base_box()->isEnabled());
 }
 
+// The pointer over a row or a switch shows what it means: the core's text.
+void PanelWidgetsTest::every_row_and_switch_explains_itself() {
+  Harness h;
+  MainWindow& w = *h.window;
+  for (const panel::ConditionGroup& g : panel::condition_groups()) {
+    const QString meaning = to_q(panel::group_explanation(g.id));
+    QWidget* row = w.condition_frame()->row(g.name);
+    QVERIFY2(row, g.name.data());
+    QCOMPARE(row->toolTip(), meaning);
+    if (QWidget* caption = w.condition_frame()->caption(g.id)) {
+      QVERIFY(caption->toolTip().endsWith(meaning));
+      QCOMPARE(caption->accessibleDescription(), meaning);
+    }
+  }
+  const auto says = [](QWidget* box, panel::PanelSwitch s) {
+    return box->toolTip() == to_q(panel::switch_explanation(s));
+  };
+  QVERIFY(says(w.method_bar()->exclude_box(), panel::PanelSwitch::exclude));
+  QVERIFY(says(w.method_bar()->random_box(), panel::PanelSwitch::random_pick));
+  QVERIFY(says(w.method_bar()->gold_box(), panel::PanelSwitch::gold));
+  QVERIFY(says(w.input_pages()->intersect_box(), panel::PanelSwitch::intersect));
+  QVERIFY(says(w.input_pages()->to_straight_box(), panel::PanelSwitch::to_straight));
+  for (panel::IncludeBox b : panel::kIncludeBoxes)
+    QVERIFY(says(w.condition_frame()->include_box(b), panel::PanelSwitch::include));
+}
+
 void PanelWidgetsTest::result_pages_as_created() {
   Harness h;
   ResultPages* r = h.window->result_pages();
-  QCOMPARE(r->count(), 5);
+  QCOMPARE(r->count(), 6);
   QCOMPARE(r->tabText(0), QStringLiteral(" 选号结果 "));
   QCOMPARE(r->tabText(1), QStringLiteral(" 今日信息 "));
   QCOMPARE(r->tabText(2), QStringLiteral(" 产品展区 "));
-  QCOMPARE(r->tabText(3), QStringLiteral(" 历史回测 "));
-  QCOMPARE(r->tabText(4), QStringLiteral(" 走势图 "));
+  QCOMPARE(r->tabText(3), QStringLiteral(" 投注记录 "));
+  QCOMPARE(r->tabText(4), QStringLiteral(" 历史回测 "));
+  QCOMPARE(r->tabText(5), QStringLiteral(" 走势图 "));
   const QString captions[] = {QStringLiteral("常 规"),  QStringLiteral("和 值"),
                               QStringLiteral("和 尾"),  QStringLiteral("跨 度"),
                               QStringLiteral("奇偶比"), QStringLiteral("大小比")};
@@ -427,12 +600,15 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   InputPages* in = w.input_pages();
   ConditionFrame* f = w.condition_frame();
   // Change everything reset touches and everything it keeps.
-  click_select_all(w, 1006);
-  click_condition(w, 180);
+  const panel::ConditionGroup& sums = panel::group(panel::GroupId::digit_sum);
+  const int pair = panel::tag_of_caption("二码", "04"),
+            gold = panel::tag_of_caption("百十位和", "1");
+  click_select_all(w, sums.select_all);
+  click_condition(w, pair);
   QTest::mouseClick(f->include_box(panel::IncludeBox::pair), Qt::LeftButton);
   QTest::mouseClick(m->type_radio(panel::NumberType::group), Qt::LeftButton);
   QTest::mouseClick(m->gold_box(), Qt::LeftButton);
-  click_condition(w, 400);
+  click_condition(w, gold);
   QTest::mouseClick(m->exclude_box(), Qt::LeftButton);
   QTest::keyClicks(in->compound_box(0), QStringLiteral("1234"));
   in->single_box()->setPlainText(QStringLiteral("777"));
@@ -452,8 +628,8 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
 
   w.toolbar()->reset_action()->trigger();
 
-  for (int t : {51, 78, 180, 400}) QVERIFY(!shown(w, t));
-  QVERIFY(!ball(w, 1006));
+  for (int t : {sums.first, sums.last, pair, gold}) QVERIFY(!shown(w, t));
+  QVERIFY(!ball(w, sums.select_all));
   QVERIFY(!m->random_box()->isChecked());
   QVERIFY(!m->exclude_box()->isChecked());
   QVERIFY(m->method_radio(panel::Method::positional)->isChecked());
@@ -467,8 +643,8 @@ void PanelWidgetsTest::reset_restores_and_keeps() {
   QVERIFY(in->digits_box()->text().isEmpty());
   QVERIFY(w.result_pages()->report_text().empty());
   QVERIFY(w.result_pages()->classification_radio(panel::Classification::regular)->isChecked());
-  click_condition(w, 180);  // red again
-  QCOMPARE(f->button(180)->background(), QColor(255, 0, 0));
+  click_condition(w, pair);  // red again
+  QCOMPARE(f->button(pair)->background(), QColor(255, 0, 0));
   // Kept.
   QVERIFY(m->gold_box()->isChecked());
   QVERIFY(f->gold_panel()->isEnabled());

@@ -20,6 +20,7 @@
 
 #include "engine/inputs.h"
 #include "engine/run.h"
+#include "panel/catalogue.h"
 #include "results/report.h"
 #include "shell/common/text_bridge.h"
 #include "shell/conditions/input_pages.h"
@@ -126,28 +127,33 @@ class BaseSetEditorTest : public QObject {
   void input_method_text_enters_when_committed();
   void a_line_of_megabytes_is_laid_out_in_cells();
   void assistive_technology_reads_the_text();
+  void first_keep_aside_asks_before_replacing_typed_text_data();
+  void first_keep_aside_asks_before_replacing_typed_text();
 };
 
 void BaseSetEditorTest::whole_replacement_is_undone_by_ctrl_z_data() {
   QTest::addColumn<Action>("action");
   QTest::addColumn<QString>("replaced_by");
   QTest::newRow("import") << Action([](Harness& h, const QTemporaryDir& dir) {
-    h.script->open_paths = {write_file(dir, QStringLiteral("b.txt"), "345 678")};
+    h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("b.txt"), "345 678")};
     QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
   }) << QStringLiteral("345 678");
   // The first 暂存 after a run with no result empties the box.
   QTest::newRow("keep-aside of an empty result") << Action([](Harness& h, const QTemporaryDir&) {
-    click_condition(*h.window, 1);        // 百位 1
-    click_condition(*h.window, 240 + 1);  // 废码 1: nothing passes
+    click_condition(*h.window, panel::tag_of_caption("百位", "1"));
+    click_condition(*h.window, panel::tag_of_caption("废码", "1"));  // nothing passes
     h.window->toolbar()->run_action()->trigger();
     QCOMPARE(h.window->result_pages()->report_text(), std::string(results::kEmptyReport));
+    h.script->yes_no_answers.push_back(true);  // 是: the typed text may go
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QString();
   QTest::newRow("keep-aside of a result") << Action([](Harness& h, const QTemporaryDir&) {
     QTest::mouseClick(h.window->method_bar()->method_radio(panel::Method::positional),
                       Qt::LeftButton);
-    for (int t : {4, 14, 24}) click_condition(*h.window, t);  // 444 only
+    for (const char* group : {"百位", "十位", "个位"})  // 444 only
+      click_condition(*h.window, panel::tag_of_caption(group, "4"));
     h.window->toolbar()->run_action()->trigger();
+    h.script->yes_no_answers.push_back(true);  // 是: the typed text may go
     h.window->toolbar()->keep_aside_action()->trigger();
   }) << QStringLiteral("444 ");
   QTest::newRow("state loaded into the model")
@@ -226,7 +232,7 @@ void BaseSetEditorTest::replacements_and_edits_before_them_undo_in_turn() {
     QCOMPARE(model_base(w), std::string(before));
   }
   undo(box);
-  QVERIFY(box->plain_text().startsWith(QStringLiteral("例如")));
+  QVERIFY(box->plain_text().isEmpty());                                      // as the window opened
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
   QCOMPARE(box->plain_text(), QStringLiteral("100 200"));
 }
@@ -267,12 +273,12 @@ void BaseSetEditorTest::full_width_input_enters_as_ascii_data() {
           else
             gbk += char(u);
         }
-        h.script->open_paths = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
+        h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("fw.txt"), gbk)};
         QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
       });
   QTest::newRow("imported UTF-8") << Enter(
       [](Harness& h, const QTemporaryDir& dir, const QString& text) {
-        h.script->open_paths = {
+        h.script->paths[FileKind::text_open] = {
             write_file(dir, QStringLiteral("fw8.txt"), "\xEF\xBB\xBF" + text.toUtf8())};
         QTest::mouseClick(h.window->input_pages()->import_button(), Qt::LeftButton);
       });
@@ -320,7 +326,7 @@ void BaseSetEditorTest::utf8_fold_agrees_with_the_box() {
 void BaseSetEditorTest::long_lines_break_between_numbers_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<qsizetype>("longest");  // longest line after; 0: text unchanged
-  const qsizetype n = BaseSetEditor::kLineBytes;
+  const qsizetype n = TextBuffer::kLineBytes;
   QTest::newRow("short lines stay") << QStringLiteral("123 456\n789") << qsizetype(0);
   QTest::newRow("spaces") << QString::fromStdString(large_base(std::size_t(5 * n))) << n + 1;
   QString commas;
@@ -340,7 +346,7 @@ void BaseSetEditorTest::long_lines_break_between_numbers() {
   QFETCH(QString, text);
   QFETCH(qsizetype, longest);
   const std::string in = box_to_crlf(text);
-  const std::string out = BaseSetEditor::break_long_lines(in);
+  const std::string out = TextBuffer::break_long_lines(in);
   QCOMPARE(out != in, longest != 0);
   // The numbers stay: the run reads the same base set from both.
   QCOMPARE(engine::parse_base_set(out, false, false),
@@ -392,7 +398,7 @@ void BaseSetEditorTest::import_past_the_cap_is_refused() {
   while (static_cast<std::size_t>(grows.size()) < panel::kBaseTextMax * 3 / 4)
     grows += "\xA3\xB1\xA3\xB2\xA3\xB3 ";
   for (const QByteArray& bytes : {big, grows}) {
-    h.script->open_paths = {write_file(dir, QStringLiteral("big.txt"), bytes)};
+    h.script->paths[FileKind::text_open] = {write_file(dir, QStringLiteral("big.txt"), bytes)};
     h.script->warned.clear();
     QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
     QTRY_VERIFY(!w.session().running());
@@ -406,6 +412,7 @@ void BaseSetEditorTest::import_past_the_cap_is_refused() {
 void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   Harness h;
   MainWindow& w = *h.window;
+  const int hundreds_1 = panel::tag_of_caption("百位", "1");
   show_base_page(w);
   w.model().set_base(large_base(2 * SelectionSession::kInlineBytes));
   const panel::PanelState pressed = w.model().snapshot();
@@ -415,8 +422,8 @@ void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   QVERIFY(w.session().running());
   QVERIFY(w.result_pages()->busy_shown());
   // A click while the run works is dropped, not applied to it or after it.
-  click_condition(w, 1);
-  QVERIFY(!w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);
+  QVERIFY(!w.model().state().is_checked(hundreds_1));
   w.toolbar()->run_action()->trigger();  // no second run
   QTRY_VERIFY(!w.session().running());
   QVERIFY(!w.result_pages()->busy_shown());
@@ -425,23 +432,24 @@ void BaseSetEditorTest::large_run_leaves_the_window_answering() {
   QCOMPARE(expected.size(), std::size_t{1000});
   QCOMPARE(w.session().result_list(), expected);
   QCOMPARE(w.result_pages()->report_text(), results::show_report(pressed, expected));
-  click_condition(w, 1);  // input is back
-  QVERIFY(w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);  // input is back
+  QVERIFY(w.model().state().is_checked(hundreds_1));
 }
 
 void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   Harness h;
   MainWindow& w = *h.window;
+  const int hundreds_1 = panel::tag_of_caption("百位", "1");
   QTemporaryDir dir;
   const std::string numbers = large_base(2 * SelectionSession::kInlineBytes);
   const std::string file = "\xEF\xBB\xBF" + numbers + "１２３";  // UTF-8 with its mark
-  h.script->open_paths = {
+  h.script->paths[FileKind::text_open] = {
       write_file(dir, QStringLiteral("large.txt"), QByteArray::fromStdString(file))};
   QTest::mouseClick(w.input_pages()->import_button(), Qt::LeftButton);
   QVERIFY(w.session().running());
   QVERIFY(w.result_pages()->busy_shown());
-  click_condition(w, 1);
-  QVERIFY(!w.model().state().is_checked(1));
+  click_condition(w, hundreds_1);
+  QVERIFY(!w.model().state().is_checked(hundreds_1));
   QTRY_VERIFY(!w.session().running());
   QVERIFY(!w.result_pages()->busy_shown());
   QVERIFY(h.script->warned.empty());
@@ -452,7 +460,7 @@ void BaseSetEditorTest::large_import_leaves_the_window_answering() {
   QCOMPARE(w.input_pages()->base_box()->plain_text().size(), qsizetype(expected.size()));
   w.input_pages()->base_box()->setFocus();
   undo(w.input_pages()->base_box());
-  QVERIFY(w.input_pages()->base_box()->plain_text().startsWith(QStringLiteral("例如")));
+  QVERIFY(w.input_pages()->base_box()->plain_text().isEmpty());
 }
 
 void BaseSetEditorTest::keys_edit_the_text_data() {
@@ -633,8 +641,8 @@ void BaseSetEditorTest::long_line_shows_the_horizontal_bar() {
   w.show();
   show_base_page(w);
   BaseSetEditor* box = w.input_pages()->base_box();
-  // The example text with its Chinese fits: no bar for it.
-  QVERIFY(to_q(model_base(w)).contains(QStringLiteral("例如")));
+  // The hint with its Chinese fits: no bar for it.
+  QVERIFY(model_base(w).empty());
   QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
   box->setFocus();
   box->clear();
@@ -706,6 +714,43 @@ void BaseSetEditorTest::assistive_technology_reads_the_text() {
   QCOMPARE(a->role(), QAccessible::EditableText);
   QCOMPARE(a->text(QAccessible::Value), QStringLiteral("123 456\n789"));
   QVERIFY(a->state().editable);
+}
+
+// The first 暂存 of a window starts the box afresh: an empty box (its hint
+// showing) is filled at once; text the player typed goes only after 是.
+void BaseSetEditorTest::first_keep_aside_asks_before_replacing_typed_text_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QList<bool>>("answers");
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<QString>("after");
+  QTest::newRow("empty box: no question")
+      << QString() << QList<bool>{} << 0 << QStringLiteral("444 ");
+  QTest::newRow("only blanks: no question")
+      << QStringLiteral("  \n ") << QList<bool>{} << 0 << QStringLiteral("444 ");
+  QTest::newRow("typed, 是 replaces")
+      << QStringLiteral("111 222") << QList<bool>{true} << 1 << QStringLiteral("444 ");
+  QTest::newRow("typed, 否 keeps it")
+      << QStringLiteral("111 222") << QList<bool>{false} << 1 << QStringLiteral("111 222");
+}
+
+void BaseSetEditorTest::first_keep_aside_asks_before_replacing_typed_text() {
+  QFETCH(QString, typed);
+  QFETCH(QList<bool>, answers);
+  QFETCH(int, asked);
+  QFETCH(QString, after);
+  Harness h;
+  MainWindow& w = *h.window;
+  for (bool a : answers) h.script->yes_no_answers.push_back(a);
+  for (const char* group : {"百位", "十位", "个位"})  // 444 only
+    click_condition(w, panel::tag_of_caption(group, "4"));
+  show_base_page(w);
+  if (!typed.isEmpty()) type_text(w.input_pages()->base_box(), typed);
+  QTest::mouseClick(w.method_bar()->method_radio(panel::Method::positional), Qt::LeftButton);
+  w.toolbar()->run_action()->trigger();
+  w.toolbar()->keep_aside_action()->trigger();
+  QCOMPARE(int(h.script->yes_no_asked.size()), asked);
+  QCOMPARE(to_q(model_base(w)), after);
+  QCOMPARE(w.model().kept_aside_once(), after == QStringLiteral("444 "));
 }
 
 QTEST_MAIN(BaseSetEditorTest)

@@ -1,5 +1,6 @@
 // The 大底 box's text: the line index stays right through any edit and its
-// undo, and steps move over whole characters.
+// undo, steps and boundaries fall between whole characters, and long lines
+// break between numbers, never inside a character.
 
 #include <QTest>
 #include <random>
@@ -8,6 +9,7 @@
 
 #include "shell/editor/text_buffer.h"
 
+using numsieve::shell::character_start;
 using numsieve::shell::TextBuffer;
 
 namespace {
@@ -64,6 +66,10 @@ class TextBufferTest : public QObject {
   void random_edits_keep_the_index_and_undo_all_the_way();
   void steps_cover_whole_characters_data();
   void steps_cover_whole_characters();
+  void boundaries_fall_between_characters_data();
+  void boundaries_fall_between_characters();
+  void long_lines_break_between_characters_data();
+  void long_lines_break_between_characters();
   void typing_is_one_step_until_something_else();
   void typing_is_taken_back_a_word_at_a_time();
   void whole_replacement_swaps_without_losing_either_text();
@@ -127,6 +133,75 @@ void TextBufferTest::steps_cover_whole_characters() {
   b.reset(text.toStdString());
   QCOMPARE(b.next(static_cast<std::size_t>(pos)), static_cast<std::size_t>(next));
   QCOMPARE(b.previous(static_cast<std::size_t>(pos)), static_cast<std::size_t>(previous));
+}
+
+void TextBufferTest::boundaries_fall_between_characters_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("pos");
+  QTest::addColumn<int>("character");  // character_start: UTF-8 only
+  QTest::addColumn<int>("boundary");   // TextBuffer::boundary_at: CR LF too
+  QTest::newRow("ascii") << QByteArray("123") << 2 << 2 << 2;
+  QTest::newRow("start of the text") << QByteArray("中文") << 0 << 0 << 0;
+  QTest::newRow("inside the first character") << QByteArray("中文") << 2 << 0 << 0;
+  QTest::newRow("inside the last character") << QByteArray("中文") << 5 << 3 << 3;
+  QTest::newRow("end of the text") << QByteArray("中文") << 6 << 6 << 6;
+  QTest::newRow("past the end") << QByteArray("中文") << 40 << 6 << 6;
+  QTest::newRow("inside a four-byte character at the end")
+      << QByteArray("1\xF0\x9F\x98\x80") << 4 << 1 << 1;
+  QTest::newRow("full-width digit") << QByteArray("１２") << 4 << 3 << 3;
+  QTest::newRow("between CR and LF") << QByteArray("12\r\n3") << 3 << 3 << 2;
+  QTest::newRow("after a final CR LF") << QByteArray("12\r\n") << 4 << 4 << 4;
+}
+
+void TextBufferTest::boundaries_fall_between_characters() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, pos);
+  QFETCH(int, character);
+  QFETCH(int, boundary);
+  const auto at = static_cast<std::size_t>(pos);
+  QCOMPARE(character_start(text.toStdString(), at), static_cast<std::size_t>(character));
+  TextBuffer b;
+  b.reset(text.toStdString());
+  QCOMPARE(b.boundary_at(at), static_cast<std::size_t>(boundary));
+}
+
+void TextBufferTest::long_lines_break_between_characters_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("limit");
+  QTest::addColumn<QByteArray>("broken");
+  QTest::newRow("ascii: at the last space")
+      << QByteArray("123 456 789 012") << 8 << QByteArray("123 456\r\n789 012");
+  QTest::newRow("ascii: a separator keeps its place")
+      << QByteArray("123,456,789") << 8 << QByteArray("123,456,\r\n789");
+  QTest::newRow("a line of exactly the limit stays")
+      << QByteArray("123 4567") << 8 << QByteArray("123 4567");
+  QTest::newRow("one byte more breaks")
+      << QByteArray("123 45678") << 8 << QByteArray("123\r\n45678");
+  QTest::newRow("each line counts for itself")
+      << QByteArray("123 4567\r\n123 4567") << 8 << QByteArray("123 4567\r\n123 4567");
+  QTest::newRow("Chinese: after the character")
+      << QByteArray("123中456789") << 8 << QByteArray("123中\r\n456789");
+  QTest::newRow("Chinese: the limit inside a character")
+      << QByteArray("1234567中89") << 8 << QByteArray("1234567中\r\n89");
+  QTest::newRow("full-width space: kept, the break after it")
+      << QByteArray("123　456　789") << 8 << QByteArray("123　\r\n456　\r\n789");
+  QTest::newRow("full-width digits are characters, not digits")
+      << QByteArray("１２３４５６７８９") << 8 << QByteArray("１２３\r\n４５６\r\n７８９");
+  QTest::newRow("no empty line after the last character")
+      << QByteArray("12345678,\r\n12345678,") << 8 << QByteArray("12345678,\r\n12345678,");
+  QTest::newRow("a run of digits is left whole")
+      << QByteArray("1234567890123") << 8 << QByteArray("1234567890123");
+  QTest::newRow("a long run, then the first blank after it")
+      << QByteArray("1234567890123 456 78") << 8 << QByteArray("1234567890123\r\n456 78");
+}
+
+void TextBufferTest::long_lines_break_between_characters() {
+  QFETCH(QByteArray, text);
+  QFETCH(int, limit);
+  QFETCH(QByteArray, broken);
+  const std::string out =
+      TextBuffer::break_long_lines(text.toStdString(), static_cast<std::size_t>(limit));
+  QCOMPARE(QByteArray::fromStdString(out), broken);
 }
 
 void TextBufferTest::typing_is_one_step_until_something_else() {

@@ -17,6 +17,7 @@
 #include "panel/catalogue.h"
 #include "shell/conditions/condition_buttons.h"
 #include "shell/conditions/condition_frame.h"
+#include "shell/conditions/covered_strip.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/conditions/input_pages.h"
 #include "shell/conditions/method_bar.h"
@@ -52,6 +53,8 @@ class AccessibilityTest : public QObject {
   void arrows_move_within_a_row_and_space_presses();
   void tab_leaves_the_report_box();
   void tab_follows_the_screen_order();
+  void no_tab_stop_is_out_of_sight_data();
+  void no_tab_stop_is_out_of_sight();
   void toolbar_actions_have_shortcuts_in_their_tips();
 };
 
@@ -225,6 +228,62 @@ void AccessibilityTest::tab_follows_the_screen_order() {
     QVERIFY2(in_order, qPrintable(QStringLiteral("Tab from %1 to %2 goes against the screen order")
                                       .arg(name(stops[i - 1]), name(stops[i]))));
   }
+}
+
+// Once round the window by Tab, at several window sizes and with an input
+// page over the top rows: every control the keyboard rests on is in sight
+// (a row scrolled off is brought back; a row under the page is passed over).
+void AccessibilityTest::no_tab_stop_is_out_of_sight_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QString>("page");  // "", "排除", "大底"
+  QTest::addColumn<bool>("covered_checked");
+  QTest::newRow("1280 × 1018") << QSize(1280, 1018) << QString() << false;
+  QTest::newRow("800 × 594") << QSize(800, 594) << QString() << false;
+  QTest::newRow("960 × 534 (1920 × 1080 at 2)") << QSize(960, 534) << QString() << false;
+  QTest::newRow("800 × 594, 排除 over the rows")
+      << QSize(800, 594) << QStringLiteral("排除") << false;
+  QTest::newRow("1280 × 1018, 大底, 百位 1 under it")
+      << QSize(1280, 1018) << QStringLiteral("大底") << true;
+}
+
+void AccessibilityTest::no_tab_stop_is_out_of_sight() {
+  QFETCH(QSize, size);
+  QFETCH(QString, page);
+  QFETCH(bool, covered_checked);
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(size);
+  QTRY_COMPARE(w.canvas()->size(), size);
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  if (covered_checked) testing::click_condition(w, panel::group(panel::GroupId::hundreds).first);
+  if (page == QStringLiteral("排除"))
+    QTest::mouseClick(w.method_bar()->exclude_box(), Qt::LeftButton);
+  else if (page == QStringLiteral("大底"))
+    QTest::mouseClick(w.method_bar()->method_radio(panel::Method::base_set), Qt::LeftButton);
+  QWidget* first = w.toolbar()->button_for(w.toolbar()->run_action());
+  first->setFocus();
+  const QRect tab = w.input_pages()->isVisible() ? w.input_pages()->geometry() : QRect();
+  int stops = 0;
+  for (int i = 0; i < 300; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f);
+    if (f == first) break;
+    ++stops;
+    const QString what = f->accessibleName() + QLatin1Char('/') + f->objectName();
+    const QRect r(f->mapTo(w.canvas(), QPoint(0, 0)), f->size());
+    QVERIFY2(!f->visibleRegion().isEmpty(), qPrintable(what));
+    QVERIFY2(QRect(QPoint(), w.canvas()->size()).intersects(r), qPrintable(what));
+    if (w.condition_frame()->isAncestorOf(f)) {
+      // Rows show below the type rows (or the page) and above the bottom.
+      QVERIFY2(r.top() >= (tab.isNull() ? 129 : tab.bottom() + 1), qPrintable(what));
+      QVERIFY2(r.bottom() < w.canvas()->height() - 11, qPrintable(what));
+      if (CoveredStrip* strip = w.covered_strip(); strip->isVisible())
+        QVERIFY2(!r.intersects(strip->geometry()), qPrintable(what));
+    }
+  }
+  QVERIFY(stops > 40);
+  if (covered_checked) QVERIFY(w.covered_strip()->isVisible());
 }
 
 void AccessibilityTest::toolbar_actions_have_shortcuts_in_their_tips() {

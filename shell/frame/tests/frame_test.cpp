@@ -94,7 +94,7 @@ class FrameTest : public QObject {
   void title_strip_holds_at_every_width_data();
   void title_strip_holds_at_every_width();
   void condition_frame_lies_beneath_the_rest();
-  void ctrl_z_takes_back_the_last_condition_click();
+  void ctrl_z_takes_back_the_last_condition_click();  // and Ctrl+Shift+Z, Ctrl+Y redo it
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
   void exit_and_the_display_mode();
@@ -338,6 +338,16 @@ void FrameTest::ctrl_z_takes_back_the_last_condition_click() {
   QVERIFY(w.model().is_checked(sum_10));
   QVERIFY(!w.model().is_checked(sum_11));
   QVERIFY(!w.condition_frame()->button(sum_11)->isChecked());
+  // Ctrl+Shift+Z brings it back, Ctrl+Y too after another Ctrl+Z.
+  QTest::keyClick(w.condition_frame()->button(sum_11), Qt::Key_Z,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(w.model().is_checked(sum_11));
+  QVERIFY(w.condition_frame()->button(sum_11)->isChecked());
+  QTest::keyClick(w.condition_frame()->button(sum_11), Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(!w.model().is_checked(sum_11));
+  QTest::keyClick(w.condition_frame()->button(sum_11), Qt::Key_Y, Qt::ControlModifier);
+  QVERIFY(w.model().is_checked(sum_11));
+  QTest::keyClick(w.condition_frame()->button(sum_11), Qt::Key_Z, Qt::ControlModifier);
   // In the report box Ctrl+Z is the box's own.
   w.result_pages()->result_box()->setFocus();
   QTest::keyClick(w.result_pages()->result_box(), Qt::Key_Z, Qt::ControlModifier);
@@ -387,7 +397,8 @@ void FrameTest::input_tab_covers_the_top_rows_only() {
     QWidget* b = w.condition_frame()->button(tag);
     QVERIFY2(!in_window(b, w).intersects(in_window(tab, w)), qPrintable(QString::number(tag)));
   }
-  for (int tag : {240, 31, 41})  // 废码, 和尾, 跨度
+  for (int tag : {panel::tag_of_caption("废码", "0"), panel::tag_of_caption("和尾", "0"),
+                  panel::tag_of_caption("跨度", "0")})
     QVERIFY(!in_window(w.condition_frame()->button(tag), w).intersects(in_window(tab, w)));
 }
 

@@ -3,12 +3,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <fstream>
 
 #include "panel/catalogue.h"
@@ -18,6 +23,12 @@
 #include "shell/conditions/condition_frame.h"
 #include "shell/conditions/gold_panel.h"
 #include "shell/frame/toolbar.h"
+#include "shell/history/history_page.h"
+#include "shell/history/prize_check_dialog.h"
+#include "shell/results/selection_session.h"
+#include "shell/schemes/merge_dialog.h"
+#include "shell/schemes/scheme_bar.h"
+#include "shell/schemes/tolerance_sets_editor.h"
 #include "shell/testing/test_support.h"
 #include "shell/welcome/welcome_window.h"
 
@@ -35,6 +46,10 @@ class WindowsTest : public QObject {
   void every_tag_has_its_button_and_caption();
   void rows_in_panel_order_with_display_order();
   void exit_button_asks_to_end();
+  void main_window_fills_what_the_desktop_leaves();
+  void tool_windows_bring_a_title_row_without_a_window_manager_data();
+  void tool_windows_bring_a_title_row_without_a_window_manager();
+  void the_keyboard_comes_back_after_a_dialog();
 };
 
 void WindowsTest::welcome_window_shows_title_version_and_start() {
@@ -146,7 +161,9 @@ void WindowsTest::every_tag_has_its_button_and_caption() {
     QCOMPARE(b->text(), to_q(panel::caption_of_tag(tag)));
     ++buttons;
   }
-  QCOMPARE(buttons, 279 - 3 + 230 - 3 - 4 - 36);  // unused: 225..227, 313..315, 325..328, 456..491
+  // Unused: 225..227, 313..315, 325..328, 456..491, 531..600; the 61 history
+  // tags 601..661 on their page.
+  QCOMPARE(buttons, 279 - 3 + 230 - 3 - 4 - 36 + 61);
   for (const panel::SelectAll& sa : panel::select_alls()) QVERIFY(f->select_all(sa.tag));
 }
 
@@ -154,7 +171,7 @@ void WindowsTest::rows_in_panel_order_with_display_order() {
   Harness h;
   ConditionFrame* f = h.window->condition_frame();
   // Rows of each place go down the frame in panel order.
-  int last_y[2] = {-1, -1};
+  int last_y[3] = {-1, -1, -1};
   for (const panel::ConditionGroup* g : panel::panel_order()) {
     QWidget* row = f->row(g->name);
     QVERIFY(row);
@@ -188,6 +205,112 @@ void WindowsTest::exit_button_asks_to_end() {
   QSignalSpy exit(h.window.get(), &MainWindow::exit_requested);
   h.window->toolbar()->exit_action()->trigger();
   QCOMPARE(exit.count(), 1);
+}
+
+// As large as the desktop leaves free: sized to the usable area where the
+// program may size itself, maximized on Wayland, where only the compositor
+// knows its panels.
+void WindowsTest::main_window_fills_what_the_desktop_leaves() {
+  Harness h;
+  MainWindow& w = *h.window;
+  const QRect area = usable_area(*w.screen());
+  QVERIFY(w.width() <= area.width() && w.height() <= area.height());
+  w.show_filling_the_screen();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  if (on_wayland()) {
+    QVERIFY(w.isMaximized());
+    // The compositor's size (weston leaves its panel free: 1280 × 992 on
+    // 1280 × 1024), not the program's own guess of the screen less 6.
+    const int guess = w.screen()->geometry().height() - 6;
+    QTRY_VERIFY_WITH_TIMEOUT(w.height() != guess, 5000);
+    QVERIFY(w.height() <= w.screen()->geometry().height());
+  } else {
+    QVERIFY(!w.isMaximized());
+    QVERIFY(area.contains(w.geometry()));
+  }
+}
+
+// 容错组, 对奖 and 多方案合并 on a desktop without a window manager: a row of
+// their own with the title and a close button (which says Esc) that closes
+// them; where a window manager decorates them, no row.
+void WindowsTest::tool_windows_bring_a_title_row_without_a_window_manager_data() {
+  QTest::addColumn<QString>("which");
+  QTest::addColumn<bool>("window_manager");
+  for (const char* which : {"容错组", "多方案合并", "对奖"}) {
+    QTest::newRow(qPrintable(QStringLiteral("%1, no window manager").arg(QString::fromUtf8(which))))
+        << QString::fromUtf8(which) << false;
+    QTest::newRow(qPrintable(QStringLiteral("%1, a window manager").arg(QString::fromUtf8(which))))
+        << QString::fromUtf8(which) << true;
+  }
+}
+
+void WindowsTest::tool_windows_bring_a_title_row_without_a_window_manager() {
+  QFETCH(QString, which);
+  QFETCH(bool, window_manager);
+  set_window_manager_decorates_for_tests(window_manager);
+  Harness h;
+  MainWindow& w = *h.window;
+  QDialog* tool = nullptr;
+  if (which == QStringLiteral("容错组"))
+    tool = w.scheme_bar()->tolerance_sets_editor();
+  else if (which == QStringLiteral("多方案合并"))
+    tool = w.scheme_bar()->merge_dialog();
+  else {
+    HistoryPage* page = w.findChild<HistoryPage*>();
+    page->open_prize_check();
+    tool = page->prize_check();
+  }
+  set_window_manager_decorates_for_tests(std::nullopt);
+  QVERIFY2(tool, qPrintable(which));
+  QWidget* row = tool->findChild<QWidget*>(QStringLiteral("own_title_row"));
+  QCOMPARE(row != nullptr, !window_manager);
+  if (!row) return;
+  tool->show();
+  QVERIFY(QTest::qWaitForWindowExposed(tool));
+  QCOMPARE(tool->findChild<QLabel*>(QStringLiteral("own_title"))->text(), which);
+  auto* close = tool->findChild<QToolButton*>(QStringLiteral("own_close"));
+  QVERIFY(close && close->isVisible());
+  QCOMPARE(close->accessibleName(), QStringLiteral("关闭"));
+  QVERIFY(close->toolTip().contains(QStringLiteral("Esc")));
+  // At the top, over nothing else of the window.
+  QCOMPARE(row->y(), tool->layout()->contentsMargins().top());
+  for (QWidget* c : tool->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c != row && c->isVisible() && !c->isWindow())
+      QVERIFY2(!c->geometry().intersects(row->geometry()), qPrintable(c->objectName()));
+  QTest::mouseClick(close, Qt::LeftButton);
+  QVERIFY(!tool->isVisible());
+}
+
+// After a tool window or a message box closes, the main window has the
+// keyboard again: Ctrl+K keeps the result aside with no click into the
+// window first.
+void WindowsTest::the_keyboard_comes_back_after_a_dialog() {
+  Harness h;
+  MainWindow& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  QDialog* tool = w.scheme_bar()->merge_dialog();
+  tool->show();
+  tool->activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == tool, 10000);
+  tool->reject();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  // A modal box the same way.
+  QMessageBox box(QMessageBox::Information, QStringLiteral("保存"), QStringLiteral("已保存"),
+                  QMessageBox::Ok, &w);
+  QTimer::singleShot(0, &box, [&box] {
+    box.activateWindow();
+    QTimer::singleShot(50, &box, &QMessageBox::accept);
+  });
+  box.exec();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  // The shortcut works now: F5 runs, Ctrl+K keeps the result aside.
+  QTest::keyClick(&w, Qt::Key_F5);
+  QTRY_VERIFY(!w.session().result_list().empty());
+  QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+  QVERIFY(w.model().kept_aside_once());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -4,14 +4,18 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/gbk.h"
+#include "common/table_file.h"
+#include "history/draw_date.h"
 #include "history/history_store.h"
 #include "results/saved_file.h"
 #include "scheme/scheme.h"
@@ -73,6 +77,10 @@ QByteArray cli_output(const QStringList& args) {
 
 }  // namespace
 
+namespace {
+std::vector<history::StoredDraw> stored_draws(const QString& db);
+}  // namespace
+
 class HistoryPageTest : public QObject {
   Q_OBJECT
  private slots:
@@ -80,11 +88,14 @@ class HistoryPageTest : public QObject {
   void window_figures_equal_the_command();
   void import_lists_unreadable_lines_and_conflicts();
   void save_writes_the_tables_in_gbk();
+  void save_writes_csv_and_xlsx();
   void tables_replace_a_file_only_when_confirmed_data();
   void tables_replace_a_file_only_when_confirmed();
   void an_empty_store_says_so();
+  void the_latest_draw_is_typed_in_with_its_test_number();
   void chosen_group_shows_its_omission();
   void main_window_has_the_page_beside_the_results();
+  void draws_are_removed_corrected_and_put_back();
 };
 
 void HistoryPageTest::window_figures_equal_the_command_data() {
@@ -107,7 +118,7 @@ void HistoryPageTest::window_figures_equal_the_command() {
   QFETCH(QString, scheme);
   QFETCH(QString, summary);
   Fixture f(to_utf8(scheme));
-  f.script->open_paths.push_back(
+  f.script->paths[FileKind::draws_open].push_back(
       write_file(f.dir, QStringLiteral("draws.txt"), *utf8_to_gbk(kDraws)));
   f.page->import_draws();  // imports, then backtests the panel
   QVERIFY(f.page->last_backtest().has_value());
@@ -137,9 +148,10 @@ void HistoryPageTest::window_figures_equal_the_command() {
 
 void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
   Fixture f(R"({})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("a.txt"), kDraws));
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("b.txt"),
-                                            "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("a.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(write_file(
+      f.dir, QStringLiteral("b.txt"), "2026001 2026-01-01 321\n2026013 2026-01-13 1-2-3\n"));
   f.page->import_draws();
   f.page->import_draws();
   QCOMPARE(f.script->informed.size(), std::size_t(2));
@@ -162,10 +174,11 @@ void HistoryPageTest::import_lists_unreadable_lines_and_conflicts() {
 
 void HistoryPageTest::save_writes_the_tables_in_gbk() {
   Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
   const QString out = f.dir.filePath(QStringLiteral("tables.txt"));
-  f.script->save_paths.push_back(out);
+  f.script->paths[FileKind::table_save].push_back(out);
   f.page->save_tables();
   QFile file(out);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -173,6 +186,29 @@ void HistoryPageTest::save_writes_the_tables_in_gbk() {
   QCOMPARE(bytes, QByteArray::fromStdString(*utf8_to_gbk(results::to_crlf(f.page->tables_text()))));
   QVERIFY(bytes.contains("\r\n"));
   QVERIFY(!bytes.contains("\n\n"));
+}
+
+// The same tables as CSV (a name ending in .csv, whatever the type) and
+// as an Excel workbook (the type chosen).
+void HistoryPageTest::save_writes_csv_and_xlsx() {
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const QString csv = f.dir.filePath(QStringLiteral("tables.csv"));
+  const QString xlsx = f.dir.filePath(QStringLiteral("tables"));
+  f.script->paths[FileKind::table_save] = {csv, xlsx};
+  f.script->types[FileKind::table_save] = {0, int(TableSaveType::xlsx)};
+  f.page->save_tables();
+  f.page->save_tables();
+  QFile file(csv);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(),
+           QByteArray::fromStdString(csv_bytes(table_of_text(f.page->tables_text(), "回测"))));
+  QFile book(xlsx);
+  QVERIFY(book.open(QIODevice::ReadOnly));
+  QVERIFY(book.readAll().startsWith("PK\x03\x04"));  // a zip, as every workbook is
+  QVERIFY2(f.script->warned.empty(), qPrintable(f.script->warned.front()));
 }
 
 void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {
@@ -184,18 +220,19 @@ void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {
 void HistoryPageTest::tables_replace_a_file_only_when_confirmed() {
   QFETCH(bool, yes);
   Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
-  QCOMPARE(f.script->draws_open_asked, 1);
+  QCOMPARE(f.script->asked[FileKind::draws_open], 1);
   // Two saved reports in a file the player may pick by mistake.
   const std::string reports =
       "云算子数码精筛工具   V3.63 版\r\n\r\n2026年1月1日\r\n报告一\r\n\r\n2026年1月2日\r\n报告二";
   const QString out = write_file(f.dir, QStringLiteral("my-reports.txt"), reports);
-  f.script->save_paths.push_back(out);
+  f.script->paths[FileKind::table_save].push_back(out);
   f.script->replace_answers.push_back(yes);
   f.page->save_tables();
-  QCOMPARE(f.script->table_save_asked, 1);
-  QCOMPARE(f.script->save_asked, 0);  // never the report's dialog
+  QCOMPARE(f.script->asked[FileKind::table_save], 1);
+  QCOMPARE(f.script->asked[FileKind::report_save], 0);  // never the report's dialog
   QCOMPARE(f.script->replace_asked, std::deque<QString>{out});
   QFile file(out);
   QVERIFY(file.open(QIODevice::ReadOnly));
@@ -207,6 +244,40 @@ void HistoryPageTest::tables_replace_a_file_only_when_confirmed() {
     QCOMPARE(bytes, QByteArray::fromStdString(reports));
 }
 
+// 录入开奖: the latest draw typed in field by field, checked as a line of a
+// file is, stored as typed in with its 试机号 and shown above the charts.
+void HistoryPageTest::the_latest_draw_is_typed_in_with_its_test_number() {
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const history::TypedDraw guess = f.page->next_draw_guess();
+  QCOMPARE(guess.issue, std::string("2026013"));
+  QCOMPARE(guess.date, history::local_today());
+
+  QVERIFY(!f.page->enter_draw({"2026013", "2026-01-13", "4 0 9", "90"}));
+  QCOMPARE(f.script->warned.back(),
+           QStringLiteral("无法录入：试机号应为三个数字（可写成 123、1 2 3、1,2,3 或 1-2-3）。"));
+  QVERIFY(!f.page->enter_draw({"2026013", "2026-13-01", "409", ""}));
+  QCOMPARE(f.script->warned.back(), QStringLiteral("无法录入：日期无效：2026-13-01。"));
+  QCOMPARE(stored_draws(f.db).size(), std::size_t(12));
+
+  QVERIFY(f.page->enter_draw({"2026013", "2026/1/13", "４０９", "9 0 3"}));
+  QVERIFY2(f.script->informed.back().contains(QStringLiteral("新增 1 期")),
+           qPrintable(f.script->informed.back()));
+  QCOMPARE(stored_draws(f.db).back(),
+           (history::StoredDraw{{2026013, "2026-01-13", 409, 903}, history::DrawOrigin::typed}));
+  QVERIFY(f.page->latest()->isVisible() || !f.page->isVisible());
+  QCOMPARE(f.page->latest()->text(),
+           QStringLiteral("最新一期：福彩3D 第 2026013 期（2026-01-13）开奖号 409，试机号 903"));
+  QCOMPARE(f.page->draws_table()->rowCount(), 13);
+
+  // The same issue with another number is a conflict, as in an import.
+  QVERIFY(!f.page->enter_draw({"2026013", "", "410", ""}));
+  QVERIFY(f.script->informed.back().contains(QStringLiteral("冲突 1 期")));
+  QCOMPARE(stored_draws(f.db).back().draw.number, 409);
+}
+
 void HistoryPageTest::an_empty_store_says_so() {
   Fixture f(R"({})");
   f.page->set_lottery(history::Lottery::pl3);
@@ -215,13 +286,14 @@ void HistoryPageTest::an_empty_store_says_so() {
   QVERIFY2(f.page->summary()->text().contains(QStringLiteral("还没有排列3的开奖记录")),
            qPrintable(f.page->summary()->text()));
   f.page->save_tables();
-  QCOMPARE(f.script->save_asked, 0);
+  QCOMPARE(f.script->asked[FileKind::report_save], 0);
   QCOMPARE(f.script->informed.back(), QStringLiteral("还没有回测结果可以保存。"));
 }
 
 void HistoryPageTest::chosen_group_shows_its_omission() {
   Fixture f(R"({"checked": {"跨度": ["2"]}})");
-  f.script->open_paths.push_back(write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
   f.page->import_draws();
   // The first checked group is shown until another is chosen.
   auto* box = f.page->findChild<QComboBox*>(QStringLiteral("history_group"));
@@ -246,6 +318,78 @@ void HistoryPageTest::main_window_has_the_page_beside_the_results() {
   // The trend chart of the same store comes next, the last page.
   QCOMPARE(pages->tabText(index + 1), QStringLiteral(" 走势图 "));
   QVERIFY(qobject_cast<TrendPage*>(pages->widget(index + 1)));
+}
+
+namespace {
+
+std::vector<history::StoredDraw> stored_draws(const QString& db) {
+  auto store = history::HistoryStore::open(to_utf8(db));
+  if (!store) return {};
+  auto draws = (*store)->last_stored(history::Lottery::fc3d, -1);
+  return draws ? *draws : std::vector<history::StoredDraw>{};
+}
+
+void select_rows(QTableWidget* t, std::initializer_list<int> rows) {
+  t->clearSelection();
+  for (const int r : rows)
+    t->selectionModel()->select(t->model()->index(r, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+// The rows selected under 回测明细 are removed from the store or corrected
+// (the player's words read as a line of a file of draws), and each change
+// is undone, last first.
+void HistoryPageTest::draws_are_removed_corrected_and_put_back() {
+  using history::DrawOrigin;
+  using history::StoredDraw;
+  Fixture f(R"({"checked": {"和值": ["6", "15"]}})");
+  f.script->paths[FileKind::draws_open].push_back(
+      write_file(f.dir, QStringLiteral("draws.txt"), kDraws));
+  f.page->import_draws();
+  const std::vector<StoredDraw> imported = stored_draws(f.db);
+  QCOMPARE(imported.size(), std::size_t(12));
+  QTableWidget* t = f.page->draws_table();
+  QVERIFY(!f.page->delete_button()->isEnabled());
+  QVERIFY(!f.page->undo_button()->isEnabled());
+
+  select_rows(t, {0, 1});  // 2026012 and 2026011, newest first
+  QVERIFY(f.page->delete_button()->isEnabled());
+  QVERIFY(!f.page->correct_button()->isEnabled());  // one draw at a time
+  f.page->delete_button()->click();
+  QCOMPARE(stored_draws(f.db), std::vector<StoredDraw>(imported.begin(), imported.begin() + 10));
+  QCOMPARE(t->rowCount(), 10);
+  QVERIFY2(f.page->change_note()->text().startsWith(
+               QStringLiteral("福彩3D：删除 2 期\n期号 2026011：024，2026-01-11\n")),
+           qPrintable(f.page->change_note()->text()));
+  QVERIFY(f.page->undo_button()->isEnabled());
+
+  // 2026010: a number that does not read is refused and changes nothing.
+  select_rows(t, {0});
+  QVERIFY(f.page->correct_button()->isEnabled());
+  f.script->text_answers.push_back(QStringLiteral("55"));
+  f.page->correct_button()->click();
+  QCOMPARE(f.script->warned.back(),
+           QStringLiteral("无法改正：开奖号码应为三个数字，这里有 2 个。"));
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  f.page->correct_button()->click();  // cancelled
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  f.script->text_answers.push_back(QStringLiteral("5 5 6"));
+  f.page->correct_button()->click();
+  QVERIFY2(f.script->text_asked.back().contains(QStringLiteral("福彩3D第 2026010 期")),
+           qPrintable(f.script->text_asked.back()));
+  QCOMPARE(stored_draws(f.db).back(),
+           (StoredDraw{{2026010, "2026-01-10", 556}, DrawOrigin::typed}));
+  QCOMPARE(t->item(0, 2)->text(), QStringLiteral("556"));
+
+  f.page->undo_button()->click();
+  QCOMPARE(stored_draws(f.db).back(), imported[9]);
+  QVERIFY(f.page->change_note()->text().startsWith(QStringLiteral("已撤销：")));
+  f.page->undo_button()->click();
+  QCOMPARE(stored_draws(f.db), imported);
+  QCOMPARE(t->rowCount(), 12);
+  QVERIFY(!f.page->undo_button()->isEnabled());
 }
 
 QTEST_MAIN(HistoryPageTest)

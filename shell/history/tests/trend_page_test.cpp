@@ -3,23 +3,33 @@
 // condition's button; the saved table is numsieve-cli trend's text in GBK
 // with CR LF; the picture and the printout hold the rows chosen.
 
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "common/gbk.h"
 #include "history/history_store.h"
+#include "history/latest_draw.h"
 #include "history/trend.h"
+#include "history/trend_text.h"
+#include "results/live_count.h"
 #include "results/saved_file.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
 #include "shell/history/trend_page.h"
+#include "shell/history/trend_painter.h"
 #include "shell/history/trend_view.h"
+#include "shell/results/result_header.h"
 #include "shell/results/result_page.h"
 #include "shell/schemes/scheme_bar.h"
 #include "shell/testing/test_support.h"
@@ -92,6 +102,9 @@ class TrendPageTest : public QObject {
   void saved_table_is_the_command_text();
   void picture_and_printout_hold_the_rows_chosen();
   void the_newest_draw_is_at_the_bottom();
+  void the_window_names_the_newest_draw();
+  void the_chart_answers_the_keyboard();
+  void a_screen_reader_reads_the_chart_as_a_table();
 };
 
 void TrendPageTest::chart_click_is_the_button_click_data() {
@@ -206,9 +219,9 @@ void TrendPageTest::saved_table_is_the_command_text() {
   QCOMPARE(QByteArray::fromStdString(page->table_text()), printed);
 
   const QString path = store.dir.filePath(QStringLiteral("trend.txt"));
-  h.script->save_paths.push_back(path);
+  h.script->paths[FileKind::table_save].push_back(path);
   page->save_table();
-  QCOMPARE(h.script->table_save_asked, 1);
+  QCOMPARE(h.script->asked[FileKind::table_save], 1);
   auto expected = utf8_to_gbk(results::to_crlf(printed.toStdString()));
   QVERIFY(bool(expected));
   QCOMPARE(read_all(path), QByteArray::fromStdString(*expected));
@@ -224,15 +237,31 @@ void TrendPageTest::picture_and_printout_hold_the_rows_chosen() {
   QCOMPARE(end, 100);
 
   const QString shown = store.dir.filePath(QStringLiteral("shown.png"));
-  h.script->save_paths.push_back(shown);
+  h.script->paths[FileKind::image_save].push_back(shown);
   page->export_image();
-  QCOMPARE(h.script->image_save_asked, 1);
+  QCOMPARE(h.script->asked[FileKind::image_save], 1);
   QImage image(shown);
   QCOMPARE(image.size(), painter->size_for_rows(end - first));
+  // Its title names the rows it holds, and its summary counts those rows
+  // only (not the 100 of the chart).
+  const history::TrendChart& chart = *page->view()->chart();
+  QCOMPARE(page->export_title(), QStringLiteral("走势图：福彩3D，号码，%1 – 2026100 期，共 %2 期")
+                                     .arg(chart.draws()[std::size_t(first)].issue)
+                                     .arg(end - first));
+  const auto painted = [&](const std::vector<history::TrendSummary>& summary) {
+    QImage i(image.size(), QImage::Format_RGB32);
+    QPainter p(&i);
+    painter->paint_picture(p, i.size(), first, end, page->export_title(), summary);
+    return i;
+  };
+  QVERIFY(history::trend_summary(chart, first, end) != chart.summary);
+  QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+           painted(history::trend_summary(chart, first, end)));
+  QVERIFY(image.convertToFormat(QImage::Format_RGB32) != painted(chart.summary));
 
   page->set_export_all(true);
   const QString all = store.dir.filePath(QStringLiteral("all.png"));
-  h.script->save_paths.push_back(all);
+  h.script->paths[FileKind::image_save].push_back(all);
   page->export_image();
   QCOMPARE(QImage(all).size(), painter->size_for_rows(100));
   QVERIFY(h.script->warned.empty());
@@ -273,10 +302,152 @@ void TrendPageTest::the_newest_draw_is_at_the_bottom() {
   page->refresh_chart();
   QCOMPARE(view->chart()->rows(), 0);
   QVERIFY(page->status()->text().contains(QStringLiteral("导入开奖")));
-  h.script->save_paths.push_back(store.dir.filePath(QStringLiteral("x.txt")));
+  h.script->paths[FileKind::table_save].push_back(store.dir.filePath(QStringLiteral("x.txt")));
   page->save_table();
-  QCOMPARE(h.script->table_save_asked, 0);
+  QCOMPARE(h.script->asked[FileKind::table_save], 0);
   QCOMPARE(h.script->informed.size(), std::size_t(1));
+}
+
+// Above the result radios: the newest stored draw of the lottery chosen
+// last; it follows the choice and draws added to the store.
+void TrendPageTest::the_window_names_the_newest_draw() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  w.resize(1280, 1018);
+  QLabel* news = w.result_pages()->header()->news_line();
+  const auto newest = [&store](history::Lottery l) {
+    auto s = history::HistoryStore::open(to_utf8(store.path));
+    return (*s)->last(l, 1).value().back();
+  };
+  const history::Draw draw = newest(history::Lottery::fc3d);
+  const QString line = to_q(history::latest_draw_text(history::Lottery::fc3d, draw));
+  QTRY_COMPARE(news->accessibleName(), line);
+  QTRY_VERIFY(news->isVisible());
+  QCOMPARE(news->text(), line);  // room enough: whole
+  QVERIFY(!news->geometry().intersects(w.resolution_box()->geometry()));
+  for (int i = 0; i < 6; ++i)
+    QVERIFY(!news->geometry().intersects(w.result_pages()->header()->radio(i)->geometry()));
+  // 排列3 on the 走势图 page: nothing stored yet; then a draw arrives.
+  TrendPage* page = open_page(h, {});
+  QComboBox* lottery = page->findChild<QComboBox*>(QStringLiteral("trend_lottery"));
+  lottery->setCurrentIndex(1);
+  emit lottery->activated(1);
+  QCOMPARE(news->accessibleName(), QStringLiteral("排列3 还没有开奖记录"));
+  {
+    auto s = history::HistoryStore::open(to_utf8(store.path));
+    const std::vector<history::Draw> arrived = {{25120, "2025-04-30", 7}};
+    QVERIFY((*s)->merge(history::Lottery::pl3, arrived).ok());
+  }
+  QTRY_COMPARE(news->accessibleName(), QStringLiteral("排列3 最新一期：第25120期 007"));
+}
+
+// The cell cursor moves with the arrows, Page Up/Down and Home/End, stays in
+// sight, and Space checks the condition of its value (the button's own
+// press: Ctrl+Z takes it back); Enter the same.
+void TrendPageTest::the_chart_answers_the_keyboard() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  TrendPage* page = open_page(h, {history::TrendKind::group, panel::GroupId::digit_sum});
+  TrendView* view = page->view();
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  view->setFocus(Qt::TabFocusReason);
+  QVERIFY(view->hasFocus());
+  const history::TrendChart& chart = *view->chart();
+  // On the newest draw, the first value.
+  QCOMPARE(view->cursor_row(), 99);
+  QCOMPARE(view->cursor_column(), 0);
+  QTest::keyClick(view, Qt::Key_Right);
+  QTest::keyClick(view, Qt::Key_Right);
+  QCOMPARE(view->cursor_column(), 2);
+  QTest::keyClick(view, Qt::Key_Up);
+  QCOMPARE(view->cursor_row(), 98);
+  QTest::keyClick(view, Qt::Key_PageUp);
+  const int page_rows = 98 - view->cursor_row();
+  QVERIFY(page_rows >= 1);
+  QVERIFY(!view->cell_rect(view->cursor_row(), 2).isEmpty());
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(view->cursor_row(), 0);
+  QCOMPARE(view->verticalScrollBar()->value(), 0);
+  QVERIFY(!view->cell_rect(0, 2).isEmpty());
+  QTest::keyClick(view, Qt::Key_End);
+  QCOMPARE(view->cursor_column(), chart.columns() - 1);
+  QVERIFY(!view->cell_rect(0, chart.columns() - 1).isEmpty());  // scrolled sideways
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(view->cursor_row(), chart.rows() + 4);  // the last summary row
+  QTest::keyClick(view, Qt::Key_Home);
+  QTest::keyClick(view, Qt::Key_Right);
+  // Space: 和值 1, as its button's press.
+  const int tag = chart.tags[1];
+  QVERIFY(!w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Space);
+  QVERIFY(w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(!w.model().is_checked(tag));
+  QTest::keyClick(view, Qt::Key_Return);
+  QVERIFY(w.model().is_checked(tag));
+  QCOMPARE(w.scheme_bar()->count_label()->text(),
+           to_q(results::live_count_text(w.model().state())));
+}
+
+// Over the accessibility interface the chart is a table of the draws and the
+// summary rows; each cell names its issue, value and 遗漏; the cursor's cell is
+// the focused one, and a cell's action presses the value.
+void TrendPageTest::a_screen_reader_reads_the_chart_as_a_table() {
+  Store store;
+  Harness h;
+  MainWindow& w = *h.window;
+  TrendPage* page = open_page(h, {});
+  TrendView* view = page->view();
+  const history::TrendChart& chart = *view->chart();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+  QVERIFY(table);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QCOMPARE(table->text(QAccessible::Name), QStringLiteral("走势图"));
+  QAccessibleTableInterface* t = table->tableInterface();
+  QVERIFY(t);
+  QCOMPARE(t->rowCount(), 105);
+  QCOMPARE(t->columnCount(), 30);
+  QCOMPARE(table->childCount(), 105 * 30);
+  for (const auto& [row, column] :
+       std::vector<std::pair<int, int>>{{0, 0}, {57, 13}, {99, 29}, {100, 4}, {104, 29}}) {
+    QAccessibleInterface* cell = t->cellAt(row, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), to_q(history::trend_cell_name(chart, row, column)));
+    QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+    QCOMPARE(cell->tableCellInterface()->columnIndex(), column);
+    QCOMPARE(cell->parent(), table);
+    QCOMPARE(table->indexOfChild(cell), row * 30 + column);
+    QCOMPARE(table->child(row * 30 + column), cell);
+  }
+  QCOMPARE(t->rowDescription(0), to_q(history::trend_row_name(chart, 0)));
+  QCOMPARE(t->columnDescription(13), QStringLiteral("十位 3"));
+  // A cell in sight has its place on the screen.
+  QVERIFY(!t->cellAt(99, 0)->rect().isEmpty());
+  // The cursor's cell is the focused child.
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 10000);
+  view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view, Qt::Key_Left);  // stays at the first value
+  QTest::keyClick(view, Qt::Key_Up);
+  QAccessibleInterface* focused = table->focusChild();
+  QVERIFY(focused);
+  QCOMPARE(focused, t->cellAt(98, 0));
+  QVERIFY(focused->state().focused);
+  // The action of 百位 5's cell presses 百位 5.
+  QAccessibleInterface* five = t->cellAt(50, 5);
+  QVERIFY(five->actionInterface());
+  five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(w.model().is_checked(chart.tags[5]));
+  // A new chart, new cells.
+  page->choose({history::TrendKind::group, panel::GroupId::span});
+  page->refresh_chart();
+  QCOMPARE(t->columnCount(), 10);
+  QCOMPARE(t->cellAt(0, 0)->text(QAccessible::Name),
+           to_q(history::trend_cell_name(*view->chart(), 0, 0)));
 }
 
 QTEST_MAIN(TrendPageTest)

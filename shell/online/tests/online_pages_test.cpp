@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,8 +64,7 @@ const online::Date kToday{2026, 1, 10};
 class RecordingDesk final : public Desktop, public Dialogs {
  public:
   Dialogs& dialogs() override { return *this; }
-  std::optional<QString> ask_save_path() override { return std::nullopt; }
-  std::optional<QString> ask_open_path() override { return std::nullopt; }
+  std::optional<QString> ask_path(FileKind) override { return std::nullopt; }
   void inform(const QString& title, const QString& text) override {
     informed << title + QLatin1Char('|') + text;
   }
@@ -170,6 +170,9 @@ struct OnlineHarness {
     o.today = [] { return kToday; };
     o.reachable = [reachable](const std::string&) { return reachable; };
     side = new OnlineSide(*base.window, desk, std::move(o));
+    // The stored file is read off the window thread; the cases look at the
+    // page once it is shown.
+    QTRY_VERIFY(side->information_loaded());
   }
   QString page_text(const char* name) const {
     if (auto* l = base.window->findChild<QLabel*>(QString::fromUtf8(name))) return l->text();
@@ -227,6 +230,8 @@ class OnlinePagesTest : public QObject {
   void network_text_shown_as_plain_text();
   void draws_arrive_after_the_daily_check_data();
   void draws_arrive_after_the_daily_check();
+  void an_unsigned_list_is_refused_and_said_once();
+  void recommendations_are_kept_and_scored_after_the_check();
 };
 
 void OnlinePagesTest::page_texts_after_load() {
@@ -286,13 +291,18 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
   const std::string today_file = read_bytes(publish);
   fs::remove(publish);
   std::atomic<int> asked{0};
+  OnlineHarness* hp = nullptr;
   OnlineHarness h([&](const TestRequest& r) {
+    // The vendor's signature beside the day's file (not counted as a fetch).
+    if (r.path == "/qmtdata/1-10daynews.jpg.sig")
+      return TestResponse{200, "OK", {}, hp->publisher.sign(today_file)};
     ++asked;
     if (r.path != "/qmtdata/1-10daynews.jpg") return not_found();
     TestResponse ok;
     ok.body = today_file;
     return ok;
   });
+  hp = &h;
   h.store(record_dated("2026-01-09", "1 1"));
   h.open();
   QCOMPARE(h.page_text("体彩日期"),
@@ -304,8 +314,20 @@ void OnlinePagesTest::stale_day_replaced_by_fetch() {
   QTRY_COMPARE_WITH_TIMEOUT(h.page_text("体彩推荐框"),
                             QStringLiteral("体彩排列3胆码预测：0 9\n\n推荐内容：\n123 456"), 10000);
   QCOMPARE(h.page_text("福彩日期"), QStringLiteral("※※ 2026年1月10日  本期推荐者： 乙 ※※"));
-  QTRY_COMPARE(h.desk.informed,
-               QStringList{QStringLiteral("友情提示|《今日信息》推荐已更新，请及时查看。")});
+  // Said in the window, not in a box: the line on the page, the page's tab
+  // red until the player looks at it.
+  QTRY_VERIFY(!h.side->daily_page()->update_line()->text().isEmpty());
+  QVERIFY(!h.side->daily_page()->update_line()->isHidden());
+  QVERIFY(h.side->daily_page()->update_line()->text().startsWith(
+      QStringLiteral("《今日信息》推荐已更新，请及时查看。（")));
+  QVERIFY(h.desk.informed.isEmpty());
+  ResultPages* pages = h.base.window->result_pages();
+  const int tab = pages->indexOf(pages->info_page());
+  if (pages->currentIndex() != tab) {
+    QCOMPARE(pages->tabBar()->tabTextColor(tab), QColor(200, 0, 0));
+    pages->setCurrentIndex(tab);
+    QCOMPARE(pages->tabBar()->tabTextColor(tab), QColor());
+  }
   QTRY_VERIFY(!h.side->video_clock()->isActive());
   QCOMPARE(read_bytes(h.stored()), today_file);
   QCOMPARE(asked.load(), 1);
@@ -560,50 +582,65 @@ void OnlinePagesTest::tutorial_menu_data() {
   QTest::addColumn<int>("item");
   QTest::addColumn<QString>("player");
   QTest::addColumn<bool>("with_movie");
-  QTest::addColumn<bool>("player_starts");  // and the desktop's opener is found
+  QTest::addColumn<bool>("with_manual");
+  QTest::addColumn<bool>("desktop_works");  // the player starts, the desktop's opener is found
   QTest::addColumn<QString>("opened");
   QTest::addColumn<bool>("not_published_box");
   QTest::addColumn<bool>("player_started");
-  QTest::addColumn<bool>("movie_opened");  // handed to the desktop's opener
-  QTest::addColumn<QString>("box");        // the start of the one box shown; "" none
-  QTest::newRow("排3 video") << 0 << QStringLiteral("") << false << true
+  QTest::addColumn<bool>("manual_opened");  // handed to the desktop's opener
+  QTest::addColumn<QString>("box");         // the start of the one box shown; "" none
+  QTest::addColumn<QString>("named");       // the file that box names: "movie" or "manual"
+  QTest::newRow("排3 video") << 0 << QString() << false << true << true
                              << QStringLiteral("http://video.test/pl3") << false << false << false
-                             << QString();
-  QTest::newRow("3D video empty") << 1 << QStringLiteral("") << false << true << QStringLiteral("")
-                                  << true << false << false
-                                  << QStringLiteral("友情提示|今日视频尚未发布");
-  QTest::newRow("intro") << 2 << QStringLiteral("swfplayer --full") << true << true
-                         << QStringLiteral("") << false << true << false << QString();
-  QTest::newRow("intro without movie")
-      << 2 << QStringLiteral("swfplayer") << false << true << QStringLiteral("") << false << false
-      << false << QStringLiteral("视频教程|没有找到教程文件：");
-  QTest::newRow("intro without player: the desktop's opener")
-      << 2 << QStringLiteral("") << true << true << QStringLiteral("") << false << false << true
-      << QString();
-  QTest::newRow("intro without player, no opener")
-      << 2 << QStringLiteral("") << true << false << QStringLiteral("") << false << false << true
-      << QStringLiteral("视频教程|没有找到能播放教程的程序。");
-  QTest::newRow("intro, player does not start")
-      << 2 << QStringLiteral("swfplayer") << true << false << QStringLiteral("") << false << true
-      << false << QStringLiteral("视频教程|无法启动播放程序“swfplayer”");
+                             << QString() << QString();
+  QTest::newRow("3D video empty") << 1 << QString() << false << true << true << QString() << true
+                                  << false << false << QStringLiteral("友情提示|今日视频尚未发布")
+                                  << QString();
+  QTest::newRow("manual found and opened") << 2 << QString() << true << true << true << QString()
+                                           << false << false << true << QString() << QString();
+  QTest::newRow("a player of spaces only: the manual")
+      << 2 << QStringLiteral("   ") << true << true << true << QString() << false << false << true
+      << QString() << QString();
+  QTest::newRow("no manual") << 2 << QString() << true << false << true << QString() << false
+                             << false << false << QStringLiteral("使用说明书|没有找到使用说明书：")
+                             << QStringLiteral("manual");
+  QTest::newRow("no opener for the manual")
+      << 2 << QString() << false << true << false << QString() << false << false << true
+      << QStringLiteral("使用说明书|没有找到能打开使用说明书的程序") << QStringLiteral("manual");
+  QTest::newRow("a configured movie player still plays the movie")
+      << 2 << QStringLiteral("swfplayer --full") << true << true << true << QString() << false
+      << true << false << QString() << QString();
+  QTest::newRow("configured player without movie")
+      << 2 << QStringLiteral("swfplayer") << false << true << true << QString() << false << false
+      << false << QStringLiteral("视频教程|没有找到教程文件：") << QStringLiteral("movie");
+  QTest::newRow("configured player does not start")
+      << 2 << QStringLiteral("swfplayer") << true << true << false << QString() << false << true
+      << false << QStringLiteral("视频教程|无法启动播放程序“swfplayer”") << QStringLiteral("movie");
 }
 
 void OnlinePagesTest::tutorial_menu() {
   QFETCH(int, item);
   QFETCH(QString, player);
   QFETCH(bool, with_movie);
-  QFETCH(bool, player_starts);
+  QFETCH(bool, with_manual);
+  QFETCH(bool, desktop_works);
   QFETCH(QString, opened);
   QFETCH(bool, not_published_box);
   QFETCH(bool, player_started);
-  QFETCH(bool, movie_opened);
+  QFETCH(bool, manual_opened);
   QFETCH(QString, box);
+  QFETCH(QString, named);
   OnlineHarness h;
   h.player = to_utf8(player);
-  h.desk.program_starts = player_starts;
-  h.desk.opener_found = player_starts;
+  h.desk.program_starts = desktop_works;
+  h.desk.opener_found = desktop_works;
   h.store(record_dated("2026-01-10", "2"));
   if (with_movie) std::ofstream(h.folder() / u8"选号缩水入门教程.swf") << "movie";
+  const fs::path manual = h.folder() / "manual" / "index.html";
+  if (with_manual) {
+    fs::create_directories(manual.parent_path());
+    std::ofstream(manual) << "<html></html>";
+  }
   h.open();
   h.base.window->show_tutorial_menu();
   QMenu* menu = h.base.window->tutorial_menu();
@@ -615,8 +652,9 @@ void OnlinePagesTest::tutorial_menu() {
   QCOMPARE(actions[2]->text(), QStringLiteral("选号缩水使用教程"));
   actions[item]->trigger();
   menu->hide();
-  const QString movie =
+  const QString movie_path =
       QString::fromStdU16String((h.folder() / u8"选号缩水入门教程.swf").u16string());
+  const QString manual_path = QString::fromStdU16String(manual.u16string());
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
   QCOMPARE(h.desk.informed.contains(
                QStringLiteral("友情提示|今日视频尚未发布，软件自动更新视频，请稍等.....")),
@@ -624,16 +662,20 @@ void OnlinePagesTest::tutorial_menu() {
   QCOMPARE(h.desk.started.size(), player_started ? 1 : 0);
   if (player_started) {
     const QStringList words = QProcess::splitCommand(player);
-    QCOMPARE(h.desk.started.first(), (words + QStringList{movie}).join(QLatin1Char('|')));
+    QCOMPARE(h.desk.started.first(), (words + QStringList{movie_path}).join(QLatin1Char('|')));
   }
-  QCOMPARE(h.desk.opened_locally, movie_opened ? QStringList{movie} : QStringList{});
-  // Every way the tutorial cannot be played is said, naming the file.
+  // The movie never goes to the desktop's opener; the manual only when it is there.
+  QCOMPARE(h.desk.opened_locally, manual_opened ? QStringList{manual_path} : QStringList{});
+  // Every way the item cannot show its tutorial is said, naming the file.
   if (box.isEmpty()) {
     QCOMPARE(h.desk.informed, QStringList{});
   } else {
     QCOMPARE(h.desk.informed.size(), 1);
     QVERIFY2(h.desk.informed.first().startsWith(box), qPrintable(h.desk.informed.first()));
-    if (item == 2) QVERIFY(h.desk.informed.first().contains(movie));
+    if (!named.isEmpty()) {
+      const QString file = named == QLatin1String("manual") ? manual_path : movie_path;
+      QVERIFY2(h.desk.informed.first().contains(file), qPrintable(h.desk.informed.first()));
+    }
   }
 }
 
@@ -760,18 +802,29 @@ void OnlinePagesTest::start_waits_for_the_reachability_check() {
 void OnlinePagesTest::installer_checked_before_start_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<bool>("starts");
-  QTest::newRow("signed") << QStringLiteral("signed") << true;
-  QTest::newRow("tampered") << QStringLiteral("tampered") << false;
-  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false;
-  QTest::newRow("empty") << QStringLiteral("empty") << false;
-  QTest::newRow("missing") << QStringLiteral("missing") << false;
-  QTest::newRow("signed by another key") << QStringLiteral("other key") << false;
-  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false;
+  QTest::addColumn<QString>("warning");  // what the refusal says; empty: nothing is said
+  QTest::newRow("signed") << QStringLiteral("signed") << true << QString();
+  QTest::newRow("tampered")
+      << QStringLiteral("tampered") << false
+      << QStringLiteral("下载的安装程序与发布说明的校验值不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("unsigned") << QStringLiteral("unsigned") << false
+                            << QStringLiteral(
+                                   "安装程序的发布说明没有数字签名，无法确认来源，已放弃。");
+  QTest::newRow("empty") << QStringLiteral("empty") << false
+                         << QStringLiteral(
+                                "下载的安装程序长度与发布说明不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("missing") << QStringLiteral("missing") << false
+                           << QStringLiteral("新版安装程序下载失败，请稍候再试。");
+  QTest::newRow("signed by another key")
+      << QStringLiteral("other key") << false
+      << QStringLiteral("安装程序发布说明的数字签名不符，文件可能已被篡改，已放弃。");
+  QTest::newRow("signed, install declined") << QStringLiteral("declined") << false << QString();
 }
 
 void OnlinePagesTest::installer_checked_before_start() {
   QFETCH(QString, kind);
   QFETCH(bool, starts);
+  QFETCH(QString, warning);
   online::testing::SignedPublisher vendor, other;
   const std::string installer = online::testing::make_content(300000, 11);
   std::string served = installer;
@@ -835,9 +888,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   } else {
     // Nothing unverified is written, and the user is told why.
     QVERIFY(written.empty());
-    QCOMPARE(desk.warned.size(), 1);
-    QVERIFY2(!desk.warned.first().section(QLatin1Char('|'), 1).isEmpty(),
-             qPrintable(desk.warned.first()));
+    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warning});
   }
 }
 
@@ -867,21 +918,53 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check_data() {
   QTest::newRow("off: no request") << false;
 }
 
+// The stored daily file's recommendations are kept in the history store
+// after the daily check, and the page 推荐命中 shows how they fared against
+// the draws of their day.
+void OnlinePagesTest::recommendations_are_kept_and_scored_after_the_check() {
+  OnlineHarness h;
+  h.store(record_dated("2026-01-10", "2 5"));
+  {
+    auto store = history::HistoryStore::open(h.folder() / "history.db");
+    QVERIFY(store.ok());
+    const std::vector<history::Draw> draws = {{2026010, "2026-01-10", 456}};
+    QVERIFY((*store)->merge(history::Lottery::pl3, draws).ok());
+  }
+  h.open();
+  QTabWidget* tab = h.side->daily_page()->recommendation_tab();
+  QCOMPARE(tab->tabText(2), QStringLiteral("=======☆ 推荐命中 ☆======="));
+  h.side->updater().check_daily_update();
+  QTRY_VERIFY2(h.page_text("推荐命中框").contains(QStringLiteral("排列3，有开奖可对的最近 1 天")),
+               qPrintable(h.page_text("推荐命中框")));
+  // The provider of 10 January among 甲-乙-丙: 10 mod 3 = 1, the second.
+  QVERIFY2(h.page_text("推荐命中框").contains(QStringLiteral("乙 胆码 50.0%（随机 27.1%）")),
+           qPrintable(h.page_text("推荐命中框")));
+  auto store = history::HistoryStore::open(h.folder() / "history.db");
+  QCOMPARE((*store)->recommendations(history::Lottery::fc3d)->size(), std::size_t(1));
+}
+
 void OnlinePagesTest::draws_arrive_after_the_daily_check() {
   QFETCH(bool, switched_on);
   std::mutex m;
   std::vector<std::string> list_requests;  // path and If-None-Match of each
+  OnlineHarness* hp = nullptr;
+  const std::string list_3d =
+      "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
   OnlineHarness h([&](const TestRequest& r) {
     if (r.path.rfind("/qmtdata/draws-", 0) != 0) return not_found();
+    // The vendor's signature beside its list (not among the list requests).
+    if (r.path == "/qmtdata/draws-3d.txt.sig")
+      return TestResponse{200, "OK", {}, hp->publisher.sign(list_3d)};
     std::lock_guard lock(m);
     list_requests.push_back(r.path + " " + r.header("If-None-Match"));
     if (r.path != "/qmtdata/draws-3d.txt") return not_found();
     if (r.header("If-None-Match") == "\"v1\"") return TestResponse{304, "Not Modified"};
     TestResponse ok;
     ok.headers = {{"ETag", "\"v1\""}};
-    ok.body = "期号 日期 开奖号\n2026001 2026-01-01 123\n2026002 2026-01-02 456\n";
+    ok.body = list_3d;
     return ok;
   });
+  hp = &h;
   h.draw_updates = switched_on;
   h.open();
   auto* page = h.base.window->findChild<HistoryPage*>();
@@ -904,6 +987,35 @@ void OnlinePagesTest::draws_arrive_after_the_daily_check() {
   QVERIFY(opened.ok());
   QCOMPARE((*opened)->size(history::Lottery::fc3d).value_or(0), 2);
   QVERIFY(fs::exists(h.folder() / online::kListStateFileName));
+}
+
+// A list without the vendor's signature reaches no store; the page " 历史回测 "
+// says why, and the next check does not say it again.
+void OnlinePagesTest::an_unsigned_list_is_refused_and_said_once() {
+  OnlineHarness h([&](const TestRequest& r) {
+    if (r.path != "/qmtdata/draws-3d.txt") return not_found();  // its signature too
+    TestResponse ok;
+    ok.headers = {{"ETag", "\"v1\""}};
+    ok.body = "# numsieve draws 3d\n期号 日期 开奖号\n2026001 2026-01-01 123\n";
+    return ok;
+  });
+  h.draw_updates = true;
+  h.open();
+  auto* page = h.base.window->findChild<HistoryPage*>();
+  QVERIFY(page);
+  QSignalSpy refused(h.side, &OnlineSide::draws_refused);
+  h.side->updater().check_daily_update();
+  h.side->updater().check_daily_update();
+  QTRY_VERIFY(!page->arrival()->isHidden());
+  const QString url =
+      QStringLiteral("http://127.0.0.1:%1/qmtdata/draws-3d.txt").arg(h.server->port());
+  QCOMPARE(page->arrival()->text(),
+           QStringLiteral("自动更新的开奖没有采用：开奖号码表“") + url +
+               QStringLiteral("”没有数字签名，无法确认它来自软件发布方，没有采用。"));
+  QCoreApplication::processEvents();
+  QCOMPARE(refused.count(), 1);
+  QVERIFY(!fs::exists(h.folder() / "history.db"));
+  QVERIFY(!fs::exists(h.folder() / online::kListStateFileName));
 }
 
 QTEST_MAIN(OnlinePagesTest)
@@ -939,7 +1051,10 @@ void OnlinePagesTest::network_text_shown_as_plain_text() {
   p->product_list()->setCurrentIndex(1);
   p->start_product_download();
   QTRY_COMPARE_WITH_TIMEOUT(h.desk.informed.size(), 1, 10000);
-  QVERIFY2(h.desk.informed.first().endsWith(QString::fromStdString(link)),
-           qPrintable(h.desk.informed.first()));
+  // The server's status line is not shown at all: the box gives its status
+  // code in the program's own words.
+  QCOMPARE(
+      h.desk.informed.first(),
+      QStringLiteral("友情提前|福彩3D云算子已经被服务器拒绝了下载（状态码 404），请稍候再试。"));
   QVERIFY(h.desk.opened.isEmpty());
 }

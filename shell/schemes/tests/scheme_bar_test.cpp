@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "engine/run.h"
+#include "panel/catalogue.h"
 #include "results/live_count.h"
 #include "scheme/scheme.h"
 #include "shell/frame/toolbar.h"
@@ -93,6 +94,7 @@ class SchemeBarTest : public QObject {
   void saving_over_a_scheme_asks_first_data();
   void saving_over_a_scheme_asks_first();
   void live_count_follows_every_action();
+  void scheme_name_follows_open_save_and_changes();
   void tolerance_box_reaches_the_run();
   void screening_names_every_group();
 };
@@ -154,7 +156,7 @@ void SchemeBarTest::bad_file_leaves_the_panel_alone() {
   if (!bytes.isEmpty()) QVERIFY(write_file(path, bytes));
   Harness h;
   MainWindow& w = *h.window;
-  click_condition(w, 3);
+  click_condition(w, panel::tag_of_caption("百位", "3"));
   w.model().set_base("123 456");
   const panel::PanelState before = w.model().snapshot();
   QVERIFY(!w.scheme_bar()->open_scheme(path));
@@ -257,7 +259,7 @@ void SchemeBarTest::saving_over_a_scheme_asks_first() {
   panel::RandomSource random(1);
   panel::PanelModel model(random, sample_state(1));
   auto script = std::make_shared<testing::ScriptedDialogs::Script>();
-  script->save_paths = {path};
+  script->paths[FileKind::scheme_save] = {path};
   script->replace_answers = {yes};
   testing::ScriptedDialogs dialogs(script);
   SchemeBar bar(model, dialogs, QString(), nullptr, nullptr);
@@ -277,7 +279,7 @@ void SchemeBarTest::live_count_follows_every_action() {
   MainWindow& w = *h.window;
   QLabel* count = w.scheme_bar()->count_label();
   QCOMPARE(count->text(), QStringLiteral("当前条件：1000 注"));
-  click_condition(w, 3);  // one 百位 button
+  click_condition(w, panel::tag_of_caption("百位", "3"));  // one 百位 button
   QCOMPARE(count->text(), QStringLiteral("当前条件：100 注"));
   w.model().set_random_pick(true);
   w.model().set_pick_count("7");
@@ -287,12 +289,51 @@ void SchemeBarTest::live_count_follows_every_action() {
   QCOMPARE(engine::live_count(w.model().state()), 72);  // 3xy, x != y, both != 3
 }
 
+// The second line of the bar names the scheme the panel holds and marks a
+// panel changed since it was opened or saved; a scheme just opened (each of
+// the samples, 大底 texts included) is unchanged.
+void SchemeBarTest::scheme_name_follows_open_save_and_changes() {
+  QTemporaryDir dir;
+  Harness h;
+  MainWindow& w = *h.window;
+  SchemeBar* bar = w.scheme_bar();
+  const auto name = [bar] { return bar->scheme_label()->accessibleName(); };
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  // 选号 writes the digit boxes back as it read them: no change of the scheme.
+  w.toolbar()->run_action()->trigger();
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  click_condition(w, 3);
+  QCOMPARE(name(), QStringLiteral("方案：未命名（已修改）"));
+  w.model().undo_condition_click();
+  QCOMPARE(name(), QStringLiteral("方案：未命名"));
+  click_condition(w, 3);
+  const QString path = dir.filePath(QStringLiteral("稳胆.numsieve"));
+  QVERIFY(bar->save_scheme(path));
+  QCOMPARE(name(), QStringLiteral("方案：稳胆"));
+  QVERIFY(bar->scheme_label()->toolTip().contains(path));
+  w.model().choose_type(panel::NumberType::group);
+  QCOMPARE(name(), QStringLiteral("方案：稳胆（已修改）"));
+  QVERIFY(bar->open_scheme(path));
+  QCOMPARE(name(), QStringLiteral("方案：稳胆"));
+  QCOMPARE(bar->scheme_label()->text(), name());  // room enough: not shortened
+  for (int i = 0; i < int(std::size(kSamples)); ++i) {
+    const QString sample = dir.filePath(QStringLiteral("样本%1.json").arg(i));
+    QVERIFY(write_file(sample, QByteArray(kSamples[i])));
+    Harness other;
+    QVERIFY(other.window->scheme_bar()->open_scheme(sample));
+    QCOMPARE(other.window->scheme_bar()->scheme_label()->accessibleName(),
+             QStringLiteral("方案：样本%1").arg(i));
+  }
+}
+
 void SchemeBarTest::tolerance_box_reaches_the_run() {
   Harness h;
   MainWindow& w = *h.window;
   QSpinBox* box = w.scheme_bar()->tolerance_box();
   QCOMPARE(box->maximum(), 0);
-  for (int t : {1, 12, 23}) click_condition(w, t);  // 百位 1, 十位 2, 个位 3
+  for (int t : {panel::tag_of_caption("百位", "1"), panel::tag_of_caption("十位", "2"),
+                panel::tag_of_caption("个位", "3")})
+    click_condition(w, t);
   QCOMPARE(box->maximum(), 3);
   box->setValue(1);
   QCOMPARE(w.model().state().tolerance, 1);
@@ -306,7 +347,9 @@ void SchemeBarTest::tolerance_box_reaches_the_run() {
 void SchemeBarTest::screening_names_every_group() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {1, 12, 23}) click_condition(w, t);
+  for (int t : {panel::tag_of_caption("百位", "1"), panel::tag_of_caption("十位", "2"),
+                panel::tag_of_caption("个位", "3")})
+    click_condition(w, t);
   w.scheme_bar()->show_screening();
   QCOMPARE(h.script->informed.size(), std::size_t(1));
   const QString text = h.script->informed.front();

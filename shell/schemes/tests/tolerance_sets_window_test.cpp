@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "common/gbk.h"
+#include "panel/catalogue.h"
 #include "shell/conditions/condition_frame.h"
 #include "shell/frame/toolbar.h"
 #include "shell/results/result_page.h"
@@ -57,7 +58,9 @@ class ToleranceSetsWindowTest : public QObject {
 void ToleranceSetsWindowTest::editor_builds_sets_from_labels_and_list() {
   Harness h;
   MainWindow& w = *h.window;
-  for (int t : {1, 12, 23}) click_condition(w, t);  // 百位 1, 十位 2, 个位 3
+  for (int t : {panel::tag_of_caption("百位", "1"), panel::tag_of_caption("十位", "2"),
+                panel::tag_of_caption("个位", "3")})
+    click_condition(w, t);
   ToleranceSetsEditor* editor = w.scheme_bar()->tolerance_sets_editor();
   w.scheme_bar()->tolerance_sets_action()->trigger();
   QVERIFY(editor->isVisible());
@@ -65,7 +68,8 @@ void ToleranceSetsWindowTest::editor_builds_sets_from_labels_and_list() {
   QWidget* hundreds = w.condition_frame()->caption(panel::GroupId::hundreds);
   QVERIFY(hundreds);
   QTest::mouseClick(hundreds, Qt::LeftButton);
-  QVERIFY(!editor->note_label()->text().isEmpty());
+  QCOMPARE(editor->note_label()->text(),
+           QStringLiteral("请先新建一个容错组，再点击条件名称把条件加入。"));
   QVERIFY(w.model().state().tolerance_sets.empty());
 
   QTest::mouseClick(editor->add_button(), Qt::LeftButton);
@@ -142,8 +146,9 @@ void ToleranceSetsWindowTest::merge_dialog_shows_the_cli_report() {
   w.scheme_bar()->merge_action()->trigger();
   MergeDialog* d = w.scheme_bar()->merge_dialog();
   QVERIFY(d->isVisible());
-  h.script->open_paths = {scheme_path("merge_sum.json"), scheme_path("merge_span.json"),
-                          scheme_path("merge_list.txt")};
+  h.script->paths[FileKind::scheme_open] = {scheme_path("merge_sum.json"),
+                                            scheme_path("merge_span.json")};
+  h.script->paths[FileKind::text_open] = {scheme_path("merge_list.txt")};
   d->add_scheme_with_dialog();
   d->add_scheme_with_dialog();
   d->add_list_with_dialog();
@@ -164,7 +169,7 @@ void ToleranceSetsWindowTest::merge_dialog_shows_the_cli_report() {
   // 保存 writes the report as a result report is written: GBK, CR LF.
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("合并.txt"));
-  h.script->save_paths = {file};
+  h.script->paths[FileKind::report_save] = {file};
   d->save();
   QFile saved(file);
   QVERIFY(saved.open(QIODevice::ReadOnly));
