@@ -39,13 +39,13 @@ PartialFile::~PartialFile() {
 Result<Done> PartialFile::open(const std::filesystem::path& path) {
   path_ = path;
   if (const DWORD a = ::GetFileAttributesW(path.c_str()); a != INVALID_FILE_ATTRIBUTES) {
-    if (a & FILE_ATTRIBUTE_REPARSE_POINT)
-      return refused(path, StorageFault::symbolic_link, ELOOP);
-    if (a & FILE_ATTRIBUTE_DIRECTORY) return refused(path, StorageFault::not_a_regular_file, EISDIR);
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return refused(path, StorageFault::symbolic_link, ELOOP);
+    if (a & FILE_ATTRIBUTE_DIRECTORY)
+      return refused(path, StorageFault::not_a_regular_file, EISDIR);
   }
   if (const errno_t err =
-          ::_wsopen_s(&fd_, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
+          ::_wsopen_s(&fd_, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY | _O_NOINHERIT, _SH_DENYWR,
+                      _S_IREAD | _S_IWRITE);
       err != 0) {
     fd_ = -1;
     return storage_error(StorageAction::open, path.string(), err);
