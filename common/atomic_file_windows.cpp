@@ -88,22 +88,10 @@ int write_all(int fd, std::string_view bytes) {
 
 enum class Kind { missing, file, link, other };
 
-// CON, PRN, AUX, NUL, COM1..9 and LPT1..9, with any ending ("CON.txt"), name
-// devices in every folder.
-bool reserved_device_name(const std::filesystem::path& path) {
-  std::wstring stem = path.filename().wstring();
-  stem = stem.substr(0, stem.find(L'.'));
-  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
-  for (wchar_t& c : stem) c = static_cast<wchar_t>(::towupper(c));
-  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
-  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
-         stem[3] >= L'1' && stem[3] <= L'9';
-}
-
 // What is at the name, without following a link. A device name (NUL, CON,
 // COM1) opens as something other than a file on a disk.
 Kind kind_of(const std::filesystem::path& path) {
-  if (reserved_device_name(path)) return Kind::other;
+  if (windows::reserved_device_name(path)) return Kind::other;
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Kind::link;
@@ -160,10 +148,13 @@ int open_temporary(const std::filesystem::path& folder, const std::wstring& name
   return -1;
 }
 
+// `by_name`: `fill` opens the temporary by its name itself, so it is not held
+// open meanwhile (a library may ask to be its only user), and is opened
+// again for the flush.
 Result<Done> replace_through_temporary(
     const std::filesystem::path& path,
     const std::function<Result<Done>(int fd, const std::filesystem::path& temp)>& fill,
-    const AtomicWriteOptions& options) {
+    const AtomicWriteOptions& options, bool by_name = false) {
   const Kind kind = kind_of(path);
   if (kind == Kind::link) return link_refused(path);
   if (kind == Kind::other) return not_a_file(path);
@@ -183,11 +174,23 @@ Result<Done> replace_through_temporary(
     return io_error(StorageAction::write, path, err);
   };
 
-  if (auto filled = fill(out.fd, temp); !filled) {
+  if (by_name) {
     ::_close(out.fd);
+    out.fd = -1;
+  }
+  if (auto filled = fill(out.fd, temp); !filled) {
+    if (out.fd >= 0) ::_close(out.fd);
     out.fd = -1;
     remove_temp();
     return filled.error();
+  }
+  if (by_name) {
+    if (const errno_t err = ::_wsopen_s(&out.fd, temp.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT,
+                                        _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        err != 0) {
+      out.fd = -1;
+      return fail(err);
+    }
   }
   // The flush is where a full disk often shows first: nothing is renamed
   // before it has succeeded.
@@ -223,7 +226,7 @@ Result<Done> replace_file_with(
     const std::function<Result<Done>(const std::filesystem::path& temp)>& fill,
     const AtomicWriteOptions& options) {
   return replace_through_temporary(
-      path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options);
+      path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options, true);
 }
 
 int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {

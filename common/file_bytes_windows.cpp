@@ -64,4 +64,15 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size
   return bytes;
 }
 
+PathKind path_kind(const std::filesystem::path& path) {
+  if (windows::reserved_device_name(path)) return PathKind::other;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
+  Handle f{::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr)};
+  if (f.h == INVALID_HANDLE_VALUE) return PathKind::regular_file;  // there, held by another
+  return ::GetFileType(f.h) == FILE_TYPE_DISK ? PathKind::regular_file : PathKind::other;
+}
+
 }  // namespace numsieve

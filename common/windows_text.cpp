@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 #include <cerrno>
 
 namespace numsieve::windows {
@@ -62,6 +64,16 @@ int errno_of(unsigned long windows_error) {
     case ERROR_DISK_CORRUPT: return EIO;
     default: return EIO;
   }
+}
+
+bool reserved_device_name(const std::filesystem::path& path) {
+  std::wstring stem = path.filename().wstring();
+  stem = stem.substr(0, stem.find(L'.'));
+  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+  for (wchar_t& c : stem) c = static_cast<wchar_t>(::towupper(c));
+  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
+  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+         stem[3] >= L'1' && stem[3] <= L'9';
 }
 
 }  // namespace numsieve::windows

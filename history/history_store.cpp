@@ -11,6 +11,7 @@
 
 #include "common/app_paths.h"
 #include "common/environment.h"
+#include "common/file_bytes.h"
 #include "common/utf8_path.h"
 #include "history/ledger_store.h"
 #include "history/recommendation_store.h"
@@ -30,18 +31,15 @@ const char* table_of(Lottery l) { return draws_table(l); }
 // it: SQLite would open a device or a pipe, and make its journal beside it
 // ("/dev/full-journal").
 std::optional<StoreProblem> not_a_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found ||
-      status.type() == std::filesystem::file_type::regular)
-    return std::nullopt;
-  if (status.type() == std::filesystem::file_type::directory)
+  const PathKind kind = path_kind(path);
+  if (kind == PathKind::missing || kind == PathKind::regular_file) return std::nullopt;
+  if (kind == PathKind::folder)
     return storage_failure(
         path, StorageAction::open, EISDIR,
         std::string("unable to open database file (") + std::strerror(EISDIR) + ")");
   StoreProblem p;
   p.fault = StoreFault::storage;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.storage.action = StorageAction::open;
   p.storage.fault = StorageFault::not_a_regular_file;
   p.storage.path = p.path;
@@ -148,7 +146,7 @@ Result<T> in_transaction(StoreConnection& h, const std::filesystem::path& path, 
 }
 
 Error old_store(const std::filesystem::path& path) {
-  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, path.string()});
+  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, utf8_of(path)});
 }
 
 }  // namespace
@@ -172,9 +170,9 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      StoreProblem p{StoreFault::no_folder, path.string()};
+      StoreProblem p{StoreFault::no_folder, utf8_of(path)};
       p.storage.action = StorageAction::create_folder;
-      p.storage.path = path.parent_path().string();
+      p.storage.path = utf8_of(path.parent_path());
       p.storage.os_error = ec.value();
       p.storage.english_reason = ec.message();
       return store_error(std::move(p));
@@ -210,7 +208,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
   Handle& h = *opened->connection;
   const int version = opened->version;
   if (version > kStoreVersion) {
-    StoreProblem p{StoreFault::newer_schema, path.string()};
+    StoreProblem p{StoreFault::newer_schema, utf8_of(path)};
     p.version = version;
     return store_error(std::move(p));
   }
@@ -219,7 +217,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
   auto schema = check_schema(h, path, version);
   if (!schema) return schema.error();
   if (*schema) {
-    StoreProblem p{StoreFault::unexpected_schema, path.string()};
+    StoreProblem p{StoreFault::unexpected_schema, utf8_of(path)};
     p.schema = std::move(**schema);
     return store_error(std::move(p));
   }
@@ -527,7 +525,7 @@ Result<Bet> HistoryStore::bet(long long id) const {
   auto found = read_bets(*h_, path_, true, id);
   if (!found) return found.error();
   if (found->empty())
-    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, path_.string()});
+    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, utf8_of(path_)});
   return std::move(found->front());
 }
 

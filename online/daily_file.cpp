@@ -51,7 +51,7 @@ Error problem(ErrorCode code, DailyFault fault, const std::filesystem::path& pat
               std::string english_reason = {}) {
   DailyFileProblem p;
   p.fault = fault;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.english_reason = std::move(english_reason);
   return daily_file_error(code, std::move(p));
 }
@@ -61,11 +61,11 @@ Result<Done> open_keyed(const std::filesystem::path& path, std::string_view pass
   if (const std::string& missing = load_sqlcipher(); !missing.empty()) {
     DailyFileProblem p;
     p.fault = DailyFault::no_library;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.detail = missing;
     return daily_file_error(ErrorCode::io, std::move(p));
   }
-  if (sqlcipher().open_v2(path.string().c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
+  if (sqlcipher().open_v2(utf8_of(path).c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
     return problem(ErrorCode::io, DailyFault::cannot_open, path);
   const std::string key = key_bytes(password);
   if (sqlcipher().key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
@@ -140,7 +140,7 @@ Error step_failure(const ReadWatch& watch, const std::filesystem::path& path,
   if (watch.over_budget) {
     DailyFileProblem p;
     p.fault = DailyFault::too_slow;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.limit = budget.count();
     return daily_file_error(ErrorCode::input, std::move(p));
   }
@@ -150,7 +150,7 @@ Error step_failure(const ReadWatch& watch, const std::filesystem::path& path,
 Error foreign(const std::filesystem::path& path, DailyObject object, std::string name) {
   DailyFileProblem p;
   p.fault = DailyFault::foreign_layout;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.object = object;
   p.field = std::move(name);
   return daily_file_error(ErrorCode::input, std::move(p));
@@ -168,7 +168,7 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
   if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kDailyFileMaxBytes) {
     DailyFileProblem p;
     p.fault = DailyFault::too_large;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.limit = kDailyFileMaxBytes;
     return daily_file_error(ErrorCode::input, std::move(p));
   }
@@ -278,9 +278,9 @@ Result<std::filesystem::path> set_aside_refused_file(const std::filesystem::path
     // Never over another file: a name that is taken is passed by.
     const int err = rename_without_replacing(path, path_from_utf8(target));
     if (err == 0) return path_from_utf8(target);
-    if (err != EEXIST) return storage_error(StorageAction::write, path.string(), err);
+    if (err != EEXIST) return storage_error(StorageAction::write, utf8_of(path), err);
   }
-  return storage_error(StorageAction::write, path.string(), EEXIST);
+  return storage_error(StorageAction::write, utf8_of(path), EEXIST);
 }
 
 Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password,
@@ -292,7 +292,7 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     if (!known) {
       DailyFileProblem p;
       p.fault = DailyFault::unknown_field;
-      p.path = path.string();
+      p.path = utf8_of(path);
       p.field = name;
       return daily_file_error(ErrorCode::input, std::move(p));
     }

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "online/ping_system.h"
@@ -51,14 +53,44 @@ struct Handle {
   }
 };
 
-// One echo request in flight, its reply signalled on `done`.
-struct Echo {
+// What an echo request in flight writes into: the system fills `reply` and
+// signals `done` when the request ends (a reply or its own time-out), which
+// may be after the caller has stopped waiting.
+struct EchoRequest {
   HANDLE icmp = INVALID_HANDLE_VALUE;
   Handle done;
   std::vector<unsigned char> reply;
-  bool pending = false;
-  ~Echo() {
+  ~EchoRequest() {
     if (icmp != INVALID_HANDLE_VALUE) ::IcmpCloseHandle(icmp);
+  }
+};
+
+// One echo request, its reply signalled on `done`. A request still in flight
+// when the caller is done with it is handed to a thread of its own that
+// waits for its end before the reply buffer goes (the system would write
+// into freed memory otherwise).
+struct Echo {
+  EchoRequest* request = new EchoRequest;
+  HANDLE& icmp = request->icmp;
+  Handle& done = request->done;
+  std::vector<unsigned char>& reply = request->reply;
+  bool pending = false;
+  Echo() = default;
+  Echo(const Echo&) = delete;
+  Echo& operator=(const Echo&) = delete;
+  ~Echo() {
+    if (pending && ::WaitForSingleObject(done.h, 0) != WAIT_OBJECT_0) {
+      try {
+        std::thread([r = request] {
+          ::WaitForSingleObject(r->done.h, INFINITE);
+          delete r;
+        }).detach();
+        return;
+      } catch (const std::system_error&) {
+        ::WaitForSingleObject(done.h, INFINITE);
+      }
+    }
+    delete request;
   }
 };
 

@@ -252,6 +252,12 @@ build_xlsxwriter() {
   cp "$z/build/libzlibstatic.a" "$z/prefix/lib/libz.a"
   cp "$z/src/zlib.h" "$z/build/zconf.h" "$z/prefix/include/"
   unpack_source "$3" "$work/src"
+  # Built with MinGW the library takes its file names in the ANSI code page
+  # (it switches its Windows paths off there); the program hands it UTF-8, as
+  # its Windows paths read them (_wfopen, minizip's iowin32), so those are
+  # switched on.
+  sed -i '/^#ifdef __MINGW32__$/,/^#endif$/d' "$work/src/src/packager.c" "$work/src/src/utility.c"
+  sed -i 's/^    if(MSVC)$/    if(WIN32)/' "$work/src/CMakeLists.txt"
   cross_cmake -S "$work/src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF \
     -DZLIB_ROOT="$z/prefix" -DZLIB_LIBRARY="$z/prefix/lib/libz.a" \

@@ -56,6 +56,10 @@ class HistoryUpdate : public ::testing::TestWithParam<Row> {
     db_ = (dir_ / "history.db").string();
   }
   ~HistoryUpdate() override { fs::remove_all(dir_); }
+  void SetUp() override {
+    if (!test_platform::settings_follow_environment())
+      GTEST_SKIP() << "the user's settings cannot be given to the program here";
+  }
 
   void settings(const std::string& host, const std::string& key) {
     std::ofstream(dir_ / "config" / "numsieve" / "numsieve.conf")

@@ -53,6 +53,19 @@ std::string device_name();
 // Windows: NUL).
 std::string writable_device_name();
 
+// Whether a test can start the machine's own tools (/usr/bin/python3): not
+// under wine, where the test is a Windows program and the tools are Linux's.
+bool can_start_linux_tools();
+
+// Whether the program finds the user's settings through the environment
+// ($XDG_CONFIG_HOME), so that a test can give it settings of its own; on
+// Windows they are in the known folder %APPDATA%, which no test can move.
+bool settings_follow_environment();
+
+// Every device name there is to try opening as a file (/dev/full,
+// /dev/null; Windows: NUL, CON).
+std::vector<std::string> device_names();
+
 // A file's mode bits (st_mode), or -1 when it cannot be read; and setting
 // its permission bits (Windows knows only the owner's write bit).
 long file_mode(const std::filesystem::path& path);

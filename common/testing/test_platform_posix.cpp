@@ -47,6 +47,12 @@ std::string device_name() { return "/dev/zero"; }
 
 std::string writable_device_name() { return "/dev/full"; }
 
+bool can_start_linux_tools() { return true; }
+
+bool settings_follow_environment() { return true; }
+
+std::vector<std::string> device_names() { return {"/dev/full", "/dev/null"}; }
+
 long file_mode(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mode) : -1;

@@ -83,6 +83,12 @@ std::string device_name() { return "NUL"; }
 
 std::string writable_device_name() { return "NUL"; }
 
+bool can_start_linux_tools() { return false; }
+
+bool settings_follow_environment() { return false; }
+
+std::vector<std::string> device_names() { return {"NUL", "CON"}; }
+
 long file_mode(const std::filesystem::path& path) {
   struct _stat64 st {};
   return ::_wstat64(path.c_str(), &st) == 0 ? static_cast<long>(st.st_mode) : -1;

@@ -127,12 +127,6 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class StoreRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
-std::string with_dir(std::string text, const std::filesystem::path& dir) {
-  for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR"))
-    text.replace(at, 3, dir.string());
-  return text;
-}
-
 TEST_P(StoreRefusals, SayWhyInBothLanguages) {
   const RefusalCase& c = GetParam();
   testing::TempFolder dir;
@@ -142,8 +136,8 @@ TEST_P(StoreRefusals, SayWhyInBothLanguages) {
   ASSERT_NE(p, nullptr) << s.error().message;
   EXPECT_EQ(p->fault, c.fault);
   EXPECT_EQ(s.error().code, c.code);
-  EXPECT_EQ(s.error().message, with_dir(c.english, dir.path()));
-  EXPECT_EQ(s.error().chinese(), with_dir(c.chinese, dir.path()));
+  EXPECT_EQ(s.error().message, testing::with_dir(c.english, dir.path()));
+  EXPECT_EQ(s.error().chinese(), testing::with_dir(c.chinese, dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

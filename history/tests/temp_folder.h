@@ -37,4 +37,19 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// `text` with every "DIR" made the folder `dir`: "DIR/h.db" reads as the
+// system writes the path of dir / "h.db" (a backslash on Windows).
+inline std::string with_dir(std::string text, const std::filesystem::path& dir) {
+  const std::string folder = dir.string();
+  for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR", at)) {
+    text.replace(at, 3, folder);
+    at += folder.size();
+    for (; at < text.size() && text[at] != ' ' && text[at] != ':' && text[at] != '"' &&
+           static_cast<unsigned char>(text[at]) < 0x80;
+         ++at)
+      if (text[at] == '/') text[at] = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  return text;
+}
+
 }  // namespace numsieve::history::testing

@@ -359,14 +359,18 @@ TEST_P(HostileLocalFile, NothingIsWrittenThroughItAndTheDownloadEnds) {
   const fs::path victim = dir_ / "player's own file";
   const std::string victims_bytes = testing::make_content(800000, 22);
   std::ofstream(victim, std::ios::binary) << victims_bytes;
+  std::error_code no_links;
   switch (GetParam().at) {
-    case AtTheName::link_to_a_file: fs::create_symlink(victim, local); break;
-    case AtTheName::dangling_link: fs::create_symlink(dir_ / "nowhere" / "x.exe", local); break;
+    case AtTheName::link_to_a_file: fs::create_symlink(victim, local, no_links); break;
+    case AtTheName::dangling_link:
+      fs::create_symlink(dir_ / "nowhere" / "x.exe", local, no_links);
+      break;
     case AtTheName::pipe:
       if (!test_platform::make_fifo(local)) GTEST_SKIP() << "no pipe can be put at a file's name";
       break;
     case AtTheName::folder: fs::create_directory(local); break;
   }
+  if (no_links) GTEST_SKIP() << "no symbolic links here: " << no_links.message();
   ProductDownload pd(make_curl_http_request, trust());
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_TRUE(
@@ -582,7 +586,8 @@ TEST(VideoMenu, EntriesInOrderAndTheTutorialMovie) {
   EXPECT_EQ(e[2].text, "选号缩水使用教程");
   EXPECT_EQ(e[2].action, VideoMenuAction::intro_tutorial);
   EXPECT_STREQ(kVideoNotPublishedText, "今日视频尚未发布，软件自动更新视频，请稍等.....");
-  EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"), fs::path("/opt/numsieve/选号缩水入门教程.swf"));
+  EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"),
+            fs::path(u8"/opt/numsieve/选号缩水入门教程.swf"));
   EXPECT_EQ(manual_index("/usr/share/doc/numsieve/manual"),
             fs::path("/usr/share/doc/numsieve/manual/index.html"));
 }

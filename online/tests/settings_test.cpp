@@ -62,7 +62,7 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].fault, SettingsFault::unknown_key);
   EXPECT_EQ(english(warnings[0]),
-            dir_.string() + "/numsieve.conf:4: unknown key 'colour', ignored");
+            (dir_ / "numsieve.conf").string() + ":4: unknown key 'colour', ignored");
   EXPECT_NE(chinese(warnings[0]).find("第 4 行：没有名为“colour”的设置项，已忽略。"),
             std::string::npos)
       << chinese(warnings[0]);
@@ -418,6 +418,8 @@ TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
   EXPECT_EQ(said_err.find(seed_hex), std::string::npos) << "the key is never printed";
   // A key file without a usable key writes nothing.
   std::ofstream(dir / "nokey.conf") << "signing_key=abc\n";
+  // A file open here cannot be removed on Windows.
+  for (std::ifstream* f : {&in, &sig_in, &said_in, &said_err_in}) f->close();
   fs::remove(out);
   numsieve::test_platform::ChildRun bad = run;
   bad.argv[4] = (dir / "nokey.conf").string();

@@ -624,7 +624,9 @@ TEST_F(ResumedUpdate, ALinkAtThePartialsNameIsRefused) {
   const fs::path victim = dir_ / "victim";
   const std::string victims_bytes = testing::make_content(8000, 52);
   write_bytes(victim, victims_bytes);
-  fs::create_symlink(victim, partial());
+  std::error_code ec;
+  fs::create_symlink(victim, partial(), ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
   serve([this](const TestRequest&) { return TestResponse{200, "OK", {}, installer_}; });
   const Result<VerifiedInstaller> got = attempt(30);
   ASSERT_FALSE(got.ok());

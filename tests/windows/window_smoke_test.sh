@@ -80,7 +80,7 @@ xdotool key --clearmodifiers F5
 sleep 3
 import -window root "$work/3-selection.png"
 xdotool key --clearmodifiers ctrl+s
-dialog=$(window '^numsieve$' 20) || fail "保存 opened no dialog"
+dialog=$(window '^另存为$' 20) || fail "保存 opened no dialog"
 sleep 1
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 20 "$report_win"
