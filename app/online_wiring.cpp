@@ -1,6 +1,6 @@
 // The online half wired into start-up: settings read once, the update offer on
-// the welcome window (one start in four, when the server answers), and the
-// online pages of the main window.
+// the welcome window (one start in four, when the server answers and this
+// system can install the update), and the online pages of the main window.
 #include "app/online_wiring.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include "common/app_paths.h"
 #include "online/ping.h"
 #include "online/settings.h"
+#include "online/update.h"
 #include "shell/common/app_info.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
@@ -52,6 +53,7 @@ class Wiring final : public OnlineWiring {
     offer.program_folder = shell::app_folders().download_folder;  // the new installer
     offer.data_folder = shell::app_folders().data_folder;         // versions seen
     offer.edition_word = shell::to_utf8(shell::edition_word());
+    offer.installer_kind = installer_kind_;
     offer.server_reachable = [host = offer.vendor_host] { return reachable(host); };
     offer.draw = [engine = std::minstd_rand(static_cast<unsigned>(
                       std::chrono::steady_clock::now().time_since_epoch().count()))]() mutable {
@@ -76,6 +78,7 @@ class Wiring final : public OnlineWiring {
     options.resource_folder = shell::app_folders().resource_folder;
     options.manual_folder = shell::app_folders().manual_folder;
     options.reachable = reachable;
+    options.installer_kind = installer_kind_;
     side_ = new shell::OnlineSide(window, *main_desk_, std::move(options));
   }
 
@@ -86,6 +89,8 @@ class Wiring final : public OnlineWiring {
  private:
   QApplication& app_;
   online::Settings settings_;
+  // What this system installs the program's update from, looked up once.
+  std::optional<online::InstallerKind> installer_kind_ = online::installer_kind_here();
   std::unique_ptr<shell::QtDesktop> welcome_desk_;
   std::unique_ptr<shell::QtDesktop> main_desk_;
   shell::OnlineSide* side_ = nullptr;  // owned by the main window

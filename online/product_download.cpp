@@ -47,14 +47,18 @@ std::filesystem::path downloads_folder(const std::filesystem::path& program_fold
   return user_download_folder;
 }
 
-std::string download_progress_text(int32_t total, int32_t speed, int32_t percent) {
+std::string megabytes_text(int64_t bytes) {
   // Hundredths of a megabyte, rounded half up, in integers: printf's "%.2f"
   // follows the user's locale once the window has set it ("1,50" in German).
-  const int64_t hundredths = (std::max<int64_t>(total, 0) * 100 + 524288) / 1048576;
+  const int64_t hundredths = (std::max<int64_t>(bytes, 0) * 100 + 524288) / 1048576;
   std::string tail = std::to_string(hundredths % 100);
   if (tail.size() < 2) tail.insert(0, 1, '0');
-  return "文件大小：" + std::to_string(hundredths / 100) + "." + tail + "MB  下载进度：" +
-         std::to_string(percent) + "%  下载速度：" + std::to_string(speed) + " KB/S";
+  return std::to_string(hundredths / 100) + "." + tail;
+}
+
+std::string download_progress_text(int32_t total, int32_t speed, int32_t percent) {
+  return "文件大小：" + megabytes_text(total) + "MB  下载进度：" + std::to_string(percent) +
+         "%  下载速度：" + std::to_string(speed) + " KB/S";
 }
 
 std::string english(const ProductDownloadReport& r) {

@@ -52,6 +52,9 @@ inline constexpr const char* kUnreachableTitle = "友情提示";
 inline constexpr const char* kFinishedTitle = "友情提前";
 inline constexpr const char* kCancelCaption = "取消下载";
 
+// `bytes` / 1048576 with exactly two decimals, rounded half up, without the
+// locale's separators ("1.50" for 1572864).
+std::string megabytes_text(int64_t bytes);
 // "文件大小：<total / 1048576, two decimals>MB  下载进度：<percent>%  下载速度：<speed> KB/S".
 std::string download_progress_text(int32_t total, int32_t speed, int32_t percent);
 

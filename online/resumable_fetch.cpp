@@ -167,7 +167,10 @@ Result<Done> run(const std::string& url, PartialFile& partial, int64_t length,
     remove_resume_record(partial.path());
     record.reset();
   }
-  if (partial.held() == length) return Done{};  // complete: the caller's check decides
+  if (partial.held() == length) {  // complete: the caller's check decides
+    if (options.progress) options.progress(length, length);
+    return Done{};
+  }
 
   Handles h{*curl};
   h.multi = curl->multi_init();
@@ -197,7 +200,12 @@ Result<Done> run(const std::string& url, PartialFile& partial, int64_t length,
   // once connected) is given up.
   const auto stall = std::chrono::seconds(options.stall_seconds);
   CURLcode rc = CURLE_OK;
+  int64_t told = -1;  // what progress was told last
+  const auto tell = [&] {
+    if (options.progress && partial.held() != told) options.progress(told = partial.held(), length);
+  };
   for (bool finished = false; !finished;) {
+    tell();
     if (options.stop && options.stop->load()) {
       (void)partial.flush();
       return transfer(TransferFault::stopped, url);
@@ -218,6 +226,7 @@ Result<Done> run(const std::string& url, PartialFile& partial, int64_t length,
     }
     if (!finished) curl->multi_poll(h.multi, nullptr, 0, kStopPollMs, nullptr);
   }
+  tell();
   const bool flushed = partial.flush();
   if (t.status == 0) curl->easy_getinfo(h.easy, CURLINFO_RESPONSE_CODE, &t.status);
   switch (t.stop) {
@@ -266,13 +275,16 @@ Result<Done> fetch_resumable(const std::string& url, const std::filesystem::path
   return fetched;
 }
 
-ResumableFetcher default_resumable_fetcher() {
-  return [](const std::string& url, const std::filesystem::path& partial, int64_t length,
-            const std::atomic<bool>& stop) {
-    ResumableFetchOptions options;
-    options.stop = &stop;
-    return fetch_resumable(url, partial, length, options);
-  };
+ResumableFetcher default_resumable_fetcher(
+    std::function<void(int64_t held, int64_t length)> progress) {
+  return
+      [progress = std::move(progress)](const std::string& url, const std::filesystem::path& partial,
+                                       int64_t length, const std::atomic<bool>& stop) {
+        ResumableFetchOptions options;
+        options.stop = &stop;
+        options.progress = progress;
+        return fetch_resumable(url, partial, length, options);
+      };
 }
 
 }  // namespace numsieve::online

@@ -33,6 +33,10 @@ struct ResumableFetchOptions {
   long stall_seconds = 30;
   // When set and it becomes true, the transfer stops within about 100 ms.
   const std::atomic<bool>* stop = nullptr;
+  // When set: the bytes the partial holds and the announced length, at the
+  // start and then whenever more have arrived (at most every 100 ms or so),
+  // on the thread of the transfer.
+  std::function<void(int64_t held, int64_t length)> progress;
 };
 
 // Fetches `url` into `partial` until it holds `length` bytes. Done when the
@@ -51,7 +55,9 @@ using ResumableFetcher =
     std::function<Result<Done>(const std::string& url, const std::filesystem::path& partial,
                                int64_t length, const std::atomic<bool>& stop)>;
 
-// fetch_resumable() with the default limits and the caller's stop flag.
-ResumableFetcher default_resumable_fetcher();
+// fetch_resumable() with the default limits, the caller's stop flag and
+// `progress` (ResumableFetchOptions::progress).
+ResumableFetcher default_resumable_fetcher(
+    std::function<void(int64_t held, int64_t length)> progress = {});
 
 }  // namespace numsieve::online

@@ -1,16 +1,19 @@
 #include "online/update.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "common/app_paths.h"
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
 #include "online/daily_info.h"
+#include "online/product_download.h"
 #include "online/resume_record.h"
 #include "online/settings.h"
 #include "online/signature.h"
@@ -27,10 +30,51 @@ bool update_available(const std::string& latest, const std::string& current) {
 
 bool upgrade_draw_hits(int draw) { return draw == kUpgradeDrawHit; }
 
-std::optional<EditionInstaller> installer_for_edition(std::string_view edition_word) {
-  if (edition_word == "明策通") return EditionInstaller{"vkrxhsetup.jpg", 0};
-  if (edition_word == "云算子") return EditionInstaller{"qmtxhsetup.jpg", 2000};
+std::string start_upgrade_text(const std::string& latest_version) {
+  return "本软件的新版 " + latest_version +
+         " 已经发布。不升级也能照常使用本软件的全部功能，只是用不上新版的改进。\r\n"
+         "是否现在下载并安装新版？";
+}
+
+std::string installed_text(const std::string& version) {
+  return "新版软件 " + version + " 已经安装好了，重新启动本软件以后用的就是新版。";
+}
+
+std::string update_progress_text(int64_t received, int64_t total) {
+  const int64_t percent = total > 0 ? std::clamp<int64_t>(received, 0, total) * 100 / total : 0;
+  return "新版安装程序：已下载 " + megabytes_text(received) + "MB，共 " + megabytes_text(total) +
+         "MB（" + std::to_string(percent) + "%）";
+}
+
+std::optional<EditionInstaller> installer_for_edition(std::string_view edition_word,
+                                                      InstallerKind kind) {
+  const auto named = [kind](const char* setup, const char* package) {
+    switch (kind) {
+      case InstallerKind::windows_setup: return std::string(setup);
+      case InstallerKind::debian_package:
+        return std::string(package) + "_" + std::string(deb_architecture()) + ".deb";
+    }
+    return std::string(setup);
+  };
+  if (kind == InstallerKind::debian_package && deb_architecture().empty()) return std::nullopt;
+  if (edition_word == "明策通") return EditionInstaller{named("vkrxhsetup.jpg", "vkrxh"), 0};
+  if (edition_word == "云算子") return EditionInstaller{named("qmtxhsetup.jpg", "qmtxh"), 2000};
   return std::nullopt;
+}
+
+std::string_view deb_architecture() {
+  // The names dpkg gives these machines (dpkg-architecture -L).
+#if defined(__x86_64__)
+  return "amd64";
+#elif defined(__aarch64__)
+  return "arm64";
+#elif defined(__i386__)
+  return "i386";
+#elif defined(__arm__) && defined(__ARM_PCS_VFP)
+  return "armhf";
+#else
+  return "";
+#endif
 }
 
 std::string version_tag(const std::string& latest_version) {
@@ -41,9 +85,14 @@ std::string version_tag(const std::string& latest_version) {
   return tag;
 }
 
-std::string update_installer_name(const std::string& latest_version) {
+std::string update_installer_name(const std::string& latest_version, InstallerKind kind) {
   const std::string tag = version_tag(latest_version);
-  return tag.empty() ? std::string() : tag + "-setup.exe";
+  if (tag.empty()) return {};
+  switch (kind) {
+    case InstallerKind::windows_setup: return tag + "-setup.exe";
+    case InstallerKind::debian_package: return tag + "-setup.deb";
+  }
+  return {};
 }
 
 std::filesystem::path partial_installer_path(const std::filesystem::path& data_folder,
@@ -54,7 +103,7 @@ std::filesystem::path partial_installer_path(const std::filesystem::path& data_f
 Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, const Fetcher& fetcher,
                                                  const std::function<void(int ms)>& pause,
                                                  const std::atomic<bool>& stop) {
-  const auto edition = installer_for_edition(source.edition_word);
+  const auto edition = installer_for_edition(source.edition_word, source.kind);
   if (!edition) {
     UpdateProblem p;
     p.fault = UpdateFault::no_installer;
@@ -128,29 +177,26 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
     p.os_error = folder.error().os_error;
     return update_error(std::move(p));
   }
-  const std::filesystem::path path = *folder / update_installer_name(accepted.version);
+  const std::filesystem::path path = *folder / update_installer_name(accepted.version, source.kind);
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
   forget_partial();  // its bytes are in the private folder now
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
-  return VerifiedInstaller{path, accepted.sha256_hex};
+  return VerifiedInstaller{path, accepted.sha256_hex, accepted.version};
 }
 
-Result<Done> start_verified_installer(const VerifiedInstaller& installer,
-                                      InstallerLauncher& launcher) {
+Result<InstallerStart> start_verified_installer(const VerifiedInstaller& installer,
+                                                InstallerLauncher& launcher) {
   const Result<std::string> bytes = read_file_bytes(installer.path, kInstallerMaxBytes);
-  UpdateProblem p;
-  p.path = installer.path.string();
   if (!bytes || sha256_hex(*bytes, sodium()) != installer.sha256_hex) {
+    UpdateProblem p;
+    p.path = installer.path.string();
+    p.kind = installer_kind_of(installer.path);
     p.fault = UpdateFault::installer_changed;
     return update_error(std::move(p));
   }
-  if (!launcher.start(installer.path)) {
-    p.fault = UpdateFault::start_failed;
-    return update_error(std::move(p));
-  }
-  return Done{};
+  return launcher.start(installer.path);
 }
 
 }  // namespace numsieve::online

@@ -67,10 +67,23 @@ Result<std::filesystem::path> make_private_folder(const std::filesystem::path& p
                windows::errno_of(last)};
 }
 
-bool DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
+std::optional<InstallerKind> installer_kind_here(const ProgramFinder&) {
+  // Every Windows takes the vendor's setup program.
+  return InstallerKind::windows_setup;
+}
+
+Result<InstallerStart> DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
+  // The setup program runs on its own: it is started, not waited for.
   const HINSTANCE rc = ::ShellExecuteW(nullptr, L"open", installer.c_str(), nullptr,
                                        installer.parent_path().c_str(), SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(rc) > 32;
+  if (reinterpret_cast<INT_PTR>(rc) > 32) return InstallerStart::running;
+  UpdateProblem p;
+  p.fault = UpdateFault::start_failed;
+  p.path = installer.string();
+  p.kind = installer_kind_of(installer);
+  // ShellExecuteW's own codes below 32 are Windows error codes.
+  p.os_error = windows::errno_of(static_cast<unsigned long>(reinterpret_cast<INT_PTR>(rc)));
+  return update_error(std::move(p));
 }
 
 }  // namespace numsieve::online

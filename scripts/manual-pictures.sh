@@ -102,8 +102,8 @@ build/online/numsieve-daynews --settings "$config" --out "$program_dir/daynews.d
 
 # Past draws of 福彩3D as a player imports them: the stand-in's list of
 # 1 January – 30 April 2025 (120 draws).
-bash vendor/numsieve-vendor.sh draws --root "$scratch/draws" --today 2025-05-01
-cp "$scratch/draws/html/qmtdata/draws-3d.txt" "$files/draws-3d.txt"
+bash vendor/numsieve-vendor.sh draws --root "$site" --today 2025-05-01
+cp "$site/html/qmtdata/draws-3d.txt" "$files/draws-3d.txt"
 
 # --- the schemes the pictures show ------------------------------------------
 # The first selection of the manual: 和值 10–17, 跨度 3–7, 奇偶比 and 大小比 2:1, 1:2.
@@ -213,10 +213,10 @@ type_path() {  # into the file dialog titled $1, then Enter
 # coordinates plus that offset).
 run=(45 33) keep=(191 33) reset=(264 33) tutorial=(337 33)
 tab_result=(550 170) tab_daily=(632 170) tab_products=(712 170)
-tab_history=(793 170) tab_trend=(865 170)
+tab_history=(871 170) tab_trend=(946 170)
 class_plain=(595 138) class_sum=(653 138)
 method_base=(243 117) intersect=(26 165)
-history_import=(889 198) history_check=(1061 198) history_details=(613 285)
+history_import=(889 198) history_check=(1061 198) history_details=(603 271)
 local_download=(823 930)
 recent=(597 19) tolerance_word=(647 19) screening=(725 19)
 # condition buttons: the row's top in the frame, the button's place in the row
@@ -299,16 +299,16 @@ key Return
 merge=$(window_of "多方案合并")
 eval "$(xdotool getwindowgeometry --shell "$merge")"
 for name in A B C; do
-  click $((X + 50)) $((Y + 162))
+  click $((X + 50)) $((Y + 184))
   type_path "打开" "$files/$name.json"
 done
-click $((X + 65)) $((Y + 192))  # 保留被 (at least)
+click $((X + 65)) $((Y + 213))  # 保留被 (at least)
 key ctrl+a
 xdotool type 2
-click $((X + 110)) $((Y + 221))  # 随机种子
+click $((X + 110)) $((Y + 242))  # 随机种子
 key ctrl+a
 xdotool type 1
-click $((X + 423)) $((Y + 221))  # 合并
+click $((X + 423)) $((Y + 242))  # 合并
 shot merge "$(geometry_of "$merge")"
 focus "$merge"
 key Escape
@@ -335,10 +335,10 @@ click "${tab_history[@]}"
 click "${history_check[@]}"
 check=$(window_of "对奖")
 eval "$(xdotool getwindowgeometry --shell "$check")"
-click $((X + 405)) $((Y + 51))  # 最近 … 期
+click $((X + 405)) $((Y + 82))  # 最近 … 期
 key ctrl+a
 xdotool type 10
-click $((X + 523)) $((Y + 51))  # 对奖
+click $((X + 523)) $((Y + 82))  # 对奖
 shot prize-check "$(geometry_of "$check")"
 focus "$check"
 key Escape

@@ -5,8 +5,13 @@
 #                                that says "系统找不到指定的文件", in GBK),
 #                                its Ed25519 signature beside it as .sig
 #   /qmtsoft/*.jpg               the four product installers and the two new
-#                                installers of the program (random bytes), with
+#                                installers of the program (random bytes, or
+#                                the Windows installer of --program-installer), with
 #                                Range support (206, Content-Range, 416)
+#   /qmtsoft/<e>_<arch>.deb      the program's update for Debian-based systems,
+#                                per edition (vkrxh, qmtxh), for this machine's
+#                                architecture: the package of --deb, or a small
+#                                package of the stand-in's own
 #   /qmtsoft/*.jpg.manifest      the signed description of each (edition,
 #                                version, file, length, SHA-256, expiry)
 #   /qmtsoft/*.jpg.manifest.sig  its Ed25519 signature (64 bytes)
@@ -21,7 +26,7 @@
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
 #                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
-#                      [--program-installer SETUP.EXE]
+#                      [--program-installer SETUP.EXE] [--deb FILE]
 #   numsieve-vendor.sh draws --root DIR [--today YYYY-MM-DD]
 #   numsieve-vendor.sh stop --root DIR
 #
@@ -43,6 +48,10 @@
 #         editions, vkrxhsetup.jpg and qmtxhsetup.jpg, signed like the others,
 #         instead of random bytes: the update the Windows program downloads,
 #         verifies and starts.
+#         --deb is the Debian package published as the program's update (the
+#         one cpack makes, say); without it the stand-in builds
+#         numsieve-stand-in, which installs nothing but a note, so that
+#         trying the update against the stand-in replaces no real program.
 # draws   writes the draw lists again as of --today (default: the real date),
 #         while the server runs or not: a list that gains a draw is replaced
 #         (new ETag and Last-Modified) and signed anew, an unchanged one is
@@ -55,7 +64,7 @@ die() { echo "numsieve-vendor: $*" >&2; exit 1; }
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: $0 start|stop --root DIR [...]"
 shift
-root="" port=18080 background=0 tool="" settings="" today="" program_installer=""
+root="" port=18080 background=0 tool="" settings="" today="" program_installer="" deb=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -65,6 +74,7 @@ while [ $# -gt 0 ]; do
     --settings) settings=$2; shift 2 ;;
     --today) today=$2; shift 2 ;;
     --program-installer) program_installer=$2; shift 2 ;;
+    --deb) deb=$2; shift 2 ;;
     *) die "unknown option $1" ;;
   esac
 done
@@ -190,6 +200,51 @@ for name in "${!sizes[@]}"; do
   fi
 done
 
+# The program's update for Debian-based systems, per edition, named for this
+# machine's architecture as the program asks for it (vkrxh_amd64.deb).
+build_stand_in_deb() {  # build_stand_in_deb OUT EDITION_FILE
+  local out=$1 base=$2 tree
+  tree=$(mktemp -d "$root/temp/deb.XXXXXX")
+  mkdir -p "$tree/DEBIAN" "$tree/usr/share/doc/numsieve-stand-in"
+  cat > "$tree/DEBIAN/control" <<CONTROL
+Package: numsieve-stand-in
+Version: 3.64
+Architecture: all
+Maintainer: numsieve vendor stand-in <stand-in@numsieve.invalid>
+Section: misc
+Priority: optional
+Description: stand-in for the update of numsieve ($base)
+ Published by the vendor stand-in of numsieve's tests as the program's
+ update for Debian-based systems. It installs nothing but a note.
+CONTROL
+  printf 'numsieve-stand-in (%s): the update the vendor stand-in publishes.\n' "$base" \
+    > "$tree/usr/share/doc/numsieve-stand-in/README"
+  chmod -R u=rwX,go=rX "$tree"
+  dpkg-deb --root-owner-group -Zgzip --build "$tree" "$out.tmp" >/dev/null ||
+    { rm -rf "$tree" "$out.tmp"; die "dpkg-deb could not build $out"; }
+  mv "$out.tmp" "$out"
+  rm -rf "$tree"
+}
+declare -A deb_editions=()
+if [ -n "$deb" ]; then
+  [ -f "$deb" ] || die "no Debian package $deb"
+fi
+deb_arch=$(dpkg --print-architecture 2>/dev/null || true)
+if [ -n "$deb_arch" ] && command -v dpkg-deb >/dev/null; then
+  for entry in vkrxh:明策通 qmtxh:云算子; do
+    base=${entry%%:*}
+    f="$html/qmtsoft/${base}_${deb_arch}.deb"
+    if [ -n "$deb" ]; then
+      cp "$deb" "$f.tmp" && mv "$f.tmp" "$f"
+    elif [ ! -f "$f" ]; then
+      build_stand_in_deb "$f" "$base"
+    fi
+    deb_editions[$(basename "$f")]=${entry#*:}
+  done
+else
+  echo "numsieve-vendor: no dpkg here; serving no Debian package of the program" >&2
+fi
+
 # The day's video tutorials the daily file names.
 mkdir -p "$html/video"
 for v in pl3:排列3 f3d:福彩3D; do
@@ -231,8 +286,13 @@ declare -A versions=(
   [vkrxhsetup.jpg]=V3.64 [qmtxhsetup.jpg]=V3.64
 )
 # Thirty days from the real date (not --today, which only dates the daily file).
+for name in "${!deb_editions[@]}"; do
+  editions[$name]=${deb_editions[$name]}
+  versions[$name]=V3.64
+done
 manifest_expires=$(date -d "+30 days" +%F)
-for f in "$html"/qmtsoft/*.jpg; do
+for f in "$html"/qmtsoft/*.jpg "$html"/qmtsoft/*.deb; do
+  [ -f "$f" ] || continue
   name=$(basename "$f")
   sign "$f" "$f.sig"
   [ -n "${editions[$name]:-}" ] || continue

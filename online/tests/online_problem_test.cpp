@@ -106,17 +106,23 @@ TEST(OnlineProblems, EveryManifestVerdictAndUpdateFaultInBothLanguages) {
     expect_words(product, "product check " + std::to_string(c));
     EXPECT_EQ(product.succeeded(), check == ManifestCheck::ok);
   }
-  for (int f = 0; f <= static_cast<int>(UpdateFault::start_failed); ++f)
-    for (int c = 0; c <= static_cast<int>(ManifestCheck::signature_wrong_length); ++c) {
-      UpdateProblem p;
-      p.fault = static_cast<UpdateFault>(f);
-      p.check = static_cast<ManifestCheck>(c);
-      p.edition = "明策通";
-      p.path = "/home/玩家/.local/share/numsieve/numsieve-update-a1b2c3";
-      p.os_error = c % 2 == 0 ? EACCES : 0;
-      p.inner = transfer_error({TransferFault::http_status, kUrl, 404});
-      expect_words(p, "update fault " + std::to_string(f) + "/" + std::to_string(c));
-    }
+  for (int f = 0; f <= static_cast<int>(UpdateFault::install_failed); ++f)
+    for (int c = 0; c <= static_cast<int>(ManifestCheck::signature_wrong_length); ++c)
+      for (const InstallerKind kind :
+           {InstallerKind::windows_setup, InstallerKind::debian_package}) {
+        UpdateProblem p;
+        p.fault = static_cast<UpdateFault>(f);
+        p.check = static_cast<ManifestCheck>(c);
+        p.edition = "明策通";
+        p.path = "/home/玩家/.local/share/numsieve/numsieve-update-a1b2c3";
+        p.os_error = c % 2 == 0 ? EACCES : 0;
+        p.inner = transfer_error({TransferFault::http_status, kUrl, 404});
+        p.kind = kind;
+        p.program = c % 3 == 0 ? "" : c % 3 == 1 ? "pkexec" : "apt-get";
+        p.exit_status = c % 4 == 0 ? -1 : 100;
+        expect_words(p, "update fault " + std::to_string(f) + "/" + std::to_string(c));
+        EXPECT_EQ(latin_words(chinese_advice(p)), "") << chinese_advice(p);
+      }
 }
 
 TEST(OnlineProblems, EveryDailyFileSettingsAndDrawListFaultInBothLanguages) {

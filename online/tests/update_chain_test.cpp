@@ -40,6 +40,8 @@ TEST(UpdateChain, DownloadsVerifiesAndStartsTheInstaller) {
   source.download_folder = folder;
   source.data_folder = folder;
   source.today = local_today();
+  ASSERT_EQ(installer_kind_here(), InstallerKind::windows_setup) << "the update is offered";
+  source.kind = *installer_kind_here();
   const std::atomic<bool> stop{false};
   const auto installer = fetch_update_installer(source, default_fetcher(), nullptr, stop);
   ASSERT_TRUE(installer.ok()) << installer.error().message;
@@ -51,7 +53,8 @@ TEST(UpdateChain, DownloadsVerifiesAndStartsTheInstaller) {
   EXPECT_TRUE(*got == *sent) << "the installer arrived as published";
   DesktopInstallerLauncher launcher;
   const auto started = start_verified_installer(*installer, launcher);
-  EXPECT_TRUE(started.ok()) << started.error().message;
+  ASSERT_TRUE(started.ok()) << started.error().message;
+  EXPECT_EQ(*started, InstallerStart::running) << "a setup program runs on its own";
   std::printf("started %s\n", installer->path.string().c_str());
 }
 

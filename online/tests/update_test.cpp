@@ -124,11 +124,18 @@ KeyPair make_keys() {
   return k;
 }
 
+// Records what it was handed; fails as a launcher whose start failed when
+// `result` is false.
 class RecordingLauncher : public InstallerLauncher {
  public:
-  bool start(const fs::path& installer) override {
+  Result<InstallerStart> start(const fs::path& installer) override {
     started.push_back(installer);
-    return result;
+    if (result) return InstallerStart::running;
+    UpdateProblem p;
+    p.fault = UpdateFault::start_failed;
+    p.path = installer.string();
+    p.kind = installer_kind_of(installer);
+    return update_error(std::move(p));
   }
   std::vector<fs::path> started;
   bool result = true;
@@ -315,12 +322,12 @@ TEST_F(TempFolder, InstallerChangedAfterTheCheckIsNotStarted) {
   write_bytes(path, installer);
   const VerifiedInstaller verified{path, sha256_hex(installer, sodium())};
   RecordingLauncher launcher;
-  const auto fault = [](const Result<Done>& r) {
+  const auto fault = [](const Result<InstallerStart>& r) {
     const UpdateProblem* p = r.ok() ? nullptr : r.error().problem_as<UpdateProblem>();
     return p ? p->fault : UpdateFault::refused;
   };
   write_bytes(path, installer + "x");
-  Result<Done> started = start_verified_installer(verified, launcher);
+  Result<InstallerStart> started = start_verified_installer(verified, launcher);
   EXPECT_EQ(fault(started), UpdateFault::installer_changed);
   EXPECT_EQ(started.error().chinese(), kInstallerChangedText);
   EXPECT_EQ(started.error().message, path.string() + " has changed since it was verified");
@@ -333,7 +340,10 @@ TEST_F(TempFolder, InstallerChangedAfterTheCheckIsNotStarted) {
   launcher.result = false;
   started = start_verified_installer(verified, launcher);
   EXPECT_EQ(fault(started), UpdateFault::start_failed);
-  EXPECT_EQ(started.error().chinese(), kStartFailedText);
+  // What failed, then where the verified installer is and how to run it.
+  EXPECT_EQ(started.error().chinese(), std::string(kStartFailedText) +
+                                           "新版安装程序已通过验证，保存在“" + path.string() +
+                                           "”；可以在文件管理器中双击它，按提示安装。");
 }
 
 TEST_F(TempFolder, EditionWithoutInstallerFetchesNothing) {

@@ -81,6 +81,7 @@ void PanelScroll::scroll_for_focus(int value) {
 }
 
 void PanelScroll::focus_moved(QWidget* old, QWidget* now) {
+  if (!frame_ || !bar_) return;
   const bool was_in = old && frame_->isAncestorOf(old);
   const bool is_in = now && frame_->isAncestorOf(now);
   if (!was_in || is_in || before_focus_ < 0) return;
@@ -118,6 +119,7 @@ void PanelScroll::scroll_panel(const QWheelEvent& wheel) {
 }
 
 bool PanelScroll::eventFilter(QObject* watched, QEvent* event) {
+  if (!frame_ || !bar_) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
       frame_->isAncestorOf(static_cast<QWidget*>(watched))) {
     focus_came(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());

@@ -14,6 +14,7 @@
 // to where the player had it (unless the player scrolled it meanwhile).
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "shell/frame/frame_layout.h"
@@ -53,8 +54,10 @@ class PanelScroll final : public QObject {
   void focus_moved(QWidget* old, QWidget* now);
   void scroll_for_focus(int value);
 
-  QScrollBar* bar_;
-  QWidget* frame_;
+  // Guarded: the application's focus and events reach this while the
+  // window is being taken down, after the rows may already be gone.
+  QPointer<QScrollBar> bar_;
+  QPointer<QWidget> frame_;
   QWidget* canvas_;  // the frame's parent: the free space around the rows
   int pending_ = 0;  // wheel over the panel: eighths of a degree × step not yet moved
   WheelRemainder bar_pending_;

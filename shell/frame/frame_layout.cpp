@@ -55,8 +55,9 @@ void layout_info_page(const FrameControls& c, int pages_width, int pages_height)
   }
 }
 
-// The showcase keeps its picture tiles at the top. Below them come the
-// product list, the address buttons, the progress line and the bar: at the
+// The showcase keeps its picture tiles at the top. Below them come the entry
+// of this program's update (while it is offered), the product list, the
+// address buttons, the progress line and the bar: at the
 // page's bottom as designed while there is room, else right below the tiles
 // and the list. On a page too short for all of it the tiles are drawn
 // smaller (down to half their size), so that nothing covers anything.
@@ -77,9 +78,11 @@ void layout_showcase_page(const FrameControls& c, int pages_width, int pages_hei
   const int buttons_height = two_rows ? 2 * button_height + gap : button_height;
   QWidget* label = c.progress_label;
   const int label_height = label ? label->height() : 0;
-  const int below_tiles = gap + (c.product_list ? c.product_list->height() + gap : 0) +
-                          buttons_height + gap + (label ? label_height + 4 : 0) + bar->height() +
-                          gap;
+  QWidget* update_row =
+      c.program_update_row && !c.program_update_row->isHidden() ? c.program_update_row : nullptr;
+  const int below_tiles = gap + (update_row ? update_row->height() + gap : 0) +
+                          (c.product_list ? c.product_list->height() + gap : 0) + buttons_height +
+                          gap + (label ? label_height + 4 : 0) + bar->height() + gap;
   const int tiles_top = frame::kTileAt[0].y();
   const int tiles_height = frame::kTileAt[2].y() + frame::kTileSize.height() - tiles_top;
   // Smaller on a page too short or too narrow for them as designed.
@@ -99,6 +102,10 @@ void layout_showcase_page(const FrameControls& c, int pages_width, int pages_hei
     tiles_bottom = std::max(tiles_bottom, tile->geometry().bottom() + 1);
   }
   int free_top = tiles_bottom + gap;
+  if (update_row) {
+    update_row->setGeometry(1, free_top, std::max(page_width - 6, 0), update_row->height());
+    free_top += update_row->height() + gap;
+  }
   if (c.product_list) {
     c.product_list->move(1, free_top);
     free_top += c.product_list->height() + gap;

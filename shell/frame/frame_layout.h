@@ -127,6 +127,7 @@ struct FrameControls {
   QWidget* download_buttons[4] = {nullptr, nullptr, nullptr, nullptr};
   QWidget* product_list = nullptr;
   QWidget* product_tiles[4] = {nullptr, nullptr, nullptr, nullptr};  // the picture tiles
+  QWidget* program_update_row = nullptr;  // this program's update, while it is offered
 };
 
 // Moves and resizes the frame's controls for a window of `size`, in the

@@ -1,7 +1,6 @@
 #include "shell/online/online_side.h"
 
 #include <QColor>
-#include <QEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QThread>
@@ -15,6 +14,9 @@
 #include "online/links.h"
 #include "online/ping.h"
 #include "online/product_download.h"
+#include "online/update.h"
+#include "shell/common/app_info.h"
+#include "shell/common/first_in_front.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/main_window.h"
 #include "shell/frame/screen_reader_notice.h"
@@ -54,6 +56,17 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
       options_.program_folder;  // beside daynews.dat: the user's data folder
   product_config.trust.fetcher = options_.fetcher;
   product_config.trust.today = options_.today;
+  product_config.installer_kind = options_.installer_kind;
+  UpdateRunConfig& update = product_config.program_update;
+  update.vendor_host = host;
+  update.public_key_hex = product_config.trust.public_key_hex;
+  update.edition_word = to_utf8(edition_word());
+  update.kind = options_.installer_kind.value_or(online::InstallerKind::windows_setup);
+  update.download_folder = product_config.downloads_folder;
+  update.data_folder = options_.program_folder;  // the versions seen beside daynews.dat
+  update.today = options_.today;
+  update.fetcher = options_.fetcher;
+  update.launcher = options_.launcher;
   products_ = new ProductPage(pages->showcase_page(), desk_, std::move(product_config));
   daily_->enter_controls(window_.frame_controls());
   products_->enter_controls(window_.frame_controls());
@@ -114,11 +127,15 @@ OnlineSide::OnlineSide(MainWindow& window, Desktop& desk, OnlineOptions options)
   updater_->load_in_background([this] {
     on_window_thread([this] {
       loaded_ = true;
+      offer_program_update();
       maybe_prompt_upgrade();
     });
   });
   clock_->start(online::kVideoClockFirstPeriodMs);
-  window_.installEventFilter(this);
+  new FirstInFront(window_, [this] {
+    in_front_ = true;
+    maybe_prompt_upgrade();
+  });
 }
 
 OnlineSide::~OnlineSide() {
@@ -131,24 +148,23 @@ bool OnlineSide::shut_down(std::chrono::milliseconds bound) {
   return updater_ ? updater_->stop(bound) : true;
 }
 
-bool OnlineSide::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    // After the activation has been handled, not inside it.
-    QMetaObject::invokeMethod(this, &OnlineSide::maybe_prompt_upgrade, Qt::QueuedConnection);
-  }
-  return QObject::eventFilter(watched, event);
-}
-
 void OnlineSide::maybe_prompt_upgrade() {
-  if (!activated_ || !loaded_ || prompted_) return;
+  if (!in_front_ || !loaded_ || prompted_) return;
   prompted_ = true;
   prompt_upgrade_in_showcase();
 }
 
 void OnlineSide::prompt_upgrade_in_showcase() {
-  if (shell::prompt_upgrade_in_showcase(desk_, updater_->info().latest_version))
+  // Nothing to lead to where the showcase offers no update.
+  if (!products_->program_update_offered()) return;
+  if (shell::prompt_upgrade_in_showcase(desk_, updater_->info().latest_version,
+                                        options_.program_folder))
     window_.result_pages()->setCurrentIndex(2);  // " 产品展区 "
+}
+
+void OnlineSide::offer_program_update() {
+  products_->offer_program_update(updater_->info().latest_version);
+  window_.relayout();
 }
 
 void OnlineSide::on_window_thread(std::function<void()> work) {
@@ -213,7 +229,11 @@ void OnlineSide::keep_recommendations(const std::atomic<bool>& stop) {
 }
 
 void OnlineSide::set_daily_texts(const online::DailyTexts& texts) {
-  on_window_thread([this, texts] { daily_->show_texts(texts); });
+  // The day's file may name a newer version than the stored one did.
+  on_window_thread([this, texts] {
+    daily_->show_texts(texts);
+    if (loaded_) offer_program_update();
+  });
 }
 
 void OnlineSide::set_download_caption(int tag, const std::string& caption) {

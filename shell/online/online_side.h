@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "online/daily_date.h"
@@ -18,9 +19,14 @@
 #include "online/daily_view.h"
 #include "online/fetch.h"
 #include "online/http_request.h"
+#include "online/installer_kind.h"
 #include "online/settings.h"
 
 class QTimer;
+
+namespace numsieve::online {
+class InstallerLauncher;
+}  // namespace numsieve::online
 
 namespace numsieve::shell {
 
@@ -50,6 +56,11 @@ struct OnlineOptions {
   // The history store the published draw lists are merged into; empty:
   // history::default_store_path(), the store of the page " 历史回测 ".
   std::filesystem::path history_store;
+  // What this system installs the program's update from
+  // (online::installer_kind_here); nullopt: the showcase offers no update
+  // and the window reminds of none.
+  std::optional<online::InstallerKind> installer_kind;
+  online::InstallerLauncher* launcher = nullptr;  // null: the desktop's (package_install.h)
 };
 
 class OnlineSide final : public QObject, public online::DailyView {
@@ -64,8 +75,10 @@ class OnlineSide final : public QObject, public online::DailyView {
   // `bound` for it. Nothing reaches the window afterwards.
   bool shut_down(std::chrono::milliseconds bound);
 
-  // The advice to upgrade in the showcase; made once, at the window's first
-  // activation once the stored daily file has been read (maybe_prompt_upgrade).
+  // The reminder of a new version, which leads to the showcase's entry of
+  // this program's update; made once, the first time the window is in front
+  // once the stored daily file has been read (maybe_prompt_upgrade), and
+  // only for a version offered there and not reminded of before.
   void prompt_upgrade_in_showcase();
 
   // The stored daily file has been read (on the updater's worker) and shown.
@@ -89,12 +102,12 @@ class OnlineSide final : public QObject, public online::DailyView {
   // for the same words.
   void draws_refused(const QString& why);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // Runs `work` on the window thread: at once when called there, else queued.
   void on_window_thread(std::function<void()> work);
+  // The showcase's entry of this program's update, for the newest version
+  // known; the page laid out again.
+  void offer_program_update();
   // Prompts once both the first activation and the stored file's version are in.
   void maybe_prompt_upgrade();
   // After each daily check, on its worker: the vendor's draw lists, then
@@ -108,7 +121,7 @@ class OnlineSide final : public QObject, public online::DailyView {
   DailyPage* daily_ = nullptr;
   ProductPage* products_ = nullptr;
   QTimer* clock_ = nullptr;
-  bool activated_ = false;
+  bool in_front_ = false;
   bool loaded_ = false;  // the stored daily file has been read
   bool prompted_ = false;
   std::unique_ptr<online::DailyUpdater> updater_;

@@ -1,6 +1,7 @@
 #include "shell/online/product_page.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <system_error>
 
 #include "online/links.h"
+#include "online/update.h"
+#include "shell/common/app_info.h"
 #include "shell/common/text_bridge.h"
 #include "shell/frame/frame_layout.h"
 #include "shell/online/desktop.h"
@@ -21,6 +24,8 @@ constexpr QRect kProgressLabel{3, 860, 358, 18};
 constexpr QRect kProgressBar{3, 882, 230, 20};
 constexpr QSize kCancelSize{90, 26};
 constexpr QRect kProductList{1, 254, 200, 24};  // below the tiles (layout_showcase_page)
+constexpr QRect kUpdateRow{1, 254, 520, 28};    // below the tiles too, above the list
+constexpr int kUpdateBarWidth = 140;
 
 // A product picture drawn by the program: a coloured card with the
 // product's name and its lottery's three digit balls.
@@ -137,6 +142,38 @@ ProductPage::ProductPage(QWidget* page, Desktop& desk, ProductPageConfig config)
                   {kProgressBar.width() + 28, kProgressLabel.bottom() - 10}, kCancelSize, page);
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &ProductPage::cancel_product_download);
+
+  // This program's update: its name and version, 下载并安装, and a progress
+  // line of its own (a product download may run beside it).
+  update_row_ = new QWidget(page);
+  update_row_->setObjectName(QStringLiteral("本软件新版"));
+  update_row_->setGeometry(kUpdateRow);
+  auto* row = new QHBoxLayout(update_row_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  update_label_ = new QLabel(update_row_);
+  update_label_->setObjectName(QStringLiteral("新版名称"));
+  update_label_->setTextFormat(Qt::PlainText);
+  QFont bold = update_label_->font();
+  bold.setBold(true);
+  update_label_->setFont(bold);
+  update_button_ = new QPushButton(QStringLiteral("下载并安装"), update_row_);
+  update_button_->setObjectName(QStringLiteral("下载并安装"));
+  update_bar_ = new QProgressBar(update_row_);
+  update_bar_->setObjectName(QStringLiteral("新版进度条"));
+  update_bar_->setRange(0, 100);
+  update_bar_->setFixedWidth(kUpdateBarWidth);
+  update_bar_->hide();
+  update_status_ = new QLabel(update_row_);
+  update_status_->setObjectName(QStringLiteral("新版进度"));
+  update_status_->setTextFormat(Qt::PlainText);
+  row->addWidget(update_label_);
+  row->addWidget(update_button_);
+  row->addWidget(update_bar_);
+  row->addWidget(update_status_, 1);
+  update_row_->hide();
+  connect(update_button_, &QPushButton::clicked, this, &ProductPage::download_program_update);
+  update_ = new UpdateRun(config_.program_update, this);
 }
 
 ProductPage::~ProductPage() {
@@ -152,6 +189,7 @@ void ProductPage::enter_controls(FrameControls& c) const {
   for (int i = 0; i < 3; ++i) c.download_buttons[i] = address_buttons_[static_cast<size_t>(i)];
   c.download_buttons[3] = local_;
   c.product_list = list_;
+  c.program_update_row = update_row_;
   for (int i = 0; i < 4; ++i) c.product_tiles[i] = tiles_[static_cast<size_t>(i)];
 }
 
@@ -278,6 +316,103 @@ void ProductPage::cancel_product_download() {
   bar_->hide();
   label_->hide();
   cancel_->hide();
+}
+
+}  // namespace numsieve::shell
+
+namespace numsieve::shell {
+
+bool ProductPage::offer_program_update(const std::string& latest_version) {
+  const bool offered =
+      config_.installer_kind &&
+      online::update_available(latest_version, to_utf8(current_version())) &&
+      online::installer_for_edition(config_.program_update.edition_word, *config_.installer_kind);
+  if (update_->busy()) return program_update_offered();  // the running one goes on
+  if (!offered) {
+    offered_version_.clear();
+    update_row_->hide();
+    return false;
+  }
+  if (offered_version_ != latest_version) {
+    offered_version_ = latest_version;
+    update_label_->setText(QStringLiteral("本软件新版 ") + to_q(latest_version));
+    program_update_idle(QString());
+  }
+  update_row_->show();
+  update_row_->raise();
+  return true;
+}
+
+bool ProductPage::program_update_offered() const { return !offered_version_.empty(); }
+
+void ProductPage::download_program_update() {
+  if (offered_version_.empty() || update_->busy()) return;
+  update_button_->setEnabled(false);
+  update_bar_->setValue(0);
+  update_bar_->show();
+  update_status_->setText(QStringLiteral("正在取得新版安装程序……"));
+  update_->fetch(
+      [this](int64_t received, int64_t total) {
+        update_bar_->setValue(total > 0 ? static_cast<int>(received * 100 / total) : 0);
+        update_status_->setText(to_q(online::update_progress_text(received, total)));
+      },
+      [this](const Result<online::VerifiedInstaller>& installer) {
+        after_program_fetch(installer);
+      });
+}
+
+void ProductPage::after_program_fetch(const Result<online::VerifiedInstaller>& installer) {
+  const QString title = QString::fromUtf8(online::kInstallNowTitle);
+  if (!installer) {
+    program_update_idle(QStringLiteral("新版没有下载成功。"));
+    desk_.dialogs().warn(title, update_failure_text(installer.error()));
+    emit program_update_finished(false);
+    return;
+  }
+  update_bar_->setValue(100);
+  update_status_->setText(QStringLiteral("新版安装程序已下载，并通过了验证。"));
+  if (!desk_.dialogs().ask_yes_no(title, QString::fromUtf8(online::kInstallNowText))) {
+    // Kept where it was verified, for an installation by hand.
+    program_update_idle(QStringLiteral("新版安装程序保存在：") +
+                        QString::fromStdU16String(installer->path.u16string()));
+    emit program_update_finished(false);
+    return;
+  }
+  update_status_->setText(QString::fromUtf8(online::kInstallingLabel));
+  update_->start(*installer,
+                 [this, version = installer->version](const Result<online::InstallerStart>& r) {
+                   after_program_start(r, version);
+                 });
+}
+
+void ProductPage::after_program_start(const Result<online::InstallerStart>& started,
+                                      const std::string& version) {
+  const QString title = QString::fromUtf8(online::kInstallNowTitle);
+  if (!started) {
+    program_update_idle(QStringLiteral("新版没有安装。"));
+    desk_.dialogs().warn(title, update_failure_text(started.error()));
+    emit program_update_finished(false);
+    return;
+  }
+  update_bar_->hide();
+  if (*started == online::InstallerStart::installed) {
+    // Nothing more to do here: the next start is the new version.
+    update_button_->hide();
+    update_status_->setText(QStringLiteral("已经安装好了，重新启动本软件以后用的就是新版。"));
+    desk_.dialogs().inform(title, to_q(online::installed_text(version)));
+  } else {
+    update_button_->setEnabled(true);
+    update_status_->setText(QStringLiteral("新版安装程序已经启动。"));
+    desk_.dialogs().inform(title, QString::fromUtf8(online::kSetupStartedText));
+  }
+  emit program_update_finished(true);
+}
+
+void ProductPage::program_update_idle(const QString& status) {
+  update_button_->show();
+  update_button_->setEnabled(true);
+  update_bar_->hide();
+  update_status_->setText(status);
 }
 
 }  // namespace numsieve::shell

@@ -4,16 +4,22 @@
 // product list 组合框2, and the progress display of a product download
 // (透明标签44, 进度条2, 取消下载). The transfer runs on a worker thread of
 // online::ProductDownload; its reports are queued to the window thread.
+// When a newer version of this program is published and this system can
+// install it, an entry "本软件新版 Vx.yy" with 下载并安装 runs the verified
+// update (UpdateRun) with its own progress line on the page.
 
 #include <QObject>
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "online/installer_kind.h"
 #include "online/product_download.h"
+#include "shell/online/update_run.h"
 
 class QComboBox;
 class QLabel;
@@ -37,6 +43,10 @@ struct ProductPageConfig {
   online::HttpRequestFactory requests = online::make_curl_http_request;
   // The key and the versions seen that every installer is checked with.
   online::ProductTrust trust;
+  // This program's own update: what this system installs it from (nullopt:
+  // it is never offered here) and how it is fetched and handed over.
+  std::optional<online::InstallerKind> installer_kind;
+  UpdateRunConfig program_update;
 };
 
 class ProductPage final : public QObject {
@@ -67,12 +77,34 @@ class ProductPage final : public QObject {
   bool downloading() const { return download_.running(); }
   const QString& product_name() const { return product_name_; }
 
+  // Shows the entry of this program's update when `latest_version` is newer
+  // than this program and this system can install it (else hides it); true
+  // when it is shown. The window's layout is then to run again.
+  bool offer_program_update(const std::string& latest_version);
+  bool program_update_offered() const;
+  // The handler of 下载并安装: the signed manifest, the installer with its
+  // progress, the question whether to install now, the installation.
+  void download_program_update();
+  QWidget* program_update_row() const { return update_row_; }
+  QLabel* program_update_label() const { return update_label_; }
+  QPushButton* program_update_button() const { return update_button_; }
+  QProgressBar* program_update_bar() const { return update_bar_; }
+  QLabel* program_update_status() const { return update_status_; }
+
  signals:
   // A download has reported its end (after its box was closed).
   void download_finished(bool succeeded);
+  // The update of this program has ended (after its box, if any, was
+  // closed): started or installed, or not.
+  void program_update_finished(bool installed_or_started);
 
  private:
   void after_reachability(bool reachable);
+  void after_program_fetch(const Result<online::VerifiedInstaller>& installer);
+  void after_program_start(const Result<online::InstallerStart>& started,
+                           const std::string& version);
+  // The entry ready for another try: 下载并安装 enabled, no bar, `status`.
+  void program_update_idle(const QString& status);
 
   void show_download_progress(int32_t total, int32_t speed, int32_t percent);
   void finish_product_download(const online::ProductDownloadReport& report);
@@ -88,6 +120,13 @@ class ProductPage final : public QObject {
   QPushButton* cancel_;
   QString product_name_;
   online::ProductDownload download_;
+  QWidget* update_row_;
+  QLabel* update_label_;
+  QPushButton* update_button_;
+  QProgressBar* update_bar_;
+  QLabel* update_status_;
+  std::string offered_version_;  // "" while the entry is not offered
+  UpdateRun* update_ = nullptr;
   std::thread reach_worker_;
   bool checking_ = false;  // a reachability check is under way
 };

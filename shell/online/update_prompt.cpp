@@ -1,28 +1,50 @@
 #include "shell/online/update_prompt.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QLabel>
-#include <chrono>
 #include <system_error>
 
+#include "online/update_reminder.h"
 #include "shell/common/app_info.h"
-#include "shell/common/failure_text.h"
+#include "shell/common/first_in_front.h"
 #include "shell/common/text_bridge.h"
 #include "shell/online/desktop.h"
+#include "shell/online/update_run.h"
 #include "shell/welcome/welcome_window.h"
 
 namespace numsieve::shell {
 
-bool prompt_upgrade_in_showcase(Desktop& desk, const std::string& latest_version) {
-  if (!online::update_available(latest_version, to_utf8(current_version()))) return false;
+bool prompt_upgrade_in_showcase(Desktop& desk, const std::string& latest_version,
+                                const std::filesystem::path& data_folder) {
+  if (!online::should_remind(latest_version, to_utf8(current_version()),
+                             online::reminded_version(data_folder)))
+    return false;
+  // Recorded before the box: a reminder is never shown twice for one
+  // version, whatever the answer (a record that cannot be written reminds
+  // again at the next start).
+  (void)online::remember_reminded(data_folder, latest_version);
   return desk.dialogs().ask_ok_cancel(QString::fromUtf8(online::kShowcaseUpgradeTitle),
-                                      crlf_to_box(online::kShowcaseUpgradeText));
+                                      crlf_to_box(online::showcase_upgrade_text(latest_version)));
 }
 
 StartUpdateOffer::StartUpdateOffer(WelcomeWindow& welcome, Desktop& desk, StartOfferConfig config)
     : QObject(&welcome), welcome_(welcome), desk_(desk), config_(std::move(config)) {
-  welcome_.installEventFilter(this);
+  line_ = welcome_.findChild<QLabel*>(QStringLiteral("downloading"));
+  UpdateRunConfig run;
+  run.vendor_host = config_.vendor_host;
+  run.public_key_hex = config_.public_key_hex;
+  run.edition_word = config_.edition_word;
+  run.kind = config_.installer_kind.value_or(online::InstallerKind::windows_setup);
+  run.download_folder = config_.program_folder;
+  run.data_folder = config_.data_folder;
+  run.today = config_.today;
+  run.fetcher = config_.fetcher;
+  run.launcher = config_.launcher;
+  update_ = new UpdateRun(std::move(run), this);
+  new FirstInFront(welcome_, [this] {
+    in_front_ = true;
+    maybe_run();
+  });
   connect(&welcome_, &WelcomeWindow::latest_version_known, this, [this] {
     version_known_ = true;
     maybe_run();
@@ -30,104 +52,108 @@ StartUpdateOffer::StartUpdateOffer(WelcomeWindow& welcome, Desktop& desk, StartO
 }
 
 StartUpdateOffer::~StartUpdateOffer() {
-  stop_ = true;
-  if (worker_.joinable()) worker_.join();
-}
-
-bool StartUpdateOffer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &welcome_ && event->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    maybe_run();
-  }
-  return QObject::eventFilter(watched, event);
+  if (reach_worker_.joinable()) reach_worker_.join();  // bounded by the check's time-out
 }
 
 void StartUpdateOffer::maybe_run() {
   // The daily file is read after the window's first paint: the offer waits
-  // for both the activation and the version.
-  if (activated_ && version_known_) run();
-}
-
-void StartUpdateOffer::in_background(std::function<void()> work) {
-  if (worker_.joinable()) worker_.join();
-  try {
-    worker_ = std::thread(std::move(work));
-  } catch (const std::system_error&) {
-    finish();
-  }
+  // for both the window in front and the version.
+  if (in_front_ && version_known_) run();
 }
 
 void StartUpdateOffer::run() {
   if (started_) return;
   started_ = true;
-  if (!online::update_available(welcome_.latest_version(), to_utf8(current_version()))) {
+  const std::string latest = welcome_.latest_version();
+  if (!config_.installer_kind || !online::update_available(latest, to_utf8(current_version())) ||
+      !online::installer_for_edition(config_.edition_word, *config_.installer_kind)) {
     finish();
     return;
   }
-  // The check is bounded (1000 ms): the window waits for it, so that a
-  // press of 开 始 meanwhile cannot close it and lose the offer.
+  // The check is bounded (1000 ms): 开 始 waits for it, so that a press
+  // meanwhile cannot close the window and lose the offer.
   welcome_.start_button()->setEnabled(false);
-  in_background([this] {
-    const bool reachable = config_.server_reachable && config_.server_reachable();
-    QMetaObject::invokeMethod(
-        this, [this, reachable] { after_reachability(reachable); }, Qt::QueuedConnection);
-  });
+  try {
+    reach_worker_ = std::thread([this] {
+      const bool reachable = config_.server_reachable && config_.server_reachable();
+      QMetaObject::invokeMethod(
+          this, [this, reachable] { after_reachability(reachable); }, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error&) {
+    after_reachability(false);
+  }
 }
 
 void StartUpdateOffer::after_reachability(bool reachable) {
+  const std::string latest = welcome_.latest_version();
   if (!reachable || !config_.draw || !online::upgrade_draw_hits(config_.draw()) ||
       !desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kStartUpgradeTitle),
-                                  crlf_to_box(online::kStartUpgradeText))) {
-    welcome_.start_button()->setEnabled(true);  // no offer: the window is free again
-    finish();
+                                  crlf_to_box(online::start_upgrade_text(latest)))) {
+    settle();  // no offer, or declined: the window is free again
     return;
   }
-  welcome_.exit_button()->setEnabled(false);
-  if (auto* label = welcome_.findChild<QLabel*>(QStringLiteral("downloading"))) label->show();
-  const std::string latest = welcome_.latest_version();
-  in_background([this, latest] {
-    const auto pause = [this](int ms) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-      while (!stop_ && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    online::UpdateSource source;
-    source.vendor_host = config_.vendor_host;
-    source.edition_word = config_.edition_word;
-    source.public_key_hex = config_.public_key_hex;
-    source.running_version = to_utf8(current_version());
-    source.download_folder = config_.program_folder;
-    source.data_folder = config_.data_folder.empty() ? config_.program_folder : config_.data_folder;
-    source.today = config_.today ? config_.today() : online::local_today();
-    Result<online::VerifiedInstaller> fetched =
-        online::fetch_update_installer(source, config_.fetcher, pause, stop_);
-    if (stop_) return;
-    QMetaObject::invokeMethod(
-        this, [this, fetched = std::move(fetched)] { after_fetch(fetched); }, Qt::QueuedConnection);
+  busy(online::kDownloadingLabel);
+  update_->fetch(nullptr, [this](const Result<online::VerifiedInstaller>& installer) {
+    after_fetch(installer);
   });
 }
 
 void StartUpdateOffer::after_fetch(const Result<online::VerifiedInstaller>& installer) {
-  // Declined: the window keeps both buttons disabled and the label shown.
+  // Only bytes that matched the signed manifest were written; anything else
+  // is said with its reason.
+  if (!installer) {
+    settle(installer.error());
+    return;
+  }
+  // Declined: the verified installer stays in its folder; the window works.
   if (!desk_.dialogs().ask_yes_no(QString::fromUtf8(online::kInstallNowTitle),
                                   QString::fromUtf8(online::kInstallNowText))) {
-    finish();
+    settle();
     return;
   }
-  online::InstallerLauncher& launcher = config_.launcher ? *config_.launcher : desktop_launcher_;
-  // Only bytes that matched the signed manifest were written; anything else
-  // is refused here with its reason.
-  const Result<Done> started = installer.ok()
-                                   ? online::start_verified_installer(installer.value(), launcher)
-                                   : Result<Done>(installer.error());
-  if (started.ok()) {
-    finish();
-    emit installer_started();
+  busy(online::kInstallingLabel);
+  update_->start(*installer,
+                 [this, version = installer->version](const Result<online::InstallerStart>& r) {
+                   after_start(r, version);
+                 });
+}
+
+void StartUpdateOffer::after_start(const Result<online::InstallerStart>& started,
+                                   const std::string& version) {
+  if (!started) {
+    settle(started.error());
     return;
   }
-  // The problem's own Chinese words: why the installer was refused, could not
-  // be had or did not start.
-  desk_.dialogs().warn(QString::fromUtf8(online::kInstallNowTitle), failure_text(started.error()));
+  // Installed by the system's package installer: said, then the program
+  // ends like after starting a setup program, and the next start is the
+  // new version.
+  if (*started == online::InstallerStart::installed)
+    desk_.dialogs().inform(
+        QString::fromUtf8(online::kInstallNowTitle),
+        to_q(online::installed_text(version)) + QStringLiteral("本软件现在退出。"));
+  finish();
+  emit installer_started();
+}
+
+void StartUpdateOffer::busy(const char* line) {
+  welcome_.start_button()->setEnabled(false);
+  welcome_.exit_button()->setEnabled(false);
+  if (line_) {
+    line_->setText(QString::fromUtf8(line));
+    line_->show();
+  }
+}
+
+void StartUpdateOffer::settle(const std::optional<Error>& failure) {
+  welcome_.start_button()->setEnabled(true);
+  welcome_.exit_button()->setEnabled(true);
+  if (line_) {
+    line_->hide();
+    line_->setText(QString::fromUtf8(online::kDownloadingLabel));
+  }
+  if (failure)
+    desk_.dialogs().warn(QString::fromUtf8(online::kInstallNowTitle),
+                         update_failure_text(*failure));
   finish();
 }
 

@@ -13,6 +13,7 @@
 #include "history/published_draws.h"
 #include "online/daily_updater.h"
 #include "online/draw_lists.h"
+#include "online/package_install.h"
 #include "online/ping.h"
 #include "online/product_download.h"
 #include "online/range_downloader.h"
@@ -176,6 +177,57 @@ TEST_F(VendorEndToEnd, ServedInstallersComeWithManifestsTheProgramAccepts) {
                   read_bytes(server_->site() / "qmtsoft" / std::string(p.remote_file)), m),
               ManifestCheck::ok)
         << p.name;
+  }
+}
+
+// The program's update for Debian-based systems: the stand-in's package of
+// each edition arrives through its signed manifest, is a Debian package, and
+// goes to the system's package installer (stand-ins for pkexec and apt-get
+// here: apt-get reads the package as dpkg-deb does and says what it holds).
+TEST_F(VendorEndToEnd, TheProgramsDebianPackageArrivesVerifiedAndGoesToAptGet) {
+  if (!find_program_on_path("dpkg-deb")) GTEST_SKIP() << "no dpkg-deb: no package is published";
+  const std::string key = server_->client_settings().get(SettingKey::update_public_key);
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const auto program = [&bin](const std::string& name, const std::string& body) {
+    std::ofstream(bin / name) << "#!/bin/sh\n" << body;
+    fs::permissions(bin / name, fs::perms::owner_all);
+  };
+  program("pkexec", "exec \"$@\"\n");
+  // install --yes --no-remove <package>
+  program("apt-get",
+          "[ \"$1 $2 $3\" = 'install --yes --no-remove' ] || exit 100\n"
+          "dpkg-deb --field \"$4\" Package Version > '" +
+              (bin / "installed").string() + "' || exit 100\n");
+  DesktopInstallerLauncher launcher([&bin](std::string_view name) -> std::optional<fs::path> {
+    if (fs::exists(bin / std::string(name))) return bin / std::string(name);
+    return std::nullopt;
+  });
+  std::atomic<bool> stop{false};
+  for (const char* edition : {"明策通", "云算子"}) {
+    UpdateSource source;
+    source.vendor_host = server_->host();
+    source.edition_word = edition;
+    source.kind = InstallerKind::debian_package;
+    source.public_key_hex = key;
+    source.running_version = "V3.63";
+    source.download_folder = dir_ / edition;
+    source.data_folder = dir_ / edition;
+    source.today = local_today();
+    const auto got = fetch_update_installer(source, default_fetcher(), nullptr, stop);
+    ASSERT_TRUE(got.ok()) << edition << ": " << got.error().message;
+    EXPECT_EQ(got->path.filename(), "V364-setup.deb");
+    const std::string remote =
+        installer_for_edition(edition, InstallerKind::debian_package)->remote_file;
+    EXPECT_EQ(remote.substr(remote.size() - 4), ".deb");
+    EXPECT_TRUE(read_bytes(got->path) == read_bytes(server_->site() / "qmtsoft" / remote))
+        << edition;
+    fs::remove(bin / "installed");
+    const Result<InstallerStart> started = start_verified_installer(*got, launcher);
+    ASSERT_TRUE(started.ok()) << started.error().message;
+    EXPECT_EQ(*started, InstallerStart::installed);
+    EXPECT_EQ(read_bytes(bin / "installed"), "Package: numsieve-stand-in\nVersion: 3.64\n")
+        << "the stand-in's own package, which replaces no real program";
   }
 }
 

@@ -208,7 +208,8 @@ void HistoryPageTest::save_writes_csv_and_xlsx() {
   QFile book(xlsx);
   QVERIFY(book.open(QIODevice::ReadOnly));
   QVERIFY(book.readAll().startsWith("PK\x03\x04"));  // a zip, as every workbook is
-  QVERIFY2(f.script->warned.empty(), qPrintable(f.script->warned.front()));
+  QVERIFY2(f.script->warned.empty(),
+           qPrintable(f.script->warned.empty() ? QString() : f.script->warned.front()));
 }
 
 void HistoryPageTest::tables_replace_a_file_only_when_confirmed_data() {

@@ -118,9 +118,9 @@ class RecordingDesk final : public Desktop, public Dialogs {
 
 class RecordingLauncher final : public online::InstallerLauncher {
  public:
-  bool start(const fs::path& installer) override {
+  Result<online::InstallerStart> start(const fs::path& installer) override {
     started.push_back(installer);
-    return true;
+    return online::InstallerStart::running;
   }
   std::vector<fs::path> started;
 };
@@ -169,6 +169,8 @@ struct OnlineHarness {
     o.user_downloads = folder() / "downloads";
     o.today = [] { return kToday; };
     o.reachable = [reachable](const std::string&) { return reachable; };
+    o.installer_kind = online::InstallerKind::debian_package;  // as on this system
+    o.launcher = &launcher;
     side = new OnlineSide(*base.window, desk, std::move(o));
     // The stored file is read off the window thread; the cases look at the
     // page once it is shown.
@@ -188,6 +190,7 @@ struct OnlineHarness {
   online::testing::SignedPublisher publisher;
   testing::Harness base;
   RecordingDesk desk;
+  RecordingLauncher launcher;
   OnlineSide* side = nullptr;
 };
 
@@ -710,9 +713,10 @@ void OnlinePagesTest::upgrade_prompts() {
     QCOMPARE(h.desk.asked.size(), shown ? 1 : 0);
     if (shown) {
       QCOMPARE(h.desk.asked.first(),
-               QStringLiteral(
-                   "软件升级提示|请您及时在《产品展区》升级软件，没有升级许多功能将无法使用！\n"
-                   "升级前仔细看《软件安装事项》视频指导，软件是否马上升级？"));
+               QStringLiteral("软件升级提示|本软件的新版 ") + latest +
+                   QStringLiteral(" 已经发布，可以在《产品展区》下载并安装。\n"
+                                  "不升级也能照常使用本软件的全部功能，只是用不上新版的改进。"
+                                  "是否现在去《产品展区》？"));
       QCOMPARE(h.base.window->result_pages()->currentIndex(), 2);
     }
     // The new-version notice on the page follows the same comparison.
@@ -724,6 +728,8 @@ void OnlinePagesTest::upgrade_prompts() {
     const std::string v = to_utf8(latest);
     WelcomeWindow welcome([v] { return v; });
     StartOfferConfig config;
+    config.edition_word = "明策通";
+    config.installer_kind = online::InstallerKind::windows_setup;
     config.server_reachable = [] { return true; };
     config.draw = [] { return online::kUpgradeDrawHit; };
     auto* offer = new StartUpdateOffer(welcome, desk, config);
@@ -733,9 +739,10 @@ void OnlinePagesTest::upgrade_prompts() {
     QTRY_VERIFY(offer->finished());
     QCOMPARE(desk.asked.size(), shown ? 1 : 0);
     if (shown)
-      QCOMPARE(
-          desk.asked.first(),
-          QStringLiteral("升级提示|请您及时升级软件，没有升级许多功能无法使用！\n软件是否升级？"));
+      QCOMPARE(desk.asked.first(),
+               QStringLiteral("升级提示|本软件的新版 ") + latest +
+                   QStringLiteral(" 已经发布。不升级也能照常使用本软件的全部功能，只是用不上新版的"
+                                  "改进。\n是否现在下载并安装新版？"));
     QVERIFY(welcome.start_button()->isEnabled());
   }
 }
@@ -759,6 +766,8 @@ void OnlinePagesTest::start_offer_draw_and_reachability() {
   desk.answers = {false};
   WelcomeWindow welcome([] { return std::string("V3.64"); });
   StartOfferConfig config;
+  config.edition_word = "明策通";
+  config.installer_kind = online::InstallerKind::windows_setup;
   config.server_reachable = [reachable] { return reachable; };
   config.draw = [draw] { return draw; };
   auto* offer = new StartUpdateOffer(welcome, desk, config);
@@ -782,6 +791,8 @@ void OnlinePagesTest::start_waits_for_the_reachability_check() {
   QSignalSpy started(&welcome, &WelcomeWindow::start_requested);
   auto answer = std::make_shared<std::atomic<bool>>(false);
   StartOfferConfig config;
+  config.edition_word = "明策通";
+  config.installer_kind = online::InstallerKind::windows_setup;
   config.server_reachable = [answer] {
     while (!*answer) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return true;
@@ -854,6 +865,7 @@ void OnlinePagesTest::installer_checked_before_start() {
   config.public_key_hex = vendor.public_hex();
   config.program_folder = dir.path().toStdString();
   config.edition_word = "明策通";
+  config.installer_kind = online::InstallerKind::windows_setup;
   config.server_reachable = [] { return true; };
   config.draw = [] { return online::kUpgradeDrawHit; };
   config.launcher = &launcher;
@@ -864,10 +876,16 @@ void OnlinePagesTest::installer_checked_before_start() {
   welcome.read_latest_version_now();
   offer->run();
   QTRY_VERIFY_WITH_TIMEOUT(offer->finished(), 10000);
-  QCOMPARE(desk.asked.size(), 2);
-  QCOMPARE(desk.asked.last(), QStringLiteral("友情提示|是否立即安装新版软件？"));
-  QVERIFY(!welcome.start_button()->isEnabled());
-  QVERIFY(!welcome.exit_button()->isEnabled());
+  // Installing is asked only of a verified installer; a refusal is said at once.
+  QCOMPARE(desk.asked.size(), warning.isEmpty() ? 2 : 1);
+  if (warning.isEmpty())
+    QCOMPARE(desk.asked.last(), QStringLiteral("友情提示|是否立即安装新版软件？"));
+  else
+    QVERIFY(desk.asked.last().startsWith(QStringLiteral("升级提示|")));
+  // Started: the program ends, as it is left. Anything else: the window
+  // works again, without the download line.
+  QCOMPARE(welcome.start_button()->isEnabled(), !starts);
+  QCOMPARE(welcome.exit_button()->isEnabled(), !starts);
   // The verified bytes, in a folder of their own.
   std::vector<fs::path> written;
   for (const auto& e : fs::directory_iterator(dir.path().toStdString()))
@@ -875,7 +893,7 @@ void OnlinePagesTest::installer_checked_before_start() {
       written.push_back(e.path() / "V364-setup.exe");
   QCOMPARE(launcher.started.size(), starts ? size_t{1} : size_t{0});
   QCOMPARE(ended, starts);
-  QVERIFY(on_page(welcome.findChild<QLabel*>(QStringLiteral("downloading"))));
+  QCOMPARE(on_page(welcome.findChild<QLabel*>(QStringLiteral("downloading"))), starts);
   if (starts) {
     QCOMPARE(written.size(), size_t{1});
     QCOMPARE(launcher.started.front(), written.front());
@@ -886,9 +904,11 @@ void OnlinePagesTest::installer_checked_before_start() {
     QCOMPARE(read_bytes(written.front()), installer);
     QVERIFY(desk.warned.isEmpty());
   } else {
-    // Nothing unverified is written, and the user is told why.
+    // Nothing unverified is written, and the user is told why and what to do.
     QVERIFY(written.empty());
-    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warning});
+    QCOMPARE(desk.warned, QStringList{QStringLiteral("友情提示|") + warning +
+                                      QStringLiteral("\n本软件可以照常使用；新版可以稍后在"
+                                                     "《产品展区》重新下载安装。")});
   }
 }
 
