@@ -114,14 +114,14 @@ void LoopbackHttpServer::serve(sockets::Socket fd) {
   std::string body = response.body;
   if (response.stall_after >= 0 && static_cast<size_t>(response.stall_after) < body.size())
     body.resize(static_cast<size_t>(response.stall_after));
-  bool sent_all = !stop_ && sockets::send_all(fd, out);
+  bool sent_all = !stop_ && sockets::send_all(fd, out, &stop_);
   if (response.trickle_bytes > 0) {
     for (size_t at = 0; sent_all && at < body.size() && !stop_; at += response.trickle_bytes) {
       if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(response.trickle_ms));
-      sent_all = sockets::send_all(fd, body.substr(at, response.trickle_bytes));
+      sent_all = sockets::send_all(fd, body.substr(at, response.trickle_bytes), &stop_);
     }
   } else if (sent_all) {
-    sent_all = sockets::send_all(fd, body);
+    sent_all = sockets::send_all(fd, body, &stop_);
   }
   if (sent_all && response.stall_after >= 0) {
     // Held open, silent, until the client closes its end or the server stops.
@@ -133,7 +133,7 @@ void LoopbackHttpServer::serve(sockets::Socket fd) {
   if (sent_all && response.endless_bytes > 0) {
     const std::string chunk = make_content(64 * 1024, 5);
     for (size_t sent = 0; sent < response.endless_bytes && !stop_; sent += chunk.size())
-      if (!sockets::send_all(fd, chunk)) break;
+      if (!sockets::send_all(fd, chunk, &stop_)) break;
   }
   sockets::finish(fd);
 }

@@ -2,6 +2,7 @@
 // The few socket calls the tests' loopback server makes, with a Linux and a
 // Windows (Winsock) half: test_socket_posix.cpp / test_socket_windows.cpp.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,9 @@ bool readable(Socket s, int timeout_ms);
 Socket accept_connection(Socket listener);
 // Bytes received (0 at the end, negative on failure).
 long receive(Socket s, char* buf, std::size_t size);
-bool send_all(Socket s, const std::string& data);
+// Every byte sent; false on failure, or once `*stop` is set while the peer
+// takes nothing more (a client that stopped reading cannot hold the server).
+bool send_all(Socket s, const std::string& data, const std::atomic<bool>* stop = nullptr);
 // Ends the sending side, then closes.
 void finish(Socket s);
 void close_socket(Socket s);

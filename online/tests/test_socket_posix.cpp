@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace numsieve::online::testing::sockets {
 
 Socket listen_on_loopback(uint16_t& port, bool ipv6) {
@@ -48,13 +50,19 @@ long receive(Socket s, char* buf, std::size_t size) {
   return static_cast<long>(::recv(static_cast<int>(s), buf, size, 0));
 }
 
-bool send_all(Socket s, const std::string& data) {
+bool send_all(Socket s, const std::string& data, const std::atomic<bool>* stop) {
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t n =
-        ::send(static_cast<int>(s), data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    const ssize_t n = ::send(static_cast<int>(s), data.data() + done, data.size() - done,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
+    if (stop && stop->load()) return false;
+    pollfd p{static_cast<int>(s), POLLOUT, 0};
+    ::poll(&p, 1, 20);
   }
   return true;
 }

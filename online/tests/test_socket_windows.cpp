@@ -61,14 +61,27 @@ long receive(Socket s, char* buf, std::size_t size) {
   return ::recv(raw(s), buf, static_cast<int>(size), 0);
 }
 
-bool send_all(Socket s, const std::string& data) {
+bool send_all(Socket s, const std::string& data, const std::atomic<bool>* stop) {
+  // Without blocking: the socket buffers are small here, and a send blocked
+  // on a client that keeps its connection but reads no more would never end.
+  u_long non_blocking = 1;
+  ::ioctlsocket(raw(s), FIONBIO, &non_blocking);
   size_t done = 0;
   while (done < data.size()) {
     const size_t left = data.size() - done;
     const int n =
         ::send(raw(s), data.data() + done, static_cast<int>(left > 1 << 30 ? 1 << 30 : left), 0);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0 || ::WSAGetLastError() != WSAEWOULDBLOCK) return false;
+    if (stop && stop->load()) return false;
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(raw(s), &writable);
+    timeval wait{0, 20000};
+    ::select(0, nullptr, &writable, nullptr, &wait);
   }
   return true;
 }
