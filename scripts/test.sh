@@ -51,7 +51,7 @@ fi
 pass_done release "$result" "$start"
 
 # The Windows pass: every test of the Windows build under wine but the checks
-# of the sources, which the release pass has read (docs/decisions/0020-windows-build.md).
+# of the sources, which the release pass has read (docs/decisions/0028-windows-build.md).
 windows_pass() {
   local start=$SECONDS result=passed
   if bash scripts/build.sh --windows; then

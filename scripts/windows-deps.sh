@@ -14,7 +14,7 @@
 #   xlsxwriter   libxlsxwriter for the XLSX tables, on a static zlib
 #                (libxlsxwriter, zlib)
 #   curl         libcurl for HTTP, TLS through the system's Schannel (curl)
-#                (docs/decisions/0020-windows-build.md says why not WinHTTP)
+#                (docs/decisions/0028-windows-build.md says why not WinHTTP)
 #
 # Each library goes into a folder of its own named by its source package's
 # version and a digest of the steps that build it

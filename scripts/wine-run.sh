@@ -106,4 +106,9 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
   export WINEQT_QPA_FONTDIR="$(winfolder "$WINEPREFIX/fonts")"
 fi
+# The prefix's wine server, kept a minute after the last program ends: test
+# programs start and end side by side, and a server quitting as the last one
+# ends is met by the next one starting ("a wine server seems to be running,
+# but I cannot connect to it"). Nothing happens when one already runs.
+"${wine%64}server" -p60 >/dev/null 2>&1 || true
 exec "$wine" "$@"
