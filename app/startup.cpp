@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
@@ -30,9 +29,10 @@ void print_start_check(const shell::WelcomeWindow& welcome) {
   const auto& f = shell::app_folders();
   std::printf("welcome window shown: %s\n", welcome.windowTitle().toUtf8().constData());
   std::printf("layout: %s\n", f.layout == FolderLayout::installed ? "installed" : "program folder");
-  std::printf("resources: %s\ndata: %s\ndownloads: %s\ndocuments: %s\n", f.resource_folder.c_str(),
-              f.data_folder.c_str(), f.download_folder.c_str(), f.documents_folder.c_str());
-  std::printf("manual: %s\n", f.manual_folder.c_str());
+  std::printf("resources: %s\ndata: %s\ndownloads: %s\ndocuments: %s\n",
+              f.resource_folder.string().c_str(), f.data_folder.string().c_str(),
+              f.download_folder.string().c_str(), f.documents_folder.string().c_str());
+  std::printf("manual: %s\n", f.manual_folder.string().c_str());
   std::fflush(stdout);
 }
 
@@ -64,11 +64,12 @@ std::unique_ptr<shell::SingleInstance> take_place_or_hand_over(const QStringList
                                                                bool& handed_over) {
   using namespace std::chrono_literals;
   handed_over = false;
-  const auto folder = shell::instance_folder(::getuid());
+  const shell::UserId me = shell::this_user();
+  const auto folder = shell::instance_folder(me);
   if (!folder) return nullptr;
   const QString platform = QGuiApplication::platformName();
   auto instance = std::make_unique<shell::SingleInstance>(
-      *folder, shell::instance_key(platform, display_name(platform)), ::getuid());
+      *folder, shell::instance_key(platform, display_name(platform)), me);
   switch (instance->start(files, 3s)) {
     case shell::SingleInstance::Role::first: return instance;
     case shell::SingleInstance::Role::handed_over: handed_over = true; return nullptr;

@@ -6,6 +6,7 @@
 #include "cli/history_input.h"
 #include "cli/option_values.h"
 #include "cli/store_access.h"
+#include "common/utf8_path.h"
 #include "history/as_of.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
@@ -111,7 +112,7 @@ int run(const Arguments& args, std::string& out, std::string& err) {
   if (args.positional.size() != 1) return refuse(err, "backtest: give exactly one SCHEME.json");
   if (!*lottery) return refuse(err, "backtest: --lottery 3d or --lottery pl3 is required");
   const std::string& scheme_path = args.positional[0];
-  auto state = scheme::load_scheme_file(scheme_path);
+  auto state = scheme::load_scheme_file(path_from_utf8(scheme_path));
   if (!state) return refuse(err, scheme_path + ": " + state.error().message);
   auto store = open_store(*path, StoreUse::read);
   if (!store) return refuse(err, store.error().message);

@@ -8,6 +8,7 @@
 #include "cli/error_line.h"
 #include "cli/option_values.h"
 #include "cli/store_access.h"
+#include "common/utf8_path.h"
 #include "history/backtest_text.h"
 #include "history/bought.h"
 #include "history/bought_text.h"
@@ -206,7 +207,7 @@ int run(const Arguments& args, std::string& out, std::string& err) {
   if (!o) return refuse(err, o.error().message);
   // Whatever the file is (a text of numbers, a saved report, a scheme), the
   // classifier of handed files says what it lists.
-  auto listed = scheme::listed_numbers_of_file(args.positional[0], std::nullopt);
+  auto listed = scheme::listed_numbers_of_file(path_from_utf8(args.positional[0]), std::nullopt);
   if (!listed) return refuse(err, listed.error().message);
   const history::CheckList list = history::check_list(*listed);
   auto store = open_store(o->db, StoreUse::read);

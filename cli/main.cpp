@@ -10,11 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "cli/command_line.h"
 #include "cli/error_line.h"
+#include "common/environment.h"
 
 namespace {
 
@@ -39,9 +37,11 @@ int print(const std::string& out, const std::string& err, int status, bool stdou
 }
 
 int run(int argc, char** argv) {
-  const bool stdout_open = ::fcntl(STDOUT_FILENO, F_GETFD) != -1;
-  std::vector<std::string_view> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);  // argc may be 0
+  const bool stdout_open = numsieve::standard_output_open();
+  // Reports end their lines in CR LF themselves: nothing may add a CR.
+  numsieve::use_binary_standard_streams();
+  const std::vector<std::string> texts = numsieve::utf8_arguments(argc, argv);
+  const std::vector<std::string_view> args(texts.begin(), texts.end());
   std::string out, err;
   const int status = numsieve::cli::run_command_line(args, out, err);
   return print(out, err, status, stdout_open);

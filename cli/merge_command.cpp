@@ -6,6 +6,7 @@
 #include "cli/error_line.h"
 #include "cli/option_values.h"
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "panel/panel_state.h"
 #include "results/import.h"
 #include "scheme/merge.h"
@@ -51,7 +52,7 @@ int run(const Arguments& args, std::string& out, std::string& err) {
 
   std::vector<scheme::MergeSource> sources;
   for (const std::string& path : args.positional) {
-    auto source = scheme::load_source(path);
+    auto source = scheme::load_source(path_from_utf8(path));
     if (!source) {
       const std::string& m = source.error().message;
       return refuse(err, m.starts_with(path) ? m : path + ": " + m);
@@ -65,7 +66,7 @@ int run(const Arguments& args, std::string& out, std::string& err) {
 
   std::optional<std::string> base;
   if (const std::string* base_path = args.value("--base")) {
-    auto text = results::read_import_file(*base_path, panel::kBaseTextMax);
+    auto text = results::read_import_file(path_from_utf8(*base_path), panel::kBaseTextMax);
     if (!text) {
       const std::string& m = text.error().message;
       return refuse(err, "--base: " + (m.starts_with(*base_path) ? m : *base_path + ": " + m));

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "common/utf8_path.h"
 #include "history/history_store.h"
 
 namespace numsieve::cli {
@@ -105,7 +106,7 @@ numsieve::Result<std::filesystem::path> store_path_option(const Arguments& args)
   const std::string* v = args.value("--db");
   if (v == nullptr) return history::default_store_path();
   if (v->empty()) return bad("--db: empty path");
-  return std::filesystem::path(*v);
+  return path_from_utf8(*v);
 }
 
 }  // namespace numsieve::cli

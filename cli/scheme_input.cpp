@@ -1,6 +1,7 @@
 #include "cli/scheme_input.h"
 
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "scheme/scheme.h"
 
 namespace numsieve::cli {
@@ -16,7 +17,7 @@ numsieve::Result<std::string> scheme_path_argument(const Arguments& args,
 }
 
 numsieve::Result<panel::PanelState> load_scheme(const std::string& path) {
-  auto state = scheme::load_scheme_file(path);
+  auto state = scheme::load_scheme_file(path_from_utf8(path));
   if (!state) return Error{state.error().code, path + ": " + state.error().message};
   return state;
 }

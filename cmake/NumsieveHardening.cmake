@@ -15,11 +15,13 @@
 # since glibc's checks need optimisation and warn without it. The sanitizer
 # and fuzz builds are Debug or instrumented builds and get none of this:
 # _FORTIFY_SOURCE's checked functions hide accesses from AddressSanitizer.
+# The Windows build (MinGW) takes none of them: they are the flags of
+# Debian's own toolchain for ELF programs (-z relro is no PE linker option).
 option(NUMSIEVE_HARDENING "Release: build with the distribution's hardening flags (dpkg-buildflags)" ON)
 
 set(NUMSIEVE_HARDENING_FLAGS "")
 if(NOT NUMSIEVE_HARDENING OR NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR NUMSIEVE_SANITIZE
-   OR NUMSIEVE_FUZZ)
+   OR NUMSIEVE_FUZZ OR WIN32)
   return()
 endif()
 find_program(NUMSIEVE_DPKG_BUILDFLAGS dpkg-buildflags)

@@ -2,6 +2,14 @@
 # GoogleTest program to ctest.
 
 option(NUMSIEVE_WERROR "Treat compiler warnings as errors" ON)
+
+# Which half of each platform file is built: NAME_posix.cpp (Linux) or
+# NAME_windows.cpp (the MinGW build, cmake/toolchain-mingw64.cmake).
+if(WIN32)
+  set(NUMSIEVE_PLATFORM windows)
+else()
+  set(NUMSIEVE_PLATFORM posix)
+endif()
 set(NUMSIEVE_SANITIZE "" CACHE STRING
     "Sanitizers for the whole tree: empty, address;undefined, or thread")
 set_property(CACHE NUMSIEVE_SANITIZE PROPERTY STRINGS "" "address;undefined" "thread")
@@ -147,7 +155,8 @@ function(numsieve_add_test name)
                         "most one ENV variable")
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE numsieve_flags GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_link_libraries(${name} PRIVATE numsieve_flags GTest::gtest_main GTest::gmock ${T_LIBS}
+    numsieve_test_platform)
   numsieve_test_program_flags(${name})
   numsieve_gtest_pch(${name})
   numsieve_label_targets(${T_LABELS} ${name})

@@ -56,6 +56,11 @@ enum class AppendOutcome { created, appended };
 Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::string_view bytes,
                                      std::string_view create_only_bytes);
 
+// Gives the file `from` the name `to` only when nothing is at `to` (no file
+// is ever replaced): 0, or the C library's error number why not (EEXIST
+// when the name is taken).
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The low-level calls the two writers make, replaceable by tests to make a
 // write, a flush or a rename fail at a chosen point. Null members use the
 // system's own call.

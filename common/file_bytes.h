@@ -20,4 +20,11 @@ Result<std::string> read_file_bytes(
     const std::filesystem::path& path,
     std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
+enum class PathKind { missing, regular_file, folder, other };
+
+// What `path` names, a link followed: nothing (or nothing that can be
+// asked), a regular file, a folder, or anything else (a device such as
+// /dev/zero or NUL, a pipe).
+PathKind path_kind(const std::filesystem::path& path);
+
 }  // namespace numsieve

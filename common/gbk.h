@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between the program's inner texts (UTF-8) and GBK, the encoding
-// of every file the program writes for users. Built on the C library's iconv.
+// of every file the program writes for users. Built on the C library's iconv
+// (gbk_posix.cpp) or, on Windows, on the system's code page 936 held to
+// exactly what iconv's GBK accepts (gbk_windows.cpp).
 // Conversions are strict: a character GBK cannot hold, or a byte sequence that
 // is not valid in the source encoding, is an error naming its byte offset;
 // nothing is silently replaced.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/os_errors.h"
+
 namespace numsieve {
 namespace {
 
@@ -33,9 +35,7 @@ constexpr Reason kReasons[] = {
     {EINVAL, "文件名无效"},
     {EFBIG, "文件太大"},
     {ELOOP, "路径中的链接太多"},
-#ifdef EUCLEAN
-    {EUCLEAN, "文件已损坏"},
-#endif
+    {kDamagedFileError, "文件已损坏"},
     {EAGAIN, "文件正被使用"},
     {ENOMEM, "内存不足"},
 };

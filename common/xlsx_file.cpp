@@ -8,6 +8,7 @@
 
 #include "common/atomic_file.h"
 #include "common/run_time_library.h"
+#include "common/utf8_path.h"
 
 namespace numsieve {
 namespace {
@@ -99,7 +100,7 @@ Result<Done> write_xlsx(const std::filesystem::path& path, const Table& table) {
   if (!lib.usable()) return xlsx_error({XlsxFault::library_missing, path.string(), lib.error});
   const XlsxFunctions& f = lib.functions;
   return replace_file_with(path, [&](const std::filesystem::path& temp) -> Result<Done> {
-    lxw_workbook* book = f.workbook_new(temp.c_str());
+    lxw_workbook* book = f.workbook_new(utf8_of(temp).c_str());
     if (!book) return failed(f, path, LXW_ERROR_CREATING_XLSX_FILE);
     lxw_worksheet* sheet = f.add_worksheet(book, sheet_name(table.name).c_str());
     lxw_error first = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;

@@ -4,8 +4,6 @@
 // and as a plain SQLite database enciphered here with the key (so that
 // views, triggers, other tables and odd columns reach the reader's checks).
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "common/sqlcipher_library.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_folder.h"
 #include "online/daily_file.h"
 
 namespace {
@@ -24,21 +23,9 @@ using namespace numsieve::online;
 
 constexpr const char* kPassword = "fuzz-key-22-characters";
 
-// A folder of the run's own, removed when the program ends.
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-fuzz-daynews-XXXXXX").string();
-    dir = ::mkdtemp(tmpl.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
 fs::path scratch(const char* name) {
-  static const Scratch folder;
+  // A folder of the run's own, removed when the program ends.
+  static const numsieve::fuzz::ScratchFolder folder("numsieve-fuzz-daynews-");
   return folder.dir / name;
 }
 
@@ -55,7 +42,7 @@ int stop_export(void* deadline) {
 bool encipher(const fs::path& plain, const fs::path& out) {
   fs::remove(out);
   sqlite3* db = nullptr;
-  if (sqlcipher().open_v2(plain.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+  if (sqlcipher().open_v2(plain.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                           nullptr) != SQLITE_OK) {
     if (db) sqlcipher().close(db);
     return false;

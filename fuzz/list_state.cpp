@@ -2,30 +2,19 @@
 // is only what may be sent back in a header, and the file the program
 // writes from it reads back as the same state.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_folder.h"
 #include "online/draw_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
   using namespace numsieve::online;
   // A folder of the run's own, removed when the program ends.
-  static const struct Scratch {
-    fs::path dir;
-    Scratch() {
-      std::string tmpl = (fs::temp_directory_path() / "numsieve-fuzz-state-XXXXXX").string();
-      dir = ::mkdtemp(tmpl.data());
-    }
-    ~Scratch() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } folder;
+  static const numsieve::fuzz::ScratchFolder folder("numsieve-fuzz-state-");
   const fs::path file = folder.dir / kListStateFileName;
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/environment.h"
+
 namespace numsieve::history {
 namespace {
 
@@ -51,8 +53,7 @@ std::string day_after(std::string_view d) {
 
 std::string local_today() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
+  const std::tm local = local_time(now);
   return text_of(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/file_bytes.h"
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "history/history_problem.h"
 #include "history/text_join.h"
 #include "results/import.h"
@@ -343,7 +344,7 @@ Result<std::string> decode_draw_bytes(std::string_view bytes) {
 }
 
 Result<ParsedDraws> read_draw_file(const std::string& path) {
-  auto bytes = read_file_bytes(path, kMaxDrawFileBytes);
+  auto bytes = read_file_bytes(path_from_utf8(path), kMaxDrawFileBytes);
   if (!bytes) return bytes.error();
   auto text = decode_draw_bytes(*bytes);
   if (!text) {

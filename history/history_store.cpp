@@ -3,14 +3,16 @@
 // history/store_connection.h, the rows' checks in history/store_rows.h.
 #include "history/history_store.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "common/app_paths.h"
+#include "common/environment.h"
+#include "common/file_bytes.h"
+#include "common/utf8_path.h"
 #include "history/ledger_store.h"
 #include "history/recommendation_store.h"
 #include "history/store_connection.h"
@@ -29,18 +31,15 @@ const char* table_of(Lottery l) { return draws_table(l); }
 // it: SQLite would open a device or a pipe, and make its journal beside it
 // ("/dev/full-journal").
 std::optional<StoreProblem> not_a_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found ||
-      status.type() == std::filesystem::file_type::regular)
-    return std::nullopt;
-  if (status.type() == std::filesystem::file_type::directory)
+  const PathKind kind = path_kind(path);
+  if (kind == PathKind::missing || kind == PathKind::regular_file) return std::nullopt;
+  if (kind == PathKind::folder)
     return storage_failure(
         path, StorageAction::open, EISDIR,
         std::string("unable to open database file (") + std::strerror(EISDIR) + ")");
   StoreProblem p;
   p.fault = StoreFault::storage;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.storage.action = StorageAction::open;
   p.storage.fault = StorageFault::not_a_regular_file;
   p.storage.path = p.path;
@@ -147,7 +146,7 @@ Result<T> in_transaction(StoreConnection& h, const std::filesystem::path& path, 
 }
 
 Error old_store(const std::filesystem::path& path) {
-  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, path.string()});
+  return ledger_error({LedgerFault::old_store, Play::direct, 0, 0, 0, 0, utf8_of(path)});
 }
 
 }  // namespace
@@ -171,9 +170,9 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      StoreProblem p{StoreFault::no_folder, path.string()};
+      StoreProblem p{StoreFault::no_folder, utf8_of(path)};
       p.storage.action = StorageAction::create_folder;
-      p.storage.path = path.parent_path().string();
+      p.storage.path = utf8_of(path.parent_path());
       p.storage.os_error = ec.value();
       p.storage.english_reason = ec.message();
       return store_error(std::move(p));
@@ -202,14 +201,14 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
     if (reading->version < 1) return e;  // no tables to read
     read_only = store_error(storage_failure(path, StorageAction::write, why->storage.os_error));
     opened = std::move(reading);
-  } else if (::access(path.c_str(), W_OK) != 0) {
+  } else if (const int err = write_access_error(path); err != 0) {
     // SQLite opens a file it may not write for reading without a word.
-    read_only = store_error(storage_failure(path, StorageAction::write, errno));
+    read_only = store_error(storage_failure(path, StorageAction::write, err));
   }
   Handle& h = *opened->connection;
   const int version = opened->version;
   if (version > kStoreVersion) {
-    StoreProblem p{StoreFault::newer_schema, path.string()};
+    StoreProblem p{StoreFault::newer_schema, utf8_of(path)};
     p.version = version;
     return store_error(std::move(p));
   }
@@ -218,7 +217,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const std::filesystem::
   auto schema = check_schema(h, path, version);
   if (!schema) return schema.error();
   if (*schema) {
-    StoreProblem p{StoreFault::unexpected_schema, path.string()};
+    StoreProblem p{StoreFault::unexpected_schema, utf8_of(path)};
     p.schema = std::move(**schema);
     return store_error(std::move(p));
   }
@@ -526,7 +525,7 @@ Result<Bet> HistoryStore::bet(long long id) const {
   auto found = read_bets(*h_, path_, true, id);
   if (!found) return found.error();
   if (found->empty())
-    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, path_.string()});
+    return ledger_error({LedgerFault::no_such_bet, Play::direct, 0, 0, 0, id, utf8_of(path_)});
   return std::move(found->front());
 }
 
@@ -594,16 +593,11 @@ Result<std::vector<Recommendation>> HistoryStore::recommendations(Lottery lotter
 }
 
 std::filesystem::path default_store_path() {
-  if (const char* p = std::getenv("NUMSIEVE_HISTORY_DB"); p && *p) return p;
-  std::filesystem::path base;
-  if (const char* x = std::getenv("XDG_DATA_HOME");
-      x && *x && std::filesystem::path(x).is_absolute())
-    base = x;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::filesystem::path(home) / ".local" / "share";
-  else
-    return {};
-  return base / "numsieve" / "history.db";
+  if (const auto p = environment_value("NUMSIEVE_HISTORY_DB"); p && !p->empty())
+    return path_from_utf8(*p);
+  const std::filesystem::path folder = user_data_folder();
+  if (folder.empty()) return {};
+  return folder / "history.db";
 }
 
 }  // namespace numsieve::history

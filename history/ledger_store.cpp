@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "history/backtest.h"
 #include "history/store_schema.h"
 #include "history/text_join.h"
@@ -95,7 +96,7 @@ std::optional<RecordProblem> read_bet(sqlite3_stmt* s, bool numbers, Bet& b) {
 Error bad_record(const std::filesystem::path& path, RecordProblem record) {
   StoreProblem p;
   p.fault = StoreFault::bad_record;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.record = std::move(record);
   return store_error(std::move(p));
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "history/backtest.h"
 #include "history/backtest_text.h"
 #include "history/history_problem.h"
@@ -117,7 +118,7 @@ Result<std::vector<Draw>> chosen_draws(const HistoryStore& store, Lottery lotter
                                        const DrawChoice& choice) {
   auto draws = store.last(lottery, choice.issue > 0 ? -1 : std::max(choice.last, 1));
   if (!draws) return draws.error();
-  HistoryProblem missing{HistoryFault::no_draws_stored, store.path().string()};
+  HistoryProblem missing{HistoryFault::no_draws_stored, utf8_of(store.path())};
   missing.lottery = lottery;
   if (draws->empty()) return history_error(std::move(missing));
   if (choice.issue <= 0) return draws;

@@ -3,6 +3,7 @@
 #include "history/recommendation_store.h"
 
 #include "common/gbk.h"
+#include "common/utf8_path.h"
 #include "history/draw_date.h"
 #include "history/store_problem.h"
 #include "history/store_schema.h"
@@ -57,7 +58,7 @@ std::optional<RecordProblem> read_recommendation(sqlite3_stmt* s, Recommendation
 Error bad_record(const std::filesystem::path& path, RecordProblem record) {
   StoreProblem p;
   p.fault = StoreFault::bad_record;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.record = std::move(record);
   return store_error(std::move(p));
 }

@@ -2,11 +2,12 @@
 // (common/sqlcipher_library.h).
 #include "history/store_connection.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "common/app_paths.h"
+#include "common/utf8_path.h"
 
 namespace numsieve::history {
 namespace {
@@ -17,9 +18,9 @@ constexpr int kStepsBetweenLooks = 1000;
 // Why `path` cannot be written, as the system says it: the file first, then
 // its folder; a read-only disk when neither says more.
 int why_not_writable(const std::filesystem::path& path) {
-  if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return errno;
+  if (const int err = write_access_error(path); err != 0 && err != ENOENT) return err;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  if (::access(folder.c_str(), W_OK) != 0) return errno;
+  if (const int err = write_access_error(folder)) return err;
   return EROFS;
 }
 
@@ -69,7 +70,7 @@ StoreProblem too_slow(const StoreConnection& h, const std::filesystem::path& pat
                       StorageAction action) {
   StoreProblem p;
   p.fault = StoreFault::too_slow;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.storage.action = action;
   p.storage.path = p.path;
   p.budget_ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(h.budget).count());
@@ -88,7 +89,7 @@ StoreProblem db_problem(const StoreConnection& h, const std::filesystem::path& p
   if (code == SQLITE_NOTADB) {
     StoreProblem p;
     p.fault = StoreFault::not_a_store;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.detail = detail;
     return p;
   }
@@ -110,7 +111,8 @@ int past_budget(void* handle) {
 std::string file_uri(const std::filesystem::path& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file:";
-  for (const unsigned char c : std::filesystem::absolute(path).string()) {
+  for (const char8_t byte : std::filesystem::absolute(path).generic_u8string()) {
+    const auto c = static_cast<unsigned char>(byte);
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {
@@ -130,7 +132,7 @@ StoreProblem damaged(const std::filesystem::path& path, StorageAction action,
                      std::string_view detail) {
   StoreProblem p;
   p.fault = StoreFault::damaged;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.storage.action = action;
   p.storage.path = p.path;
   p.detail = one_line(detail);
@@ -141,7 +143,7 @@ StoreProblem storage_failure(const std::filesystem::path& path, StorageAction ac
                              std::string words) {
   StoreProblem p;
   p.fault = StoreFault::storage;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.storage.action = action;
   p.storage.path = p.path;
   p.storage.os_error = err;
@@ -175,7 +177,7 @@ Result<OpenedConnection> open_connection(const std::filesystem::path& path, bool
   StoreConnection& h = *o.connection;
   h.budget = budget;
   sqlite3*& db = h.db;
-  const std::string name = for_reading ? file_uri(path) + "?immutable=1" : path.string();
+  const std::string name = for_reading ? file_uri(path) + "?immutable=1" : utf8_of(path);
   const int flags = for_reading ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlcipher().open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #include "history/store_rows.h"
 
+#include "common/utf8_path.h"
 #include "history/draw_date.h"
 #include "history/store_schema.h"
 #include "history/text_join.h"
@@ -53,7 +54,7 @@ std::optional<RowProblem> read_row(sqlite3_stmt* s, int first, Lottery lottery, 
 Error bad_row(const std::filesystem::path& path, RowProblem row) {
   StoreProblem p;
   p.fault = StoreFault::bad_row;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.row = std::move(row);
   return store_error(std::move(p));
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/environment.h"
+
 namespace numsieve::online {
 
 namespace {
@@ -41,8 +43,7 @@ bool read_literal(std::string_view t, size_t& pos, std::string_view lit) {
 
 Date local_today() {
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = local_time(now);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 

@@ -2,9 +2,6 @@
 // is passed through sqlcipher().key(), never spliced into SQL text.
 #include "online/daily_file.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -14,6 +11,7 @@
 #include "common/gbk.h"
 #include "common/sqlcipher_library.h"
 #include "common/storage_problem.h"
+#include "common/utf8_path.h"
 #include "online/daily_file_problem.h"
 #include "online/size_limits.h"
 
@@ -53,7 +51,7 @@ Error problem(ErrorCode code, DailyFault fault, const std::filesystem::path& pat
               std::string english_reason = {}) {
   DailyFileProblem p;
   p.fault = fault;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.english_reason = std::move(english_reason);
   return daily_file_error(code, std::move(p));
 }
@@ -63,11 +61,11 @@ Result<Done> open_keyed(const std::filesystem::path& path, std::string_view pass
   if (const std::string& missing = load_sqlcipher(); !missing.empty()) {
     DailyFileProblem p;
     p.fault = DailyFault::no_library;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.detail = missing;
     return daily_file_error(ErrorCode::io, std::move(p));
   }
-  if (sqlcipher().open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
+  if (sqlcipher().open_v2(utf8_of(path).c_str(), &db.handle, flags, nullptr) != SQLITE_OK)
     return problem(ErrorCode::io, DailyFault::cannot_open, path);
   const std::string key = key_bytes(password);
   if (sqlcipher().key(db.handle, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
@@ -142,7 +140,7 @@ Error step_failure(const ReadWatch& watch, const std::filesystem::path& path,
   if (watch.over_budget) {
     DailyFileProblem p;
     p.fault = DailyFault::too_slow;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.limit = budget.count();
     return daily_file_error(ErrorCode::input, std::move(p));
   }
@@ -152,7 +150,7 @@ Error step_failure(const ReadWatch& watch, const std::filesystem::path& path,
 Error foreign(const std::filesystem::path& path, DailyObject object, std::string name) {
   DailyFileProblem p;
   p.fault = DailyFault::foreign_layout;
-  p.path = path.string();
+  p.path = utf8_of(path);
   p.object = object;
   p.field = std::move(name);
   return daily_file_error(ErrorCode::input, std::move(p));
@@ -170,7 +168,7 @@ Result<DailyRecord> read_daily_file(const std::filesystem::path& path, std::stri
   if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kDailyFileMaxBytes) {
     DailyFileProblem p;
     p.fault = DailyFault::too_large;
-    p.path = path.string();
+    p.path = utf8_of(path);
     p.limit = kDailyFileMaxBytes;
     return daily_file_error(ErrorCode::input, std::move(p));
   }
@@ -274,15 +272,15 @@ Result<std::filesystem::path> set_aside_refused_file(const std::filesystem::path
                                                      int month, int day) {
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d", year, month, day);
-  const std::string base = path.string() + ".refused-" + stamp;
+  const std::string base = utf8_of(path) + ".refused-" + stamp;
   for (int n = 1; n <= 100; ++n) {
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     // Never over another file: a name that is taken is passed by.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-      return std::filesystem::path(target);
-    if (errno != EEXIST) return storage_error(StorageAction::write, path.string(), errno);
+    const int err = rename_without_replacing(path, path_from_utf8(target));
+    if (err == 0) return path_from_utf8(target);
+    if (err != EEXIST) return storage_error(StorageAction::write, utf8_of(path), err);
   }
-  return storage_error(StorageAction::write, path.string(), EEXIST);
+  return storage_error(StorageAction::write, utf8_of(path), EEXIST);
 }
 
 Result<Done> write_daily_file(const std::filesystem::path& path, std::string_view password,
@@ -294,7 +292,7 @@ Result<Done> write_daily_file(const std::filesystem::path& path, std::string_vie
     if (!known) {
       DailyFileProblem p;
       p.fault = DailyFault::unknown_field;
-      p.path = path.string();
+      p.path = utf8_of(path);
       p.field = name;
       return daily_file_error(ErrorCode::input, std::move(p));
     }

@@ -1,4 +1,5 @@
 #include "online/links.h"
+#include "common/utf8_path.h"
 
 #include <cctype>
 
@@ -53,7 +54,7 @@ std::filesystem::path manual_index(const std::filesystem::path& manual_folder) {
 }
 
 std::filesystem::path intro_tutorial_movie(const std::filesystem::path& program_folder) {
-  return program_folder / kIntroTutorialFile;
+  return program_folder / path_from_utf8(kIntroTutorialFile);
 }
 
 }  // namespace numsieve::online

@@ -1,9 +1,8 @@
 #include "online/product_download.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "common/app_paths.h"
 #include "common/file_bytes.h"
 #include "online/resume_record.h"
 #include "online/settings.h"
@@ -43,8 +42,7 @@ std::string product_url(const std::string& vendor_host, const Product& product) 
 std::filesystem::path downloads_folder(const std::filesystem::path& program_folder,
                                        const std::filesystem::path& user_download_folder) {
   std::error_code ec;
-  if (std::filesystem::is_directory(program_folder, ec) &&
-      ::access(program_folder.c_str(), W_OK | X_OK) == 0)
+  if (std::filesystem::is_directory(program_folder, ec) && folder_writable(program_folder))
     return program_folder;
   return user_download_folder;
 }

@@ -1,17 +1,14 @@
 #include "online/range_downloader.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
 
+#include "common/utf8_path.h"
 #include "online/block_decision.h"
 #include "online/content_range.h"
+#include "online/download_file.h"
 #include "online/resume_record.h"
 
 namespace numsieve::online {
@@ -27,17 +24,6 @@ namespace {
 constexpr int32_t timeout_for(int32_t block_size) {
   // A block must arrive at 100 bytes per second or faster.
   return static_cast<int32_t>(static_cast<double>(block_size) / 0.1);
-}
-
-bool write_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -156,41 +142,30 @@ bool RangeDownloader::download() {
   }
   // Created when missing, kept when present, and only ever a regular file:
   // a link at the name is not followed (nothing is written through it into
-  // another file) and a pipe or device is not waited on (O_NONBLOCK, then
-  // refused), so the download never blocks before its first request and a
-  // cancel always takes effect. The exclusive lock keeps a second
-  // downloader (of this or another process) off the same file.
-  const int fd = ::open(local_path_.c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
-  struct stat st {};
-  const bool opened = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (!opened || !S_ISREG(st.st_mode)) {
-    const int err = errno;
-    if (fd >= 0) ::close(fd);
-    // ELOOP: a link at the name; ENXIO: a pipe nobody reads; EISDIR: a folder.
-    const bool special = opened || err == ELOOP || err == ENXIO || err == EISDIR;
-    set_outcome(special ? DownloadOutcome::not_a_regular_file : DownloadOutcome::cannot_open_local);
+  // another file) and a pipe or device is not waited on, so the download
+  // never blocks before its first request and a cancel always takes effect.
+  // Held against a second downloader (of this or another process) of the
+  // same file.
+  const OpenedDownloadFile opened = open_download_file(local_path_);
+  if (opened.fd < 0) {
+    set_outcome(opened.not_a_regular_file ? DownloadOutcome::not_a_regular_file
+                                          : DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    set_outcome(DownloadOutcome::cannot_open_local);
-    report_completion();
-    return false;
-  }
-  const off_t length = ::lseek(fd, 0, SEEK_END);
+  const int fd = opened.fd;
+  const int64_t length = download_file_length(fd);
   if (length < 0 || length > std::numeric_limits<int32_t>::max()) {
-    ::close(fd);
+    close_download_file(fd);
     set_outcome(DownloadOutcome::cannot_open_local);
     report_completion();
     return false;
   }
   received_ = static_cast<int32_t>(length);
   const std::optional<ResumeRecord> record =
-      length > 0 ? read_resume_record(local_path_) : std::nullopt;
-  if (length == 0) remove_resume_record(local_path_);  // a record without bytes says nothing
+      length > 0 ? read_resume_record(path_from_utf8(local_path_)) : std::nullopt;
+  if (length == 0)
+    remove_resume_record(path_from_utf8(local_path_));  // a record without bytes says nothing
   validator_ = record ? record->validator : std::string();
   record_total_ = record ? record->total : 0;
   record_read_ = record.has_value();
@@ -234,12 +209,12 @@ bool RangeDownloader::download() {
 }
 
 bool RangeDownloader::start_over(int fd, int64_t& start) {
-  remove_resume_record(local_path_);
+  remove_resume_record(path_from_utf8(local_path_));
   validator_.clear();
   record_total_ = 0;
   record_read_ = false;
   record_written_ = false;
-  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (!cut_download_file(fd, 0)) return false;
   received_ = 0;
   total_ = 0;
   start = 0;
@@ -347,9 +322,9 @@ RangeDownloader::BlockOutcome RangeDownloader::transfer_block(int fd, int64_t& s
 }
 
 bool RangeDownloader::append_block(int fd, const std::string& body, int64_t start) {
-  if (write_all(fd, body)) return true;
+  if (write_download_file(fd, body)) return true;
   // Leave the file as it was before this block.
-  if (::ftruncate(fd, static_cast<off_t>(start)) == 0) ::lseek(fd, 0, SEEK_END);
+  (void)cut_download_file(fd, start);
   set_outcome(DownloadOutcome::write_failed);
   return false;
 }
@@ -393,22 +368,24 @@ void RangeDownloader::remember_remote_file(const std::string& validator, int64_t
   // any way (a kill included) leaves a record of what its bytes came from.
   validator_ = validator;
   record_total_ = total;
-  record_written_ = write_resume_record(local_path_, {validator_, record_total_}).ok();
+  record_written_ =
+      write_resume_record(path_from_utf8(local_path_), {validator_, record_total_}).ok();
 }
 
 void RangeDownloader::finish(int fd) {
   // A download that ends with nothing in the file leaves no empty file; a
   // finished one needs no record.
-  struct stat st {};
   if (outcome_ == DownloadOutcome::done) {
-    if (record_read_ || record_written_) remove_resume_record(local_path_);
-  } else if (::fstat(fd, &st) == 0 && st.st_size == 0) {
-    ::unlink(local_path_.c_str());
-    remove_resume_record(local_path_);
+    if (record_read_ || record_written_) remove_resume_record(path_from_utf8(local_path_));
+  } else if (download_file_length(fd) == 0) {
+    close_download_file(fd);
+    fd = -1;
+    remove_download_file(local_path_);
+    remove_resume_record(path_from_utf8(local_path_));
   }
   // A partial file keeps the record written before its first new byte.
   record_written_ = false;
-  ::close(fd);
+  if (fd >= 0) close_download_file(fd);
   report_completion();
   reset_progress();
 }

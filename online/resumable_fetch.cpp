@@ -1,10 +1,6 @@
 #include "online/resumable_fetch.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +12,7 @@
 #include "online/block_decision.h"
 #include "online/content_range.h"
 #include "online/curl_library.h"
+#include "online/partial_file.h"
 #include "online/resume_record.h"
 #include "online/transfer_problem.h"
 
@@ -33,65 +30,10 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The partial file, opened only as a regular file of its own name.
-class Partial {
- public:
-  ~Partial() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Result<Done> open(const std::filesystem::path& path) {
-    path_ = path;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-                 0600);
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      StorageProblem p;
-      p.action = StorageAction::open;
-      p.path = path.string();
-      p.os_error = errno;
-      p.fault = fd_ >= 0                            ? StorageFault::not_a_regular_file
-                : errno == ELOOP                    ? StorageFault::symbolic_link
-                : errno == ENXIO || errno == EISDIR ? StorageFault::not_a_regular_file
-                                                    : StorageFault::system;
-      return storage_error(std::move(p));
-    }
-    if (::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0 ||
-        ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-      return storage_error(StorageAction::open, path.string(), errno);
-    held_ = st.st_size;
-    return Done{};
-  }
-  int64_t held() const { return held_; }
-  // Empties the file for a new beginning.
-  bool restart() {
-    if (::ftruncate(fd_, 0) != 0) return false;
-    held_ = 0;
-    return true;
-  }
-  bool append(const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(held_));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      size -= static_cast<size_t>(n);
-      held_ += n;
-    }
-    return true;
-  }
-  bool flush() { return ::fdatasync(fd_) == 0; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-  int64_t held_ = 0;
-};
-
 // What one answer is doing to the partial.
 struct Transfer {
   const CurlFunctions& curl;
-  Partial& partial;
+  PartialFile& partial;
   int64_t length = 0;
   int64_t asked_from = 0;  // the Range start (0: no Range)
   long status = 0;
@@ -207,7 +149,7 @@ Error transfer(TransferFault fault, const std::string& url, int status = 0, int6
   return transfer_error(std::move(p));
 }
 
-Result<Done> run(const std::string& url, Partial& partial, int64_t length,
+Result<Done> run(const std::string& url, PartialFile& partial, int64_t length,
                  const ResumableFetchOptions& options) {
   const CurlFunctions* curl = online::curl();
   if (!curl) {
@@ -322,7 +264,7 @@ Result<Done> run(const std::string& url, Partial& partial, int64_t length,
 
 Result<Done> fetch_resumable(const std::string& url, const std::filesystem::path& partial,
                              int64_t length, const ResumableFetchOptions& options) {
-  Partial file;
+  PartialFile file;
   if (auto opened = file.open(partial); !opened) return opened.error();
   Result<Done> fetched = run(url, file, length, options);
   if (!fetched && file.held() == 0) {

@@ -15,7 +15,9 @@ constexpr int64_t kMaxRecordBytes = 1024;
 }  // namespace
 
 std::filesystem::path resume_record_path(const std::filesystem::path& local) {
-  return local.string() + ".resume";
+  std::filesystem::path record = local;
+  record += ".resume";
+  return record;
 }
 
 std::string format_resume_record(const ResumeRecord& record) {

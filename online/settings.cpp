@@ -1,13 +1,11 @@
 #include "online/settings.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "online/ping_system.h"
 #include "settings_defaults.h"
 
 namespace numsieve::online {
@@ -70,11 +68,10 @@ bool valid_host_name(std::string_view h) {
 }
 
 bool valid_ipv6(std::string_view h) {
-  if (h.empty() || h.size() >= INET6_ADDRSTRLEN) return false;
+  if (h.empty() || h.size() >= 46) return false;  // INET6_ADDRSTRLEN
   for (char c : h)
     if (!is_alnum(c) && c != ':' && c != '.') return false;
-  in6_addr addr{};
-  return inet_pton(AF_INET6, std::string(h).c_str(), &addr) == 1;
+  return ping_system::is_ipv6_address(std::string(h));
 }
 
 }  // namespace
@@ -239,14 +236,6 @@ std::string Settings::describe() const {
   return out.str();
 }
 
-std::filesystem::path default_settings_path() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return std::filesystem::path(xdg) / "numsieve" / "numsieve.conf";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::filesystem::path(home) / ".config" / "numsieve" / "numsieve.conf";
-  return "numsieve.conf";
-}
-
 HostPort split_host_port(std::string_view text) {
   HostPort hp;
   if (!text.empty() && text.front() == '[') {
@@ -271,39 +260,6 @@ HostPort split_host_port(std::string_view text) {
 }  // namespace numsieve::online
 
 namespace numsieve::online {
-
-SettingsEnvironment settings_environment() {
-  SettingsEnvironment env;
-  if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) env.xdg_config_dirs = dirs;
-  env.user_file = default_settings_path();
-  return env;
-}
-
-std::vector<std::filesystem::path> settings_layers(const SettingsEnvironment& env) {
-  // Most important first, as $XDG_CONFIG_DIRS lists them; /etc/xdg last.
-  std::vector<std::filesystem::path> dirs;
-  std::string_view rest = env.xdg_config_dirs;
-  while (!rest.empty()) {
-    const auto colon = rest.find(':');
-    const std::string_view dir = rest.substr(0, colon);
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (dir.empty() || dir.front() != '/')
-      continue;  // relative entries are ignored, as the standard says
-    std::filesystem::path p = std::filesystem::path(dir).lexically_normal();
-    if (p.has_filename() == false && p != "/") p = p.parent_path();
-    bool seen = false;
-    for (const auto& d : dirs) seen = seen || d == p;
-    if (!seen) dirs.push_back(p);
-  }
-  bool etc_xdg = false;
-  for (const auto& d : dirs) etc_xdg = etc_xdg || d == "/etc/xdg";
-  if (!etc_xdg) dirs.emplace_back("/etc/xdg");
-  std::vector<std::filesystem::path> layers;
-  for (auto it = dirs.rbegin(); it != dirs.rend(); ++it)
-    layers.push_back(*it / "numsieve" / "numsieve.conf");
-  layers.push_back(env.user_file);
-  return layers;
-}
 
 Settings load_layered_settings(const SettingsEnvironment& env,
                                std::vector<SettingsProblem>* warnings) {

@@ -76,13 +76,18 @@ class Settings {
 };
 
 // $XDG_CONFIG_HOME/numsieve/numsieve.conf, else $HOME/.config/numsieve/numsieve.conf,
-// else "numsieve.conf" in the working folder.
+// else "numsieve.conf" in the working folder (Windows: %APPDATA%\numsieve\numsieve.conf).
+// Where the files are is settings_places_posix.cpp / settings_places_windows.cpp.
 std::filesystem::path default_settings_path();
 
 // What the layers are found by.
 struct SettingsEnvironment {
   std::string xdg_config_dirs;      // $XDG_CONFIG_DIRS, "" when unset
   std::filesystem::path user_file;  // default_settings_path()
+  // Windows: the machine's files, read before the user's: numsieve.conf
+  // beside the program (the vendor's settings, put there by the installer),
+  // then %ProgramData%\numsieve\numsieve.conf. Empty on Linux.
+  std::vector<std::filesystem::path> machine_files;
 };
 SettingsEnvironment settings_environment();
 
@@ -90,7 +95,7 @@ SettingsEnvironment settings_environment();
 // then <dir>/numsieve/numsieve.conf for each absolute folder of
 // $XDG_CONFIG_DIRS from its least to its most important (the first named),
 // then the user's file. A folder named twice is read once, at its most
-// important place.
+// important place. Windows: the machine's files, then the user's.
 std::vector<std::filesystem::path> settings_layers(const SettingsEnvironment& env);
 
 // Reads every layer that exists over the build-time defaults. A file that

@@ -1,9 +1,5 @@
 #include "online/update.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -23,9 +19,8 @@
 #include "online/signature.h"
 #include "online/size_limits.h"
 #include "online/sodium_library.h"
+#include "online/update_launch.h"
 #include "online/update_manifest.h"
-
-extern char** environ;
 
 namespace numsieve::online {
 
@@ -80,12 +75,6 @@ std::string_view deb_architecture() {
 #else
   return "";
 #endif
-}
-
-std::optional<InstallerKind> installer_kind_here(const ProgramFinder& find) {
-  // Linux: only a system that installs Debian packages takes the update.
-  if (find && find("dpkg") && !deb_architecture().empty()) return InstallerKind::debian_package;
-  return std::nullopt;
 }
 
 std::string version_tag(const std::string& latest_version) {
@@ -180,49 +169,21 @@ Result<VerifiedInstaller> fetch_update_installer(const UpdateSource& source, con
   // A folder of its own, closed to everyone else: what is started is what
   // was checked, and no other local user can put other bytes in its place.
   if (auto made = ensure_folder(source.download_folder); !made) return made.error();
-  std::string tmpl = (source.download_folder / "numsieve-update-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) {
+  const auto folder = make_private_folder(source.download_folder, "numsieve-update-");
+  if (!folder) {
     UpdateProblem p;
     p.fault = UpdateFault::cannot_make_folder;
     p.path = source.download_folder.string();
-    p.os_error = errno;
+    p.os_error = folder.error().os_error;
     return update_error(std::move(p));
   }
-  const std::filesystem::path path =
-      std::filesystem::path(tmpl) / update_installer_name(accepted.version, source.kind);
+  const std::filesystem::path path = *folder / update_installer_name(accepted.version, source.kind);
   AtomicWriteOptions options;
   options.new_file_mode = 0700;
   if (auto w = write_file_atomically(path, *installer, options); !w) return w.error();
   forget_partial();  // its bytes are in the private folder now
   (void)remember_seen_version(source.data_folder, source.edition_word, accepted.version);
   return VerifiedInstaller{path, accepted.sha256_hex, accepted.version};
-}
-
-Result<InstallerStart> DesktopInstallerLauncher::start(const std::filesystem::path& installer) {
-  // Linux: the command of package_install.h, started without a shell with
-  // nothing to read (apt-get asks no question then) and waited for.
-  const InstallCommand command = install_command(installer, find_);
-  ProgramRun run;
-  if (!command.argv.empty()) {
-    std::vector<char*> argv;
-    for (const std::string& word : command.argv) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    run.spawn_error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (run.spawn_error == 0) {
-      pid_t waited = 0;
-      while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-      }
-      run.exited = waited == pid && WIFEXITED(status);
-      run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
-    }
-  }
-  return judge_install(command, installer, run);
 }
 
 Result<InstallerStart> start_verified_installer(const VerifiedInstaller& installer,

@@ -136,7 +136,10 @@ class InstallerLauncher {
 
 // Linux: a Debian package to the system's package installer, anything else
 // to the desktop's opener (package_install.h), without a shell; waits for
-// the program to end. `find` looks the programs up.
+// the program to end. Windows: the setup program through the shell's "open"
+// verb, which starts it (asking for the administrator's consent when it
+// needs it) and does not wait. `find` looks the programs up (Linux). In
+// update_launch_*.cpp.
 class DesktopInstallerLauncher final : public InstallerLauncher {
  public:
   explicit DesktopInstallerLauncher(ProgramFinder find = find_program_on_path)

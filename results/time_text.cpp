@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "common/environment.h"
+
 namespace numsieve::results {
 
 std::string time_text(const LocalTime& t) {
@@ -19,8 +21,7 @@ std::string time_text(const LocalTime& t) {
 
 LocalTime local_now() {
   const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = local_time(now);
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

@@ -50,6 +50,13 @@ packages=(
   xvfb xauth imagemagick poppler-utils pngquant
   # thunk/: the 32-bit build and running its tests on a 64-bit machine
   gcc-multilib g++-multilib qemu-user
+  # the Windows build (scripts/build.sh --windows): MinGW-w64 with POSIX
+  # threads, wine to run its programs and tests, NSIS for the installer; and
+  # what scripts/windows-deps.sh needs to build the libraries from Debian's
+  # sources (SQLite's amalgamation is made with tclsh, libsodium's configure
+  # with autoreconf); the window smoke test compares with python3
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 nsis
+  tcl autoconf automake libtool dpkg-dev python3
 )
 
 missing=()

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with ctest,
-# in four passes, each in a build folder of its own (run it again and each
+# in five passes, each in a build folder of its own (run it again and each
 # pass only rebuilds what changed):
 #   build/       Release: the 64-bit tree (core, CLI, online, GUI under the
 #                offscreen platform, and again on Wayland in a weston session
 #                the tests start and stop) and the benchmark programs
 #   build32/     the 32-bit thunk library, tests under qemu-i386
+#   build-windows/  the Windows build (MinGW; its libraries built once from
+#                Debian's sources and kept outside the tree): its tests under
+#                wine, the window on an Xvfb display, the installer installed
+#                and removed (NUMSIEVE_WINDOWS_PASS=off leaves it out)
 #   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
 #                Sanitizer (leaks included): every 64-bit test but the checks of the
 #                sources, no benchmarks, the widget tests offscreen only
@@ -45,6 +49,26 @@ if [ -d build32 ]; then
   (cd build32 && ctest --output-on-failure -j "$jobs") || { status=1; result=FAILED; note_failures thunk build32; }
 fi
 pass_done release "$result" "$start"
+
+# The Windows pass: every test of the Windows build under wine but the checks
+# of the sources, which the release pass has read (docs/decisions/0028-windows-build.md).
+windows_pass() {
+  local start=$SECONDS result=passed
+  if bash scripts/build.sh --windows; then
+    bash scripts/wine-run.sh --init build-windows
+    (cd build-windows && ctest --output-on-failure -j "$jobs" -LE '^tree$') || {
+      status=1
+      result=FAILED
+      note_failures windows build-windows
+    }
+  else
+    status=1
+    result=FAILED
+    failed_tests+=("windows: the build")
+  fi
+  pass_done windows "$result" "$start"
+}
+[ "${NUMSIEVE_WINDOWS_PASS:-on}" = off ] || windows_pass
 
 sanitizer_pass() {
   local name=$1 dir=$2 sanitize=$3 target=$4

@@ -5,7 +5,8 @@
 #                                that says "系统找不到指定的文件", in GBK),
 #                                its Ed25519 signature beside it as .sig
 #   /qmtsoft/*.jpg               the four product installers and the two new
-#                                installers of the program (random bytes), with
+#                                installers of the program (random bytes, or
+#                                the Windows installer of --program-installer), with
 #                                Range support (206, Content-Range, 416)
 #   /qmtsoft/<e>_<arch>.deb      the program's update for Debian-based systems,
 #                                per edition (vkrxh, qmtxh), for this machine's
@@ -25,7 +26,7 @@
 # usage:
 #   numsieve-vendor.sh start --root DIR [--port N] [--background]
 #                      [--daynews-tool BIN] [--settings FILE] [--today YYYY-MM-DD]
-#                      [--deb FILE]
+#                      [--program-installer SETUP.EXE] [--deb FILE]
 #   numsieve-vendor.sh draws --root DIR [--today YYYY-MM-DD]
 #   numsieve-vendor.sh stop --root DIR
 #
@@ -42,6 +43,11 @@
 #         (mode 0600) is written for clients of this server: vendor_host,
 #         daily_file_password and update_public_key.
 #         --today also ends the draw lists (the draws of the days before it).
+#         --program-installer publishes SETUP.EXE (the Windows build's
+#         numsieve-<version>-setup.exe) as the new installer of both
+#         editions, vkrxhsetup.jpg and qmtxhsetup.jpg, signed like the others,
+#         instead of random bytes: the update the Windows program downloads,
+#         verifies and starts.
 #         --deb is the Debian package published as the program's update (the
 #         one cpack makes, say); without it the stand-in builds
 #         numsieve-stand-in, which installs nothing but a note, so that
@@ -58,7 +64,7 @@ die() { echo "numsieve-vendor: $*" >&2; exit 1; }
 cmd=${1:-}
 [ -n "$cmd" ] || die "usage: $0 start|stop --root DIR [...]"
 shift
-root="" port=18080 background=0 tool="" settings="" today="" deb=""
+root="" port=18080 background=0 tool="" settings="" today="" program_installer="" deb=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
@@ -67,6 +73,7 @@ while [ $# -gt 0 ]; do
     --daynews-tool) tool=$2; shift 2 ;;
     --settings) settings=$2; shift 2 ;;
     --today) today=$2; shift 2 ;;
+    --program-installer) program_installer=$2; shift 2 ;;
     --deb) deb=$2; shift 2 ;;
     *) die "unknown option $1" ;;
   esac
@@ -179,6 +186,13 @@ declare -A sizes=(
   [3dqmtsetup.jpg]=1000003 [3dvkrsetup.jpg]=638976 [pl3qmtsetup.jpg]=777777
   [pl3vkrsetup.jpg]=123457 [vkrxhsetup.jpg]=500001 [qmtxhsetup.jpg]=400009
 )
+if [ -n "$program_installer" ]; then
+  [ -f "$program_installer" ] || die "no installer $program_installer"
+  for name in vkrxhsetup.jpg qmtxhsetup.jpg; do
+    cp "$program_installer" "$html/qmtsoft/$name.tmp" && mv "$html/qmtsoft/$name.tmp" "$html/qmtsoft/$name"
+    unset "sizes[$name]"
+  done
+fi
 for name in "${!sizes[@]}"; do
   f="$html/qmtsoft/$name"
   if [ ! -f "$f" ] || [ "$(stat -c %s "$f")" -ne "${sizes[$name]}" ]; then

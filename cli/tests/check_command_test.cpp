@@ -1,8 +1,6 @@
 // numsieve-cli check (对奖): the table on a store in a temporary folder, the
 // same bytes as the window saves, and one line for each bad input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/prize_check.h"
 #include "history/prize_check_text.h"
@@ -47,7 +46,8 @@ class CheckCli : public ::testing::Test {
   CheckCli() {
     static int counter = 0;
     dir = fs::temp_directory_path() /
-          ("numsieve-cli-check-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+          ("numsieve-cli-check-" + std::to_string(test_platform::process_id()) + "-" +
+           std::to_string(counter++));
     fs::create_directories(dir);
     db = (dir / "h.db").string();
     auto store = history::HistoryStore::open(db);
@@ -71,15 +71,15 @@ class CheckCli : public ::testing::Test {
   }
   // The built program, for what main adds: the exit status and the streams.
   Outcome run_program(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + NUMSIEVE_CLI_PATH + "'";
-    for (const auto& a : args) command += " '" + a + "'";
-    const fs::path out = dir / "out", err = dir / "err";
-    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int rc = std::system(command.c_str());
+    test_platform::ChildRun run;
+    run.argv = {NUMSIEVE_CLI_PATH};
+    run.argv.insert(run.argv.end(), args.begin(), args.end());
+    run.out = dir / "out";
+    run.err = dir / "err";
     Outcome o;
-    if (rc != -1 && WIFEXITED(rc)) o.status = WEXITSTATUS(rc);
-    o.out = slurp(out);
-    o.err = slurp(err);
+    o.status = test_platform::run_child(run);
+    o.out = slurp(run.out);
+    o.err = slurp(run.err);
     return o;
   }
 

@@ -6,12 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +18,9 @@
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
+#include "common/utf8_path.h"
 #include "scheme/merge.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,53 +38,26 @@ std::string slurp(const fs::path& p) {
 }
 
 // Where the program's stdout goes.
-enum class Stdout {
-  captured,   // a file, read into Outcome::out
-  full_disk,  // /dev/full: every write fails with ENOSPC
-  closed,     // no descriptor 1 at all
-};
+using Stdout = numsieve::test_platform::ChildStdout;
 
 // Runs numsieve-cli with `args`, stdout and stderr captured in files; with a
-// `memory_limit_kb`, under that limit of address space (through the shell's
-// ulimit).
+// `memory_limit_kb`, under that limit of address space.
 Outcome run_cli(const std::vector<std::string>& args, long memory_limit_kb = 0,
-                Stdout stdout_to = Stdout::captured) {
-  const fs::path dir = fs::temp_directory_path() / ("numsieve_cli_" + std::to_string(::getpid()));
+                Stdout stdout_to = Stdout::file) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("numsieve_cli_" + std::to_string(numsieve::test_platform::process_id()));
   fs::create_directories(dir);
-  const std::string out = (dir / "out").string(), err = (dir / "err").string();
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdout_to == Stdout::captured)
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  else if (stdout_to == Stdout::full_disk)
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-  else
-    posix_spawn_file_actions_addclose(&actions, 1);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> storage = {NUMSIEVE_CLI_PATH};
-  if (memory_limit_kb > 0)
-    storage = {"/bin/sh", "-c",
-               "ulimit -v " + std::to_string(memory_limit_kb) + " && exec \"$0\" \"$@\"",
-               NUMSIEVE_CLI_PATH};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
+  numsieve::test_platform::ChildRun run;
+  run.argv = {NUMSIEVE_CLI_PATH};
+  run.argv.insert(run.argv.end(), args.begin(), args.end());
+  run.stdout_to = stdout_to;
+  run.out = dir / "out";
+  run.err = dir / "err";
+  run.memory_limit_kb = memory_limit_kb;
   Outcome o;
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    ADD_FAILURE() << "cannot start " << NUMSIEVE_CLI_PATH;
-    return o;
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
-  o.out = slurp(out);
-  o.err = slurp(err);
+  o.status = numsieve::test_platform::run_child(run);
+  o.out = slurp(run.out);
+  o.err = slurp(run.err);
   fs::remove_all(dir);
   return o;
 }
@@ -376,7 +343,8 @@ std::function<std::string(const fs::path&)> file_with(std::string bytes) {
 class CliBadSchemeFiles : public testing::TestWithParam<BadFileCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("numsieve_cli_bad_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("numsieve_cli_bad_" + std::to_string(numsieve::test_platform::process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -389,6 +357,8 @@ TEST_P(CliBadSchemeFiles, ExitTwoWithOneShortPrintableLine) {
   if (GetParam().memory_limit_kb > 0)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
 #endif
+  if (GetParam().memory_limit_kb > 0 && !numsieve::test_platform::memory_limit_honoured())
+    GTEST_SKIP() << "no limit of a program's memory here";
   const std::string path = GetParam().make(dir_);
   const Outcome o = run_cli({"run", path}, GetParam().memory_limit_kb);
   EXPECT_EQ(o.status, 2) << o.err.substr(0, 500);
@@ -418,13 +388,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "missing closing quote"},
         BadFileCase{"fifo",
                     [](const fs::path& dir) {
-                      const fs::path p = dir / "fifo.json";
-                      if (::mkfifo(p.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed";
-                      return p.string();
+                      static std::unique_ptr<numsieve::test_platform::NamedPipe> pipe;
+                      pipe =
+                          std::make_unique<numsieve::test_platform::NamedPipe>(dir / "fifo.json");
+                      if (!pipe->ok()) ADD_FAILURE() << "cannot make a pipe";
+                      return pipe->name();
                     },
                     "fifo.json is not a regular file"},
-        BadFileCase{"dev_zero", [](const fs::path&) { return std::string("/dev/zero"); },
-                    "/dev/zero is not a regular file"},
+        BadFileCase{"device",
+                    [](const fs::path&) { return numsieve::test_platform::device_name(); },
+                    numsieve::test_platform::device_name() + " is not a regular file"},
         BadFileCase{"directory", [](const fs::path& dir) { return dir.string(); },
                     "is not a regular file"},
         BadFileCase{"larger_than_four_megabytes",
@@ -546,7 +519,8 @@ void PrintTo(const StdoutCase& c, std::ostream* os) { *os << c.name; }
 class CliStdoutFails : public testing::TestWithParam<StdoutCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("numsieve_cli_stdout_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("numsieve_cli_stdout_" + std::to_string(numsieve::test_platform::process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::ofstream(dir_ / "draws.txt") << "2026001 123\n2026002 456\n";
@@ -567,6 +541,7 @@ class CliStdoutFails : public testing::TestWithParam<StdoutCase> {
 };
 
 TEST_P(CliStdoutFails, OnAFullDisk) {
+  if (!numsieve::test_platform::have_full_disk()) GTEST_SKIP() << "no device that is always full";
   const Outcome o = run_cli(args(), 0, Stdout::full_disk);
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.err, "numsieve-cli: cannot write to stdout: No space left on device\n");

@@ -2,7 +2,6 @@
 // the program's main uses (run_command_line), on a store in a temporary
 // folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -15,6 +14,7 @@
 #include "cli/command_line.h"
 #include "cli/history_import_command.h"
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/published_draws.h"
 #include "history/store_schema.h"
@@ -34,7 +34,8 @@ class HistoryCli : public ::testing::Test {
   HistoryCli() {
     static int counter = 0;
     dir = fs::temp_directory_path() /
-          ("numsieve-cli-history-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+          ("numsieve-cli-history-" + std::to_string(test_platform::process_id()) + "-" +
+           std::to_string(counter++));
     fs::create_directories(dir);
     db = (dir / "h.db").string();
   }
@@ -177,7 +178,8 @@ TEST_F(HistoryCli, ADamagedStoreIsRefusedAndKept) {
 }
 
 TEST_F(HistoryCli, AStoreInAReadOnlyFolderIsStillRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: a folder's permissions do not stop root";
+  if (test_platform::permissions_do_not_apply())
+    GTEST_SKIP() << "running as root: a folder's permissions do not stop root";
   ASSERT_EQ(
       run({"history", "import", file("d.txt", kTwelve), "--lottery", "3d", "--db", db}).status, 0);
   const std::string more = file("e.txt", "2030001 123\n");

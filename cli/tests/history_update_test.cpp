@@ -4,7 +4,6 @@
 // the exit status and the line on stderr.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "common/file_bytes.h"
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "loopback_http_server.h"
 #include "signed_publisher.h"
@@ -46,15 +46,20 @@ class HistoryUpdate : public ::testing::TestWithParam<Row> {
   HistoryUpdate() {
     static int counter = 0;
     dir_ = fs::temp_directory_path() /
-           ("numsieve-cli-update-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+           ("numsieve-cli-update-" + std::to_string(test_platform::process_id()) + "-" +
+            std::to_string(counter++));
     fs::create_directories(dir_ / "config" / "numsieve");
     fs::create_directories(dir_ / "system");
     // The program's settings as the user keeps them, nothing of this machine's.
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    ::setenv("XDG_CONFIG_DIRS", (dir_ / "system").c_str(), 1);
+    test_platform::set_environment("XDG_CONFIG_HOME", (dir_ / "config").string());
+    test_platform::set_environment("XDG_CONFIG_DIRS", (dir_ / "system").string());
     db_ = (dir_ / "history.db").string();
   }
   ~HistoryUpdate() override { fs::remove_all(dir_); }
+  void SetUp() override {
+    if (!test_platform::settings_follow_environment())
+      GTEST_SKIP() << "the user's settings cannot be given to the program here";
+  }
 
   void settings(const std::string& host, const std::string& key) {
     std::ofstream(dir_ / "config" / "numsieve" / "numsieve.conf")

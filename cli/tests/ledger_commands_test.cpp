@@ -11,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 
 namespace numsieve::cli {
 namespace {
@@ -122,9 +123,10 @@ TEST_F(LedgerCli, ExportWritesTheTableInEachForm) {
   std::string crlf;
   for (char ch : text.out) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   EXPECT_EQ(gbk, *utf8_to_gbk(crlf));
-  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no system python3 to read the workbook";
   const Outcome x = run({"ledger", "export", "--out", xlsx.string()});
   ASSERT_EQ(x.status, 0) << x.err;
+  if (!test_platform::can_start_linux_tools() || !fs::exists("/usr/bin/python3"))
+    GTEST_SKIP() << "no system python3 to read the workbook";
   FILE* pipe =
       ::popen(("/usr/bin/python3 " NUMSIEVE_READ_XLSX " '" + xlsx.string() + "'").c_str(), "r");
   ASSERT_NE(pipe, nullptr);

@@ -3,7 +3,6 @@
 // path where there is none, names it, and leaves nothing behind.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 
 namespace {
@@ -30,7 +30,8 @@ class StoreUse : public testing::Test {
   StoreUse() {
     static int counter = 0;
     dir = fs::temp_directory_path() /
-          ("numsieve-cli-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+          ("numsieve-cli-store-" + std::to_string(numsieve::test_platform::process_id()) + "-" +
+           std::to_string(counter++));
     fs::create_directories(dir);
     std::ofstream(dir / "s.json") << "{}";
     std::ofstream(dir / "list.txt") << "123 456\n";
@@ -76,7 +77,9 @@ TEST_P(ReadingCommands, RefuseAStoreThatDoesNotExistAndCreateNothing) {
   EXPECT_FALSE(fs::exists(dir / "no-folder")) << "the folder was made";
 
   // A link to nothing is no store either: SQLite would create its target.
-  fs::create_symlink(dir / "target.db", dir / "link.db");
+  std::error_code no_links;
+  fs::create_symlink(dir / "target.db", dir / "link.db", no_links);
+  if (no_links) return;  // a system without symbolic links here
   std::vector<std::string> args = GetParam().args;
   args.insert(args.end(), {"--db", (dir / "link.db").string()});
   EXPECT_EQ(run(args).status, 2);
@@ -121,12 +124,10 @@ TEST_F(StoreUse, TheDefaultStoreIsRefusedAsAnyOther) {
   const fs::path db = dir / "default.db";
   const char* before = std::getenv("NUMSIEVE_HISTORY_DB");
   const std::string kept = before != nullptr ? before : "";
-  ASSERT_EQ(::setenv("NUMSIEVE_HISTORY_DB", db.c_str(), 1), 0);
+  numsieve::test_platform::set_environment("NUMSIEVE_HISTORY_DB", db.string());
   const Printed p = run({"trend", "--lottery", "3d"});
-  if (before != nullptr)
-    ::setenv("NUMSIEVE_HISTORY_DB", kept.c_str(), 1);
-  else
-    ::unsetenv("NUMSIEVE_HISTORY_DB");
+  numsieve::test_platform::set_environment(
+      "NUMSIEVE_HISTORY_DB", before != nullptr ? std::optional<std::string>(kept) : std::nullopt);
   EXPECT_EQ(p.status, 2);
   EXPECT_TRUE(p.err.starts_with("numsieve-cli: " + db.string() + ": no such history database"))
       << p.err;

@@ -2,7 +2,6 @@
 // in a temporary folder: the chart's text and JSON, and one line for each
 // kind of bad input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/trend.h"
 #include "history/trend_text.h"
@@ -36,7 +36,8 @@ class TrendCli : public ::testing::Test {
   TrendCli() {
     static int counter = 0;
     dir = fs::temp_directory_path() /
-          ("numsieve-cli-trend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+          ("numsieve-cli-trend-" + std::to_string(test_platform::process_id()) + "-" +
+           std::to_string(counter++));
     fs::create_directories(dir);
     db = (dir / "h.db").string();
     const std::string f = (dir / "d.txt").string();

@@ -1,36 +1,18 @@
 #include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <random>
 
 #include "common/file_bytes.h"
+#include "common/testing/test_platform.h"
+#include "common/tests/temp_folder.h"
 
 namespace numsieve {
 namespace {
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("atomic-file-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void put(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
@@ -49,7 +31,7 @@ ssize_t write_enospc(int, const void*, size_t) {
 // Writes a few bytes, then the disk is full: a half write really lands.
 ssize_t write_some_then_full(int fd, const void* data, size_t size) {
   static thread_local int calls = 0;
-  if (calls++ % 2 == 0) return ::write(fd, data, size < 7 ? size : 7);
+  if (calls++ % 2 == 0) return test_platform::write_descriptor(fd, data, size < 7 ? size : 7);
   errno = ENOSPC;
   return -1;
 }
@@ -73,7 +55,7 @@ class AtomicWriteFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(AtomicWriteFailure, ReplacingLeavesTheOldBytes) {
   TempFolder dir;
-  const fs::path file = dir.path() / "方案.json";
+  const fs::path file = dir.path() / u8"方案.json";
   put(file, "old bytes\n");
   ScopedFileWriteHooks hooks(GetParam().hooks);
   const auto r = write_file_atomically(file, std::string(100000, 'n'));
@@ -118,56 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"flush_fails", {nullptr, fsync_eio, nullptr}, EIO},
         FailureCase{"rename_refused", {nullptr, nullptr, rename_erofs}, EROFS}),
     [](const testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
-
-TEST(AtomicWrite, ReplacesAndKeepsTheOldMode) {
-  TempFolder dir;
-  const fs::path file = dir.path() / "table.txt";
-  put(file, "old");
-  ::chmod(file.c_str(), 0640);
-  ASSERT_TRUE(write_file_atomically(file, "new bytes").ok());
-  EXPECT_EQ(get(file), "new bytes");
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(files_in(dir.path()), 1u);
-}
-
-TEST(AtomicWrite, ANewFileFollowsTheUmask) {
-  TempFolder dir;
-  const fs::path file = dir.path() / "new.txt";
-  const mode_t old = ::umask(027);
-  const auto r = write_file_atomically(file, "");
-  ::umask(old);
-  ASSERT_TRUE(r.ok());
-  struct stat st {};
-  ASSERT_EQ(::stat(file.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(get(file), "");
-}
-
-TEST(AtomicWrite, RefusesALink) {
-  TempFolder dir;
-  const fs::path target = dir.path() / "target";
-  const fs::path link = dir.path() / "link";
-  put(target, "kept");
-  fs::create_symlink(target, link);
-  EXPECT_FALSE(write_file_atomically(link, "x").ok());
-  EXPECT_FALSE(append_to_file(link, "x", "y").ok());
-  EXPECT_EQ(get(target), "kept");
-  EXPECT_TRUE(fs::is_symlink(link));
-}
-
-TEST(AtomicWrite, AReadOnlyFolderNamesTheReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  TempFolder dir;
-  const fs::path file = dir.path() / "scheme.json";
-  put(file, "old");
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const auto r = write_file_atomically(file, "new");
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().os_error, EACCES);
-  EXPECT_EQ(get(file), "old");
-}
 
 TEST(AtomicWrite, ACheckThatRefusesKeepsTheOldFile) {
   TempFolder dir;
@@ -216,12 +148,6 @@ TEST(AppendToFile, CreatesThenAppends) {
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(*second, AppendOutcome::appended);
   EXPECT_EQ(get(file), "head+body|more");
-}
-
-TEST(AppendToFile, RefusesADevice) {
-  // /dev/full takes the open but fails every write; it is no file to keep.
-  const auto r = append_to_file("/dev/full", "x", "y");
-  EXPECT_FALSE(r.ok());
 }
 
 }  // namespace

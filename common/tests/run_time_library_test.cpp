@@ -6,6 +6,7 @@
 
 #include "common/run_time_library.h"
 #include "common/sqlcipher_library.h"
+#include "common/testing/test_platform.h"
 
 namespace numsieve {
 namespace {
@@ -18,15 +19,16 @@ TEST(RunTimeLibrary, MissingLibraryOrFunctionIsNamedInTheMessage) {
   EXPECT_NE(absent.error().find("无法载入 libnumsieve-absent.so.9"), std::string::npos)
       << absent.error();
 
-  RunTimeLibrary libc("libc.so.6");
+  const char* system = test_platform::system_library();
+  RunTimeLibrary libc(system);
   EXPECT_TRUE(libc.error().empty()) << libc.error();
   decltype(&::strlen) length = nullptr;
-  libc.bind("strlen", length);
+  libc.bind(test_platform::system_library_strlen(), length);
   ASSERT_NE(length, nullptr);
   EXPECT_EQ(length("numsieve"), 8u);
   libc.bind("numsieve_no_such_function", f);
   EXPECT_EQ(f, nullptr);
-  EXPECT_EQ(libc.error(), "libc.so.6 版本不符：缺少 numsieve_no_such_function");
+  EXPECT_EQ(libc.error(), std::string(system) + " 版本不符：缺少 numsieve_no_such_function");
 }
 
 TEST(SqlCipherLibrary, OpensOnFirstUseAndWorks) {

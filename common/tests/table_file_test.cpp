@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
 #include "common/storage_problem.h"
 #include "common/table_file.h"
+#include "common/testing/test_platform.h"
 #include "common/xlsx_file.h"
 
 namespace numsieve {
@@ -20,10 +22,7 @@ namespace fs = std::filesystem;
 
 struct Folder {
   fs::path path;
-  Folder() {
-    char name[] = "/tmp/numsieve-table-XXXXXX";
-    path = ::mkdtemp(name);
-  }
+  Folder() : path(test_platform::make_scratch_folder("numsieve-table-")) {}
   ~Folder() {
     std::error_code ec;
     fs::remove_all(path, ec);
@@ -86,10 +85,26 @@ std::string read_back(const fs::path& path) {
   return ::pclose(pipe) == 0 ? out : "";
 }
 
+// Without the reader: the workbook is a ZIP archive whose parts (stored by
+// name) include the sheet and the shared texts, the texts in UTF-8.
+TEST(XlsxFile, IsAnArchiveOfTheWorkbooksParts) {
+  if (!load_xlsx_library().empty()) GTEST_SKIP() << load_xlsx_library();
+  Folder dir;
+  const fs::path path = dir.path / u8"表.xlsx";
+  ASSERT_TRUE(write_xlsx(path, Table{"对奖", {{"期号", "2026001"}}}).ok());
+  const std::string bytes = bytes_of(path);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+  for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"})
+    EXPECT_NE(bytes.find(part), std::string::npos) << part;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1)
+      << "no temporary left beside it";
+}
+
 class Xlsx : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no system python3 to read it back";
+    if (!test_platform::can_start_linux_tools() || !fs::exists("/usr/bin/python3"))
+      GTEST_SKIP() << "no system python3 to read it back";
     if (!load_xlsx_library().empty()) GTEST_SKIP() << load_xlsx_library();
   }
   Folder dir;
@@ -139,7 +154,9 @@ TEST_F(Xlsx, AFailureLeavesTheOldFile) {
   EXPECT_EQ(bytes_of(path), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
   // A link is not written through.
-  fs::create_symlink(path, dir.path / "link.xlsx");
+  std::error_code no_links;
+  fs::create_symlink(path, dir.path / "link.xlsx", no_links);
+  if (no_links) return;  // a system without symbolic links here
   const auto linked = write_xlsx(dir.path / "link.xlsx", Table{"x", {{"1"}}});
   ASSERT_FALSE(linked.ok());
   EXPECT_NE(linked.error().problem_as<StorageProblem>(), nullptr);

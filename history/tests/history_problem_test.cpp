@@ -195,12 +195,6 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
-std::string with_dir(std::string text, const std::filesystem::path& dir) {
-  for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR"))
-    text.replace(at, 3, dir.string());
-  return text;
-}
-
 TEST_P(Refusals, SayWhyInBothLanguages) {
   const RefusalCase& c = GetParam();
   testing::TempFolder dir;
@@ -211,8 +205,8 @@ TEST_P(Refusals, SayWhyInBothLanguages) {
   ASSERT_NE(p, nullptr) << e.message;
   EXPECT_EQ(p->fault, c.fault);
   EXPECT_EQ(e.code, c.code);
-  EXPECT_EQ(e.message, with_dir(c.english, dir.path()));
-  EXPECT_EQ(e.chinese(), with_dir(c.chinese, dir.path()));
+  EXPECT_EQ(e.message, testing::with_dir(c.english, dir.path()));
+  EXPECT_EQ(e.chinese(), testing::with_dir(c.chinese, dir.path()));
 }
 
 // Three draws in a store of the fixture's folder.

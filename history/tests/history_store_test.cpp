@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlcipher/sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/tests/temp_folder.h"
 
@@ -127,12 +127,6 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 class StoreRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
-std::string with_dir(std::string text, const std::filesystem::path& dir) {
-  for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR"))
-    text.replace(at, 3, dir.string());
-  return text;
-}
-
 TEST_P(StoreRefusals, SayWhyInBothLanguages) {
   const RefusalCase& c = GetParam();
   testing::TempFolder dir;
@@ -142,8 +136,8 @@ TEST_P(StoreRefusals, SayWhyInBothLanguages) {
   ASSERT_NE(p, nullptr) << s.error().message;
   EXPECT_EQ(p->fault, c.fault);
   EXPECT_EQ(s.error().code, c.code);
-  EXPECT_EQ(s.error().message, with_dir(c.english, dir.path()));
-  EXPECT_EQ(s.error().chinese(), with_dir(c.chinese, dir.path()));
+  EXPECT_EQ(s.error().message, testing::with_dir(c.english, dir.path()));
+  EXPECT_EQ(s.error().chinese(), testing::with_dir(c.chinese, dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +233,7 @@ TEST_P(StoreFaults, OldBytesStayAndTheErrorSaysWhy) {
   const bool permission_row = c.fault == Made::read_only_folder || c.fault == Made::read_only_file;
   // Root writes whatever the permissions say; only a read-only mount stops
   // it, which a test cannot make without changing the machine.
-  if (permission_row && ::geteuid() == 0)
+  if (permission_row && test_platform::permissions_do_not_apply())
     GTEST_SKIP() << "running as root: permissions do not stop root";
   testing::TempFolder dir;
   const auto folder = dir.path() / "store";
@@ -261,7 +255,7 @@ TEST_P(StoreFaults, OldBytesStayAndTheErrorSaysWhy) {
     std::filesystem::permissions(path, std::filesystem::perms(0444));
   sqlite3* holder = nullptr;
   if (c.fault == Made::locked) {
-    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   const std::string before = bytes_of(path);
@@ -314,41 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "不是本程序的开奖记录文件"},
                       FaultCase{"HeldByAnotherProgram", Made::locked, true, true,
                                 StoreFault::storage, EBUSY, "cannot write", "文件正被使用"}),
-    [](const auto& row) { return row.param.name; });
-
-struct PathCase {
-  std::string name;
-  const char* override_db;
-  const char* xdg;
-  const char* home;
-  std::string expected;
-};
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-class StorePath : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(StorePath, FollowsTheEnvironment) {
-  const auto& c = GetParam();
-  auto set = [](const char* name, const char* v) { v ? setenv(name, v, 1) : unsetenv(name); };
-  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  set("NUMSIEVE_HISTORY_DB", c.override_db);
-  set("XDG_DATA_HOME", c.xdg);
-  set("HOME", c.home);
-  const std::string got = default_store_path().string();
-  unsetenv("NUMSIEVE_HISTORY_DB");
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", saved_home.c_str(), 1);
-  EXPECT_EQ(got, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Env, StorePath,
-    ::testing::Values(PathCase{"Override", "/tmp/x.db", "/data", "/home/u", "/tmp/x.db"},
-                      PathCase{"Xdg", nullptr, "/data", "/home/u", "/data/numsieve/history.db"},
-                      PathCase{"RelativeXdgIgnored", nullptr, "rel", "/home/u",
-                               "/home/u/.local/share/numsieve/history.db"},
-                      PathCase{"Home", nullptr, nullptr, "/home/u",
-                               "/home/u/.local/share/numsieve/history.db"},
-                      PathCase{"Nothing", nullptr, nullptr, nullptr, ""}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

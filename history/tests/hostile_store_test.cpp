@@ -32,17 +32,11 @@ std::set<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-std::string with_dir(std::string text, const fs::path& dir) {
-  for (auto at = text.find("DIR"); at != std::string::npos; at = text.find("DIR"))
-    text.replace(at, 3, dir.string());
-  return text;
-}
-
 // A store as the program writes it (version 2, one draw of each lottery),
 // then `sql` run on it with SQLite itself: how someone makes a hostile file.
 void make_store(const fs::path& path, const std::string& sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
   const std::string base = table_sql(Lottery::fc3d, 2) + ";" + table_sql(Lottery::pl3, 2) +
                            ";PRAGMA user_version = 2;"
                            "INSERT INTO draws_3d VALUES (2026001, '2026-01-01', 123, 1);"
@@ -92,8 +86,8 @@ TEST_P(HostileStores, AreRefusedWithTheirWordsAndLeftAsTheyWere) {
   ASSERT_NE(p, nullptr) << error.message;
   EXPECT_EQ(p->fault, c.fault) << error.message;
   EXPECT_EQ(error.code, ErrorCode::input);
-  EXPECT_EQ(error.message, with_dir(c.english, dir.path()));
-  EXPECT_EQ(error.chinese(), with_dir(c.chinese, dir.path()));
+  EXPECT_EQ(error.message, testing::with_dir(c.english, dir.path()));
+  EXPECT_EQ(error.chinese(), testing::with_dir(c.chinese, dir.path()));
   for (const char ch : error.message + error.chinese())
     EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << error.message;
   EXPECT_TRUE(bytes_of(path) == before) << "the file was changed";
@@ -239,8 +233,7 @@ TEST(StoreBudget, AStatementPastItsBudgetIsStopped) {
 // Paths that name no regular file are refused before SQLite opens them:
 // nothing is made beside a device.
 TEST(StorePaths, ADeviceIsRefusedAndNothingIsMadeBesideIt) {
-  for (const char* device : {"/dev/full", "/dev/null"}) {
-    const std::string name = device;
+  for (const std::string& name : test_platform::device_names()) {
     auto store = HistoryStore::open(name);
     ASSERT_FALSE(store.ok()) << name;
     EXPECT_EQ(store.error().message, name + " is not a regular file");
@@ -279,7 +272,7 @@ TEST(StoreMigration, AStoreOfTheFirstVersionKeepsEveryDraw) {
     EXPECT_EQ((*store)->last(Lottery::fc3d, 2)->front(), (Draw{2026003, "", 789}));
   }
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(
       sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master ORDER BY rowid", -1, &st, nullptr),
@@ -308,7 +301,7 @@ TEST(StoreMigration, AStoreHeldByAnotherProgramIsReadAndLeftAtItsVersion) {
   const fs::path path = dir.path() / "history.db";
   fs::copy_file(fs::path(NUMSIEVE_HISTORY_STORES) / "schema1.db", path);
   sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   {
     auto store = HistoryStore::open(path);

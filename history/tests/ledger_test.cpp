@@ -3,9 +3,6 @@
 // whichever way the draw arrives; a kill during settlement leaves every bet
 // open or settled, never half; bets the program did not write refused.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -15,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "common/testing/test_platform.h"
 #include "history/bought.h"
 #include "history/history_store.h"
 #include "history/ledger.h"
@@ -209,18 +207,14 @@ TEST(Ledger, AKillDuringSettlementLeavesEveryBetOpenOrSettled) {
   for (int trial = 0; trial < 12; ++trial) {
     const fs::path path = dir.path() / ("t" + std::to_string(trial) + ".db");
     fs::copy_file(base, path);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto s = HistoryStore::open(path);
-      const std::vector<Draw> draw = {{2026155, "2026-06-14", 409}};
-      const bool ok = s && (*s)->merge(Lottery::fc3d, draw);
-      ::_exit(ok ? 0 : 1);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const bool ran = test_platform::run_and_kill(
+        [&] {
+          auto s = HistoryStore::open(path);
+          const std::vector<Draw> draw = {{2026155, "2026-06-14", 409}};
+          return s && (*s)->merge(Lottery::fc3d, draw).ok();
+        },
+        std::chrono::microseconds(random() % 40000));
+    if (!ran) GTEST_SKIP() << "no process can be copied and killed here";
     auto s = open_store(path);
     ASSERT_TRUE(s);
     const bool drawn = !s->between(Lottery::fc3d, 2026155, 2026155)->empty();
@@ -261,7 +255,7 @@ TEST(Ledger, ABetOutOfRangeIsRefusedAndTheStoreLeftAsItIs) {
     fs::remove(copy);
     fs::copy_file(path, copy);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(copy.string().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     std::ifstream in(copy, std::ios::binary);

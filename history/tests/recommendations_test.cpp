@@ -109,7 +109,7 @@ TEST(Recommendations, OneTheProgramNeverWroteIsRefused) {
     ASSERT_TRUE((*s)->keep_recommendations(one).ok());
   }
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "UPDATE recommendations SET day = 'soon'", nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);

@@ -39,7 +39,7 @@ Schema schema_of(sqlite3* db) {
 }
 Schema schema_of(const fs::path& path) {
   sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
+  sqlite3_open(path.string().c_str(), &db);
   Schema s = schema_of(db);
   sqlite3_close(db);
   return s;
@@ -97,7 +97,7 @@ TEST(StoreVersions, AStoreHeldByAnotherProgramStaysAtItsVersion) {
   testing::TempFolder dir;
   const fs::path path = copy_of(dir, "schema2.db");
   sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   {
     auto store = HistoryStore::open(path);

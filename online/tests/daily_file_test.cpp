@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/testing/test_platform.h"
 #include "online/daily_file.h"
 #include "online/size_limits.h"
 #include "online/tools/daynews_description.h"
@@ -22,16 +23,13 @@ constexpr const char* kPassword = "测试用密码Ab#1";
 
 class DailyFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-df-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-df-"); }
   void TearDown() override { fs::remove_all(dir_); }
   // A file made outside write_daily_file, with an ASCII key (the same bytes
   // in GBK and UTF-8).
   void make_raw(const fs::path& p, const char* ascii_key, const char* sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(p.string().c_str(), &db), SQLITE_OK);
     const std::string all = std::string("PRAGMA key='") + ascii_key + "';" + sql;
     ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_updater.h"
 #include "online/signature.h"
@@ -70,8 +71,7 @@ DailyRecord record_dated(const std::string& iso, const std::string& banker) {
 class DailyUpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-du-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
+    dir_ = numsieve::test_platform::make_scratch_folder("numsieve-du-");
     stored_ = dir_ / "daynews.dat";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -580,7 +580,7 @@ class RawDailyFiles : public DailyUpdaterTest {
   std::string raw_daily_file(const char* sql) {
     const fs::path p = dir_ / "raw.tmp";
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(p.string().c_str(), &db), SQLITE_OK);
     const std::string all = std::string("PRAGMA key='") + kAsciiPassword + "';" + sql;
     EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);

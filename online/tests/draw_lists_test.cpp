@@ -3,7 +3,6 @@
 // static file server does (ETag, Last-Modified, 304), merged into a real
 // history store in a temporary folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,17 +1,13 @@
 #include "loopback_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "online/content_range.h"
+#include "test_socket.h"
 
 namespace numsieve::online::testing {
 
@@ -20,16 +16,6 @@ namespace {
 std::string lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool send_all(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -41,24 +27,15 @@ std::string TestRequest::header(const std::string& name) const {
 }
 
 LoopbackHttpServer::LoopbackHttpServer(TestHandler handler) : handler_(std::move(handler)) {
-  listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listen_fd_, 16) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  socklen_t len = sizeof addr;
-  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  listen_fd_ = sockets::listen_on_loopback(port_);
+  if (listen_fd_ == sockets::kNoSocket) throw std::runtime_error("cannot listen on 127.0.0.1");
   acceptor_ = std::thread([this] { accept_loop(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   stop_ = true;
   acceptor_.join();
-  ::close(listen_fd_);
+  sockets::close_socket(listen_fd_);
   std::vector<std::thread> workers;
   {
     std::lock_guard lock(mutex_);
@@ -78,27 +55,25 @@ std::vector<TestRequest> LoopbackHttpServer::requests() const {
 
 void LoopbackHttpServer::accept_loop() {
   while (!stop_) {
-    pollfd p{listen_fd_, POLLIN, 0};
-    if (::poll(&p, 1, 20) != 1) continue;
-    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (!sockets::readable(listen_fd_, 20)) continue;
+    const sockets::Socket fd = sockets::accept_connection(listen_fd_);
+    if (fd == sockets::kNoSocket) continue;
     std::lock_guard lock(mutex_);
     workers_.emplace_back([this, fd] { serve(fd); });
   }
 }
 
-void LoopbackHttpServer::serve(int fd) {
+void LoopbackHttpServer::serve(sockets::Socket fd) {
   std::string in;
   char buf[4096];
   while (in.find("\r\n\r\n") == std::string::npos && !stop_) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) != 1) continue;
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (!sockets::readable(fd, 20)) continue;
+    const long n = sockets::receive(fd, buf, sizeof buf);
     if (n <= 0) break;
     in.append(buf, static_cast<size_t>(n));
   }
   if (in.find("\r\n\r\n") == std::string::npos) {
-    ::close(fd);
+    sockets::close_socket(fd);
     return;
   }
   TestRequest request;
@@ -139,30 +114,28 @@ void LoopbackHttpServer::serve(int fd) {
   std::string body = response.body;
   if (response.stall_after >= 0 && static_cast<size_t>(response.stall_after) < body.size())
     body.resize(static_cast<size_t>(response.stall_after));
-  bool sent_all = !stop_ && send_all(fd, out);
+  bool sent_all = !stop_ && sockets::send_all(fd, out, &stop_);
   if (response.trickle_bytes > 0) {
     for (size_t at = 0; sent_all && at < body.size() && !stop_; at += response.trickle_bytes) {
       if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(response.trickle_ms));
-      sent_all = send_all(fd, body.substr(at, response.trickle_bytes));
+      sent_all = sockets::send_all(fd, body.substr(at, response.trickle_bytes), &stop_);
     }
   } else if (sent_all) {
-    sent_all = send_all(fd, body);
+    sent_all = sockets::send_all(fd, body, &stop_);
   }
   if (sent_all && response.stall_after >= 0) {
     // Held open, silent, until the client closes its end or the server stops.
     char probe[256];
     while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) == 1 && ::recv(fd, probe, sizeof probe, 0) <= 0) break;
+      if (sockets::readable(fd, 20) && sockets::receive(fd, probe, sizeof probe) <= 0) break;
     }
   }
   if (sent_all && response.endless_bytes > 0) {
     const std::string chunk = make_content(64 * 1024, 5);
     for (size_t sent = 0; sent < response.endless_bytes && !stop_; sent += chunk.size())
-      if (!send_all(fd, chunk)) break;
+      if (!sockets::send_all(fd, chunk, &stop_)) break;
   }
-  ::shutdown(fd, SHUT_WR);
-  ::close(fd);
+  sockets::finish(fd);
 }
 
 TestResponse serve_file_range(const std::string& content, const TestRequest& request) {

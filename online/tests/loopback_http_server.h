@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_socket.h"
+
 namespace numsieve::online::testing {
 
 struct TestRequest {
@@ -57,10 +59,10 @@ class LoopbackHttpServer {
 
  private:
   void accept_loop();
-  void serve(int fd);
+  void serve(sockets::Socket fd);
 
   TestHandler handler_;
-  int listen_fd_ = -1;
+  sockets::Socket listen_fd_ = sockets::kNoSocket;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread acceptor_;

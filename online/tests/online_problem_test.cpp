@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_file.h"
 #include "online/download_outcome.h"
@@ -311,8 +312,8 @@ TEST(OnlineFailures, ADrawListRequestSaysWhyItGotNoList) {
 }
 
 TEST(OnlineFailures, TheDailyFileSaysWhyItDoesNotOpen) {
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-op-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = test_platform::make_scratch_folder("numsieve-op-");
+  ASSERT_FALSE(dir.empty());
   const fs::path file = dir / "daynews.dat";
   ASSERT_TRUE(write_daily_file(file, "正确的密码", {{daily_fields::kPl3Date, "2026-01-21"}}).ok());
   const Result<DailyRecord> wrong = read_daily_file(file, "别的密码");

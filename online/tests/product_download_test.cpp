@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/links.h"
 #include "online/product_download.h"
@@ -103,14 +104,13 @@ TEST(ProductTexts, FinishedBoxes) {
 }
 
 TEST(DownloadsFolder, ProgramFolderWhenItIsAFolderElseTheUsersOne) {
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-df-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-df-");
   const fs::path user = dir / "Downloads";
   EXPECT_EQ(downloads_folder(dir, user), dir);
   EXPECT_EQ(downloads_folder(dir / "absent", user), user);
   std::ofstream(dir / "file") << "x";
   EXPECT_EQ(downloads_folder(dir / "file", user), user);
-  if (::geteuid() != 0) {  // root writes anywhere
+  if (!numsieve::test_platform::permissions_do_not_apply()) {  // root writes anywhere
     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
     EXPECT_EQ(downloads_folder(dir, user), user);
     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
@@ -132,10 +132,7 @@ struct Seen {
 
 class ProductDownloadRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-pd-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-pd-"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   bool start(ProductDownload& pd, const std::string& host, const Product& p) {
@@ -362,12 +359,18 @@ TEST_P(HostileLocalFile, NothingIsWrittenThroughItAndTheDownloadEnds) {
   const fs::path victim = dir_ / "player's own file";
   const std::string victims_bytes = testing::make_content(800000, 22);
   std::ofstream(victim, std::ios::binary) << victims_bytes;
+  std::error_code no_links;
   switch (GetParam().at) {
-    case AtTheName::link_to_a_file: fs::create_symlink(victim, local); break;
-    case AtTheName::dangling_link: fs::create_symlink(dir_ / "nowhere" / "x.exe", local); break;
-    case AtTheName::pipe: ASSERT_EQ(::mkfifo(local.c_str(), 0600), 0); break;
+    case AtTheName::link_to_a_file: fs::create_symlink(victim, local, no_links); break;
+    case AtTheName::dangling_link:
+      fs::create_symlink(dir_ / "nowhere" / "x.exe", local, no_links);
+      break;
+    case AtTheName::pipe:
+      if (!test_platform::make_fifo(local)) GTEST_SKIP() << "no pipe can be put at a file's name";
+      break;
     case AtTheName::folder: fs::create_directory(local); break;
   }
+  if (no_links) GTEST_SKIP() << "no symbolic links here: " << no_links.message();
   ProductDownload pd(make_curl_http_request, trust());
   const auto t0 = std::chrono::steady_clock::now();
   ASSERT_TRUE(
@@ -583,7 +586,8 @@ TEST(VideoMenu, EntriesInOrderAndTheTutorialMovie) {
   EXPECT_EQ(e[2].text, "选号缩水使用教程");
   EXPECT_EQ(e[2].action, VideoMenuAction::intro_tutorial);
   EXPECT_STREQ(kVideoNotPublishedText, "今日视频尚未发布，软件自动更新视频，请稍等.....");
-  EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"), fs::path("/opt/numsieve/选号缩水入门教程.swf"));
+  EXPECT_EQ(intro_tutorial_movie("/opt/numsieve"),
+            fs::path(u8"/opt/numsieve/选号缩水入门教程.swf"));
   EXPECT_EQ(manual_index("/usr/share/doc/numsieve/manual"),
             fs::path("/usr/share/doc/numsieve/manual/index.html"));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/range_downloader.h"
 
@@ -30,10 +31,7 @@ void write_file(const fs::path& p, const std::string& data) {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-dl-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
+  TempDir() { path_ = numsieve::test_platform::make_scratch_folder("numsieve-dl-"); }
   ~TempDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/testing/test_platform.h"
 #include "online/content_range.h"
 #include "online/range_downloader.h"
 
@@ -69,8 +70,7 @@ class ScriptedRequest : public HttpRequest {
 class DownloaderStates : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-rd-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
+    dir_ = numsieve::test_platform::make_scratch_folder("numsieve-rd-");
     local_ = (dir_ / "file.bin").string();
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/file_bytes.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/block_decision.h"
 #include "online/range_downloader.h"
@@ -83,10 +84,7 @@ TestResponse answer(Server mode, const std::string& remote, const TestRequest& r
 
 class Resume : public ::testing::TestWithParam<Row> {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-resume-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-resume-"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };

@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +10,13 @@
 #include <thread>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/daily_file.h"
 #include "online/ping.h"
 #include "online/settings.h"
 #include "online/signature.h"
+#include "test_socket.h"
 
 namespace numsieve::online {
 namespace {
@@ -28,10 +25,7 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-set-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-set-"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& text) {
     const fs::path p = dir_ / "numsieve.conf";
@@ -68,7 +62,7 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].fault, SettingsFault::unknown_key);
   EXPECT_EQ(english(warnings[0]),
-            dir_.string() + "/numsieve.conf:4: unknown key 'colour', ignored");
+            (dir_ / "numsieve.conf").string() + ":4: unknown key 'colour', ignored");
   EXPECT_NE(chinese(warnings[0]).find("第 4 行：没有名为“colour”的设置项，已忽略。"),
             std::string::npos)
       << chinese(warnings[0]);
@@ -76,39 +70,6 @@ TEST_F(SettingsFile, FileOverridesAndBadLinesAreWarnedAbout) {
   EXPECT_NE(chinese(warnings[1]).find("第 5 行：这一行没有“=”"), std::string::npos)
       << chinese(warnings[1]);
 }
-
-struct LayersCase {
-  const char* name;
-  const char* xdg_config_dirs;
-  std::vector<const char*> files;  // first to last; the user's file is "user"
-};
-void PrintTo(const LayersCase& c, std::ostream* os) { *os << c.name; }
-class SettingsLayers : public ::testing::TestWithParam<LayersCase> {};
-TEST_P(SettingsLayers, SystemFilesFirstThenTheUsers) {
-  std::vector<fs::path> expected;
-  for (const char* f : GetParam().files) expected.emplace_back(f);
-  EXPECT_EQ(settings_layers({GetParam().xdg_config_dirs, "user"}), expected);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Online, SettingsLayers,
-    ::testing::Values(
-        LayersCase{"unset_is_etc_xdg", "", {"/etc/xdg/numsieve/numsieve.conf", "user"}},
-        LayersCase{"first_named_wins_so_comes_last",
-                   "/opt/a:/opt/b",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"etc_xdg_named_keeps_its_place",
-                   "/opt/a:/etc/xdg/:/opt/b",
-                   {"/opt/b/numsieve/numsieve.conf", "/etc/xdg/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"relative_and_empty_entries_ignored",
-                   "rel/dir::/opt/a",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/a/numsieve/numsieve.conf", "user"}},
-        LayersCase{"a_folder_named_twice_is_read_once",
-                   "/opt/a:/opt/b:/opt/a/",
-                   {"/etc/xdg/numsieve/numsieve.conf", "/opt/b/numsieve/numsieve.conf",
-                    "/opt/a/numsieve/numsieve.conf", "user"}}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
   const fs::path system = dir_ / "xdg" / "numsieve" / "numsieve.conf";
@@ -126,7 +87,11 @@ TEST_F(SettingsFile, VendorFileThenUserFileAndADamagedFileNamedWithItsLine) {
                                            "daily_file_pass\n"
                                            "vendor_host=bad host/x\n";
   std::vector<SettingsProblem> warnings;
-  const Settings s = load_layered_settings({(dir_ / "xdg").string(), user}, &warnings);
+  SettingsEnvironment env;
+  env.xdg_config_dirs = (dir_ / "xdg").string();  // Linux
+  env.machine_files = {system};                   // Windows
+  env.user_file = user;
+  const Settings s = load_layered_settings(env, &warnings);
   EXPECT_EQ(s.get(SettingKey::vendor_host), "127.0.0.1:8080") << "the user's readable line wins";
   EXPECT_EQ(s.get(SettingKey::daily_file_password), "厂商的密码") << "the vendor's file applies";
   EXPECT_EQ(s.get(SettingKey::update_public_key), key)
@@ -237,17 +202,6 @@ TEST_F(SettingsFile, SecretsNeverAppearInDescriptionsOrWarnings) {
   EXPECT_EQ(chinese(warnings[0]).find("TopSecret"), std::string::npos);
 }
 
-TEST(SettingsPath, FollowsXdgConfigHome) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old ? old : "";
-  ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
-  EXPECT_EQ(default_settings_path(), fs::path("/tmp/xdg-test/numsieve/numsieve.conf"));
-  if (old)
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
-}
-
 TEST(HostPortSplit, PortIsOptional) {
   EXPECT_EQ(split_host_port("127.0.0.1:18080").host, "127.0.0.1");
   EXPECT_EQ(split_host_port("127.0.0.1:18080").port, "18080");
@@ -305,42 +259,26 @@ TEST(Reachability, ClosedPortAndUnresolvableNameAreDown) {
 }
 
 // A listening socket of either family on loopback, port chosen by the system.
+enum class Family { ipv4, ipv6 };
 class Listener {
  public:
-  explicit Listener(int family) {
-    fd_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage a{};
-    socklen_t len = 0;
-    if (family == AF_INET6) {
-      auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
-      v6->sin6_family = AF_INET6;
-      v6->sin6_addr = in6addr_loopback;
-      len = sizeof *v6;
-    } else {
-      auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
-      v4->sin_family = AF_INET;
-      v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      len = sizeof *v4;
-    }
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 4) != 0)
-      return;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
-                                     : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
+  explicit Listener(Family family) {
+    fd_ = testing::sockets::listen_on_loopback(port_, family == Family::ipv6);
+    if (fd_ == testing::sockets::kNoSocket) port_ = 0;
   }
   ~Listener() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ != testing::sockets::kNoSocket) testing::sockets::close_socket(fd_);
   }
   uint16_t port() const { return port_; }  // 0: could not listen
 
  private:
-  int fd_ = -1;
+  testing::sockets::Socket fd_ = testing::sockets::kNoSocket;
   uint16_t port_ = 0;
 };
 
 struct ReachRow {
   const char* name;
-  int family;            // of the listening server
+  Family family;         // of the listening server
   const char* host;      // "{}" stands for the port
   const char* resolves;  // what the name resolves to ("" : nothing)
   bool reachable;
@@ -363,12 +301,13 @@ TEST_P(ReachHosts, AnyAddressFamilyAndTheHttpPortDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Online, ReachHosts,
     ::testing::Values(
-        ReachRow{"dotted_ipv4", AF_INET, "127.0.0.1:{}", "", true},
-        ReachRow{"bracketed_ipv6", AF_INET6, "[::1]:{}", "", true},
-        ReachRow{"name_resolving_to_ipv4", AF_INET, "vendor.test:{}", "127.0.0.1", true},
-        ReachRow{"name_resolving_to_ipv6", AF_INET6, "vendor.test:{}", "::1", true},
-        ReachRow{"name_that_does_not_resolve", AF_INET, "vendor.test:{}", "", false},
-        ReachRow{"resolver_answering_garbage", AF_INET, "vendor.test:{}", "not an address", false}),
+        ReachRow{"dotted_ipv4", Family::ipv4, "127.0.0.1:{}", "", true},
+        ReachRow{"bracketed_ipv6", Family::ipv6, "[::1]:{}", "", true},
+        ReachRow{"name_resolving_to_ipv4", Family::ipv4, "vendor.test:{}", "127.0.0.1", true},
+        ReachRow{"name_resolving_to_ipv6", Family::ipv6, "vendor.test:{}", "::1", true},
+        ReachRow{"name_that_does_not_resolve", Family::ipv4, "vendor.test:{}", "", false},
+        ReachRow{"resolver_answering_garbage", Family::ipv4, "vendor.test:{}", "not an address",
+                 false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Reachability, AResolverThatNeverAnswersCostsOnlyTheTimeOut) {
@@ -403,16 +342,17 @@ void PrintTo(const DaynewsCase& c, std::ostream* os) { *os << c.name; }
 class DaynewsTool : public ::testing::TestWithParam<DaynewsCase> {};
 
 TEST_P(DaynewsTool, NeedsAnExistingSettingsFileWithAPassword) {
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-dn-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-dn-");
   const fs::path settings = dir / "vendor.conf";
   if (GetParam().settings) std::ofstream(settings) << GetParam().settings;
   std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
   const fs::path out = dir / "daynews.jpg";
-  const std::string cmd = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" +
-                          settings.string() + "' --out '" + out.string() + "' '" +
-                          (dir / "desc.txt").string() + "' 2>/dev/null";
-  const int rc = std::system(cmd.c_str());
+  numsieve::test_platform::ChildRun run;
+  run.argv = {NUMSIEVE_DAYNEWS_TOOL,      "--settings", settings.string(), "--out", out.string(),
+              (dir / "desc.txt").string()};
+  run.out = dir / "stdout.txt";
+  run.err = dir / "stderr.txt";
+  const int rc = numsieve::test_platform::run_child(run);
   EXPECT_EQ(rc == 0, GetParam().written);
   EXPECT_EQ(fs::exists(out), GetParam().written);
   if (GetParam().written) {
@@ -440,8 +380,7 @@ namespace {
 // printed.
 TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
   ASSERT_GE(sodium_init(), 0);
-  std::string tmpl = (fs::temp_directory_path() / "numsieve-dn-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = numsieve::test_platform::make_scratch_folder("numsieve-dn-");
   unsigned char seed[crypto_sign_SEEDBYTES], pk[crypto_sign_PUBLICKEYBYTES],
       sk[crypto_sign_SECRETKEYBYTES];
   randombytes_buf(seed, sizeof seed);
@@ -454,11 +393,18 @@ TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
       << "signing_key=" << seed_hex << "\n";
   std::ofstream(dir / "desc.txt") << "排3日期=2026-01-21\n";
   const fs::path out = dir / "1-21daynews.jpg";
-  const std::string cmd =
-      std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" + (dir / "vendor.conf").string() +
-      "' --signing-key '" + (dir / "vendor.conf").string() + "' --out '" + out.string() + "' '" +
-      (dir / "desc.txt").string() + "' > '" + (dir / "said").string() + "' 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  numsieve::test_platform::ChildRun run;
+  run.argv = {NUMSIEVE_DAYNEWS_TOOL,
+              "--settings",
+              (dir / "vendor.conf").string(),
+              "--signing-key",
+              (dir / "vendor.conf").string(),
+              "--out",
+              out.string(),
+              (dir / "desc.txt").string()};
+  run.out = dir / "said";
+  run.err = dir / "said-on-stderr";
+  ASSERT_EQ(numsieve::test_platform::run_child(run), 0);
   std::ifstream in(out, std::ios::binary), sig_in(out.string() + ".sig", std::ios::binary),
       said_in(dir / "said");
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -467,14 +413,19 @@ TEST(DaynewsTool, SignsTheFileItWritesWithTheVendorsKey) {
   EXPECT_EQ(signature.size(), 64u);
   EXPECT_EQ(signature_fault(bytes, signature, pk_hex), std::nullopt);
   EXPECT_EQ(said.find(seed_hex), std::string::npos) << "the key is never printed";
+  std::ifstream said_err_in(dir / "said-on-stderr", std::ios::binary);
+  const std::string said_err{std::istreambuf_iterator<char>(said_err_in), {}};
+  EXPECT_EQ(said_err.find(seed_hex), std::string::npos) << "the key is never printed";
   // A key file without a usable key writes nothing.
   std::ofstream(dir / "nokey.conf") << "signing_key=abc\n";
+  // A file open here cannot be removed on Windows.
+  for (std::ifstream* f : {&in, &sig_in, &said_in, &said_err_in}) f->close();
   fs::remove(out);
-  const std::string bad = std::string("'") + NUMSIEVE_DAYNEWS_TOOL + "' --settings '" +
-                          (dir / "vendor.conf").string() + "' --signing-key '" +
-                          (dir / "nokey.conf").string() + "' --out '" + out.string() + "' '" +
-                          (dir / "desc.txt").string() + "' 2>/dev/null";
-  EXPECT_NE(std::system(bad.c_str()), 0);
+  numsieve::test_platform::ChildRun bad = run;
+  bad.argv[4] = (dir / "nokey.conf").string();
+  bad.out = dir / "bad-stdout";
+  bad.err = dir / "bad-stderr";
+  EXPECT_NE(numsieve::test_platform::run_child(bad), 0);
   EXPECT_FALSE(fs::exists(out));
   fs::remove_all(dir);
 }

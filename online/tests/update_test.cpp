@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/storage_problem.h"
+#include "common/testing/test_platform.h"
 #include "loopback_http_server.h"
 #include "online/resume_record.h"
 #include "online/sodium_library.h"
@@ -142,10 +143,7 @@ class RecordingLauncher : public InstallerLauncher {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-up-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
+  void SetUp() override { dir_ = numsieve::test_platform::make_scratch_folder("numsieve-up-"); }
   void TearDown() override { fs::remove_all(dir_); }
   // Private update folders made in dir_.
   std::vector<fs::path> update_folders() const {
@@ -279,8 +277,7 @@ TEST_P(HostileUpdateServer, OnlyTheVerifiedBytesAreWrittenAndStarted) {
   ASSERT_EQ(update_folders().size(), 1u);
   const fs::path folder = update_folders().front();
   EXPECT_EQ(got->path, folder / "V364-setup.exe");
-  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
-      << "a private folder";
+  EXPECT_TRUE(numsieve::test_platform::only_this_user_may_write(folder)) << "a private folder";
   EXPECT_TRUE(read_bytes(got->path) == installer);
   EXPECT_EQ(read_bytes(dir_ / kSeenVersionsFileName), "明策通=V3.64\n");
   RecordingLauncher launcher;
@@ -637,7 +634,9 @@ TEST_F(ResumedUpdate, ALinkAtThePartialsNameIsRefused) {
   const fs::path victim = dir_ / "victim";
   const std::string victims_bytes = testing::make_content(8000, 52);
   write_bytes(victim, victims_bytes);
-  fs::create_symlink(victim, partial());
+  std::error_code ec;
+  fs::create_symlink(victim, partial(), ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
   serve([this](const TestRequest&) { return TestResponse{200, "OK", {}, installer_}; });
   const Result<VerifiedInstaller> got = attempt(30);
   ASSERT_FALSE(got.ok());

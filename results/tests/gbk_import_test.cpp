@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
+#include "common/utf8_path.h"
 #include "panel_model/panel_model.h"
 #include "results/import.h"
 
@@ -269,9 +269,9 @@ TEST(ImportFixtures, BinaryFilesAreRefused) {
 TEST_F(ImportFileTest, FifoIsRefusedWithoutWaitingForAWriter) {
   PanelModel model(random_);
   model.set_base("111 222 ");
-  const fs::path p = dir_ / "fifo.txt";
-  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
-  auto r = import_into(model, p);
+  const test_platform::NamedPipe pipe(dir_ / "fifo.txt");
+  ASSERT_TRUE(pipe.ok());
+  auto r = import_into(model, path_from_utf8(pipe.name()));
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().message.find("is not a regular file"), std::string::npos)
       << r.error().message;

@@ -5,13 +5,13 @@
 // list).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/gbk.h"
+#include "common/testing/test_platform.h"
+#include "common/utf8_path.h"
 #include "results/saved_file.h"
 #include "scheme/given_file.h"
 #include "scheme/merge.h"
@@ -73,8 +73,8 @@ TEST(GivenBytes, OversizedJsonIsTooLargeNotBroken) {
 class GivenFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("numsieve-given-" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("numsieve-given-" + std::to_string(test_platform::process_id()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -93,7 +93,7 @@ TEST_F(GivenFiles, ReadFromDisk) {
   EXPECT_EQ(missing.kind, GivenKind::unreadable);
   EXPECT_EQ(missing.error.code, ErrorCode::io);
   EXPECT_EQ(examine_given_file(dir_).kind, GivenKind::not_a_file);
-  EXPECT_EQ(examine_given_file("/dev/zero").kind, GivenKind::not_a_file);
+  EXPECT_EQ(examine_given_file(test_platform::device_name()).kind, GivenKind::not_a_file);
 }
 
 TEST_F(GivenFiles, LargerThanAnyBaseSetIsNotRead) {
@@ -155,8 +155,9 @@ std::string with_path(std::string text, const std::filesystem::path& path) {
 class EveryRoad : public testing::TestWithParam<FileCase> {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("numsieve-roads-" + std::to_string(::getpid()) + "-" + GetParam().name);
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("numsieve-roads-" + std::to_string(test_platform::process_id()) + "-" + GetParam().name);
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -165,7 +166,7 @@ class EveryRoad : public testing::TestWithParam<FileCase> {
 
 TEST_P(EveryRoad, TakesTheFileForWhatItIs) {
   const FileCase& c = GetParam();
-  const std::filesystem::path path = dir_ / c.file;
+  const std::filesystem::path path = dir_ / path_from_utf8(c.file);
   if (c.bytes != "<folder>") std::ofstream(path, std::ios::binary) << c.bytes;
   if (c.bytes == "<folder>") std::filesystem::create_directory(path);
 

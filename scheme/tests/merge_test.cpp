@@ -3,14 +3,13 @@
 // schemes run on one seed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/testing/test_platform.h"
 #include "scheme/merge.h"
 #include "scheme/scheme.h"
 
@@ -240,7 +239,7 @@ TEST(Merge, StraightAndGroupSchemesDoNotMix) {
 // apart from the names; a list of numbers ending in .json is still a list.
 TEST(Merge, SchemesAreToldByTheirContentNotTheirEnding) {
   const auto dir = std::filesystem::temp_directory_path() /
-                   ("numsieve-merge-endings-" + std::to_string(::getpid()));
+                   ("numsieve-merge-endings-" + std::to_string(test_platform::process_id()));
   std::filesystem::create_directories(dir);
   const auto write = [&](const std::string& name, std::string_view text) {
     std::ofstream(dir / name, std::ios::binary) << text;

@@ -30,12 +30,12 @@ TEST(OpenScheme, TheLineNamesTheSchemeAndMarksAChange) {
        {},
        [&](PanelState& s) { s.checked.set(std::size_t(sum_10)); },
        "方案：未命名（已修改）"},
-      {"opened", "/home/玩家/方案/稳胆.numsieve", [](PanelState&) {}, "方案：稳胆"},
-      {"opened, the type changed", "/home/玩家/方案/稳胆.numsieve",
+      {"opened", u8"/home/玩家/方案/稳胆.numsieve", [](PanelState&) {}, "方案：稳胆"},
+      {"opened, the type changed", u8"/home/玩家/方案/稳胆.numsieve",
        [](PanelState& s) { s.type = panel::NumberType::group; }, "方案：稳胆（已修改）"},
-      {"opened, 大底 typed into", "稳胆.json", [](PanelState& s) { s.base = std::string("123 "); },
-       "方案：稳胆（已修改）"},
-      {"opened, a click taken back", "稳胆.json",
+      {"opened, 大底 typed into", u8"稳胆.json",
+       [](PanelState& s) { s.base = std::string("123 "); }, "方案：稳胆（已修改）"},
+      {"opened, a click taken back", u8"稳胆.json",
        [&](PanelState& s) {
          s.checked.set(std::size_t(sum_10));
          s.checked.reset(std::size_t(sum_10));

@@ -11,6 +11,7 @@
 #include "common/app_paths.h"
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
+#include "common/utf8_path.h"
 #include "shell/common/text_bridge.h"
 
 namespace numsieve::shell {
@@ -20,7 +21,7 @@ constexpr int kMaxLookBytes = 64 * 1024;  // a state is a few hundred bytes
 constexpr QSize kDefaultSize(860, 560);
 constexpr QSize kSmallestSize(480, 320);
 
-std::filesystem::path path_of(const QString& file) { return std::filesystem::path(to_utf8(file)); }
+std::filesystem::path path_of(const QString& file) { return path_from_utf8(to_utf8(file)); }
 
 // Columns of the detail view: name, size, type, date modified. Without a kept
 // state they are made wide enough for what they show in Chinese.

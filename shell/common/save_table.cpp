@@ -4,6 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "common/table_file.h"
+#include "common/utf8_path.h"
 #include "common/xlsx_file.h"
 #include "shell/common/dialogs.h"
 #include "shell/common/failure_text.h"
@@ -15,7 +16,7 @@ namespace {
 // A name ending in .csv or .xlsx is saved so whatever type was chosen;
 // otherwise the type decides.
 TableFormat format_of(const Dialogs::SaveAnswer& answer) {
-  const TableFormat named = table_format_of(std::filesystem::path(to_utf8(answer.path)));
+  const TableFormat named = table_format_of(path_from_utf8(to_utf8(answer.path)));
   if (named != TableFormat::gbk_text) return named;
   switch (static_cast<TableSaveType>(answer.type)) {
     case TableSaveType::csv: return TableFormat::csv;
@@ -30,7 +31,7 @@ TableFormat format_of(const Dialogs::SaveAnswer& answer) {
 void save_table(Dialogs& dialogs, const QString& title, const SavedTable& table) {
   const auto answer = dialogs.ask_save(FileKind::table_save);
   if (!answer || !may_replace(dialogs, title, answer->path)) return;
-  const std::filesystem::path path(to_utf8(answer->path));
+  const std::filesystem::path path = path_from_utf8(to_utf8(answer->path));
   Result<Done> written = Done{};
   switch (format_of(*answer)) {
     case TableFormat::gbk_text: {

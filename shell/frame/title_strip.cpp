@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include "shell/common/window_platform.h"
 #include "shell/frame/frame_pictures.h"
@@ -24,8 +23,7 @@ void TitleStrip::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   QWidget* top = window();
   if (top->isMaximized()) return;  // a maximised window stays where it is
-  QWindow* handle = top->windowHandle();
-  if (handle && handle->startSystemMove()) return;
+  if (start_platform_move(top)) return;
   // On Wayland only the compositor moves a window: when it does not take
   // the press, the window stays (a move of our own would be ignored).
   if (on_wayland()) return;

@@ -12,6 +12,12 @@
 
 namespace numsieve::shell {
 
+// Starts the platform's own move of the window `top` by the mouse; false when
+// the platform has none (title_strip_posix.cpp: QWindow::startSystemMove;
+// title_strip_windows.cpp: the system command "move" with the caption hit
+// code, 0xF012).
+bool start_platform_move(QWidget* top);
+
 class TitleStrip final : public QWidget {
   Q_OBJECT
  public:

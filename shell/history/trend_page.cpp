@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/atomic_file.h"
+#include "common/utf8_path.h"
 #include "engine/run_plan.h"
 #include "history/history_store.h"
 #include "history/trend_text.h"
@@ -384,7 +385,7 @@ void TrendPage::export_image() {
     }
   }
   if (auto written =
-          write_file_atomically(std::filesystem::path(to_utf8(*path)),
+          write_file_atomically(path_from_utf8(to_utf8(*path)),
                                 std::string_view(png.constData(), std::size_t(png.size())));
       !written)
     dialogs_.warn(title, QStringLiteral("导出图片失败：") + failure_text(written.error()));

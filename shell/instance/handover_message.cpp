@@ -2,12 +2,12 @@
 
 #include <QStringDecoder>
 
+#include "shell/common/absolute_path.h"
+
 namespace numsieve::shell {
 namespace {
 
-bool acceptable_path(const QString& p) {
-  return !p.isEmpty() && p.startsWith(QLatin1Char('/')) && !p.contains(QChar(0));
-}
+bool acceptable_path(const QString& p) { return is_absolute_path(p) && !p.contains(QChar(0)); }
 
 HandoverParse malformed() { return {HandoverParse::Status::malformed, {}}; }
 

@@ -1,9 +1,5 @@
 #include "shell/instance/single_instance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -15,6 +11,7 @@
 #include <optional>
 
 #include "shell/instance/handover_message.h"
+#include "shell/instance/instance_system.h"
 
 namespace numsieve::shell {
 namespace {
@@ -22,17 +19,9 @@ namespace {
 // How long a connection may take to deliver its message.
 constexpr int kReceiveMillis = 3000;
 
-std::optional<uid_t> peer_user(qintptr fd) {
-  struct ucred cred {};
-  socklen_t size = sizeof cred;
-  if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
-    return std::nullopt;
-  return cred.uid;
-}
-
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& folder, const QString& key, uid_t user,
+SingleInstance::SingleInstance(const QString& folder, const QString& key, const UserId& user,
                                QObject* parent)
     : QObject(parent),
       socket_path_(folder + QStringLiteral("/instance-") + key),
@@ -45,18 +34,15 @@ SingleInstance::~SingleInstance() {
 }
 
 void SingleInstance::release_lock() {
-  if (lock_fd_ >= 0) ::close(lock_fd_);
+  release_instance_lock(lock_fd_);
   lock_fd_ = -1;
 }
 
 SingleInstance::Role SingleInstance::start(const QStringList& paths,
                                            std::chrono::milliseconds wait) {
-  const int fd = ::open(QFile::encodeName(lock_path_).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Role::alone;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
+  bool held = false;
+  const qintptr lock = take_instance_lock(lock_path_, held);
+  if (lock < 0) {
     if (!held) return Role::alone;
     // What one message can carry: a path no message can hold names no file
     // the program could open, and past the first kHandoverMaxFiles the
@@ -69,7 +55,7 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths,
                static_cast<long long>(paths.size() - sent.size()));
     return hand_over(socket_path_, sent, wait, user_) ? Role::handed_over : Role::alone;
   }
-  lock_fd_ = fd;
+  lock_fd_ = lock;
   // Holding the lock, nothing else listens here: a socket left by a program
   // that ended without closing it is stale.
   QLocalServer::removeServer(socket_path_);
@@ -88,7 +74,7 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths,
 void SingleInstance::accept_connections() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (peer_user(socket->socketDescriptor()) != user_) {
+    if (peer_user(socket->socketDescriptor()) != user_ || user_.isEmpty()) {
       socket->abort();
       socket->deleteLater();
       continue;
@@ -123,7 +109,7 @@ void SingleInstance::accept_connections() {
 }
 
 bool hand_over(const QString& socket_path, const QStringList& paths, std::chrono::milliseconds wait,
-               uid_t user) {
+               const UserId& user) {
   const std::optional<QByteArray> message = encode_handover(paths);
   if (!message) return false;
   const QDeadlineTimer deadline(wait);
@@ -135,7 +121,7 @@ bool hand_over(const QString& socket_path, const QStringList& paths, std::chrono
     if (deadline.hasExpired()) return false;
     QThread::msleep(50);
   }
-  if (peer_user(socket.socketDescriptor()) != user) return false;
+  if (user.isEmpty() || peer_user(socket.socketDescriptor()) != user) return false;
   socket.write(*message);
   QByteArray answer;
   while (answer.size() < kHandoverReply.size()) {

@@ -5,17 +5,19 @@
 // (handover_message.h) and ends, and the running window comes to the front
 // and opens them.
 //
-// The lock is a flock() held for the life of the first program, so the
-// system lets go of it when that program ends in any way, a crash included;
-// whoever takes it next removes the socket left behind before listening.
-// Both ends check that the other is the same user (SO_PEERCRED), besides the
-// folder being the user's alone.
+// The lock is a flock() (Windows: a named mutex) held for the life of the
+// first program, so the system lets go of it when that program ends in any
+// way, a crash included; whoever takes it next removes the socket left
+// behind before listening. Both ends check that the other is the same user
+// (SO_PEERCRED; Windows: the pipe's other process and its user), besides the
+// folder (the pipe's access list) being the user's alone.
 
-#include <sys/types.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+
+#include "shell/instance/instance_folder.h"
 
 class QLocalServer;
 
@@ -25,8 +27,9 @@ class SingleInstance final : public QObject {
   Q_OBJECT
  public:
   // `folder`: see instance_folder.h; `key`: see instance_key. `user` is the
-  // only user whose programs may talk to this one (getuid() but in tests).
-  SingleInstance(const QString& folder, const QString& key, uid_t user, QObject* parent = nullptr);
+  // only user whose programs may talk to this one (this_user() but in tests).
+  SingleInstance(const QString& folder, const QString& key, const UserId& user,
+                 QObject* parent = nullptr);
   // Stops listening (the socket file goes) and then lets go of the lock.
   ~SingleInstance() override;
 
@@ -54,8 +57,8 @@ class SingleInstance final : public QObject {
 
   QString socket_path_;
   QString lock_path_;
-  uid_t user_;
-  int lock_fd_ = -1;
+  UserId user_;
+  qintptr lock_fd_ = -1;
   QLocalServer* server_ = nullptr;
 };
 
@@ -64,6 +67,6 @@ class SingleInstance final : public QObject {
 // yet), checks that the listener is `user`, sends `paths` and waits for the
 // answer. True when the running program took them.
 bool hand_over(const QString& socket_path, const QStringList& paths, std::chrono::milliseconds wait,
-               uid_t user);
+               const UserId& user);
 
 }  // namespace numsieve::shell

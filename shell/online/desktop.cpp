@@ -1,8 +1,8 @@
 #include "shell/online/desktop.h"
 
-#include <QDesktopServices>
-#include <QProcess>
 #include <QUrl>
+
+#include "shell/online/shell_open.h"
 
 namespace numsieve::shell {
 
@@ -11,7 +11,7 @@ bool QtDesktop::open_web_address(const QString& address) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     return false;
-  return QDesktopServices::openUrl(url);
+  return shell_open_url(url);
 }
 
 void open_or_show_address(Desktop& desktop, const QString& address) {
@@ -32,12 +32,12 @@ void open_or_show_folder(Desktop& desktop, const QString& folder) {
 
 bool QtDesktop::start_program(const QString& program, const QStringList& arguments) {
   if (program.isEmpty()) return false;
-  return QProcess::startDetached(program, arguments);
+  return shell_start_program(program, arguments);
 }
 
 bool QtDesktop::open_local_path(const QString& path) {
   if (path.isEmpty()) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  return shell_open_path(path);
 }
 
 }  // namespace numsieve::shell

@@ -7,6 +7,8 @@
 
 #include "common/atomic_file.h"
 #include "common/gbk.h"
+#include "common/utf8_path.h"
+#include "shell/common/absolute_path.h"
 
 namespace numsieve::shell {
 
@@ -20,12 +22,12 @@ QStringList with_recent(QStringList list, const QString& path) {
 std::optional<QString> recent_entry(QByteArrayView line) {
   while (!line.isEmpty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
     line.chop(1);
-  if (line.isEmpty() || line.size() > kMaxRecentPathBytes || line.front() != '/')
-    return std::nullopt;
+  if (line.isEmpty() || line.size() > kMaxRecentPathBytes) return std::nullopt;
   if (!is_valid_utf8(std::string_view(line.data(), std::size_t(line.size())))) return std::nullopt;
   for (const char c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
   const QString path = QString::fromUtf8(line);
+  if (!is_absolute_path(path)) return std::nullopt;
   const QFileInfo info(path);
   if (!info.isFile() || !info.isReadable()) return std::nullopt;
   return path;
@@ -47,7 +49,7 @@ QStringList read_recent_schemes(const QString& file) {
 bool write_recent_schemes(const QString& file, const QStringList& list) {
   QByteArray bytes;
   for (const QString& path : list) bytes += path.toUtf8() + '\n';
-  return write_file_atomically(std::filesystem::path(file.toStdString()),
+  return write_file_atomically(path_from_utf8(file.toStdString()),
                                std::string_view(bytes.constData(), std::size_t(bytes.size())))
       .ok();
 }

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/utf8_path.h"
 #include "engine/run.h"
 #include "engine/screening.h"
 #include "panel/explanations.h"
@@ -362,8 +363,7 @@ bool SchemeBar::save_scheme(const QString& path) {
   const std::string text = scheme::save_scheme(model_.state());
   // Written beside and renamed over only after a successful flush: a full
   // disk or a read-only folder leaves an old scheme exactly as it was.
-  if (auto written = write_file_atomically(std::filesystem::path(path.toStdString()), text);
-      !written) {
+  if (auto written = write_file_atomically(path_from_utf8(path.toStdString()), text); !written) {
     dialogs_.warn(
         QStringLiteral("保存方案"),
         QStringLiteral("无法保存方案文件“%1”：%2。").arg(path, storage_reason(written.error())));

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "common/testing/test_platform.h"
 #include "history/history_store.h"
 #include "history/published_draws.h"
 #include "online/daily_updater.h"
@@ -48,8 +49,7 @@ class VendorEndToEnd : public ::testing::Test {
   void SetUp() override {
     if (!server_) GTEST_SKIP() << "nginx is not installed";
     ASSERT_TRUE(server_->running()) << server_->error();
-    std::string tmpl = (fs::temp_directory_path() / "numsieve-e2e-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
+    dir_ = numsieve::test_platform::make_scratch_folder("numsieve-e2e-");
   }
   void TearDown() override {
     std::error_code ec;

@@ -4,8 +4,6 @@
 // row the old file keeps exactly its old bytes and the warning names the
 // file and the reason in Chinese.
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +16,8 @@
 
 #include "common/atomic_file.h"
 #include "common/file_bytes.h"
+#include "common/testing/test_platform.h"
+#include "common/utf8_path.h"
 #include "history/history_store.h"
 #include "panel_model/panel_model.h"
 #include "results/time_text.h"
@@ -40,7 +40,7 @@ namespace {
 // the disk is full, as on a disk that fills up while the file is written.
 int g_writes = 0;
 ssize_t half_then_full(int fd, const void* data, size_t size) {
-  if (g_writes++ == 0 && size > 1) return ::write(fd, data, size / 2);
+  if (g_writes++ == 0 && size > 1) return test_platform::write_descriptor(fd, data, size / 2);
   errno = ENOSPC;
   return -1;
 }
@@ -86,7 +86,7 @@ const char* const kDraws = "2026001 123\n2026002 456\n2026003 789\n";
 // but the check before an import finds the damage.
 void make_damaged_store(const QString& path) {
   {
-    auto store = history::HistoryStore::open(to_utf8(path));
+    auto store = history::HistoryStore::open(path_from_utf8(to_utf8(path)));
     if (!store) qFatal("cannot make the store");
     std::vector<history::Draw> draws;
     for (int i = 0; i < 600; ++i) draws.push_back({2020000 + i, "", i % 1000});
@@ -142,8 +142,8 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
   // Root writes into a read-only folder all the same: only a read-only
   // mount would stop it, which a test cannot make without changing the
   // machine. The writer's seam rows cover the same failures for root.
-  if (f == Fault::read_only_folder && ::geteuid() == 0)
-    QSKIP("running as root: a folder's permissions do not stop root");
+  if (f == Fault::read_only_folder && test_platform::permissions_do_not_apply())
+    QSKIP("a folder's permissions do not stop this user (root; Windows)");
 
   QTemporaryDir dir;
   const QString folder = dir.filePath(QStringLiteral("存档"));
@@ -153,7 +153,7 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
                                                  : QStringLiteral("/my-reports.txt"));
   const QByteArray old = "云算子数码精筛工具   V3.63 版\r\n\r\n两份已保存的报告\r\n";
   if (f == Fault::device_in_place) {
-    target = QStringLiteral("/dev/full");
+    target = QString::fromStdString(test_platform::writable_device_name());
   } else if (w == Writer::draw_import) {
     target = db;
     if (f == Fault::damaged_store) {
@@ -161,7 +161,7 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
     } else {
       // A store in a folder that became read-only.
       target = folder + QStringLiteral("/history.db");
-      auto store = history::HistoryStore::open(to_utf8(target));
+      auto store = history::HistoryStore::open(path_from_utf8(to_utf8(target)));
       QVERIFY(store);
       const history::Draw d{2025001, "", 111};
       QVERIFY((*store)->merge(history::Lottery::fc3d, std::span(&d, 1)));
@@ -169,8 +169,9 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
   } else {
     write_bytes(target, old);
   }
-  struct stat before_stat {};
-  QCOMPARE(::stat(to_utf8(target).c_str(), &before_stat), 0);
+  // Windows tells no mode of a device name such as NUL.
+  const long before_mode = test_platform::file_mode(path_from_utf8(to_utf8(target)));
+  QVERIFY(before_mode >= 0 || (f == Fault::device_in_place && !test_platform::have_full_disk()));
   const QByteArray before = f == Fault::device_in_place ? QByteArray() : bytes_of(target);
 
   // A report is appended to the file itself, so the file is read-only too.
@@ -218,7 +219,7 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
     }
     case Writer::table: {
       // The draws go into a store of their own, then the tables are saved.
-      HistoryPage page(model, random, dialogs, to_utf8(db));
+      HistoryPage page(model, random, dialogs, path_from_utf8(to_utf8(db)));
       script->paths[FileKind::draws_open] = {draws};
       page.import_draws();
       QVERIFY(page.last_backtest());
@@ -229,7 +230,7 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
       break;
     }
     case Writer::draw_import: {
-      HistoryPage page(model, random, dialogs, to_utf8(target));
+      HistoryPage page(model, random, dialogs, path_from_utf8(to_utf8(target)));
       script->paths[FileKind::draws_open] = {draws};
       with_seam([&] { page.import_draws(); });
       warned = script->warned;
@@ -239,13 +240,12 @@ void StorageFailuresTest::old_bytes_stay_and_the_warning_says_why() {
   if (f == Fault::read_only_folder) {
     QVERIFY(QFile::setPermissions(folder, writable));
     if (w == Writer::report)
-      QCOMPARE(::chmod(to_utf8(target).c_str(), before_stat.st_mode & 07777), 0);
+      QVERIFY(test_platform::set_file_mode(path_from_utf8(to_utf8(target)),
+                                           unsigned(before_mode) & 07777));
   }
 
   // The old file as it was: the same bytes, no temporary left beside it.
-  struct stat after_stat {};
-  QCOMPARE(::stat(to_utf8(target).c_str(), &after_stat), 0);
-  QCOMPARE(after_stat.st_mode, before_stat.st_mode);
+  QCOMPARE(test_platform::file_mode(path_from_utf8(to_utf8(target))), before_mode);
   if (f != Fault::device_in_place) {
     QCOMPARE(bytes_of(target), before);
     if (w != Writer::draw_import)

@@ -40,7 +40,7 @@
 #include "shell/testing/test_support.h"
 // Last: the X headers define macros (None, Bool, Status, ...) that Qt's
 // headers must not see.
-#include "shell/frame/xrandr_library.h"
+#include "shell/frame/tests/display_library.h"
 
 using namespace numsieve;
 using namespace numsieve::shell;
@@ -98,7 +98,7 @@ class FrameTest : public QObject {
   void input_tab_covers_the_top_rows_only();
   void exit_and_the_display_mode_data();
   void exit_and_the_display_mode();
-  void xrandr_library_loads();
+  void display_library_loads();
   void window_buttons_and_the_tutorial_button();
   void title_strip_drags_the_window_data();
   void title_strip_drags_the_window();
@@ -466,16 +466,9 @@ void FrameTest::exit_and_the_display_mode() {
   QVERIFY(!w.resolution().switched());
 }
 
-// The display mode's library is opened on first use; every function the
-// table names is there.
-void FrameTest::xrandr_library_loads() {
-  QCOMPARE(QString::fromStdString(xrandr_load_error()), QString());
-  const XrandrFunctions* rr = xrandr();
-  QVERIFY(rr);
-  QVERIFY(rr->query_extension && rr->get_screen_info && rr->free_screen_config_info);
-  QVERIFY(rr->config_current_configuration && rr->config_sizes && rr->config_current_rate);
-  QVERIFY(rr->config_rates && rr->set_screen_config_and_rate && rr->set_screen_config);
-}
+// The display mode's library is there with every function it is asked for
+// (libXrandr, opened on first use; Windows: user32, linked).
+void FrameTest::display_library_loads() { QCOMPARE(display_library_missing(), QString()); }
 
 void FrameTest::window_buttons_and_the_tutorial_button() {
   Harness h;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "common/utf8_path.h"
 #include "history/history_problem.h"
 #include "history/store_problem.h"
 #include "panel_model/panel_model.h"
@@ -96,7 +97,8 @@ void HistoryFailuresTest::a_file_that_is_no_store() {
   QFETCH(int, window);
   QTemporaryDir dir;
   const std::string path = to_utf8(dir.filePath(QStringLiteral("开奖.db")));
-  std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+  const std::filesystem::path file = path_from_utf8(path);
+  std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
   panel::RandomSource random{5};
   panel::PanelState state;
   state.base = std::string("123 456");
@@ -105,19 +107,19 @@ void HistoryFailuresTest::a_file_that_is_no_store() {
   QString shown;
   switch (Window(window)) {
     case Window::history_page: {
-      HistoryPage page(model, random, dialogs, path);
+      HistoryPage page(model, random, dialogs, file);
       page.run_backtest();
       shown = page.summary()->text();
       break;
     }
     case Window::trend_page: {
-      TrendPage page(model, dialogs, path);
+      TrendPage page(model, dialogs, file);
       page.refresh_chart();
       shown = page.status()->text();
       break;
     }
     case Window::prize_check: {
-      PrizeCheckDialog check(model, dialogs, path, history::Lottery::fc3d);
+      PrizeCheckDialog check(model, dialogs, file, history::Lottery::fc3d);
       check.run_check();
       shown = check.summary()->text();
       break;

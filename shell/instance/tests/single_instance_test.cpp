@@ -1,13 +1,10 @@
 // One window per user: the hand-over message and its limits, the private
 // folder, and two instances in one process (the second one's blocking half
-// on a thread of its own while the first one's event loop runs).
+// on a thread of its own while the first one's event loop runs). The
+// private folder and the socket file left by a crash are Linux's: on
+// Windows the place is a named pipe and a mutex of the user's own, and
+// those cases are skipped.
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -23,7 +21,9 @@
 #include "shell/instance/given_paths.h"
 #include "shell/instance/handover_message.h"
 #include "shell/instance/instance_folder.h"
+#include "shell/instance/instance_system.h"
 #include "shell/instance/single_instance.h"
+#include "shell/instance/tests/stale_socket.h"
 
 using namespace numsieve::shell;
 using namespace std::chrono_literals;
@@ -39,17 +39,14 @@ QByteArray header(quint32 length, QByteArrayView magic = kHandoverMagic) {
 
 QByteArray message(const QByteArray& body) { return header(quint32(body.size())) + body; }
 
-// A socket file with nobody listening, as a program that crashed leaves it.
-bool make_stale_socket(const QString& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const QByteArray p = QFile::encodeName(path);
-  if (fd < 0 || p.size() >= qsizetype(sizeof addr.sun_path)) return false;
-  std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return bound && QFileInfo(path).exists();
+// A user other than this one.
+UserId another_user() { return this_user() + QStringLiteral("0"); }
+
+// Whether a window listens on `socket_path`.
+bool listening(const QString& socket_path) {
+  QLocalSocket s;
+  s.connectToServer(socket_path);
+  return s.waitForConnected(1000);
 }
 
 // Sends raw bytes the way a stray local program might; what came back.
@@ -65,9 +62,14 @@ QByteArray send_raw(const QString& socket_path, const QByteArray& bytes) {
   return answer + s.readAll();
 }
 
-QStringList L(std::initializer_list<const char*> utf8) {
+// An absolute path from the root of this system's file tree ("/" on
+// Linux, "C:/" on Windows), and the same as the bytes of a message.
+QString R(const char* rest) { return QDir::rootPath() + QString::fromUtf8(rest); }
+QByteArray RB(QByteArrayView rest) { return QDir::rootPath().toUtf8() + rest.toByteArray(); }
+
+QStringList L(std::initializer_list<const char*> rest) {
   QStringList list;
-  for (const char* t : utf8) list << QString::fromUtf8(t);
+  for (const char* t : rest) list << R(t);
   return list;
 }
 
@@ -104,7 +106,12 @@ void SingleInstanceTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   folder_ = dir_->filePath(QStringLiteral("run"));
-  QVERIFY(make_private_folder(folder_, ::getuid()));
+  if (!stale_sockets_exist()) {  // Windows: a place named after the user, not a folder
+    static int n = 0;
+    folder_ = instance_folder(this_user()).value_or(QString()) +
+              QStringLiteral("-test%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+  }
+  QVERIFY(make_private_folder(folder_, this_user()));
 }
 
 void SingleInstanceTest::parse_data() {
@@ -114,9 +121,8 @@ void SingleInstanceTest::parse_data() {
   const int incomplete = int(HandoverParse::Status::incomplete);
   const int complete = int(HandoverParse::Status::complete);
   const int bad = int(HandoverParse::Status::malformed);
-  const QByteArray two = QByteArray("/a/方案.numsieve\0/b c/d.txt\0", 30);
-  QTest::newRow("several files") << message(two) << complete
-                                 << L({"/a/方案.numsieve", "/b c/d.txt"});
+  const QByteArray two = RB("a/方案.numsieve") + '\0' + RB("b c/d.txt") + '\0';
+  QTest::newRow("several files") << message(two) << complete << L({"a/方案.numsieve", "b c/d.txt"});
   QTest::newRow("no files: only to the front") << message({}) << complete << QStringList{};
   QTest::newRow("half the kind") << QByteArray("numsieve-") << incomplete << QStringList{};
   QTest::newRow("header without body") << header(5) << incomplete << QStringList{};
@@ -129,12 +135,13 @@ void SingleInstanceTest::parse_data() {
   QTest::newRow("bytes after the message") << message({}) + "x" << bad << QStringList{};
   QTest::newRow("relative path") << message(QByteArray("a.numsieve\0", 11)) << bad << QStringList{};
   QTest::newRow("empty path") << message(QByteArray("\0", 1)) << bad << QStringList{};
-  QTest::newRow("not UTF-8") << message(QByteArray("/\xFF\xFE\0", 4)) << bad << QStringList{};
-  QTest::newRow("last path without its end") << message("/a") << bad << QStringList{};
-  QByteArray long_path = "/" + QByteArray(kHandoverMaxPathBytes, 'a');
+  QTest::newRow("not UTF-8") << message(RB(QByteArrayView("\xFF\xFE\0", 3))) << bad
+                             << QStringList{};
+  QTest::newRow("last path without its end") << message(RB("a")) << bad << QStringList{};
+  QByteArray long_path = RB(QByteArray(kHandoverMaxPathBytes, 'a'));
   QTest::newRow("path too long") << message(long_path + '\0') << bad << QStringList{};
   QByteArray many;
-  for (int i = 0; i <= kHandoverMaxFiles; ++i) many += QByteArray("/f\0", 3);
+  for (int i = 0; i <= kHandoverMaxFiles; ++i) many += RB("f") + '\0';
   QTest::newRow("too many files") << message(many) << bad << QStringList{};
 }
 
@@ -148,16 +155,16 @@ void SingleInstanceTest::parse() {
 }
 
 void SingleInstanceTest::encode_refuses() {
-  const QStringList good{QStringLiteral("/a/方案.numsieve"), QStringLiteral("/b")};
+  const QStringList good{R("a/方案.numsieve"), R("b")};
   const auto encoded = encode_handover(good);
   QVERIFY(encoded);
   QCOMPARE(parse_handover(*encoded).paths, good);
   QVERIFY(!encode_handover({QStringLiteral("relative.numsieve")}));
   QVERIFY(!encode_handover({QString()}));
-  QVERIFY(!encode_handover({QStringLiteral("/a") + QChar(0) + QStringLiteral("b")}));
-  QVERIFY(!encode_handover({QLatin1Char('/') + QString(kHandoverMaxPathBytes, u'a')}));
+  QVERIFY(!encode_handover({R("a") + QChar(0) + QStringLiteral("b")}));
+  QVERIFY(!encode_handover({R("") + QString(kHandoverMaxPathBytes, u'a')}));
   QStringList many;
-  for (int i = 0; i <= kHandoverMaxFiles; ++i) many << QStringLiteral("/f");
+  for (int i = 0; i <= kHandoverMaxFiles; ++i) many << R("f");
   QVERIFY(!encode_handover(many));
 }
 
@@ -173,29 +180,31 @@ void SingleInstanceTest::private_folder_data() {
 }
 
 void SingleInstanceTest::private_folder() {
+  if (!stale_sockets_exist()) QSKIP("Windows keeps no folder for the instance");
   QFETCH(QString, setup);
   QFETCH(bool, accepted);
   const QString path = dir_->filePath(QStringLiteral("f"));
   if (setup == QLatin1String("0700") || setup == QLatin1String("0755") ||
       setup == QLatin1String("0750")) {
     QVERIFY(QDir().mkdir(path));
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(setup.toInt(nullptr, 8))) == 0);
+    QVERIFY(set_folder_mode(path, setup.toInt(nullptr, 8)));
   } else if (setup == QLatin1String("link")) {
     QVERIFY(QFile::link(folder_, path));
   } else if (setup == QLatin1String("file")) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
   }
-  const auto made = make_private_folder(path, ::getuid());
+  const auto made = make_private_folder(path, this_user());
   QCOMPARE(made.has_value(), accepted);
-  if (accepted) QVERIFY(is_private_folder(path, ::getuid()));
+  if (accepted) QVERIFY(is_private_folder(path, this_user()));
   // Whatever was there is left as it was.
   if (setup == QLatin1String("0755"))
     QCOMPARE(QFileInfo(path).permissions() & QFile::ReadOther, QFile::ReadOther);
-  QVERIFY(!make_private_folder(path, ::getuid() + 1));
+  QVERIFY(!make_private_folder(path, another_user()));
 }
 
 void SingleInstanceTest::folder_falls_back_when_runtime_folder_is_open() {
+  if (!stale_sockets_exist()) QSKIP("Windows keeps no folder for the instance");
   const QString runtime = dir_->filePath(QStringLiteral("runtime"));
   const QString temp = dir_->filePath(QStringLiteral("temp"));
   QVERIFY(QDir().mkdir(runtime) && QDir().mkdir(temp));
@@ -203,35 +212,35 @@ void SingleInstanceTest::folder_falls_back_when_runtime_folder_is_open() {
   const QByteArray old_temp = qgetenv("TMPDIR");
   qputenv("TMPDIR", QFile::encodeName(temp));
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-  ::chmod(QFile::encodeName(runtime).constData(), 0700);
-  const auto in_runtime = instance_folder(::getuid());
-  ::chmod(QFile::encodeName(runtime).constData(), 0755);
-  const auto open_runtime = instance_folder(::getuid());
+  set_folder_mode(runtime, 0700);
+  const auto in_runtime = instance_folder(this_user());
+  set_folder_mode(runtime, 0755);
+  const auto open_runtime = instance_folder(this_user());
   qunsetenv("XDG_RUNTIME_DIR");
-  const auto unset = instance_folder(::getuid());
+  const auto unset = instance_folder(this_user());
   qputenv("XDG_RUNTIME_DIR", old_runtime);
   qputenv("TMPDIR", old_temp);
   if (old_runtime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
   if (old_temp.isNull()) qunsetenv("TMPDIR");
 
   QCOMPARE(in_runtime.value_or(QString()), runtime + QStringLiteral("/numsieve"));
-  const QString fallback = temp + QStringLiteral("/numsieve-%1").arg(::getuid());
+  const QString fallback = temp + QStringLiteral("/numsieve-%1").arg(this_user());
   QCOMPARE(open_runtime.value_or(QString()), fallback);
   QCOMPARE(unset.value_or(QString()), fallback);
-  QVERIFY(is_private_folder(fallback, ::getuid()));
+  QVERIFY(is_private_folder(fallback, this_user()));
 }
 
 void SingleInstanceTest::given_paths_from_the_command_line() {
-  const QStringList args{QStringLiteral("--start-check"),
-                         QStringLiteral("a.numsieve"),
-                         QStringLiteral("/x/../y/b.json"),
-                         QStringLiteral("file:///home/p/%E6%96%B9%E6%A1%88.numsieve"),
-                         QStringLiteral("--"),
-                         QStringLiteral("-dash.txt")};
-  QCOMPARE(
-      given_paths(args, QStringLiteral("/home/p")),
-      (QStringList{QStringLiteral("/home/p/a.numsieve"), QStringLiteral("/y/b.json"),
-                   QStringLiteral("/home/p/方案.numsieve"), QStringLiteral("/home/p/-dash.txt")}));
+  const QStringList args{
+      QStringLiteral("--start-check"),
+      QStringLiteral("a.numsieve"),
+      R("x/../y/b.json"),
+      QUrl::fromLocalFile(R("home/p/方案.numsieve")).toString(QUrl::FullyEncoded),
+      QStringLiteral("--"),
+      QStringLiteral("-dash.txt")};
+  QCOMPARE(given_paths(args, R("home/p")),
+           (QStringList{R("home/p/a.numsieve"), R("y/b.json"), R("home/p/方案.numsieve"),
+                        R("home/p/-dash.txt")}));
 }
 
 void SingleInstanceTest::hand_over_data() {
@@ -239,20 +248,20 @@ void SingleInstanceTest::hand_over_data() {
   QTest::addColumn<QStringList>("files");
   QTest::addColumn<int>("second");     // the second start's Role
   QTest::addColumn<bool>("received");  // the first got the files
-  QTest::newRow("several files") << QString() << L({"/a/s.numsieve", "/b/t.txt", "/c"})
+  QTest::newRow("several files") << QString() << L({"a/s.numsieve", "b/t.txt", "c"})
                                  << int(Role::handed_over) << true;
   QTest::newRow("no files: to the front only")
       << QString() << QStringList{} << int(Role::handed_over) << true;
   QStringList many;
-  for (int i = 0; i < kHandoverMaxFiles + 6; ++i) many << QStringLiteral("/f%1").arg(i);
+  for (int i = 0; i < kHandoverMaxFiles + 6; ++i) many << R("f") + QString::number(i);
   QTest::newRow("more files than a message carries: the first ones")
       << QString() << many << int(Role::handed_over) << true;
   QTest::newRow("socket left by a crashed run")
-      << QStringLiteral("stale") << L({"/a/s.numsieve"}) << int(Role::handed_over) << true;
+      << QStringLiteral("stale") << L({"a/s.numsieve"}) << int(Role::handed_over) << true;
   QTest::newRow("first run of another user")
-      << QStringLiteral("other user") << L({"/a/s.numsieve"}) << int(Role::alone) << false;
+      << QStringLiteral("other user") << L({"a/s.numsieve"}) << int(Role::alone) << false;
   QTest::newRow("lock held, nobody listening")
-      << QStringLiteral("lock only") << L({"/a/s.numsieve"}) << int(Role::alone) << false;
+      << QStringLiteral("lock only") << L({"a/s.numsieve"}) << int(Role::alone) << false;
 }
 
 void SingleInstanceTest::hand_over() {
@@ -261,18 +270,22 @@ void SingleInstanceTest::hand_over() {
   QFETCH(int, second);
   QFETCH(bool, received);
   const QString key = instance_key(QStringLiteral("xcb"), QStringLiteral(":41"));
-  const uid_t me = ::getuid();
+  const UserId me = this_user();
 
   // The first start, unless the lock is held by something that never listens.
-  const uid_t first_user = before == QLatin1String("other user") ? me + 1 : me;
+  const UserId first_user = before == QLatin1String("other user") ? another_user() : me;
   SingleInstance first(folder_, key, first_user);
-  int lock_holder = -1;
-  if (before == QLatin1String("stale")) QVERIFY(make_stale_socket(first.socket_path()));
+  qintptr lock_holder = -1;
+  if (before == QLatin1String("stale")) {
+    if (!stale_sockets_exist()) QSKIP("a pipe goes with the program that made it");
+    QVERIFY(make_stale_socket(first.socket_path()));
+  }
   if (before == QLatin1String("lock only")) {
-    lock_holder = ::open(QFile::encodeName(first.lock_path()).constData(), O_RDWR | O_CREAT, 0600);
-    QVERIFY(lock_holder >= 0 && ::flock(lock_holder, LOCK_EX) == 0);
+    bool held = false;
+    lock_holder = take_instance_lock(first.lock_path(), held);
+    QVERIFY(lock_holder >= 0);
   } else {
-    QCOMPARE(first.start({QStringLiteral("/ignored")}, 500ms), Role::first);
+    QCOMPARE(first.start({R("ignored")}, 500ms), Role::first);
   }
   QSignalSpy spy(&first, &SingleInstance::files_handed);
 
@@ -293,24 +306,24 @@ void SingleInstanceTest::hand_over() {
     QTest::qWait(100);
     QCOMPARE(spy.count(), 0);
   }
-  if (lock_holder >= 0) ::close(lock_holder);
+  release_instance_lock(lock_holder);
 }
 
 void SingleInstanceTest::malformed_messages_are_dropped_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("another kind") << QByteArray("GET / HTTP/1.1\r\n\r\n");
   QTest::newRow("length beyond the limit") << header(0x7FFFFFFF);
-  QTest::newRow("not UTF-8") << message(QByteArray("/\xFF\xFE\0", 4));
+  QTest::newRow("not UTF-8") << message(RB(QByteArrayView("\xFF\xFE\0", 3)));
   QTest::newRow("relative path") << message(QByteArray("x\0", 2));
   QTest::newRow("bytes after the message") << message({}) + "more";
-  QTest::newRow("cut short, then closed") << header(10) + "/ab";
+  QTest::newRow("cut short, then closed") << header(10) + RB("ab").left(3);
   QTest::newRow("a flood past the limit") << header(16) + QByteArray(kHandoverMaxBytes, '/');
 }
 
 void SingleInstanceTest::malformed_messages_are_dropped() {
   QFETCH(QByteArray, bytes);
   const QString key = instance_key(QStringLiteral("xcb"), QStringLiteral(":41"));
-  SingleInstance first(folder_, key, ::getuid());
+  SingleInstance first(folder_, key, this_user());
   QCOMPARE(first.start({}, 500ms), Role::first);
   QSignalSpy spy(&first, &SingleInstance::files_handed);
 
@@ -321,9 +334,9 @@ void SingleInstanceTest::malformed_messages_are_dropped() {
   QCOMPARE(spy.count(), 0);
 
   // The window still takes a proper hand-over afterwards.
-  const QStringList files{QStringLiteral("/a/s.numsieve")};
+  const QStringList files{R("a/s.numsieve")};
   auto later = std::async(std::launch::async, [&] {
-    return ::numsieve::shell::hand_over(socket, files, 2s, ::getuid());
+    return ::numsieve::shell::hand_over(socket, files, 2s, this_user());
   });
   QTRY_VERIFY_WITH_TIMEOUT(ready(later), 5000);
   QVERIFY(later.get());
@@ -335,17 +348,19 @@ void SingleInstanceTest::closing_frees_the_place() {
   const QString key = instance_key(QStringLiteral("wayland"), QStringLiteral("wayland-0"));
   QString socket;
   {
-    SingleInstance first(folder_, key, ::getuid());
+    SingleInstance first(folder_, key, this_user());
     QCOMPARE(first.start({}, 500ms), Role::first);
     socket = first.socket_path();
-    QVERIFY(QFileInfo::exists(socket));
+    QVERIFY(listening(socket));
+    if (stale_sockets_exist()) QVERIFY(QFileInfo::exists(socket));
     // Another display has a place of its own.
     SingleInstance elsewhere(folder_, instance_key(QStringLiteral("xcb"), QStringLiteral(":0")),
-                             ::getuid());
+                             this_user());
     QCOMPARE(elsewhere.start({}, 500ms), Role::first);
   }
   QVERIFY(!QFileInfo::exists(socket));
-  SingleInstance next(folder_, key, ::getuid());
+  QVERIFY(!listening(socket));
+  SingleInstance next(folder_, key, this_user());
   QCOMPARE(next.start({}, 500ms), Role::first);
 }
 

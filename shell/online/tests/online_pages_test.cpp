@@ -638,7 +638,7 @@ void OnlinePagesTest::tutorial_menu() {
   h.desk.program_starts = desktop_works;
   h.desk.opener_found = desktop_works;
   h.store(record_dated("2026-01-10", "2"));
-  if (with_movie) std::ofstream(h.folder() / "选号缩水入门教程.swf") << "movie";
+  if (with_movie) std::ofstream(h.folder() / u8"选号缩水入门教程.swf") << "movie";
   const fs::path manual = h.folder() / "manual" / "index.html";
   if (with_manual) {
     fs::create_directories(manual.parent_path());
@@ -656,7 +656,7 @@ void OnlinePagesTest::tutorial_menu() {
   actions[item]->trigger();
   menu->hide();
   const QString movie_path =
-      QString::fromStdU16String((h.folder() / "选号缩水入门教程.swf").u16string());
+      QString::fromStdU16String((h.folder() / u8"选号缩水入门教程.swf").u16string());
   const QString manual_path = QString::fromStdU16String(manual.u16string());
   QCOMPARE(h.desk.opened, opened.isEmpty() ? QStringList{} : QStringList{opened});
   QCOMPARE(h.desk.informed.contains(

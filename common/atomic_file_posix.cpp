@@ -174,6 +174,11 @@ Result<Done> replace_file_with(
       path, [&](int, const std::filesystem::path& temp) { return fill(temp); }, options);
 }
 
+int rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                          : errno;
+}
+
 Result<AppendOutcome> append_to_file(const std::filesystem::path& path, std::string_view bytes,
                                      std::string_view create_only_bytes) {
   if (is_link(path)) return link_refused(path);

@@ -60,4 +60,16 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, std::size
   return bytes;
 }
 
+PathKind path_kind(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) return PathKind::missing;
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found: return PathKind::missing;
+    case std::filesystem::file_type::regular: return PathKind::regular_file;
+    case std::filesystem::file_type::directory: return PathKind::folder;
+    default: return PathKind::other;
+  }
+}
+
 }  // namespace numsieve
