@@ -9,7 +9,8 @@
 #   build-windows/  the Windows build (MinGW; its libraries built once from
 #                Debian's sources and kept outside the tree): its tests under
 #                wine, the window on an Xvfb display, the installer installed
-#                and removed (NUMSIEVE_WINDOWS_PASS=off leaves it out)
+#                and removed; only with NUMSIEVE_WINDOWS_PASS=on, for now
+#                (docs/decisions/0028-windows-build.md says why)
 #   build-asan/  Debug with assertions, AddressSanitizer + UndefinedBehavior-
 #                Sanitizer (leaks included): every 64-bit test but the checks of the
 #                sources, no benchmarks, the widget tests offscreen only
@@ -68,7 +69,10 @@ windows_pass() {
   fi
   pass_done windows "$result" "$start"
 }
-[ "${NUMSIEVE_WINDOWS_PASS:-on}" = off ] || windows_pass
+# Not yet part of every run: one widget program of the Windows build still
+# crashes now and then under wine, and the pass has not been timed on two
+# cores with its libraries built from nothing.
+if [ "${NUMSIEVE_WINDOWS_PASS:-off}" = on ]; then windows_pass; fi
 
 sanitizer_pass() {
   local name=$1 dir=$2 sanitize=$3 target=$4

@@ -110,5 +110,16 @@ fi
 # programs start and end side by side, and a server quitting as the last one
 # ends is met by the next one starting ("a wine server seems to be running,
 # but I cannot connect to it"). Nothing happens when one already runs.
-"${wine%64}server" -p60 >/dev/null 2>&1 || true
+# A new server also needs wine's own services (services.exe, winedevice,
+# plugplay …), which the first program starts and which live as long as the
+# server: started here with none of our streams, one process at a time, so
+# that no caller waiting for the end of a program's output (ctest reading a
+# test list, a test's own pipe) waits for them instead.
+(
+  flock 9
+  # (Nor the lock: what lives on must not hold it.)
+  if "${wine%64}server" -p60 >/dev/null 2>&1 </dev/null 9>&-; then
+    "$wine" cmd /c exit >/dev/null 2>&1 </dev/null 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
 exec "$wine" "$@"
