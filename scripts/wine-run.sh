@@ -101,6 +101,11 @@ while IFS='=' read -r name _; do
   export "WINE$name=${!name}"
 done < <(env | grep -o '^QT_[A-Za-z0-9_]*=' || true)
 export WINEQT_FORCE_STDERR_LOGGING=1
+# Qt's regular expressions without PCRE2's just-in-time code: under wine a
+# worker thread crashed in that code in about one run in two (seen in the
+# widget tests, an access violation in Qt6Core beside pcre2_jit_*); with it
+# off, none in eight runs.
+export WINEQT_ENABLE_REGEXP_JIT=${WINEQT_ENABLE_REGEXP_JIT:-0}
 # Qt's offscreen platform on Windows reads fonts from a folder, not from the
 # system: the same font files the Linux tests see.
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
